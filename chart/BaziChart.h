@@ -1,0 +1,79 @@
+// The chart of one birth moment: lunar date, the terms around the birth, and the
+// pillars, void branches and luck cycles computed from them on demand.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "chart/DateTime.h"
+
+namespace tavrin {
+
+struct TermSlot {
+    std::u16string name;   // one of the 24 term names; empty until filled
+    DateTimeValue moment;  // to the minute
+};
+
+// Start of luck as an age span.
+struct LuckStart {
+    int32_t years = 0;
+    int32_t months = 0;  // 0..11
+    int32_t days = 0;    // 0..29
+    int32_t hours = 0;   // even, 0..22
+};
+
+class CBaziChart {
+public:
+    explicit CBaziChart(DateTimeValue birthMoment);
+    CBaziChart(const CBaziChart&) = delete;
+    CBaziChart& operator=(const CBaziChart&) = delete;
+
+    // False when the birth moment is invalid or its date lies outside 1900-01-31 ..
+    // 2050-12-31; then the lunar fields are -1, the lunar texts empty, and no table is read.
+    bool IsInRange() const;
+
+    // Fields of DateTimeFields(birth), -1 when unavailable.
+    int32_t BirthYear() const;
+    int32_t BirthMonth() const;
+    int32_t BirthDay() const;
+    int32_t BirthHour() const;
+    int32_t BirthMinute() const;
+    int32_t BirthSecond() const;
+
+    std::u16string LunarYearText() const;   // 壬申年
+    std::u16string LunarMonthText() const;  // 十一, 闰二月
+    std::u16string LunarDayText() const;    // 初十
+
+    // Two characters each, stem first; empty out of range.
+    std::u16string YearPillarText() const;
+    std::u16string MonthPillarText() const;
+    std::u16string DayPillarText() const;
+    std::u16string HourPillarText() const;
+    std::u16string VoidBranchesText() const;
+
+    // Appends the eight luck pillar texts to list, first period first.
+    LuckStart ComputeLuckCycles(bool male, std::vector<std::u16string>& list) const;
+
+    std::array<TermSlot, 2> boundaryTerms;  // [0] last jie term at or before birth, [1] the next one
+    DateTimeValue birth;
+    std::array<TermSlot, 2> monthTerms;     // jie and qi term of the birth's Gregorian month
+    int32_t lunarYear = -1;        // Gregorian year in which the lunar year begins
+    int32_t lunarMonth = -1;       // 1..12
+    int32_t leapMonthOfYear = -1;  // 0 none, else the month the leap month follows
+    int32_t isLeapMonth = -1;      // 1 inside the leap month after lunarMonth, else 0
+    int32_t lunarDay = -1;         // 1..30
+};
+
+// Sexagenary indices from 0 (甲子); year and month may also be 60, which names 甲子.
+// Out of range they are -1.
+int32_t YearPillarIndex(const CBaziChart& chart);
+int32_t MonthPillarIndex(const CBaziChart& chart);
+int32_t DayPillarIndex(const CBaziChart& chart);
+int32_t HourPillarIndex(const CBaziChart& chart);
+
+void PrintTo(const LuckStart& s, std::ostream* os);
+
+}  // namespace tavrin

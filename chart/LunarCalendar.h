@@ -1,0 +1,50 @@
+// The lunar year table (1900..2050), Gregorian day counting and the sexagenary names.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tavrin {
+
+constexpr int32_t LUNAR_FIRST_YEAR = 1900;
+constexpr int32_t LUNAR_LAST_YEAR = 2050;
+constexpr int32_t LUNAR_YEAR_COUNT = LUNAR_LAST_YEAR - LUNAR_FIRST_YEAR + 1;  // 151
+
+// One packed word per lunar year: bits 0-3 leap month (0 none), bits 4-15 the twelve
+// month lengths (bit 16 - m set: month m has 30 days), bit 16 leap month has 30 days,
+// bits 17-31 the lunar New Year as a 0-based day of Gregorian year y.
+extern const std::array<uint32_t, LUNAR_YEAR_COUNT> LUNAR_YEAR_TABLE;
+
+bool IsLunarTableYear(int32_t y);  // 1900..2050
+
+// Bits 17-31 of the word of y; -1 outside 1900..2050.
+int32_t NewYearOffset(int32_t y);
+// The ordinary month (1..12) that the leap month of y follows, 0 for none; 0 outside the table.
+int32_t LeapMonthOf(int32_t y);
+// 29 or 30 for month m (1..12) of y; both must lie inside the table (asserted).
+int32_t LunarMonthLength(int32_t y, int32_t m);
+// 0 when y has no leap month, else 29 or 30; y must lie inside the table (asserted).
+int32_t LeapMonthLength(int32_t y);
+// All months of lunar year y, leap month included.
+int32_t LunarYearLength(int32_t y);
+
+// 1-based day of the year; Julian before 1582-10-15, the gap days give 0.
+int32_t DayOfYear(int32_t month, int32_t year, int32_t day);
+// Continuous day count: 0001-01-01 (proleptic Gregorian) is 1, 1900-01-01 is 693596.
+double DayNumber(int32_t year, int32_t month, int32_t day);
+// 100 x month + day for the 1-based fractional day of the year x.
+double MonthDayFromDayOfYear(double x, int32_t year);
+
+extern const std::array<char16_t, 10> STEM_NAMES;         // 甲 .. 癸
+extern const std::array<char16_t, 12> BRANCH_NAMES;       // 子 .. 亥
+extern const std::array<std::u16string_view, 12> LUNAR_MONTH_NAMES;  // "正月" .. "腊月"
+
+// Stem and branch of sexagenary index i (0 = 甲子 .. 59 = 癸亥; 60 names 甲子 too).
+// Outside 0..60 the text is empty.
+std::u16string PillarText(int32_t i);
+
+// "初一" .. "三十" for a lunar day 1..30; empty otherwise.
+std::u16string LunarDayName(int32_t day);
+
+}  // namespace tavrin

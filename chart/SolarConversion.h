@@ -1,0 +1,18 @@
+// Lunar dates and pillar sets back to Gregorian moments.
+#pragma once
+
+#include <cstdint>
+
+#include "chart/DateTime.h"
+
+namespace tavrin {
+
+// The Gregorian date at 00:00 of lunar year/month/day (leap: the leap month after month),
+// or EPOCH_DATE_TIME when it cannot be placed.
+DateTimeValue LunarToSolar(int32_t year, int32_t month, int32_t day, bool leap);
+
+// The latest moment, searching back from the pillar year in the current Gregorian year,
+// whose chart shows exactly these four sexagenary indices (0..59), or EPOCH_DATE_TIME.
+DateTimeValue PillarsToSolar(int32_t yearIndex, int32_t monthIndex, int32_t dayIndex, int32_t hourIndex);
+
+}  // namespace tavrin

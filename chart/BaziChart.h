@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,7 +55,8 @@ public:
     std::u16string HourPillarText() const;
     std::u16string VoidBranchesText() const;
 
-    // Appends the eight luck pillar texts to list, first period first.
+    // Appends the eight luck pillar texts to list, first period first. Out of range: eight
+    // empty texts and a zero start.
     LuckStart ComputeLuckCycles(bool male, std::vector<std::u16string>& list) const;
 
     std::array<TermSlot, 2> boundaryTerms;  // [0] last jie term at or before birth, [1] the next one
@@ -65,6 +67,17 @@ public:
     int32_t leapMonthOfYear = -1;  // 0 none, else the month the leap month follows
     int32_t isLeapMonth = -1;      // 1 inside the leap month after lunarMonth, else 0
     int32_t lunarDay = -1;         // 1..30
+
+    // DateTimeFields(birth) when IsInRange(), else empty.
+    std::optional<DateTimeFieldSet> CoveredBirthFields() const;
+
+private:
+    // DateTimeFields(birth) as the constructor read it, and the birth it read: every
+    // accessor reuses it while birth is unchanged and reads birth afresh otherwise.
+    DateTimeValue fieldsOfBirth;
+    std::optional<DateTimeFieldSet> birthFields;
+
+    std::optional<DateTimeFieldSet> BirthFields() const;
 };
 
 // Sexagenary indices from 0 (甲子); year and month may also be 60, which names 甲子.
@@ -75,5 +88,6 @@ int32_t DayPillarIndex(const CBaziChart& chart);
 int32_t HourPillarIndex(const CBaziChart& chart);
 
 void PrintTo(const LuckStart& s, std::ostream* os);
+void PrintTo(const TermSlot& t, std::ostream* os);
 
 }  // namespace tavrin

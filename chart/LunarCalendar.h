@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tavrin {
@@ -46,5 +47,22 @@ std::u16string PillarText(int32_t i);
 
 // "初一" .. "三十" for a lunar day 1..30; empty otherwise.
 std::u16string LunarDayName(int32_t day);
+
+// A date of the lunar table.
+struct LunarDate {
+    int32_t year = -1;             // Gregorian year in which the lunar year begins
+    int32_t month = -1;            // 1..12
+    bool leap = false;             // inside the leap month that follows month
+    int32_t day = -1;              // 1..30
+    int32_t leapMonthOfYear = -1;  // 0 none, else the month the leap month follows
+};
+
+// True for a Gregorian date from 1900-01-31 (lunar New Year 1900) to 2050-12-31: the dates
+// the lunar table covers. Fields that name no date give false.
+bool IsLunarTableDate(int32_t year, int32_t month, int32_t day);
+
+// The lunar date of a Gregorian date; empty unless IsLunarTableDate, and then no table word
+// is read.
+std::optional<LunarDate> SolarToLunar(int32_t year, int32_t month, int32_t day);
 
 }  // namespace tavrin

@@ -22,4 +22,7 @@ double SolarTermDay(int32_t y, int32_t n);
 // The moment x of year y denotes, minute cut, seconds 0; invalid when x lies outside its year.
 DateTimeValue TermMoment(double x, int32_t y);
 
+// TermMoment(SolarTermDay(y, n), y): term n of year y to the minute.
+DateTimeValue SolarTermMoment(int32_t y, int32_t n);
+
 }  // namespace tavrin

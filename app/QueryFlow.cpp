@@ -1,0 +1,39 @@
+#include "app/QueryFlow.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "input/BirthInput.h"
+#include "input/DateTimeParser.h"
+#include "report/Report.h"
+
+namespace tavrin {
+
+QueryResult RunQuery(std::u16string_view line, const ChartInspector& inspect) {
+    QueryResult result;
+    std::vector<DateTimeValue> births;
+    {
+        // The parser owns every token of the query; it ends here, once the list is read.
+        CDateTimeParser parser;
+        uint8_t maleFlag = 1;  // the gender travels in the seconds of the birth instead
+        std::u16string name;   // not shown
+        if (ParseBirthInput(parser, std::u16string(line), maleFlag, name, births) < 1) {
+            result.text = QUERY_MESSAGE_NO_DATE;
+            return result;
+        }
+    }
+    result.birth = births.front();
+    const CBaziChart chart(result.birth);
+    if (!chart.IsInRange()) {
+        result.outcome = QueryOutcome::QUERY_OUT_OF_RANGE;
+        result.text = QUERY_MESSAGE_OUT_OF_RANGE;
+        return result;
+    }
+    result.outcome = QueryOutcome::QUERY_CHART;
+    result.now = CurrentDateTime();
+    result.text = ComposeReportAt(chart, result.now);
+    if (inspect) inspect(chart, result.now);
+    return result;
+}
+
+}  // namespace tavrin

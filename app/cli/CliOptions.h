@@ -1,0 +1,33 @@
+// The options of tavrin-cli.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/DateTime.h"
+
+namespace tavrin {
+
+struct CliOptions {
+    bool help = false;
+    bool json = false;  // one JSON object per line instead of the result text
+    bool crlf = false;  // keep the report's CR LF line ends
+    std::optional<DateTimeValue> now;  // the clock for the whole run
+    bool hasWords = false;             // words were given: one query, no standard input
+    std::vector<std::string> words;    // UTF-8 as the shell passed them
+};
+
+// Reads argv[1..argc-1]: options first, then words. "--" ends the options, and so does the
+// first argument that does not start with "-" (a lone "-" is a word). On a bad option or a
+// malformed --now value returns false with a one-line explanation in error.
+bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);
+
+// Reads exactly "YYYY-MM-DD HH:MM:SS" (ASCII digits) naming a real moment; anything else
+// gives nothing.
+std::optional<DateTimeValue> ParseNowText(const std::string& text);
+
+// The usage text, Chinese and English, with examples of the accepted line forms.
+const char* CliHelpText();
+
+}  // namespace tavrin

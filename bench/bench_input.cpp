@@ -1,0 +1,61 @@
+// The birth-input line through the scanner and the grammar.
+// Targets: the typical line tokenized and parsed in at most 1 us; a pasted line of a
+// megabyte in time linear in its length (RegisterToken and the grammar stay O(1) per token).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart/Clock.h"
+#include "input/BirthInput.h"
+#include "input/Utf.h"
+
+namespace tavrin {
+namespace {
+
+DateTimeValue FixedNow() { return DateTimeFromFields(2024, 6, 1, 12, 0, 0); }
+
+int32_t ParseOnce(const std::u16string& line) {
+    CDateTimeParser parser;
+    uint8_t maleFlag = 0;
+    std::u16string name;
+    std::vector<DateTimeValue> results;
+    return ParseBirthInput(parser, line, maleFlag, name, results);
+}
+
+void BM_ParseTypicalLine(benchmark::State& state) {
+    const CScopedClock clock(FixedNow());
+    const std::u16string line = Utf8ToUtf16("张三 男 1992年12月3日19点");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseOnce(line));
+    }
+}
+BENCHMARK(BM_ParseTypicalLine);
+
+// A line of state.range(0) code units that the grammar reads to the end: every 子时 after a
+// day derives and registers an hour token, so both the scanner's and the grammar's
+// registrations grow with the line.
+void BM_ParseLongLine(benchmark::State& state) {
+    const CScopedClock clock(FixedNow());
+    const std::u16string piece = Utf8ToUtf16("12月3日子时 王小明 ");
+    std::u16string line;
+    while (line.size() < static_cast<size_t>(state.range(0))) line += piece;
+    line.resize(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ParseOnce(line));
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 2);
+}
+BENCHMARK(BM_ParseLongLine)
+    ->Arg(256 << 10)
+    ->Arg(512 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+}  // namespace tavrin
+
+BENCHMARK_MAIN();

@@ -1,0 +1,258 @@
+// The chart of one birth moment: construction steps, lunar texts, pillars, void branches
+// and luck cycles.
+//
+// Construction stores the lunar date and the terms; everything else is derived on each call
+// from what is stored. Every computation reads the birth through DateTimeFields (rounded to
+// the second), and a chart whose birth is invalid or outside 1900-01-31 .. 2050-12-31 reads
+// no table at all.
+#include "chart/BaziChart.h"
+
+#include <cmath>
+#include <optional>
+
+#include "chart/LunarCalendar.h"
+#include "chart/SolarTerms.h"
+#include "input/Utf.h"
+
+namespace tavrin {
+namespace {
+
+constexpr int32_t PILLAR_CYCLE = 60;
+constexpr int32_t LUCK_PILLAR_COUNT = 8;
+// A 甲子 year and the month-count origin of the year and month pillar bases.
+constexpr int32_t PILLAR_YEAR_ORIGIN = 1865;
+constexpr int32_t PILLAR_MONTH_ORIGIN = 22789;
+// 1900-01-01 has day number 693596 and is 甲戌 (10).
+constexpr int64_t PILLAR_DAY_SHIFT = 14;
+// Start of luck: 3 days of real time are one year of age, so one minute is two hours.
+constexpr int32_t LUCK_MINUTES_PER_YEAR = 4320;
+constexpr int32_t LUCK_MINUTES_PER_MONTH = 360;
+constexpr int32_t LUCK_MINUTES_PER_DAY = 12;
+constexpr int32_t LUCK_HOURS_PER_MINUTE = 2;
+constexpr double HALF_SECOND_DAYS = 0.5 / 86400.0;
+
+// The jie term that opens the solar month belonging to Gregorian month m (1..12).
+int32_t JieTermOf(int32_t m) { return 2 * m - 1; }
+
+void ConvertSolarToLunar(CBaziChart& chart, const DateTimeFieldSet& f) {
+    const std::optional<LunarDate> date = SolarToLunar(f.year, f.month, f.day);
+    if (!date) return;  // CoveredBirthFields has ruled this out
+    chart.lunarYear = date->year;
+    chart.lunarMonth = date->month;
+    chart.leapMonthOfYear = date->leapMonthOfYear;
+    chart.isLeapMonth = date->leap ? 1 : 0;
+    chart.lunarDay = date->day;
+}
+
+// Term n of year y into a slot, in place.
+void FillSlot(TermSlot& slot, int32_t year, int32_t n) {
+    slot.name.assign(TermName(n));
+    slot.moment = SolarTermMoment(year, n);
+}
+
+// Every term of a year the chart covers falls in its own month (the term tests sweep them), so
+// the term's moment is also the moment with the birth's month and the term's day.
+void ComputeMonthTerms(CBaziChart& chart, const DateTimeFieldSet& f) {
+    FillSlot(chart.monthTerms[0], f.year, JieTermOf(f.month));
+    FillSlot(chart.monthTerms[1], f.year, JieTermOf(f.month) + 1);
+}
+
+// [0] is this month's jie term exactly when the birth is at or after its moment; the
+// pillars read that decision back (AfterMonthJie).
+void ComputeBoundaryTerms(CBaziChart& chart, const DateTimeFieldSet& f) {
+    const double jieDay = SolarTermDay(f.year, JieTermOf(f.month));
+    const double g = DayOfYear(f.month, f.year, f.day) + f.hour / 24.0 +
+                     (f.minute / 60.0) / 24.0;  // 1-based day of the year, seconds left out
+    const TermSlot& thisJie = chart.monthTerms[0];
+    if (g < jieDay) {
+        if (f.month == 1) {
+            FillSlot(chart.boundaryTerms[0], f.year - 1, JieTermOf(12));
+        } else {
+            FillSlot(chart.boundaryTerms[0], f.year, JieTermOf(f.month - 1));
+        }
+        chart.boundaryTerms[1] = thisJie;
+    } else if (g == jieDay) {
+        chart.boundaryTerms[0] = thisJie;
+        chart.boundaryTerms[1] = thisJie;
+    } else {
+        chart.boundaryTerms[0] = thisJie;
+        if (f.month == 12) {
+            FillSlot(chart.boundaryTerms[1], f.year + 1, JieTermOf(1));
+        } else {
+            FillSlot(chart.boundaryTerms[1], f.year, JieTermOf(f.month + 1));
+        }
+    }
+}
+
+// True when the birth lies at or after the moment of its month's jie term, as decided when
+// the boundary terms were filled; the month pillar turns exactly there.
+bool AfterMonthJie(const CBaziChart& chart, const DateTimeFieldSet& f) {
+    return chart.boundaryTerms[0].name == TermName(JieTermOf(f.month));
+}
+
+}  // namespace
+
+CBaziChart::CBaziChart(DateTimeValue birthMoment)
+    : birth(birthMoment), fieldsOfBirth(birthMoment), birthFields(DateTimeFields(birthMoment)) {
+    const std::optional<DateTimeFieldSet> f = CoveredBirthFields();
+    if (!f) return;
+    ConvertSolarToLunar(*this, *f);
+    ComputeMonthTerms(*this, *f);
+    ComputeBoundaryTerms(*this, *f);
+}
+
+std::optional<DateTimeFieldSet> CBaziChart::BirthFields() const {
+    const bool unchanged = birth.value == fieldsOfBirth.value && birth.status == fieldsOfBirth.status;
+    return unchanged ? birthFields : DateTimeFields(birth);
+}
+
+std::optional<DateTimeFieldSet> CBaziChart::CoveredBirthFields() const {
+    std::optional<DateTimeFieldSet> f = BirthFields();
+    if (f && !IsLunarTableDate(f->year, f->month, f->day)) f.reset();
+    return f;
+}
+
+bool CBaziChart::IsInRange() const { return CoveredBirthFields().has_value(); }
+
+int32_t CBaziChart::BirthYear() const {
+    const std::optional<DateTimeFieldSet> f = BirthFields();
+    return f ? f->year : -1;
+}
+int32_t CBaziChart::BirthMonth() const {
+    const std::optional<DateTimeFieldSet> f = BirthFields();
+    return f ? f->month : -1;
+}
+int32_t CBaziChart::BirthDay() const {
+    const std::optional<DateTimeFieldSet> f = BirthFields();
+    return f ? f->day : -1;
+}
+int32_t CBaziChart::BirthHour() const {
+    const std::optional<DateTimeFieldSet> f = BirthFields();
+    return f ? f->hour : -1;
+}
+int32_t CBaziChart::BirthMinute() const {
+    const std::optional<DateTimeFieldSet> f = BirthFields();
+    return f ? f->minute : -1;
+}
+int32_t CBaziChart::BirthSecond() const {
+    const std::optional<DateTimeFieldSet> f = BirthFields();
+    return f ? f->second : -1;
+}
+
+std::u16string CBaziChart::LunarYearText() const {
+    if (!IsLunarTableYear(lunarYear)) return {};
+    return PillarText((lunarYear - 4) % PILLAR_CYCLE) + u"年";  // 4 CE was a 甲子 year
+}
+
+std::u16string CBaziChart::LunarMonthText() const {
+    if (lunarMonth < 1 || lunarMonth > 12) return {};
+    std::u16string text = isLeapMonth == 1 ? u"闰" : u"";
+    text += LUNAR_MONTH_NAMES[static_cast<size_t>(lunarMonth - 1)];
+    return text;
+}
+
+std::u16string CBaziChart::LunarDayText() const { return LunarDayName(lunarDay); }
+
+namespace {
+
+// The pillar steps below take the birth's fields as read once by their caller.
+
+int32_t YearIndexOf(const CBaziChart& chart, const DateTimeFieldSet& f) {
+    const int32_t base = (f.year - PILLAR_YEAR_ORIGIN) % PILLAR_CYCLE;  // 0..59: year Y - 1
+    // 立春 is February's jie term, so January is always before it and March on after it.
+    const bool afterSpring = f.month > 2 || (f.month == 2 && AfterMonthJie(chart, f));
+    return base + (afterSpring ? 1 : 0);  // 0..60
+}
+
+int32_t MonthIndexOf(const CBaziChart& chart, const DateTimeFieldSet& f) {
+    // The solar month that month M's jie term closes; 1900-01 gives 12 (丙子).
+    const int32_t base = (f.month + 12 * f.year - PILLAR_MONTH_ORIGIN) % PILLAR_CYCLE;  // 0..59
+    return base + (AfterMonthJie(chart, f) ? 1 : 0);  // 0..60
+}
+
+int32_t DayIndexOf(const DateTimeFieldSet& f) {
+    // The day of the chart begins at 23:00 of the calendar day before.
+    const auto n = static_cast<int64_t>(DayNumber(f.year, f.month, f.day)) + (f.hour >= 23 ? 1 : 0);
+    return static_cast<int32_t>((n + PILLAR_DAY_SHIFT) % PILLAR_CYCLE);  // 0..59
+}
+
+int32_t HourIndexOf(const DateTimeFieldSet& f) {
+    const int32_t stem = DayIndexOf(f) % 10;  // of the chart's day, already the next one from 23:00
+    // 甲 and 己 days start with 甲子; each double hour is one step, 23:00 opens the 子 hour.
+    const int32_t v = 12 * stem + (f.hour + 1) / 2 - (f.hour == 23 ? 12 : 0);  // 0..119
+    return v % PILLAR_CYCLE;
+}
+
+}  // namespace
+
+int32_t YearPillarIndex(const CBaziChart& chart) {
+    const std::optional<DateTimeFieldSet> f = chart.CoveredBirthFields();
+    return f ? YearIndexOf(chart, *f) : -1;
+}
+
+int32_t MonthPillarIndex(const CBaziChart& chart) {
+    const std::optional<DateTimeFieldSet> f = chart.CoveredBirthFields();
+    return f ? MonthIndexOf(chart, *f) : -1;
+}
+
+int32_t DayPillarIndex(const CBaziChart& chart) {
+    const std::optional<DateTimeFieldSet> f = chart.CoveredBirthFields();
+    return f ? DayIndexOf(*f) : -1;
+}
+
+int32_t HourPillarIndex(const CBaziChart& chart) {
+    const std::optional<DateTimeFieldSet> f = chart.CoveredBirthFields();
+    return f ? HourIndexOf(*f) : -1;
+}
+
+std::u16string CBaziChart::YearPillarText() const { return PillarText(YearPillarIndex(*this)); }
+std::u16string CBaziChart::MonthPillarText() const { return PillarText(MonthPillarIndex(*this)); }
+std::u16string CBaziChart::DayPillarText() const { return PillarText(DayPillarIndex(*this)); }
+std::u16string CBaziChart::HourPillarText() const { return PillarText(HourPillarIndex(*this)); }
+
+std::u16string CBaziChart::VoidBranchesText() const {
+    const int32_t day = DayPillarIndex(*this);
+    if (day < 0) return {};
+    // The ten days of a decade pair ten stems with ten branches; the two left over are void.
+    const int32_t first = 10 - 2 * (day / 10);  // 0..10
+    return {BRANCH_NAMES[static_cast<size_t>(first)], BRANCH_NAMES[static_cast<size_t>(first + 1)]};
+}
+
+LuckStart CBaziChart::ComputeLuckCycles(bool male, std::vector<std::u16string>& list) const {
+    LuckStart start;
+    const std::optional<DateTimeFieldSet> f = CoveredBirthFields();
+    if (!f) {
+        list.insert(list.end(), LUCK_PILLAR_COUNT, std::u16string());
+        return start;
+    }
+    const int32_t year = YearIndexOf(*this, *f);
+    int32_t m = MonthIndexOf(*this, *f);
+    const bool forward = (year % 2 == 0) == male;  // a yang year runs forward for men
+    for (int32_t i = 0; i < LUCK_PILLAR_COUNT; ++i) {
+        m = (m + (forward ? 1 : PILLAR_CYCLE - 1)) % PILLAR_CYCLE;
+        list.emplace_back(2, STEM_NAMES[static_cast<size_t>(m % 10)]);  // built in place
+        list.back()[1] = BRANCH_NAMES[static_cast<size_t>(m % 12)];
+    }
+    // The whole birth counts, seconds included; the terms are whole minutes.
+    const DateSpanValue s = forward ? DateDifference(boundaryTerms[1].moment, birth)
+                                    : DateDifference(birth, boundaryTerms[0].moment);
+    const double moved = s.value >= 0 ? s.value + HALF_SECOND_DAYS : s.value - HALF_SECOND_DAYS;
+    const auto c = static_cast<int32_t>(moved * 1440);  // minutes: -1..44640, a jie month at most
+    start.years = c / LUCK_MINUTES_PER_YEAR;
+    start.months = (c - start.years * LUCK_MINUTES_PER_YEAR) / LUCK_MINUTES_PER_MONTH;
+    start.days = (c % LUCK_MINUTES_PER_MONTH) / LUCK_MINUTES_PER_DAY;
+    start.hours = (c % LUCK_MINUTES_PER_DAY) * LUCK_HOURS_PER_MINUTE;
+    return start;
+}
+
+void PrintTo(const LuckStart& s, std::ostream* os) {
+    *os << s.years << " years " << s.months << " months " << s.days << " days " << s.hours
+        << " hours";
+}
+
+void PrintTo(const TermSlot& t, std::ostream* os) {
+    *os << '"' << Utf16ToUtf8(t.name) << "\" ";
+    PrintTo(t.moment, os);
+}
+
+}  // namespace tavrin

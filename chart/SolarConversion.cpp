@@ -1,0 +1,134 @@
+#include "chart/SolarConversion.h"
+
+#include <cmath>
+#include <optional>
+
+#include "chart/BaziChart.h"
+#include "chart/LunarCalendar.h"
+#include "chart/SolarTerms.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr int32_t SEXAGENARY_CYCLE = 60;
+constexpr int32_t MINUTES_PER_DAY = 1440;
+constexpr int32_t PILLAR_SEARCH_ATTEMPTS = 11;  // 11 x 60 years back from the current year
+constexpr int32_t PILLAR_SEARCH_FIRST_YEAR = 1900;
+// The day pillar of day number n is (n + 14) mod 60 (1900-01-01, day 693596, is 甲戌 = 10).
+constexpr int64_t DAY_PILLAR_SHIFT = 14;
+
+// Midnight of the 0-based day `offset` of Gregorian year y, plus `minutes`.
+DateTimeValue DayOfYearMoment(int32_t y, int64_t offset, int64_t minutes) {
+    const DateTimeValue newYear = DateTimeFromFields(y, 1, 1, 0, 0, 0);
+    return AddSpan(newYear, SpanFromParts(static_cast<double>(offset), 0, static_cast<double>(minutes), 0));
+}
+
+// Day pillar index of the day on which a term of year y (1-based day of year x) falls.
+int32_t TermDayPillar(double x, double dayNumberBeforeYear) {
+    const auto dayNumber = static_cast<int64_t>(dayNumberBeforeYear) + static_cast<int64_t>(x);
+    return static_cast<int32_t>((dayNumber + DAY_PILLAR_SHIFT) % SEXAGENARY_CYCLE);  // 0..59
+}
+
+// True when day index d lies in the cycle from d1 up to, not including, d2.
+bool InDayCycle(int32_t d, int32_t d1, int32_t d2) {
+    if (d1 < d2) return d1 <= d && d < d2;
+    if (d2 < d1) return d < d2 || d >= d1;
+    return false;
+}
+
+bool ChartShows(DateTimeValue moment, int32_t yearIndex, int32_t monthIndex, int32_t dayIndex,
+                int32_t hourIndex) {
+    const CBaziChart chart(moment);
+    return chart.IsInRange() && YearPillarIndex(chart) % SEXAGENARY_CYCLE == yearIndex &&
+           MonthPillarIndex(chart) % SEXAGENARY_CYCLE == monthIndex && DayPillarIndex(chart) == dayIndex &&
+           HourPillarIndex(chart) == hourIndex;
+}
+
+// One attempt of the pillar search in Gregorian year y: the first day on or after the jie
+// term of solar month gm with day pillar dayIndex, at the start of double hour hb. On the
+// jie term's own day, before the term's moment, the month (and for 立春 the year) has not
+// yet turned: the moment moves to the first whole minute at or after the term when that
+// minute still lies in the double hour, else the attempt fails.
+std::optional<DateTimeValue> SearchYear(int32_t y, int32_t gm, int32_t dayIndex, int32_t hb) {
+    const double before = DayNumber(y, 1, 0);
+    const double jie = SolarTermDay(y, 2 * gm - 1);      // 1-based day of year y with fraction
+    const double nextJie = SolarTermDay(y, 2 * gm + 1);  // term 25 is next year's 小寒
+    const int32_t d1 = TermDayPillar(jie, before);
+    const int32_t d2 = TermDayPillar(nextJie, before);
+    if (!InDayCycle(dayIndex, d1, d2)) return std::nullopt;
+
+    const int32_t daysAfterJie = (dayIndex - d1 + SEXAGENARY_CYCLE) % SEXAGENARY_CYCLE;  // 0..59
+    const auto jieDay = static_cast<int64_t>(jie);                                   // 1..366
+    // 子 is 00:00 of the day found (never 23:00 of the day before); 丑 01:00 .. 亥 21:00.
+    int64_t minute = hb > 0 ? (2 * hb - 1) * 60 : 0;
+    const int64_t hourEnd = (2 * hb + 1) * 60;  // first minute after the double hour
+    if (daysAfterJie == 0) {
+        const double termMinute = (jie - static_cast<double>(jieDay)) * MINUTES_PER_DAY;  // 0..1440
+        if (static_cast<double>(minute) < termMinute) {
+            minute = static_cast<int64_t>(std::ceil(termMinute));
+            if (minute >= hourEnd) return std::nullopt;
+        }
+    }
+    return DayOfYearMoment(y, jieDay - 1 + daysAfterJie, minute);
+}
+
+bool IsSexagenaryIndex(int32_t i) {
+    return i >= 0 && i < SEXAGENARY_CYCLE;
+}
+
+}  // namespace
+
+DateTimeValue LunarToSolar(int32_t year, int32_t month, int32_t day, bool leap) {
+    if (!IsLunarTableYear(year)) return EPOCH_DATE_TIME;
+    // Month 13 on would read the leap-month bits; negative days and days past any lunar
+    // month name no date.
+    if (month < 1 || month > 12 || day < 0 || day > 30) return EPOCH_DATE_TIME;
+    if (day == 0) day = 1;
+    const int32_t leapMonth = LeapMonthOf(year);  // 0 none, else the month it follows
+    int32_t offset = NewYearOffset(year);         // 0-based day of Gregorian year: 0..383
+    int32_t i = 1;
+    for (; i < month; ++i) {
+        offset += LunarMonthLength(year, i);
+        if (i == leapMonth) offset += LeapMonthLength(year);  // the leap month follows month i
+    }
+    if (leap) {
+        if (i != leapMonth) return EPOCH_DATE_TIME;
+        offset += LunarMonthLength(year, i);  // the ordinary month comes before its leap month
+    }
+    // Day 30 of a 29-day month gives the first day of the next month.
+    const DateTimeValue newYear = DateTimeFromFields(year, 1, 1, 0, 0, 0);
+    return AddSpan(newYear, SpanFromParts(offset + day - 1, 0, 0, 0));
+}
+
+DateTimeValue PillarsToSolar(int32_t yearIndex, int32_t monthIndex, int32_t dayIndex, int32_t hourIndex) {
+    if (!IsSexagenaryIndex(yearIndex) || !IsSexagenaryIndex(monthIndex) || !IsSexagenaryIndex(dayIndex) ||
+        !IsSexagenaryIndex(hourIndex)) {
+        return EPOCH_DATE_TIME;
+    }
+    // A year stem fixes the stems of its months (甲 and 己 years begin with 丙寅), a day stem
+    // those of its hours (甲 and 己 days begin with 甲子).
+    if ((monthIndex + 58) / 12 % 5 != yearIndex % 5) return EPOCH_DATE_TIME;
+    if ((hourIndex + 60) / 12 % 5 != dayIndex % 5) return EPOCH_DATE_TIME;
+
+    const std::optional<DateTimeFieldSet> now = DateTimeFields(CurrentDateTime());
+    const int32_t cy = now ? now->year : -1;
+    // The latest year up to cy with this year pillar; 甲子 years have year - 4 divisible by 60.
+    int32_t y = cy + (yearIndex - (cy - 4) % SEXAGENARY_CYCLE - SEXAGENARY_CYCLE) % SEXAGENARY_CYCLE;
+    // Gregorian month of the solar month's jie term: 寅 2 .. 亥 11, 子 12; 丑 opens in
+    // January of the next year.
+    int32_t gm = monthIndex % 12;
+    if (gm == 0) gm = 12;
+    if (gm == 1) ++y;
+    const int32_t hb = hourIndex % 12;
+
+    for (int32_t attempt = 0; attempt < PILLAR_SEARCH_ATTEMPTS && y >= PILLAR_SEARCH_FIRST_YEAR; ++attempt) {
+        const std::optional<DateTimeValue> found = SearchYear(y, gm, dayIndex, hb);
+        // The chart is the judge: a moment it charts with other pillars is no answer.
+        if (found && ChartShows(*found, yearIndex, monthIndex, dayIndex, hourIndex)) return *found;
+        y -= SEXAGENARY_CYCLE;
+    }
+    return EPOCH_DATE_TIME;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,126 @@
+// The generic lexer: one input text, a reading position in it, and ownership of every
+// token it hands out.
+//
+// On its own it knows three shapes: a run of ASCII digits, any other unit with the
+// letters that follow it, and the end of the input. CDateTimeParser replaces NextToken
+// and keeps the rest: whitespace rule, cursor, token creation and ownership, Tokenize.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavrin {
+
+class CToken;
+
+// Zero in every token we create; nothing interprets it.
+struct TokenLocation {
+    int32_t line = 0;
+    int32_t column = 0;
+    int32_t offset = 0;
+};
+
+// Reading position in a UTF-16 text. column and line are bookkeeping only.
+struct TextCursor {
+    int32_t column = 0;  // code units consumed since the last line break
+    int32_t offset = 0;  // index of the next code unit; may pass the end of text
+    int32_t line = 0;    // line breaks consumed (CR LF counts once)
+    std::u16string text;
+
+    // The unit at offset + ahead, 0 at or past the end.
+    char16_t CharAt(int32_t ahead) const;
+    // Consumes one unit (0 past the end) and returns it; CR LF is consumed as one break.
+    char16_t AdvanceChar();
+};
+
+// Addresses of the tokens a lexer owns, for the once-only rule of RegisterToken: open
+// addressing in a power-of-two table, so an entry costs no allocation of its own and a
+// lookup is O(1) however long the line.
+class CTokenAddressSet {
+public:
+    bool Contains(const CToken* token) const;
+    // token must not be present. Throws only while growing, before anything changes.
+    void Insert(const CToken* token);
+
+private:
+    size_t SlotOf(const CToken* token, size_t mask) const;
+
+    std::vector<const CToken*> slots;  // empty, or a power of two at most half full
+    size_t count = 0;
+};
+
+class CBaseLex {
+public:
+    CBaseLex() = default;
+    // Destroys every owned token in registration order.
+    virtual ~CBaseLex();
+    CBaseLex(const CBaseLex&) = delete;
+    CBaseLex& operator=(const CBaseLex&) = delete;
+
+    // Scans one token and registers it; at the end of the text every call returns a new
+    // end token.
+    virtual CToken& NextToken();
+    // Replaces tokens by the token sequence of text, ending with exactly one TOKEN_END.
+    // Tokens of earlier runs stay owned (and alive) until the lexer is destroyed.
+    // A text longer than MAX_TEXT_UNITS is cut there.
+    virtual void Tokenize(std::u16string text, std::vector<CToken*>& tokens);
+    // A new plain CToken of that kind, registered.
+    virtual CToken& MakeToken(int32_t kind);
+
+    // Takes ownership of a heap token unless the lexer already owns it; keeps the order
+    // of first registration. If the registration itself throws (memory), the caller
+    // still owns the token.
+    void RegisterToken(CToken* token);
+    const std::vector<CToken*>& OwnedTokens() const { return ownedTokens; }
+
+    void SkipWhitespace();
+    // The unit at the cursor, 0 at or past the end; consumes nothing.
+    char16_t PeekChar() const { return cursor.CharAt(0); }
+    // The unit after the one PeekChar reads, 0 at or past the end.
+    char16_t PeekNextChar() const { return cursor.CharAt(1); }
+    char16_t AdvanceChar() { return cursor.AdvanceChar(); }
+    // The pending location, which is then cleared to zero.
+    TokenLocation TakeLocation();
+
+    // U+0009..U+000D, U+0020, U+2028, U+2029, and above U+007F what the Unicode
+    // classification calls a space (U+3000 among them); false for 0.
+    static bool IsLexWhitespace(char16_t c);
+    // Letters of every script, syllabaries and ideographs; not digits of any script,
+    // punctuation, spaces or surrogate units.
+    static bool IsLexLetter(char16_t c);
+    static bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+    static constexpr size_t MAX_TEXT_UNITS = 0x7FFFFFF0;  // keeps every offset a valid int32_t
+
+protected:
+    // A new token T(location, args...) with the pending location, registered.
+    template <class T, class... Args>
+    T& CreateToken(Args&&... args) {
+        auto token = std::make_unique<T>(TakeLocation(), std::forward<Args>(args)...);
+        AppendOwned(token.get());
+        return *token.release();
+    }
+
+    // The digit rule: first and the ASCII digits after it; up to 10 digits a CIntToken
+    // saturated at INT32_MAX, 11 or more a CIntStringToken.
+    CToken& ScanNumber(char16_t first);
+
+    TextCursor cursor;
+    TokenLocation pendingLocation;
+    std::u16string lexeme;  // characters of the token being scanned
+
+private:
+    static constexpr size_t SMALL_OWNED_COUNT = 24;
+
+    // Registers a token known not to be owned yet, such as one just allocated.
+    void AppendOwned(CToken* token);
+
+    std::vector<CToken*> ownedTokens;             // registration order, each once
+    CTokenAddressSet ownedSet;      // the same tokens, for the once-only test
+};
+
+}  // namespace tavrin

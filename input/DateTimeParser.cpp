@@ -1,0 +1,201 @@
+#include "input/DateTimeParser.h"
+
+#include "input/Token.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr char16_t CHAR_MONTH = u'月';
+constexpr char16_t CHAR_HOUR = u'时';
+constexpr char16_t CHAR_CALENDAR = u'历';
+constexpr char16_t CHAR_NOON = u'午';
+constexpr char16_t CHAR_UPPER = u'上';
+
+// The character sets of the scanner; every member lies in U+4E00..U+9FA5. One switch
+// instead of a chain of tests, since each unit of a line passes through here.
+enum class ScanSet : uint8_t {
+    OTHER,
+    NUMERAL,          // 一 .. 十, 廿: start and continue a Chinese numeral
+    NUMERAL_START,    // 零, 初: only start one
+    MONTH_WORD,       // 正, 冬, 腊 before 月
+    STEM,             // 甲 .. 癸
+    BRANCH,           // 子 .. 亥
+    GENDER,           // 乾, 男, 坤, 女
+    CALENDAR,         // 公, 阳, 农, 阴 before 历
+    NOON_PREFIX,      // 上, 下, 中 before 午
+    MORNING_EVENING,  // 早, 晚
+    UNIT,             // 年 月 日 号 时 点 闰 润
+};
+
+ScanSet ScanSetOf(char16_t c) {
+    switch (c) {
+        case u'一': case u'二': case u'三': case u'四': case u'五': case u'六': case u'七': case u'八':
+        case u'九': case u'十': case u'廿':
+            return ScanSet::NUMERAL;
+        case u'零': case u'初':
+            return ScanSet::NUMERAL_START;
+        case u'正': case u'冬': case u'腊':
+            return ScanSet::MONTH_WORD;
+        case u'甲': case u'乙': case u'丙': case u'丁': case u'戊': case u'己': case u'庚': case u'辛':
+        case u'壬': case u'癸':
+            return ScanSet::STEM;
+        case u'子': case u'丑': case u'寅': case u'卯': case u'辰': case u'巳': case u'午': case u'未':
+        case u'申': case u'酉': case u'戌': case u'亥':
+            return ScanSet::BRANCH;
+        case u'乾': case u'男': case u'坤': case u'女':
+            return ScanSet::GENDER;
+        case u'公': case u'阳': case u'农': case u'阴':
+            return ScanSet::CALENDAR;
+        case u'上': case u'下': case u'中':
+            return ScanSet::NOON_PREFIX;
+        case u'早': case u'晚':
+            return ScanSet::MORNING_EVENING;
+        case u'年': case u'月': case u'日': case u'号': case u'时': case u'点': case u'闰': case u'润':
+            return ScanSet::UNIT;
+        default:
+            return ScanSet::OTHER;
+    }
+}
+
+// Unit code of a unit character (ScanSet::UNIT).
+int32_t UnitOf(char16_t c) {
+    switch (c) {
+        case u'年': return UNIT_YEAR;
+        case u'月': return UNIT_MONTH;
+        case u'日':
+        case u'号': return UNIT_DAY;
+        case u'时':
+        case u'点': return UNIT_HOUR;
+        default: return UNIT_LEAP;  // 闰, 润
+    }
+}
+
+// Only these continue the ideograph run of a text token: U+4E01..U+9FA4.
+bool IsTextIdeograph(char16_t c) {
+    return c > 0x4E00 && c < 0x9FA5;
+}
+
+}  // namespace
+
+bool IsChineseNumeralChar(char16_t c) {
+    return ScanSetOf(c) == ScanSet::NUMERAL;
+}
+
+int32_t MonthWordValue(char16_t c) {
+    switch (c) {
+        case u'正': return 1;
+        case u'冬': return 11;
+        case u'腊': return 12;
+        default: return 0;
+    }
+}
+
+bool IsEarthlyBranchChar(char16_t c) {
+    return ScanSetOf(c) == ScanSet::BRANCH;
+}
+
+CToken& CDateTimeParser::NextToken() {
+    SkipWhitespace();
+    if (PeekChar() == 0) return MakeToken(TOKEN_END);
+    const char16_t c = AdvanceChar();
+    if (IsAsciiDigit(c)) return ScanNumber(c);
+    // The set that holds c decides; when its condition on the next unit fails, the text
+    // rule applies.
+    switch (ScanSetOf(c)) {
+        case ScanSet::NUMERAL:
+        case ScanSet::NUMERAL_START: return ScanNumeral(c);
+        case ScanSet::MONTH_WORD: return ScanMonthWord(c);
+        case ScanSet::STEM: return ScanStemBranch(c);
+        case ScanSet::BRANCH: return ScanBranchHour(c);
+        case ScanSet::GENDER: return CreateToken<CTokenGender>(c);
+        case ScanSet::CALENDAR: return ScanCalendarWord(c);
+        case ScanSet::NOON_PREFIX:
+        case ScanSet::MORNING_EVENING: return ScanHalfDay(c);
+        case ScanSet::UNIT: return CreateToken<CTokenTimeUnit>(c, UnitOf(c));
+        case ScanSet::OTHER: break;
+    }
+    return ScanText(c);
+}
+
+// 二十三, 初八, 一九九二: the starter and every numeral unit after it.
+CToken& CDateTimeParser::ScanNumeral(char16_t first) {
+    lexeme.clear();
+    lexeme.push_back(first);
+    while (IsChineseNumeralChar(PeekChar())) lexeme.push_back(AdvanceChar());
+    return CreateToken<CTokenIntChina>(lexeme);
+}
+
+// 正月, 冬月, 腊月: the month word alone; 月 becomes the next token.
+CToken& CDateTimeParser::ScanMonthWord(char16_t c) {
+    if (PeekChar() != CHAR_MONTH) return ScanText(c);
+    return CreateToken<CTokenIntChina>(c, MonthWordValue(c));
+}
+
+// 甲子 .. 癸亥 (and unequal-parity pairs such as 甲丑, whose value the token model fixes).
+CToken& CDateTimeParser::ScanStemBranch(char16_t stem) {
+    if (!IsEarthlyBranchChar(PeekChar())) return ScanText(stem);
+    const char16_t name[2] = {stem, AdvanceChar()};
+    return CreateToken<CTokenIntEra>(std::u16string_view(name, 2));
+}
+
+// 子时, 寅月: the branch alone; the unit becomes the next token.
+CToken& CDateTimeParser::ScanBranchHour(char16_t branch) {
+    const char16_t next = PeekChar();
+    if (next != CHAR_MONTH && next != CHAR_HOUR) return ScanText(branch);
+    return CreateToken<CTokenIntDizhi>(branch);
+}
+
+// 公历, 阳历, 农历, 阴历.
+CToken& CDateTimeParser::ScanCalendarWord(char16_t initial) {
+    if (PeekChar() != CHAR_CALENDAR) return ScanText(initial);
+    const char16_t word[2] = {initial, AdvanceChar()};
+    return CreateToken<CTokenCalendar>(std::u16string_view(word, 2));
+}
+
+// 上午, 下午, 中午 consume their 午; 早上, 晚上 consume their 上; 早 and 晚 alone are words
+// before a numeral, a digit or a branch (早八点, 晚8点, 晚子时), which stay for the next token.
+CToken& CDateTimeParser::ScanHalfDay(char16_t initial) {
+    const char16_t next = PeekChar();
+    const int32_t unit = (initial == u'上' || initial == u'早') ? UNIT_AM : UNIT_PM;
+    if (ScanSetOf(initial) == ScanSet::NOON_PREFIX) {
+        if (next != CHAR_NOON) return ScanText(initial);
+        AdvanceChar();
+        return CreateToken<CTokenTimeUnit>(initial, unit);
+    }
+    if (next == CHAR_UPPER) {
+        AdvanceChar();
+        return CreateToken<CTokenTimeUnit>(initial, unit);
+    }
+    // The digit test accepts ASCII digits only: other scripts' digits never form numbers
+    // in this lexer, so 晚 before one of them would stand for an hour that is never read.
+    if (IsChineseNumeralChar(next) || IsAsciiDigit(next) || IsEarthlyBranchChar(next)) {
+        return CreateToken<CTokenTimeUnit>(initial, unit);
+    }
+    return ScanText(initial);
+}
+
+// The first unit, whatever it is, and the ideographs after it that open no word of their
+// own: 生日 and 王小明 are one token each, while 男, numerals, stem-branch names, calendar
+// words and 早上/晚上 end the run.
+CToken& CDateTimeParser::ScanText(char16_t first) {
+    lexeme.clear();
+    lexeme.push_back(first);
+    while (TextContinues()) lexeme.push_back(AdvanceChar());
+    return CreateToken<CTextToken>(lexeme);
+}
+
+bool CDateTimeParser::TextContinues() const {
+    const char16_t u = PeekChar();
+    if (!IsTextIdeograph(u)) return false;
+    switch (ScanSetOf(u)) {
+        case ScanSet::GENDER:
+        case ScanSet::NUMERAL: return false;
+        case ScanSet::STEM: return !IsEarthlyBranchChar(PeekNextChar());
+        case ScanSet::CALENDAR: return PeekNextChar() != CHAR_CALENDAR;
+        case ScanSet::MORNING_EVENING: return PeekNextChar() != CHAR_UPPER;
+        default: return true;
+    }
+}
+
+}  // namespace tavrin

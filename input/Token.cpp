@@ -1,0 +1,267 @@
+#include "input/Token.h"
+
+#include <array>
+#include <cassert>
+#include <new>
+
+#include "input/Utf.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr char16_t CHAR_TEN = u'十';
+constexpr char16_t CHAR_TWENTY = u'廿';
+constexpr char16_t CHAR_FIRST_DAYS = u'初';  // 初一 .. 初十
+
+// Each unit multiplies by 10 and adds its digit, 十 with its value 10. Unsigned so that
+// a long numeral wraps modulo 2^32 instead of overflowing; the conversion back to int32_t
+// is modular (C++20).
+int32_t PositionalValue(std::u16string_view text) {
+    uint32_t value = 0;
+    for (char16_t c : text) {
+        value = value * 10u + static_cast<uint32_t>(ChineseDigitValue(c));
+    }
+    return static_cast<int32_t>(value);
+}
+
+// Tens and the index of the units digit for the forms 十X, 廿X, 二十X; nothing for a
+// first unit that does not open such a form.
+struct TensForm {
+    int32_t tens = 0;
+    size_t unitsIndex = 0;
+};
+
+}  // namespace
+
+int32_t ChineseDigitValue(char16_t c) {
+    switch (c) {
+        case u'一': return 1;
+        case u'二': return 2;
+        case u'三': return 3;
+        case u'四': return 4;
+        case u'五': return 5;
+        case u'六': return 6;
+        case u'七': return 7;
+        case u'八': return 8;
+        case u'九': return 9;
+        case u'十': return 10;
+        default: return 0;
+    }
+}
+
+int32_t ChineseNumberValue(std::u16string_view text) {
+    const size_t n = text.size();
+    if (n == 0) return 0;
+    if (n == 1) return ChineseDigitValue(text[0]);
+    if (n == 4) return PositionalValue(text);  // a year such as 一九九二
+
+    TensForm form;
+    switch (text[0]) {
+        case CHAR_FIRST_DAYS:
+            return ChineseDigitValue(text[1]);
+        case u'一':
+        case u'二':
+        case u'三':
+            if (text[1] != CHAR_TEN) return 0;  // 三五 names no number
+            form = {10 * ChineseDigitValue(text[0]), 2};
+            break;
+        case CHAR_TEN:
+            form = {10, 1};
+            break;
+        case CHAR_TWENTY:
+            form = {20, 1};
+            break;
+        default:
+            return PositionalValue(text);
+    }
+    // Units after the units digit are not looked at: 十二三 is 12.
+    if (form.unitsIndex < n) return form.tens + ChineseDigitValue(text[form.unitsIndex]);
+    return form.tens;
+}
+
+int32_t HeavenlyStemIndex(char16_t c) {
+    switch (c) {
+        case u'甲': return 0;
+        case u'乙': return 1;
+        case u'丙': return 2;
+        case u'丁': return 3;
+        case u'戊': return 4;
+        case u'己': return 5;
+        case u'庚': return 6;
+        case u'辛': return 7;
+        case u'壬': return 8;
+        case u'癸': return 9;
+        default: return -1;
+    }
+}
+
+int32_t EarthlyBranchIndex(char16_t c) {
+    switch (c) {
+        case u'子': return 0;
+        case u'丑': return 1;
+        case u'寅': return 2;
+        case u'卯': return 3;
+        case u'辰': return 4;
+        case u'巳': return 5;
+        case u'午': return 6;
+        case u'未': return 7;
+        case u'申': return 8;
+        case u'酉': return 9;
+        case u'戌': return 10;
+        case u'亥': return 11;
+        default: return -1;
+    }
+}
+
+CTokenIntChina::CTokenIntChina(TokenLocation location, std::u16string_view text)
+    : CIntToken(location, LITERAL_INTCHINA, ChineseNumberValue(text)), text(text) {}
+
+CTokenIntChina::CTokenIntChina(TokenLocation location, char16_t character, int32_t value)
+    : CIntToken(location, LITERAL_INTCHINA, value), text(1, character) {}
+
+namespace {
+
+// Place of a stem-branch name in the sixty-name cycle. For stem s and branch b of equal
+// parity the cycle position p satisfies p mod 10 = s and p mod 12 = b, so
+// p = s + 10 k with k = ((s - b) mod 12) / 2. The dividend s - b + 12 is at least
+// -1 - 11 + 12 = 0, also when an index is -1, which enters the formula unchanged.
+int32_t SexagenaryIndex(std::u16string_view text) {
+    if (text.size() != 2) return 0;
+    const int32_t s = HeavenlyStemIndex(text[0]);    // -1..9
+    const int32_t b = EarthlyBranchIndex(text[1]);   // -1..11
+    return s + 10 * (((s - b + 12) % 12) / 2);       // -1..59
+}
+
+}  // namespace
+
+CTokenIntEra::CTokenIntEra(TokenLocation location, std::u16string_view text)
+    : CIntToken(location, LITERAL_INTERA, SexagenaryIndex(text)), text(text) {}
+
+CTokenIntDizhi::CTokenIntDizhi(TokenLocation location, char16_t branchChar)
+    : CIntToken(location, LITERAL_INTDIZHI, EarthlyBranchIndex(branchChar)),
+      branchChar(branchChar) {}
+
+CTokenGender::CTokenGender(TokenLocation location, char16_t character)
+    : CToken(location, ClassKind{TOKEN_GENDER}),
+      gender(character == u'女' || character == u'坤' ? 1 : 0) {}
+
+CTokenCalendar::CTokenCalendar(TokenLocation location, std::u16string_view text)
+    : CToken(location, ClassKind{TOKEN_CALENDAR}),
+      calendar(!text.empty() && (text[0] == u'农' || text[0] == u'阴') ? 1 : 0) {}
+
+namespace {
+
+// Recycling is off under AddressSanitizer, which must see every token's own lifetime.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool TOKEN_RECYCLING = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool TOKEN_RECYCLING = false;
+#else
+constexpr bool TOKEN_RECYCLING = true;
+#endif
+#else
+constexpr bool TOKEN_RECYCLING = true;
+#endif
+
+// Two block sizes cover every class: plain and small tokens, and those holding a string.
+constexpr std::array<size_t, 2> TOKEN_BLOCK_SIZES = {32, 64};
+static_assert(sizeof(CTokenTimeUnit) <= TOKEN_BLOCK_SIZES[0] && sizeof(CIntToken) <= TOKEN_BLOCK_SIZES[0]);
+static_assert(sizeof(CTextToken) <= TOKEN_BLOCK_SIZES[1] && sizeof(CTokenIntChina) <= TOKEN_BLOCK_SIZES[1]);
+// Free blocks kept per size and thread; more go back to the heap, so a pasted megabyte
+// leaves at most 4096 x 96 bytes behind.
+constexpr size_t TOKEN_CACHE_LIMIT = 4096;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Trivially destructible, so a token destroyed during thread exit still finds them.
+thread_local std::array<FreeBlock*, 2> freeBlocks{};
+thread_local std::array<size_t, 2> freeCounts{};
+
+// Returns the cached blocks to the heap when the thread ends and stops caching.
+struct TokenCacheRelease {
+    ~TokenCacheRelease() {
+        for (size_t k = 0; k < freeBlocks.size(); ++k) {
+            while (FreeBlock* block = freeBlocks[k]) {
+                freeBlocks[k] = block->next;
+                ::operator delete(block);
+            }
+            freeCounts[k] = TOKEN_CACHE_LIMIT;
+        }
+    }
+};
+thread_local TokenCacheRelease tokenCacheRelease;
+
+// Index into TOKEN_BLOCK_SIZES, or -1 for a size the cache does not hold.
+int32_t BlockClassOf(size_t size) {
+    if (!TOKEN_RECYCLING) return -1;
+    if (size <= TOKEN_BLOCK_SIZES[0]) return 0;
+    if (size <= TOKEN_BLOCK_SIZES[1]) return 1;
+    return -1;
+}
+
+}  // namespace
+
+void* CToken::operator new(size_t size) {
+    const int32_t k = BlockClassOf(size);
+    if (k < 0) return ::operator new(size);
+    const auto index = static_cast<size_t>(k);
+    if (FreeBlock* block = freeBlocks[index]) {
+        freeBlocks[index] = block->next;
+        --freeCounts[index];
+        return block;
+    }
+    (void)&tokenCacheRelease;  // registers the release at thread exit
+    return ::operator new(TOKEN_BLOCK_SIZES[index]);
+}
+
+void CToken::operator delete(void* block, size_t size) noexcept {
+    const int32_t k = BlockClassOf(size);
+    if (k < 0 || freeCounts[static_cast<size_t>(k)] >= TOKEN_CACHE_LIMIT) {
+        ::operator delete(block);
+        return;
+    }
+    const auto index = static_cast<size_t>(k);
+    freeBlocks[index] = new (block) FreeBlock{freeBlocks[index]};
+    ++freeCounts[index];
+}
+
+CToken::CToken(TokenLocation location, int32_t kind) : kind(kind), location(location) {
+    assert(kind != TOKEN_TEXT && kind != TOKEN_LITERAL && kind != TOKEN_CALENDAR && kind != TOKEN_TIMEUNIT &&
+           kind != TOKEN_GENDER && "a plain CToken with a class's kind would be read as that class");
+}
+
+void PrintTo(const CToken& token, std::ostream* os) {
+    if (const auto* text = AsText(token)) {
+        *os << "text \"" << Utf16ToUtf8(text->text) << '"';
+    } else if (const auto* unit = dynamic_cast<const CTokenTimeUnit*>(&token)) {
+        *os << "unit " << Utf16ToUtf8(std::u16string(1, unit->unitChar)) << " (" << unit->unit << ')';
+    } else if (const auto* gender = dynamic_cast<const CTokenGender*>(&token)) {
+        *os << "gender (" << int{gender->gender} << ')';
+    } else if (const auto* calendar = dynamic_cast<const CTokenCalendar*>(&token)) {
+        *os << "calendar (" << int{calendar->calendar} << ')';
+    } else if (const auto* number = dynamic_cast<const CIntStringToken*>(&token)) {
+        *os << "digits " << Utf16ToUtf8(number->digits) << " (" << number->value << ')';
+    } else if (const auto* china = dynamic_cast<const CTokenIntChina*>(&token)) {
+        *os << "numeral " << Utf16ToUtf8(china->text) << " (" << china->value << ')';
+    } else if (const auto* era = dynamic_cast<const CTokenIntEra*>(&token)) {
+        *os << "era " << Utf16ToUtf8(era->text) << " (" << era->value << ')';
+    } else if (const auto* branch = dynamic_cast<const CTokenIntDizhi*>(&token)) {
+        *os << "branch " << Utf16ToUtf8(std::u16string(1, branch->branchChar)) << " (" << branch->value << ')';
+    } else if (const auto* integer = dynamic_cast<const CIntToken*>(&token)) {
+        *os << "int " << integer->value;
+    } else if (const auto* character = dynamic_cast<const CharToken*>(&token)) {
+        *os << "char " << Utf16ToUtf8(std::u16string(1, character->character));
+    } else if (const auto* literal = AsLiteral(token)) {
+        *os << "literal (" << literal->literalType << ')';
+    } else if (token.kind == TOKEN_END) {
+        *os << "end";
+    } else {
+        *os << "kind " << token.kind;
+    }
+}
+
+}  // namespace tavrin

@@ -1,0 +1,210 @@
+// The token family of the birth-input line: every class carries a kind code and the
+// value already worked out from its characters.
+//
+// Consumers tell the classes apart by `kind` and `literalType`; the As... helpers below
+// are the checked conversions to the classes the grammar reads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "input/BaseLex.h"
+
+namespace tavrin {
+
+// Kind codes; 78 and 80..83 are the character codes of N, P, Q, R and S.
+constexpr int32_t TOKEN_TEXT = 1;
+constexpr int32_t TOKEN_LITERAL = 78;
+constexpr int32_t TOKEN_END = 80;
+constexpr int32_t TOKEN_CALENDAR = 81;
+constexpr int32_t TOKEN_TIMEUNIT = 82;
+constexpr int32_t TOKEN_GENDER = 83;
+
+// Literal types of TOKEN_LITERAL tokens; no class produces type 2.
+constexpr int32_t LITERAL_CHAR = 0;
+constexpr int32_t LITERAL_INT = 1;
+constexpr int32_t LITERAL_INTCHINA = 3;
+constexpr int32_t LITERAL_INTERA = 4;
+constexpr int32_t LITERAL_INTDIZHI = 5;
+
+// Time-unit codes of CTokenTimeUnit.
+constexpr int32_t UNIT_AM = 0;     // 上(午), 早
+constexpr int32_t UNIT_PM = 1;     // 下(午), 中(午), 晚
+constexpr int32_t UNIT_HOUR = 2;   // 时, 点
+constexpr int32_t UNIT_DAY = 3;    // 日, 号
+constexpr int32_t UNIT_MONTH = 4;  // 月
+constexpr int32_t UNIT_LEAP = 5;   // 闰, 润
+constexpr int32_t UNIT_YEAR = 6;   // 年
+
+// Base of all tokens; a plain CToken is the end-of-input token. The only virtual
+// operation is the destructor, so any token can be destroyed through a CToken.
+//
+// Invariant: kind (and for literals literalType) names the token's class; the As...
+// conversions rely on it. Only the grammar changes a token after construction, and only
+// the value of an integer token.
+class CToken {
+public:
+    // A plain token: the end token, or any kind that no class of the family claims.
+    CToken(TokenLocation location, int32_t kind);
+    virtual ~CToken() = default;
+    CToken(const CToken&) = delete;
+    CToken& operator=(const CToken&) = delete;
+
+    // Each token is its own heap object; blocks of the common token sizes are recycled per
+    // thread, because a line makes and destroys a dozen tokens and malloc dominated that.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
+
+    int32_t kind;
+    TokenLocation location;  // zero in every token we create; copied by derived tokens
+
+protected:
+    struct ClassKind {
+        int32_t kind;
+    };
+    CToken(TokenLocation location, ClassKind kind) : kind(kind.kind), location(location) {}
+};
+
+// A value written in the input; the common base through which literalType is read.
+// No lexer makes a plain one, so its constructor is for the classes below it.
+class CLiteralToken : public CToken {
+public:
+    int32_t literalType;
+
+protected:
+    CLiteralToken(TokenLocation location, int32_t literalType)
+        : CToken(location, ClassKind{TOKEN_LITERAL}), literalType(literalType) {}
+};
+
+class CIntToken : public CLiteralToken {
+public:
+    CIntToken(TokenLocation location, int32_t value)
+        : CLiteralToken(location, LITERAL_INT), value(value) {}
+
+    int32_t value;  // the only field the grammar changes after construction
+
+protected:
+    CIntToken(TokenLocation location, int32_t literalType, int32_t value)
+        : CLiteralToken(location, literalType), value(value) {}
+};
+
+// 11 or more ASCII digits, kept as text; value is always 0.
+class CIntStringToken : public CIntToken {
+public:
+    CIntStringToken(TokenLocation location, std::u16string_view digits)
+        : CIntToken(location, 0), digits(digits) {}
+
+    std::u16string digits;
+};
+
+// An integer in Chinese numerals; value is ChineseNumberValue(text), or given for a month word.
+class CTokenIntChina : public CIntToken {
+public:
+    CTokenIntChina(TokenLocation location, std::u16string_view text);
+    CTokenIntChina(TokenLocation location, char16_t character, int32_t value);
+
+    std::u16string text;
+};
+
+// A stem-branch name; value is its place in the sixty-name cycle (甲子 = 0) for a name of
+// two units, 0 for any other length.
+class CTokenIntEra : public CIntToken {
+public:
+    CTokenIntEra(TokenLocation location, std::u16string_view text);
+
+    std::u16string text;
+};
+
+// An earthly branch naming a double hour; value is EarthlyBranchIndex(branchChar).
+class CTokenIntDizhi : public CIntToken {
+public:
+    CTokenIntDizhi(TokenLocation location, char16_t branchChar);
+
+    char16_t branchChar;
+};
+
+// A single character; no lexer of ours creates one.
+class CharToken : public CLiteralToken {
+public:
+    CharToken(TokenLocation location, char16_t character)
+        : CLiteralToken(location, LITERAL_CHAR), character(character) {}
+
+    char16_t character;
+};
+
+class CTextToken : public CToken {
+public:
+    CTextToken(TokenLocation location, std::u16string_view text)
+        : CToken(location, ClassKind{TOKEN_TEXT}), text(text) {}
+
+    std::u16string text;
+};
+
+// gender: 1 for 女 and 坤, 0 for any other character.
+class CTokenGender : public CToken {
+public:
+    CTokenGender(TokenLocation location, char16_t character);
+
+    uint8_t gender;  // 0 male, 1 female
+};
+
+// calendar from the first unit only: 1 for 农 and 阴, 0 otherwise (also for an empty text).
+class CTokenCalendar : public CToken {
+public:
+    CTokenCalendar(TokenLocation location, std::u16string_view text);
+
+    uint8_t calendar;  // 0 solar, 1 lunar
+};
+
+class CTokenTimeUnit : public CToken {
+public:
+    CTokenTimeUnit(TokenLocation location, char16_t unitChar, int32_t unit)
+        : CToken(location, ClassKind{TOKEN_TIMEUNIT}), unitChar(unitChar), unit(unit) {}
+
+    char16_t unitChar;
+    int32_t unit;  // UNIT_AM .. UNIT_YEAR
+};
+
+// 一..九 give 1..9, 十 gives 10; every other unit (零 and 〇 among them) gives 0.
+int32_t ChineseDigitValue(char16_t c);
+
+// 十二 12, 二十三 23, 廿三 23, 初五 5, 三五 0; four units and unknown first units are read
+// positionally (一九九二 1992, 九二 92, 五十 60). The positional reading wraps modulo 2^32
+// like 32-bit two's complement, so a long numeral can come out negative.
+int32_t ChineseNumberValue(std::u16string_view text);
+
+// 甲..癸 give 0..9, else -1.
+int32_t HeavenlyStemIndex(char16_t c);
+// 子..亥 give 0..11, else -1.
+int32_t EarthlyBranchIndex(char16_t c);
+
+// Checked conversions by kind and literalType: the token as that class (or one derived
+// from it), else nullptr.
+inline const CLiteralToken* AsLiteral(const CToken& token) {
+    return token.kind == TOKEN_LITERAL ? static_cast<const CLiteralToken*>(&token) : nullptr;
+}
+// Every literal but a CharToken is an integer.
+inline CIntToken* AsInt(CToken& token) {
+    const CLiteralToken* literal = AsLiteral(token);
+    return literal != nullptr && literal->literalType != LITERAL_CHAR ? static_cast<CIntToken*>(&token) : nullptr;
+}
+inline const CTextToken* AsText(const CToken& token) {
+    return token.kind == TOKEN_TEXT ? static_cast<const CTextToken*>(&token) : nullptr;
+}
+inline const CTokenTimeUnit* AsTimeUnit(const CToken& token) {
+    return token.kind == TOKEN_TIMEUNIT ? static_cast<const CTokenTimeUnit*>(&token) : nullptr;
+}
+inline const CTokenGender* AsGender(const CToken& token) {
+    return token.kind == TOKEN_GENDER ? static_cast<const CTokenGender*>(&token) : nullptr;
+}
+inline const CTokenCalendar* AsCalendar(const CToken& token) {
+    return token.kind == TOKEN_CALENDAR ? static_cast<const CTokenCalendar*>(&token) : nullptr;
+}
+
+// Kind, literal type or unit and the token's value or text, for failing tests.
+void PrintTo(const CToken& token, std::ostream* os);
+
+}  // namespace tavrin

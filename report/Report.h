@@ -1,0 +1,36 @@
+// The result text of one chart: the layout the window's result box and the command line show.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "chart/BaziChart.h"
+#include "chart/DateTime.h"
+
+namespace tavrin {
+
+// Number of luck pillars ComputeLuckCycles yields and the report prints.
+constexpr int32_t REPORT_LUCK_COUNT = 8;
+// Length of one luck period in days, as the current-period mark counts it.
+constexpr double REPORT_LUCK_PERIOD_DAYS = 3652.49;
+
+// The index of the luck period that contains now, counted from 0 for the period that starts
+// at the start of luck. Before the start of luck this is 0 for the first 3652.49 days and
+// negative further back; 8 or more after the eighth period. Ages count 360-day years and
+// 30-day months here. A value outside 0..7 marks no pillar.
+int64_t CurrentLuckIndex(DateTimeValue birth, const LuckStart& start, DateTimeValue now);
+
+// Appends the text FormatDateTime(v, "%Y-%m-%d %H:%M") gives: empty for status null,
+// "Invalid DateTime" when v has no fields. Written digit by digit, as the report prints two
+// moments per chart and the general pattern formatter costs more than the rest of a report.
+void AppendReportMoment(std::u16string& text, DateTimeValue v);
+
+// The report of chart as the clock reads now; reads no clock itself.
+std::u16string ComposeReportAt(const CBaziChart& chart, DateTimeValue now);
+
+// The report of chart, reading the clock once through CurrentDateTime(). Lines end with
+// CR LF and the text ends with an empty line. A chart whose birth cannot be broken into
+// fields prints -1 for its date and hour and counts as female; nothing is refused.
+std::u16string ComposeReport(const CBaziChart& chart);
+
+}  // namespace tavrin

@@ -1,0 +1,224 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/QueryFlow.h"
+#include "chart/Clock.h"
+#include "chart/DateTime.h"
+#include "input/Utf.h"
+#include "tests/app/CliRunner.h"
+
+namespace tavrin {
+namespace {
+
+const std::string NOW_ARG = "2026-12-17 12:00:00";
+const DateTimeValue NOW = DateTimeFromFields(2026, 12, 17, 12, 0, 0);
+const std::string EXAMPLE_LINE = "张三 男 1992年12月3日19点";
+const std::string NO_DATE = Utf16ToUtf8(QUERY_MESSAGE_NO_DATE);
+const std::string OUT_OF_RANGE = Utf16ToUtf8(QUERY_MESSAGE_OUT_OF_RANGE);
+
+// What the window's result box shows for the UTF-8 line with the clock at now, with CR LF
+// written as LF unless crlf.
+std::string Shown(const std::string& line, DateTimeValue now = NOW, bool crlf = false) {
+    const CScopedClock clock(now);
+    std::string text = Utf16ToUtf8(RunQuery(Utf8ToUtf16(line)).text);
+    if (!crlf) std::erase(text, '\r');
+    return text;
+}
+
+struct Row {
+    const char* note;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    int exitCode;
+    bool errorLine;  // exactly one line on standard error
+};
+
+void RunRows(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const CliRun run = RunCli(row.args, row.input);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.out, row.out);
+        if (row.errorLine) {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            EXPECT_EQ(run.err.back(), '\n');
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+TEST(TavrinCli, OneLineFromWords) {
+    const std::string report =
+        "公历：1992年12月3日19时\n"
+        "农历：壬申年十一初十\n"
+        "\n"
+        "乾造　壬　辛　癸　壬　　（寅卯空）\n"
+        "　　　申　亥　丑　戌　　青禾" TAVRIN_CREDIT_URL "\n"
+        "\n"
+        "立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\n"
+        "1年1月19日上运\n"
+        "\n"
+        "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
+        "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
+        "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
+        "\n";
+    const DateTimeValue in2024 = DateTimeFromFields(2024, 5, 1, 0, 0, 0);
+    RunRows({
+        {"words joined by single spaces; LF line ends", {"--now", NOW_ARG, "张三", "男", "1992年12月3日19点"},
+         "", report, 0, false},
+        {"--now=VALUE form", {"--now=" + NOW_ARG, EXAMPLE_LINE}, "", report, 0, false},
+        {"--crlf keeps the report's CR LF", {"--crlf", "--now", NOW_ARG, EXAMPLE_LINE},
+         "", Shown(EXAMPLE_LINE, NOW, true), 0, false},
+        {"--now gives the year of a month-day line", {"--now", "2024-05-01 00:00:00", "11月3日"},
+         "", Shown("11月3日", in2024), 0, false},
+        {"no date: the message and a line end", {"--now", NOW_ARG, "abc"}, "", NO_DATE + "\n", 1, false},
+        {"an empty word is an empty line", {"--now", NOW_ARG, ""}, "", NO_DATE + "\n", 1, false},
+        {"outside the lunar table", {"1850年1月1日"}, "", OUT_OF_RANGE + "\n", 1, false},
+        {"last day of the table + 1", {"2051年1月1日"}, "", OUT_OF_RANGE + "\n", 1, false},
+        {"-- ends the options", {"--now", NOW_ARG, "--", "-", "--json", "1992年12月3日"},
+         "", Shown("- --json 1992年12月3日"), 0, false},
+        {"words stop the options", {"--now", NOW_ARG, "1992年12月3日", "--json"},
+         "", Shown("1992年12月3日 --json"), 0, false},
+        {"words are not read from standard input", {"--now", NOW_ARG, "abc"}, EXAMPLE_LINE + "\n",
+         NO_DATE + "\n", 1, false},
+    });
+}
+
+TEST(TavrinCli, BadOptions) {
+    RunRows({
+        {"unknown option", {"--jsn", EXAMPLE_LINE}, "", "", 2, true},
+        {"a line starting with - needs --", {"-1992年12月3日"}, "", "", 2, true},
+        {"--now without a value", {"--now"}, "", "", 2, true},
+        {"--now with a date only", {"--now", "2026-12-17", EXAMPLE_LINE}, "", "", 2, true},
+        {"--now with month 13", {"--now", "2026-13-17 12:00:00", EXAMPLE_LINE}, "", "", 2, true},
+        {"--now with hour 24", {"--now", "2026-12-17 24:00:00", EXAMPLE_LINE}, "", "", 2, true},
+        {"--now with 29 February of a common year", {"--now=2023-02-29 00:00:00", EXAMPLE_LINE}, "", "", 2, true},
+        {"--now with one-digit fields", {"--now", "2026-1-7 2:00:00", EXAMPLE_LINE}, "", "", 2, true},
+    });
+    const CliRun help = RunCli({"--help"}, "");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out, "");
+}
+
+TEST(TavrinCli, BatchRecordsEndWithAnEmptyLine) {
+    const std::string second = "1992年12月3日19点30分";
+    const std::string third = "19921203";
+    RunRows({
+        {"every line a chart; CR before LF dropped; last line without LF",
+         {"--now", NOW_ARG}, EXAMPLE_LINE + "\r\n" + second + "\n" + third,
+         Shown(EXAMPLE_LINE) + Shown(second) + Shown(third), 0, false},
+        {"a message is one line and an empty line",
+         {"--now", NOW_ARG}, EXAMPLE_LINE + "\nabc\n\n1850年1月1日\n" + third + "\n",
+         Shown(EXAMPLE_LINE) + NO_DATE + "\n\n" + NO_DATE + "\n\n" + OUT_OF_RANGE + "\n\n" +
+             Shown(third), 1, false},
+        {"--crlf in a batch", {"--crlf", "--now", NOW_ARG}, "abc\n" + EXAMPLE_LINE + "\n",
+         NO_DATE + "\r\n\r\n" + Shown(EXAMPLE_LINE, NOW, true), 1, false},
+        {"no input: no records", {"--now", NOW_ARG}, "", "", 0, false},
+        {"-- alone reads standard input", {"--now", NOW_ARG, "--"}, third + "\n", Shown(third), 0, false},
+        {"malformed UTF-8 becomes U+FFFD", {"--now", NOW_ARG}, "\xff\xfe" + EXAMPLE_LINE + "\x80\n",
+         Shown("\xff\xfe" + EXAMPLE_LINE + "\x80"), 0, false},
+        {"a NUL inside a line", {"--now", NOW_ARG}, std::string("1992年12月3日\0 19点\n", 21),
+         Shown(std::string("1992年12月3日\0 19点", 20)), 0, false},
+        {"a line longer than one read block", {"--now", NOW_ARG},
+         std::string(100000, 'x') + " " + third + "\n" + third + "\n",
+         Shown(std::string(100000, 'x') + " " + third) + Shown(third), 0, false},
+    });
+}
+
+TEST(TavrinCli, JsonLines) {
+    const nlohmann::json example = nlohmann::json::parse(R"({
+        "input": "张三 男 1992年12月3日19点", "outcome": "chart", "chart": true, "message": null,
+        "birth": {"text": "1992-12-03 19:00:00", "year": 1992, "month": 12, "day": 3,
+                  "hour": 19, "minute": 0, "second": 0},
+        "gender": "male", "now": "2026-12-17 12:00:00",
+        "lunar": {"year": 1992, "month": 11, "day": 10, "leap": false, "leapMonthOfYear": 0,
+                  "yearText": "壬申年", "monthText": "十一", "dayText": "初十"},
+        "pillars": {"year": {"text": "壬申", "index": 8}, "month": {"text": "辛亥", "index": 47},
+                    "day": {"text": "癸丑", "index": 49}, "hour": {"text": "壬戌", "index": 58}},
+        "voidBranches": "寅卯",
+        "boundaryTerms": [{"name": "立冬", "moment": "1992-11-07 11:59"},
+                          {"name": "大雪", "moment": "1992-12-07 04:50"}],
+        "monthTerms": [{"name": "大雪", "moment": "1992-12-07 04:50"},
+                       {"name": "冬至", "moment": "1992-12-21 22:51"}],
+        "luckStart": {"years": 1, "months": 1, "days": 19, "hours": 4},
+        "luckPillars": [{"pillar": "壬子", "age": 1}, {"pillar": "癸丑", "age": 11},
+                        {"pillar": "甲寅", "age": 21}, {"pillar": "乙卯", "age": 31},
+                        {"pillar": "丙辰", "age": 41}, {"pillar": "丁巳", "age": 51},
+                        {"pillar": "戊午", "age": 61}, {"pillar": "己未", "age": 71}],
+        "currentLuck": 3})");
+    nlohmann::json unmarked = example;
+    unmarked["now"] = "1980-01-01 00:00:00";
+    unmarked["currentLuck"] = nullptr;
+    nlohmann::json female = example;
+    female["input"] = "李四 女 1992年12月3日19点";
+    female["birth"]["text"] = "1992-12-03 19:00:01";
+    female["birth"]["second"] = 1;
+    female["gender"] = "female";
+    female["luckStart"] = {{"years", 8}, {"months", 9}, {"days", 5}, {"hours", 2}};
+    female["luckPillars"] = nlohmann::json::parse(R"([
+        {"pillar": "庚戌", "age": 8}, {"pillar": "己酉", "age": 18}, {"pillar": "戊申", "age": 28},
+        {"pillar": "丁未", "age": 38}, {"pillar": "丙午", "age": 48}, {"pillar": "乙巳", "age": 58},
+        {"pillar": "甲辰", "age": 68}, {"pillar": "癸卯", "age": 78}])");
+    female["currentLuck"] = 2;
+    const nlohmann::json noDate = nlohmann::json::parse(R"({
+        "input": "abc\ufffd", "outcome": "no_date", "chart": false, "message": "输入日期格式不合法,请重新输入!",
+        "birth": null, "gender": null, "now": null, "lunar": null, "pillars": null,
+        "voidBranches": null, "boundaryTerms": null, "monthTerms": null, "luckStart": null,
+        "luckPillars": null, "currentLuck": null})");
+    nlohmann::json outOfRange = noDate;
+    outOfRange["input"] = "1850年1月1日 女";
+    outOfRange["outcome"] = "out_of_range";
+    outOfRange["message"] = OUT_OF_RANGE;
+    outOfRange["birth"] = {{"text", "1850-01-01 00:00:01"}, {"year", 1850}, {"month", 1}, {"day", 1},
+                           {"hour", 0}, {"minute", 0}, {"second", 1}};
+    outOfRange["gender"] = "female";
+
+    struct JsonRow {
+        const char* note;
+        std::vector<std::string> args;
+        std::string input;
+        std::vector<nlohmann::json> records;
+        int exitCode;
+    };
+    const JsonRow rows[] = {
+        {"one line from words", {"--json", "--now", NOW_ARG, EXAMPLE_LINE}, "", {example}, 0},
+        {"no current luck pillar", {"--json", "--now", "1980-01-01 00:00:00", EXAMPLE_LINE}, "", {unmarked}, 0},
+        {"a batch, one object per line",
+         {"--json", "--now", NOW_ARG}, EXAMPLE_LINE + "\nabc\xff\r\n1850年1月1日 女\n李四 女 1992年12月3日19点\n",
+         {example, noDate, outOfRange, female}, 1},
+    };
+    for (const JsonRow& row : rows) {
+        SCOPED_TRACE(row.note);
+        const CliRun run = RunCli(row.args, row.input);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        std::vector<nlohmann::json> records;
+        size_t begin = 0;
+        for (size_t end; (end = run.out.find('\n', begin)) != std::string::npos; begin = end + 1)
+            records.push_back(nlohmann::json::parse(run.out.substr(begin, end - begin), nullptr, false));
+        EXPECT_EQ(begin, run.out.size()) << "output ends with a line end";
+        EXPECT_EQ(records, row.records);
+    }
+}
+
+TEST(TavrinCli, BatchAnswersBeforeTheInputEnds) {
+    CCliSession session({"--now", NOW_ARG});
+    ASSERT_TRUE(session.Started());
+    // Each record must arrive while the input is still open; a program that held its output
+    // back until the end of the input would time out here.
+    const std::string first = NO_DATE + "\n\n";
+    session.Write("abc\n");
+    EXPECT_EQ(session.ReadAtLeast(first.size(), 20000), first);
+    const std::string both = first + Shown(EXAMPLE_LINE);
+    session.Write(EXAMPLE_LINE + "\n");
+    EXPECT_EQ(session.ReadAtLeast(both.size(), 20000), both);
+    EXPECT_EQ(session.Finish(), 1);
+}
+
+}  // namespace
+}  // namespace tavrin

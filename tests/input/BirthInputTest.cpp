@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include "chart/Clock.h"
+#include "chart/SolarConversion.h"
+#include "input/BirthInput.h"
+#include "tests/input/InputTestSupport.h"
+
+namespace tavrin {
+namespace {
+
+using test::SecondText;
+using test::U16;
+using test::U8;
+
+constexpr const char* NONE = "none";
+
+struct Parsed {
+    int32_t count = 0;
+    std::string moment = NONE;  // SecondText of the one result
+    int maleFlag = -1;
+    std::string name;
+};
+
+Parsed Parse(std::string_view line) {
+    CDateTimeParser parser;
+    uint8_t maleFlag = 7;
+    std::u16string name;
+    std::vector<DateTimeValue> results;
+    Parsed out;
+    out.count = ParseBirthInput(parser, U16(line), maleFlag, name, results);
+    if (!results.empty()) out.moment = SecondText(results[0]);
+    out.maleFlag = maleFlag;
+    out.name = U8(name);
+    return out;
+}
+
+std::string Lunar(int32_t y, int32_t m, int32_t d, bool leap = false, double hours = 0) {
+    return SecondText(AddSpan(LunarToSolar(y, m, d, leap), SpanFromParts(0, hours, 0, 0)));
+}
+
+std::string Pillars(int32_t y, int32_t m, int32_t d, int32_t h) {
+    return SecondText(PillarsToSolar(y, m, d, h));
+}
+
+class BirthInput : public ::testing::Test {
+protected:
+    CScopedClock clock{DateTimeFromFields(2024, 6, 1, 12, 0, 0)};
+};
+
+struct Row {
+    const char* line;
+    std::string expected;
+    const char* note;
+};
+
+void ExpectMoments(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.line) + " / " + row.note);
+        const Parsed parsed = Parse(row.line);
+        EXPECT_EQ(parsed.moment, row.expected);
+        EXPECT_EQ(parsed.count, row.expected == NONE ? 0 : 1);
+    }
+}
+
+TEST_F(BirthInput, AcceptedForms) {
+    ExpectMoments({
+        {"张三 男 1992年12月3日19点", "1992-12-03 19:00:00", "name, gender, full date"},
+        {"李四 女 1992年12月3日19点", "1992-12-03 19:00:01", "female: one second"},
+        {"1992年12月3日19点30分", "1992-12-03 19:30:00", "hour and minute"},
+        {"1992-12-3 19:30", "1992-12-03 19:30:00", "separators instead of units"},
+        {"1992年12月3号", "1992-12-03 00:00:00", "day with 号, no hour"},
+        {"92年12月3日", "1992-12-03 00:00:00", "two-digit year with 年"},
+        {"92 12 3 19", "1992-12-03 19:00:00", "two-digit year, no units"},
+        {"11月3日", "2024-11-03 00:00:00", "month and day in the current year"},
+        {"19921203", "1992-12-03 00:00:00", "compact 8 digits"},
+        {"1992120319", "1992-12-03 19:00:00", "compact 10 digits"},
+        {"1992年12月3日下午3点", "1992-12-03 15:00:00", "下午"},
+        {"1992年12月3日晚上8点", "1992-12-03 20:00:00", "晚上"},
+        {"1992年12月3日中午12点", "1992-12-03 12:00:00", "中午 12 stays"},
+        {"1992年12月3日上午10点", "1992-12-03 10:00:00", "上午"},
+        {"1992年12月3日早上8点", "1992-12-03 08:00:00", "早上"},
+        {"1992年12月3日申时", "1992-12-03 15:00:00", "申 double hour"},
+        {"1992年12月3日子时", "1992-12-03 00:00:00", "子 double hour"},
+        {"1992年12月3日晚子时", "1992-12-03 23:00:00", "late 子 of the same day"},
+        {"农历1992年腊月初八", Lunar(1992, 12, 8), "lunar by calendar word"},
+        {"一九九二年十二月初三", Lunar(1992, 12, 3), "lunar by numerals after 年 and 月"},
+        {"农历1990年闰五月初一", Lunar(1990, 5, 1, true), "leap month"},
+        {"庚午年五月初五", Lunar(1990, 5, 5), "stem-branch year, lunar"},
+        {"庚午年辛巳月甲子日", Pillars(6, 17, 0, 0), "three pillars"},
+        {"庚午年辛巳月甲子日丙寅时", Pillars(6, 17, 0, 2), "four pillars"},
+    });
+}
+
+TEST_F(BirthInput, EdgesOfReading) {
+    ExpectMoments({
+        {"男 女 1992年12月3日", NONE, "a second gender word stops before any number"},
+        {"1992年12月3日农历", "1992-12-03 00:00:00", "月 chose solar; the calendar word stops"},
+        {"1992年12月农历3日", NONE, "stops before the day"},
+        {"1992年12月初三", Lunar(1992, 12, 3), "numeral after 月 makes it lunar"},
+        {"12月3日", "2024-12-03 00:00:00", "current year"},
+        {"1992年12月3日25点", "1992-12-03 02:00:00", "hour above 24 keeps its first digit"},
+        {"1992年12月3日240点", NONE, "hour 24 is no solar time"},
+        {"农历1992年十一月初十240点", Lunar(1992, 11, 10, false, 24), "lunar hours carry into the next day"},
+        {"农历1992年十一月初十23点90分", Lunar(1992, 11, 10, false, 24.5), "lunar minutes carry too"},
+        {"1992年12月3日下午12点", "1992-12-03 12:00:00", ""},
+        {"1992年12月3日晚上12点", "1992-12-03 12:00:00", ""},
+        {"1992年12月3日下午0点", "1992-12-03 12:00:00", ""},
+        {"1992年12月3日早上20点", "1992-12-03 20:00:00", "morning words never change the hour"},
+        {"子时12月3日", "2024-12-03 00:00:00", "a branch before any day is ignored"},
+        {"1992年12月3日 ( 星期四 ) 19点", "1992-12-03 19:00:00", "bracketed remark passed over"},
+        {"1992年12月3日 （ 星期四 ） 19点", "1992-12-03 19:00:00", "full-width brackets"},
+        {"1992年12月3日 ( 星期四 19点", "1992-12-03 00:00:00", "an open bracket ends the reading"},
+        {"1850年1月1日", "1850-01-01 00:00:00", "no range on solar years"},
+        {"1899年12月30日", NONE, "the epoch value is no date"},
+        {"农历19921203", "1992-12-03 00:00:00", "a compact number stays solar"},
+        {"19921399", NONE, "compact number that names no date"},
+        {"1992年2月30日", NONE, "day beyond the month"},
+        {"1992年13月1日", NONE, "month 13"},
+        {"1992年12月3日19点60分", NONE, "minute 60"},
+        {"农历1992年闰五月初一", NONE, "1992 has no leap month"},
+        {"农历2051年1月1日", NONE, "lunar year after the table"},
+        {"庚午年丙寅月甲子日", NONE, "丙寅 is no month of a 庚 year"},
+        {"3日", NONE, "a lone day"},
+        {"你好", NONE, "no number at all"},
+        {"5 6 7 1992年12月3日19点", "1992-12-03 19:00:00", "numbers before a late year are dropped"},
+        {"3 5年年", NONE, "doubled year word leaves the year outside the list"},
+        {"1 2 3 4年年", NONE, "doubled year word, longer list"},
+    });
+}
+
+TEST_F(BirthInput, TwoDigitAndStemBranchYearsAgainstTheClock) {
+    ExpectMoments({
+        {"05年1月1日", "2005-01-01 00:00:00", "up to the current year's two digits: 2000s"},
+        {"24年1月1日", "2024-01-01 00:00:00", "the current year itself"},
+        {"25年1月1日", NONE, "later years up to 50 stay two-digit"},
+        {"50年1月1日", NONE, ""},
+        {"51年1月1日", "1951-01-01 00:00:00", "above 50: 1900s"},
+        {"庚午年1月1日", "1990-01-01 00:00:00", "latest 庚午 year"},
+        {"甲辰年1月1日", "2024-01-01 00:00:00", "the current year's name"},
+        {"乙巳年1月1日", "1965-01-01 00:00:00", "next year's name goes 60 years back"},
+    });
+}
+
+TEST_F(BirthInput, GenderNameAndFlag) {
+    struct GenderRow {
+        const char* line;
+        std::string moment;
+        int maleFlag;
+        const char* name;
+    };
+    const GenderRow rows[] = {
+        {"1992年12月3日", "1992-12-03 00:00:00", 1, ""},
+        {"乾 1992年12月3日", "1992-12-03 00:00:00", 1, ""},
+        {"坤 1992年12月3日", "1992-12-03 00:00:01", 0, ""},
+        {"王小明 女 1992年12月3日", "1992-12-03 00:00:01", 0, "王小明"},
+        {"欧阳小明 1992年12月3日", "1992-12-03 00:00:00", 1, ""},  // four units are no name
+        {"女 1992年13月3日", NONE, 0, ""},                       // female even without a date
+        {"女 你好", NONE, 1, "你好"},                              // no number: nothing applied
+    };
+    for (const GenderRow& row : rows) {
+        SCOPED_TRACE(row.line);
+        const Parsed parsed = Parse(row.line);
+        EXPECT_EQ(parsed.moment, row.moment);
+        EXPECT_EQ(parsed.maleFlag, row.maleFlag);
+        EXPECT_EQ(parsed.name, row.name);
+    }
+}
+
+TEST_F(BirthInput, AppendsToTheCallersListAndKeepsAGivenName) {
+    CDateTimeParser parser;
+    uint8_t maleFlag = 0;
+    std::u16string name = u"甲";
+    std::vector<DateTimeValue> results{EPOCH_DATE_TIME};
+    EXPECT_EQ(ParseBirthInput(parser, U16("张三 1992年12月3日"), maleFlag, name, results), 2);
+    EXPECT_EQ(name, u"甲");
+    EXPECT_EQ(maleFlag, 1);
+    EXPECT_EQ(SecondText(results[1]), "1992-12-03 00:00:00");
+}
+
+}  // namespace
+}  // namespace tavrin

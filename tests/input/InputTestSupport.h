@@ -1,0 +1,49 @@
+// Helpers of the input tests: token lists and moments as readable text.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/DateTime.h"
+#include "input/BaseLex.h"
+#include "input/Token.h"
+#include "input/Utf.h"
+
+namespace tavrin::test {
+
+inline std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
+inline std::u16string U16(std::string_view text) { return Utf8ToUtf16(text); }
+
+// One description per token, in the form PrintTo gives ("int 1992", "unit 年 (6)").
+inline std::vector<std::string> Describe(const std::vector<CToken*>& tokens) {
+    std::vector<std::string> out;
+    for (const CToken* token : tokens) {
+        std::ostringstream os;
+        PrintTo(*token, &os);
+        out.push_back(os.str());
+    }
+    return out;
+}
+
+// Tokenizes a UTF-8 line with a fresh lexer of type Lex.
+template <class Lex>
+std::vector<std::string> TokensOf(std::string_view line) {
+    Lex lex;
+    std::vector<CToken*> tokens;
+    lex.Tokenize(U16(line), tokens);
+    return Describe(tokens);
+}
+
+// "YYYY-MM-DD HH:MM:SS", or "no date" for a value whose fields are unavailable.
+inline std::string SecondText(DateTimeValue v) {
+    const auto f = DateTimeFields(v);
+    if (!f) return "no date";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", f->year, f->month, f->day,
+                  f->hour, f->minute, f->second);
+    return buffer;
+}
+
+}  // namespace tavrin::test

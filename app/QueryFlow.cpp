@@ -5,6 +5,7 @@
 
 #include "input/BirthInput.h"
 #include "input/DateTimeParser.h"
+#include "input/Utf.h"
 #include "report/Report.h"
 
 namespace tavrin {
@@ -34,6 +35,24 @@ QueryResult RunQuery(std::u16string_view line, const ChartInspector& inspect) {
     result.text = ComposeReportAt(chart, result.now);
     if (inspect) inspect(chart, result.now);
     return result;
+}
+
+void PrintTo(QueryOutcome outcome, std::ostream* os) {
+    switch (outcome) {
+        case QueryOutcome::QUERY_CHART: *os << "QUERY_CHART"; return;
+        case QueryOutcome::QUERY_NO_DATE: *os << "QUERY_NO_DATE"; return;
+        case QueryOutcome::QUERY_OUT_OF_RANGE: *os << "QUERY_OUT_OF_RANGE"; return;
+    }
+    *os << "QueryOutcome(" << static_cast<int>(outcome) << ")";
+}
+
+void PrintTo(const QueryResult& result, std::ostream* os) {
+    PrintTo(result.outcome, os);
+    *os << ", birth ";
+    PrintTo(result.birth, os);
+    *os << ", now ";
+    PrintTo(result.now, os);
+    *os << ", text \"" << Utf16ToUtf8(result.text) << "\"";
 }
 
 }  // namespace tavrin

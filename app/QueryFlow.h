@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ struct QueryResult {
     DateTimeValue now{0.0, DateTimeStatus::Null};
     std::u16string text;  // what the result box shows
 };
+
+void PrintTo(QueryOutcome outcome, std::ostream* os);
+void PrintTo(const QueryResult& result, std::ostream* os);
 
 // Called with the query's chart and the report's clock reading while the chart lives; for
 // callers that want more of the chart than the text (the command line's JSON).

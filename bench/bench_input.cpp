@@ -33,23 +33,24 @@ void BM_ParseTypicalLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseTypicalLine);
 
-// A line of state.range(0) code units that the grammar reads to the end: every 子时 after a
-// day derives and registers an hour token, so both the scanner's and the grammar's
-// registrations grow with the line.
+// A pasted line of state.range(0) bytes of UTF-16 that the grammar reads to the end: every
+// 子时 after a day derives and registers an hour token, so both the scanner's and the
+// grammar's registrations grow with the line.
 void BM_ParseLongLine(benchmark::State& state) {
     const CScopedClock clock(FixedNow());
     const std::u16string piece = Utf8ToUtf16("12月3日子时 王小明 ");
+    const auto units = static_cast<size_t>(state.range(0)) / sizeof(char16_t);
     std::u16string line;
-    while (line.size() < static_cast<size_t>(state.range(0))) line += piece;
-    line.resize(static_cast<size_t>(state.range(0)));
+    while (line.size() < units) line += piece;
+    line.resize(units);
     for (auto _ : state) {
         benchmark::DoNotOptimize(ParseOnce(line));
     }
     state.SetComplexityN(state.range(0));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 2);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_ParseLongLine)
-    ->Arg(256 << 10)
+    ->Arg(256 << 10)  // bytes
     ->Arg(512 << 10)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond)

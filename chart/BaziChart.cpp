@@ -3,11 +3,10 @@
 //
 // Construction stores the lunar date and the terms; everything else is derived on each call
 // from what is stored. Every computation reads the birth through DateTimeFields (rounded to
-// the second), and a chart whose birth is invalid or outside 1900-01-31 .. 2050-12-31 reads
-// no table at all.
+// the second; read once and reused while birth is unchanged), and a chart whose birth is
+// invalid or outside 1900-01-31 .. 2050-12-31 reads no table at all.
 #include "chart/BaziChart.h"
 
-#include <cmath>
 #include <optional>
 
 #include "chart/LunarCalendar.h"
@@ -30,6 +29,7 @@ constexpr int32_t LUCK_MINUTES_PER_MONTH = 360;
 constexpr int32_t LUCK_MINUTES_PER_DAY = 12;
 constexpr int32_t LUCK_HOURS_PER_MINUTE = 2;
 constexpr double HALF_SECOND_DAYS = 0.5 / 86400.0;
+constexpr double LUCK_MINUTES_LIMIT = 1e9;  // far beyond any span between a birth and its terms
 
 // The jie term that opens the solar month belonging to Gregorian month m (1..12).
 int32_t JieTermOf(int32_t m) { return 2 * m - 1; }
@@ -44,7 +44,7 @@ void ConvertSolarToLunar(CBaziChart& chart, const DateTimeFieldSet& f) {
     chart.lunarDay = date->day;
 }
 
-// Term n of year y into a slot, in place.
+// Term n of year y into a slot.
 void FillSlot(TermSlot& slot, int32_t year, int32_t n) {
     slot.name.assign(TermName(n));
     slot.moment = SolarTermMoment(year, n);
@@ -63,19 +63,19 @@ void ComputeBoundaryTerms(CBaziChart& chart, const DateTimeFieldSet& f) {
     const double jieDay = SolarTermDay(f.year, JieTermOf(f.month));
     const double g = DayOfYear(f.month, f.year, f.day) + f.hour / 24.0 +
                      (f.minute / 60.0) / 24.0;  // 1-based day of the year, seconds left out
-    const TermSlot& thisJie = chart.monthTerms[0];
+    const int32_t thisJie = JieTermOf(f.month);
     if (g < jieDay) {
         if (f.month == 1) {
             FillSlot(chart.boundaryTerms[0], f.year - 1, JieTermOf(12));
         } else {
             FillSlot(chart.boundaryTerms[0], f.year, JieTermOf(f.month - 1));
         }
-        chart.boundaryTerms[1] = thisJie;
+        FillSlot(chart.boundaryTerms[1], f.year, thisJie);
     } else if (g == jieDay) {
-        chart.boundaryTerms[0] = thisJie;
-        chart.boundaryTerms[1] = thisJie;
+        FillSlot(chart.boundaryTerms[0], f.year, thisJie);
+        FillSlot(chart.boundaryTerms[1], f.year, thisJie);
     } else {
-        chart.boundaryTerms[0] = thisJie;
+        FillSlot(chart.boundaryTerms[0], f.year, thisJie);
         if (f.month == 12) {
             FillSlot(chart.boundaryTerms[1], f.year + 1, JieTermOf(1));
         } else {
@@ -94,20 +94,25 @@ bool AfterMonthJie(const CBaziChart& chart, const DateTimeFieldSet& f) {
 
 CBaziChart::CBaziChart(DateTimeValue birthMoment)
     : birth(birthMoment), fieldsOfBirth(birthMoment), birthFields(DateTimeFields(birthMoment)) {
-    const std::optional<DateTimeFieldSet> f = CoveredBirthFields();
-    if (!f) return;
+    const std::optional<DateTimeFieldSet>& f = birthFields;
+    birthCovered = f && IsLunarTableDate(f->year, f->month, f->day);
+    if (!birthCovered) return;
     ConvertSolarToLunar(*this, *f);
     ComputeMonthTerms(*this, *f);
     ComputeBoundaryTerms(*this, *f);
 }
 
+bool CBaziChart::BirthUnchanged() const {
+    return birth.value == fieldsOfBirth.value && birth.status == fieldsOfBirth.status;
+}
+
 std::optional<DateTimeFieldSet> CBaziChart::BirthFields() const {
-    const bool unchanged = birth.value == fieldsOfBirth.value && birth.status == fieldsOfBirth.status;
-    return unchanged ? birthFields : DateTimeFields(birth);
+    return BirthUnchanged() ? birthFields : DateTimeFields(birth);
 }
 
 std::optional<DateTimeFieldSet> CBaziChart::CoveredBirthFields() const {
-    std::optional<DateTimeFieldSet> f = BirthFields();
+    if (BirthUnchanged()) return birthCovered ? birthFields : std::nullopt;
+    std::optional<DateTimeFieldSet> f = DateTimeFields(birth);
     if (f && !IsLunarTableDate(f->year, f->month, f->day)) f.reset();
     return f;
 }
@@ -230,14 +235,16 @@ LuckStart CBaziChart::ComputeLuckCycles(bool male, std::vector<std::u16string>& 
     const bool forward = (year % 2 == 0) == male;  // a yang year runs forward for men
     for (int32_t i = 0; i < LUCK_PILLAR_COUNT; ++i) {
         m = (m + (forward ? 1 : PILLAR_CYCLE - 1)) % PILLAR_CYCLE;
-        list.emplace_back(2, STEM_NAMES[static_cast<size_t>(m % 10)]);  // built in place
-        list.back()[1] = BRANCH_NAMES[static_cast<size_t>(m % 12)];
+        list.push_back(PillarText(m));
     }
     // The whole birth counts, seconds included; the terms are whole minutes.
     const DateSpanValue s = forward ? DateDifference(boundaryTerms[1].moment, birth)
                                     : DateDifference(birth, boundaryTerms[0].moment);
     const double moved = s.value >= 0 ? s.value + HALF_SECOND_DAYS : s.value - HALF_SECOND_DAYS;
-    const auto c = static_cast<int32_t>(moved * 1440);  // minutes: -1..44640, a jie month at most
+    const double minutes = moved * 1440;  // -1..44640: a jie month at most
+    // Only terms overwritten by hand lie farther off; they get no start rather than a wild cast.
+    if (!(minutes > -LUCK_MINUTES_LIMIT && minutes < LUCK_MINUTES_LIMIT)) return start;
+    const auto c = static_cast<int32_t>(minutes);
     start.years = c / LUCK_MINUTES_PER_YEAR;
     start.months = (c - start.years * LUCK_MINUTES_PER_YEAR) / LUCK_MINUTES_PER_MONTH;
     start.days = (c % LUCK_MINUTES_PER_MONTH) / LUCK_MINUTES_PER_DAY;

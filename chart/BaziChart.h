@@ -76,7 +76,9 @@ private:
     // accessor reuses it while birth is unchanged and reads birth afresh otherwise.
     DateTimeValue fieldsOfBirth;
     std::optional<DateTimeFieldSet> birthFields;
+    bool birthCovered = false;  // birthFields lie within the chart's range
 
+    bool BirthUnchanged() const;
     std::optional<DateTimeFieldSet> BirthFields() const;
 };
 

@@ -1,8 +1,8 @@
 // Date-time values on our own proleptic Gregorian day count.
 //
 // Every operation goes through two steps: the stored value <-> a linear day count (where
-// the fraction always runs forward in time), and the linear day count <-> civil fields by
-// the days-from-civil algorithm over 400-year eras.
+// the fraction always runs forward in time), and the linear day count <-> civil fields over
+// 400-year eras (days-from-civil one way, Neri and Schneider's affine functions back).
 #include "chart/DateTime.h"
 
 #include <cmath>
@@ -50,8 +50,9 @@ int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
     return era * 146097 + doe - 719468;
 }
 
-// The civil date of day z since 1970-01-01, |z| below 10^8, by Neri and Schneider's
-// Euclidean affine functions: the same 400-year eras with multiplications for divisions.
+// The civil date of day z since 1970-01-01 by Neri and Schneider's Euclidean affine functions:
+// the same 400-year eras with multiplications for divisions. z from -12699422 (eras shifted
+// up so that all is unsigned) to 10^9; years 100..9999 use -680000..2940000.
 DateTimeFieldSet CivilFromDays(int64_t z) {
     constexpr uint32_t ERA_SHIFT = 82;                             // eras moved up: all positive
     constexpr uint32_t DAY_SHIFT = 719468 + 146097 * ERA_SHIFT;    // to days from 0000-03-01

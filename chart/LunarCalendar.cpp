@@ -68,6 +68,34 @@ constexpr bool NewYearsInJanuaryOrFebruary() {
 }
 static_assert(NewYearsInJanuaryOrFebruary(), "a New Year offset lies outside 20..50");
 
+// First 0-based day of each month of a lunar year in calendar order (the leap month after the
+// month it follows), then the year's length; unused places hold MONTH_START_NONE.
+constexpr size_t MONTH_SLOTS = 13;
+constexpr uint16_t MONTH_START_NONE = 0xFFFF;
+using MonthStarts = std::array<uint16_t, MONTH_SLOTS + 1>;
+
+constexpr std::array<MonthStarts, LUNAR_YEAR_COUNT> LUNAR_MONTH_STARTS = [] {
+    std::array<MonthStarts, LUNAR_YEAR_COUNT> table{};
+    for (size_t y = 0; y < LUNAR_YEAR_COUNT; ++y) {
+        const uint32_t word = LUNAR_YEAR_TABLE[y];
+        const uint32_t leapMonth = word & WORD_LEAP_MONTH_MASK;
+        MonthStarts& starts = table[y];
+        starts.fill(MONTH_START_NONE);
+        size_t slot = 0;
+        uint16_t day = 0;  // 0..384
+        for (uint32_t m = 1; m <= 12; ++m) {
+            starts[slot++] = day;
+            day = static_cast<uint16_t>(day + LUNAR_MONTH_SHORT_DAYS + ((word >> (16 - m)) & 1));
+            if (m == leapMonth) {
+                starts[slot++] = day;
+                day = static_cast<uint16_t>(day + LUNAR_MONTH_SHORT_DAYS + ((word >> WORD_LEAP_LONG_BIT) & 1));
+            }
+        }
+        starts[slot] = day;
+    }
+    return table;
+}();
+
 constexpr std::array<int32_t, 12> MONTH_DAYS = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 // Days of a common year before month m + 1 (index m); index 12 is the whole year.
 constexpr std::array<int32_t, 13> DAYS_BEFORE_MONTH = {0, 31, 59, 90, 120, 151, 181, 212, 243,
@@ -193,24 +221,24 @@ std::optional<LunarDate> SolarToLunar(int32_t year, int32_t month, int32_t day) 
     } else {
         d = k - NewYearOffset(year);
     }
-    const uint32_t word = WordOf(date.year);
-    date.leapMonthOfYear = static_cast<int32_t>(word & WORD_LEAP_MONTH_MASK);
-    const int32_t leapLength = LeapMonthLength(date.year);  // 0, 29 or 30
-    for (date.month = 1; date.month <= 12; ++date.month) {
-        date.leap = false;
-        const int32_t length =
-            LUNAR_MONTH_SHORT_DAYS + static_cast<int32_t>((word >> (16 - date.month)) & 1);  // 29..30
-        if (d < length) break;
-        d -= length;
-        if (date.month == date.leapMonthOfYear) {
-            date.leap = true;
-            if (d < leapLength) break;
-            d -= leapLength;
-        }
-    }
+    // The month holding day d: how many month starts after the first lie at or before it,
+    // counted without branches (a birth's month is unpredictable).
+    const MonthStarts& starts = LUNAR_MONTH_STARTS[static_cast<size_t>(date.year - LUNAR_FIRST_YEAR)];
+    int32_t slot = 0;  // 0..12, the leap month counted in its place
+    for (size_t i = 1; i <= MONTH_SLOTS; ++i) slot += d >= starts[i] ? 1 : 0;
+    date.leapMonthOfYear = LeapMonthOf(date.year);
+    const int32_t leapMonth = date.leapMonthOfYear;
+    date.leap = leapMonth != 0 && slot == leapMonth;
+    date.month = leapMonth != 0 && slot >= leapMonth ? slot : slot + 1;  // 1..12
+    d -= starts[static_cast<size_t>(slot)];
     assert(date.month <= 12 && "the table's year lengths and New Years disagree");
     date.day = d + 1;  // 1..30
     return date;
+}
+
+void PrintTo(const LunarDate& d, std::ostream* os) {
+    *os << "lunar " << d.year << (d.leap ? " leap " : " ") << d.month << '/' << d.day << " (leap month "
+        << d.leapMonthOfYear << ')';
 }
 
 }  // namespace tavrin

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace tavrin {
@@ -64,5 +65,7 @@ bool IsLunarTableDate(int32_t year, int32_t month, int32_t day);
 // The lunar date of a Gregorian date; empty unless IsLunarTableDate, and then no table word
 // is read.
 std::optional<LunarDate> SolarToLunar(int32_t year, int32_t month, int32_t day);
+
+void PrintTo(const LunarDate& d, std::ostream* os);
 
 }  // namespace tavrin

@@ -44,10 +44,11 @@ constexpr int32_t TERM_CACHE_TERMS = 25;
 constexpr size_t TERM_CACHE_SIZE =
     static_cast<size_t>(TERM_CACHE_LAST_YEAR - TERM_CACHE_FIRST_YEAR + 1) * TERM_CACHE_TERMS;
 
-struct TermCache {
-    std::array<double, TERM_CACHE_SIZE> days;
-    std::array<DateTimeValue, TERM_CACHE_SIZE> moments;
+struct TermEntry {
+    double day;  // SolarTermDay
+    DateTimeValue moment;
 };
+using TermCache = std::array<TermEntry, TERM_CACHE_SIZE>;
 
 // Position of (y, n) in the cache, or TERM_CACHE_SIZE when it is not kept.
 size_t TermCacheIndex(int32_t y, int32_t n) {
@@ -63,8 +64,8 @@ const TermCache& CachedTerms() {
         for (int32_t y = TERM_CACHE_FIRST_YEAR; y <= TERM_CACHE_LAST_YEAR; ++y) {
             for (int32_t n = 1; n <= TERM_CACHE_TERMS; ++n) {
                 const size_t i = TermCacheIndex(y, n);
-                terms.days[i] = EvaluateTermFormula(y, n);
-                terms.moments[i] = TermMoment(terms.days[i], y);
+                terms[i].day = EvaluateTermFormula(y, n);
+                terms[i].moment = TermMoment(terms[i].day, y);
             }
         }
         return terms;
@@ -76,12 +77,12 @@ const TermCache& CachedTerms() {
 
 double SolarTermDay(int32_t y, int32_t n) {
     const size_t i = TermCacheIndex(y, n);
-    return i < TERM_CACHE_SIZE ? CachedTerms().days[i] : EvaluateTermFormula(y, n);
+    return i < TERM_CACHE_SIZE ? CachedTerms()[i].day : EvaluateTermFormula(y, n);
 }
 
 DateTimeValue SolarTermMoment(int32_t y, int32_t n) {
     const size_t i = TermCacheIndex(y, n);
-    return i < TERM_CACHE_SIZE ? CachedTerms().moments[i] : TermMoment(EvaluateTermFormula(y, n), y);
+    return i < TERM_CACHE_SIZE ? CachedTerms()[i].moment : TermMoment(EvaluateTermFormula(y, n), y);
 }
 
 DateTimeValue TermMoment(double x, int32_t y) {

@@ -108,21 +108,15 @@ void CTokenAddressSet::Insert(const CToken* token) {
     ++count;
 }
 
-char16_t TextCursor::CharAt(int32_t ahead) const {
-    const size_t index = static_cast<size_t>(offset) + static_cast<size_t>(ahead);
-    return index < text.size() ? text[index] : u'\0';
+void PrintTo(const TokenLocation& location, std::ostream* os) {
+    *os << "line " << location.line << " column " << location.column << " offset " << location.offset;
 }
 
-char16_t TextCursor::AdvanceChar() {
-    const char16_t c = CharAt(0);
-    offset = Incremented(offset);
-    column = Incremented(column);
-    if (IsLineBreak(c)) {
-        line = Incremented(line);
-        column = 0;
-        if (c == u'\r' && CharAt(0) == u'\n') offset = Incremented(offset);
-    }
-    return c;
+void TextCursor::CountLineBreak(char16_t c) {
+    if (!IsLineBreak(c)) return;
+    line = Incremented(line);
+    column = 0;
+    if (c == u'\r' && CharAt(0) == u'\n') offset = Incremented(offset);
 }
 
 CBaseLex::~CBaseLex() {
@@ -130,8 +124,8 @@ CBaseLex::~CBaseLex() {
     ownedTokens.clear();
 }
 
-bool CBaseLex::IsLexWhitespace(char16_t c) {
-    if ((c >= 0x09 && c <= 0x0D) || c == u' ' || c == 0x2028 || c == 0x2029) return true;
+bool CBaseLex::IsWideWhitespace(char16_t c) {
+    if (c == 0x2028 || c == 0x2029) return true;
     if (c <= 0x7F || IsSurrogate(c) || IsCommonIdeograph(c)) return false;
     const locale_t locale = ClassificationLocale();
     if (locale == locale_t{}) return IsFallbackSpace(c);
@@ -155,24 +149,19 @@ void CBaseLex::RegisterToken(CToken* token) {
     if (!owned) AppendOwned(token);
 }
 
-void CBaseLex::AppendOwned(CToken* token) {
+void CBaseLex::AppendOwnedSlow(CToken* token) {
     // Reserve first so that once the set holds the token, appending cannot throw.
     if (ownedTokens.size() == ownedTokens.capacity()) ownedTokens.reserve(ownedTokens.size() * 2 + 16);
     if (ownedTokens.size() >= SMALL_OWNED_COUNT) {
         if (ownedTokens.size() == SMALL_OWNED_COUNT) {
-            for (const CToken* earlier : ownedTokens) ownedSet.Insert(earlier);
+            // Tested first, so a migration cut short by a failed allocation can resume.
+            for (const CToken* earlier : ownedTokens) {
+                if (!ownedSet.Contains(earlier)) ownedSet.Insert(earlier);
+            }
         }
         ownedSet.Insert(token);
     }
     ownedTokens.push_back(token);
-}
-
-TokenLocation CBaseLex::TakeLocation() {
-    return std::exchange(pendingLocation, TokenLocation{});
-}
-
-void CBaseLex::SkipWhitespace() {
-    while (IsLexWhitespace(PeekChar())) AdvanceChar();
 }
 
 CToken& CBaseLex::MakeToken(int32_t kind) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,8 @@ struct TokenLocation {
     int32_t offset = 0;
 };
 
+void PrintTo(const TokenLocation& location, std::ostream* os);
+
 // Reading position in a UTF-16 text. column and line are bookkeeping only.
 struct TextCursor {
     int32_t column = 0;  // code units consumed since the last line break
@@ -32,9 +35,23 @@ struct TextCursor {
     std::u16string text;
 
     // The unit at offset + ahead, 0 at or past the end.
-    char16_t CharAt(int32_t ahead) const;
+    char16_t CharAt(int32_t ahead) const {
+        const size_t index = static_cast<size_t>(offset) + static_cast<size_t>(ahead);
+        return index < text.size() ? text[index] : u'\0';
+    }
     // Consumes one unit (0 past the end) and returns it; CR LF is consumed as one break.
-    char16_t AdvanceChar();
+    char16_t AdvanceChar() {
+        const char16_t c = CharAt(0);
+        // Saturating: the counters stay valid int32_t however often the end is passed.
+        if (offset < INT32_MAX) ++offset;
+        if (column < INT32_MAX) ++column;
+        if (c <= u'\r' || c == u'\u2028' || c == u'\u2029') CountLineBreak(c);
+        return c;
+    }
+
+private:
+    // After consuming c: a line break (LF, CR, U+2028, U+2029) counts once, CR LF too.
+    void CountLineBreak(char16_t c);
 };
 
 // Addresses of the tokens a lexer owns, for the once-only rule of RegisterToken: open
@@ -77,18 +94,24 @@ public:
     void RegisterToken(CToken* token);
     const std::vector<CToken*>& OwnedTokens() const { return ownedTokens; }
 
-    void SkipWhitespace();
+    void SkipWhitespace() {
+        while (IsLexWhitespace(PeekChar())) AdvanceChar();
+    }
     // The unit at the cursor, 0 at or past the end; consumes nothing.
     char16_t PeekChar() const { return cursor.CharAt(0); }
     // The unit after the one PeekChar reads, 0 at or past the end.
     char16_t PeekNextChar() const { return cursor.CharAt(1); }
     char16_t AdvanceChar() { return cursor.AdvanceChar(); }
     // The pending location, which is then cleared to zero.
-    TokenLocation TakeLocation();
+    TokenLocation TakeLocation() { return std::exchange(pendingLocation, TokenLocation{}); }
 
     // U+0009..U+000D, U+0020, U+2028, U+2029, and above U+007F what the Unicode
     // classification calls a space (U+3000 among them); false for 0.
-    static bool IsLexWhitespace(char16_t c);
+    static bool IsLexWhitespace(char16_t c) {
+        if (c < 0x80) return c == u' ' || (c >= 0x09 && c <= 0x0D);
+        if (c >= 0x4E00 && c <= 0x9FFF) return false;  // ideographs, most of a Chinese line
+        return IsWideWhitespace(c);
+    }
     // Letters of every script, syllabaries and ideographs; not digits of any script,
     // punctuation, spaces or surrogate units.
     static bool IsLexLetter(char16_t c);
@@ -97,6 +120,9 @@ public:
     static constexpr size_t MAX_TEXT_UNITS = 0x7FFFFFF0;  // keeps every offset a valid int32_t
 
 protected:
+    // IsLexWhitespace above U+007F.
+    static bool IsWideWhitespace(char16_t c);
+
     // A new token T(location, args...) with the pending location, registered.
     template <class T, class... Args>
     T& CreateToken(Args&&... args) {
@@ -117,7 +143,15 @@ private:
     static constexpr size_t SMALL_OWNED_COUNT = 24;
 
     // Registers a token known not to be owned yet, such as one just allocated.
-    void AppendOwned(CToken* token);
+    void AppendOwned(CToken* token) {
+        if (ownedTokens.size() < SMALL_OWNED_COUNT && ownedTokens.size() < ownedTokens.capacity()) {
+            ownedTokens.push_back(token);  // cannot throw: capacity is there
+        } else {
+            AppendOwnedSlow(token);
+        }
+    }
+    // AppendOwned when the list must grow or the set holds the tokens.
+    void AppendOwnedSlow(CToken* token);
 
     std::vector<CToken*> ownedTokens;             // registration order, each once
     CTokenAddressSet ownedSet;      // the same tokens, for the once-only test

@@ -1,5 +1,8 @@
 #include "input/DateTimeParser.h"
 
+#include <array>
+#include <string_view>
+
 #include "input/Token.h"
 
 namespace tavrin {
@@ -12,8 +15,7 @@ constexpr char16_t CHAR_CALENDAR = u'历';
 constexpr char16_t CHAR_NOON = u'午';
 constexpr char16_t CHAR_UPPER = u'上';
 
-// The character sets of the scanner; every member lies in U+4E00..U+9FA5. One switch
-// instead of a chain of tests, since each unit of a line passes through here.
+// The character sets of the scanner; every member lies in U+4E00..U+9FA5.
 enum class ScanSet : uint8_t {
     OTHER,
     NUMERAL,          // 一 .. 十, 廿: start and continue a Chinese numeral
@@ -28,34 +30,42 @@ enum class ScanSet : uint8_t {
     UNIT,             // 年 月 日 号 时 点 闰 润
 };
 
-ScanSet ScanSetOf(char16_t c) {
-    switch (c) {
-        case u'一': case u'二': case u'三': case u'四': case u'五': case u'六': case u'七': case u'八':
-        case u'九': case u'十': case u'廿':
-            return ScanSet::NUMERAL;
-        case u'零': case u'初':
-            return ScanSet::NUMERAL_START;
-        case u'正': case u'冬': case u'腊':
-            return ScanSet::MONTH_WORD;
-        case u'甲': case u'乙': case u'丙': case u'丁': case u'戊': case u'己': case u'庚': case u'辛':
-        case u'壬': case u'癸':
-            return ScanSet::STEM;
-        case u'子': case u'丑': case u'寅': case u'卯': case u'辰': case u'巳': case u'午': case u'未':
-        case u'申': case u'酉': case u'戌': case u'亥':
-            return ScanSet::BRANCH;
-        case u'乾': case u'男': case u'坤': case u'女':
-            return ScanSet::GENDER;
-        case u'公': case u'阳': case u'农': case u'阴':
-            return ScanSet::CALENDAR;
-        case u'上': case u'下': case u'中':
-            return ScanSet::NOON_PREFIX;
-        case u'早': case u'晚':
-            return ScanSet::MORNING_EVENING;
-        case u'年': case u'月': case u'日': case u'号': case u'时': case u'点': case u'闰': case u'润':
-            return ScanSet::UNIT;
-        default:
-            return ScanSet::OTHER;
+struct ScanSetMembers {
+    ScanSet set;
+    std::u16string_view members;
+};
+
+constexpr std::array<ScanSetMembers, 10> SCAN_SET_MEMBERS = {{
+    {ScanSet::NUMERAL, u"一二三四五六七八九十廿"},
+    {ScanSet::NUMERAL_START, u"零初"},
+    {ScanSet::MONTH_WORD, u"正冬腊"},
+    {ScanSet::STEM, u"甲乙丙丁戊己庚辛壬癸"},
+    {ScanSet::BRANCH, u"子丑寅卯辰巳午未申酉戌亥"},
+    {ScanSet::GENDER, u"乾男坤女"},
+    {ScanSet::CALENDAR, u"公阳农阴"},
+    {ScanSet::NOON_PREFIX, u"上下中"},
+    {ScanSet::MORNING_EVENING, u"早晚"},
+    {ScanSet::UNIT, u"年月日号时点闰润"},
+}};
+
+constexpr char16_t SCAN_TABLE_FIRST = 0x4E00;  // 一
+constexpr char16_t SCAN_TABLE_LAST = 0x9FA5;
+
+// The set of every unit from U+4E00 to U+9FA5, one byte each: each unit of a line is
+// classified here, so a lookup replaces a chain of comparisons.
+constexpr auto SCAN_SET_TABLE = [] {
+    std::array<ScanSet, SCAN_TABLE_LAST - SCAN_TABLE_FIRST + 1> table{};
+    for (const ScanSetMembers& entry : SCAN_SET_MEMBERS) {
+        for (char16_t c : entry.members) table[static_cast<size_t>(c - SCAN_TABLE_FIRST)] = entry.set;
     }
+    return table;
+}();
+static_assert(SCAN_SET_TABLE[u'亥' - SCAN_TABLE_FIRST] == ScanSet::BRANCH);
+static_assert(SCAN_SET_TABLE[u'润' - SCAN_TABLE_FIRST] == ScanSet::UNIT);
+
+ScanSet ScanSetOf(char16_t c) {
+    if (c < SCAN_TABLE_FIRST || c > SCAN_TABLE_LAST) return ScanSet::OTHER;
+    return SCAN_SET_TABLE[static_cast<size_t>(c - SCAN_TABLE_FIRST)];
 }
 
 // Unit code of a unit character (ScanSet::UNIT).

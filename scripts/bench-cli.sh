@@ -2,10 +2,12 @@
 # Measures tavrin-cli's batch mode: generates 100,000 varied lines (every accepted form, some
 # lines that give a message), charts them in one process and prints lines per second.
 # Target: at least 300,000 lines/s. Builds build/app/tavrin-cli first unless CLI is set.
-# Usage: scripts/bench-cli.sh [line-count]        (default 100000)
+# Usage: scripts/bench-cli.sh [line-count [tavrin-cli options...]]   (default 100000 lines)
+#   e.g. scripts/bench-cli.sh 100000 --jobs 1     (one thread)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-100000}
+shift || true
 
 cli=${CLI:-build/app/tavrin-cli}
 if [ -z "${CLI:-}" ]; then
@@ -53,7 +55,7 @@ awk -v n="$count" 'BEGIN {
 best=""
 for run in 1 2 3; do
   start=$(date +%s%N)
-  "$cli" --now "2026-12-17 12:00:00" < "$work/lines.txt" > "$work/out.txt" || true
+  "$cli" --now "2026-12-17 12:00:00" "$@" < "$work/lines.txt" > "$work/out.txt" || true
   end=$(date +%s%N)
   ns=$((end - start))
   if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; fi

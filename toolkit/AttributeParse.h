@@ -44,6 +44,13 @@ struct ImageRef {
     friend bool operator==(const ImageRef&, const ImageRef&) = default;
 };
 
+inline void PrintTo(const ImageRef& i, std::ostream* os) {
+    *os << "'" << i.file << "' source " << i.source << " corner " << i.corner;
+    if (i.hasDest) *os << " dest " << i.dest;
+    if (i.hasMask) *os << " mask " << std::hex << i.mask << std::dec;
+    *os << " fade " << i.fade;
+}
+
 // Unknown item keys and malformed items are appended to `problems` (if given) by name.
 ImageRef ParseImage(std::string_view value, std::vector<std::string>* problems = nullptr);
 

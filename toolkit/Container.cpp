@@ -7,7 +7,7 @@ namespace {
 
 int ClampToLimits(long long value, int least, int most) {
     value = std::max<long long>(value, least);
-    value = std::min<long long>(value, most);  // a max below the min wins, as in the markup
+    value = std::min<long long>(value, most);  // when max < min, the max wins
     return ClampCoord(std::max<long long>(value, 0));
 }
 
@@ -74,13 +74,12 @@ void CContainer::UpdateScrollBars(const Rect& rect, Size needed) {
     Rect view = rect.Deflate(inset);
     if (vScrollBar) {
         int overflow = std::max(0, needed.cy - view.Height());
-        // Setting visibility directly: the container is being laid out right now.
-        vScrollBar->CControl::SetVisible(overflow > 0);
+        vScrollBar->SetVisible(overflow > 0);
         vScrollBar->SetScrollRange(overflow);
     }
     if (hScrollBar) {
         int overflow = std::max(0, needed.cx - view.Width());
-        hScrollBar->CControl::SetVisible(overflow > 0);
+        hScrollBar->SetVisible(overflow > 0);
         hScrollBar->SetScrollRange(overflow);
     }
     Rect inner = InnerRect();
@@ -194,22 +193,24 @@ struct Axis {
     int PadAcrossAfter(const Rect& p) const { return vertical ? p.right : p.bottom; }
 };
 
-// Returns the extent the children need along the axis.
-long long ArrangeLinear(const Axis& axis, const std::vector<std::unique_ptr<CControl>>& items,
-                        const Rect& inner, int childPadding) {
-    Size available{inner.Width(), inner.Height()};
-    int lengthAlong = axis.Along(available);
-    int lengthAcross = axis.Across(available);
-
-    // Step 1: what the fixed children take, and how many share the rest.
-    long long taken = 0;  // fixed lengths + every child's paddings + the gaps between
+// Step 1 of a linear layout: what the fixed children, the paddings and the gaps take, and
+// how many flexible children share the rest.
+struct LinearShares {
+    long long rest = 0;   // what the flexible children share (pixels, >= 0)
+    long long share = 0;  // each one's equal part
     int flexible = 0;
+};
+
+LinearShares MeasureLinear(const Axis& axis, const std::vector<std::unique_ptr<CControl>>& items,
+                           Size available, int childPadding) {
+    LinearShares shares;
+    long long taken = 0;  // fixed lengths + every child's paddings + the gaps between
     int count = 0;
     for (const auto& item : items) {
         if (!TakesPart(*item)) continue;
         int wanted = axis.Along(item->WantedSize(available));
         if (wanted == SIZE_TAKE_REST) {
-            ++flexible;
+            ++shares.flexible;
         } else {
             taken += ClampToLimits(wanted, axis.MinAlong(*item), axis.MaxAlong(*item));
         }
@@ -217,45 +218,52 @@ long long ArrangeLinear(const Axis& axis, const std::vector<std::unique_ptr<CCon
         ++count;
     }
     if (count > 1) taken += static_cast<long long>(count - 1) * childPadding;
-    long long rest = std::max<long long>(0, lengthAlong - taken);
-    long long share = flexible > 0 ? rest / flexible : 0;
+    shares.rest = std::max<long long>(0, axis.Along(available) - taken);
+    shares.share = shares.flexible > 0 ? shares.rest / shares.flexible : 0;
+    return shares;
+}
 
-    // Step 2: place them one after another; the last flexible child takes what remains.
-    long long cursor = axis.vertical ? inner.top : inner.left;
+// Step 2: places the children one after another; the last flexible child takes what the
+// others left. Returns the extent they need along the axis.
+long long ArrangeLinear(const Axis& axis, const std::vector<std::unique_ptr<CControl>>& items,
+                        const Rect& inner, int childPadding) {
+    const Size available{inner.Width(), inner.Height()};
+    const LinearShares shares = MeasureLinear(axis, items, available, childPadding);
+    const long long begin = axis.vertical ? inner.top : inner.left;
+    const long long acrossBegin = axis.vertical ? inner.left : inner.top;
+    long long cursor = begin;
     long long flexUsed = 0;
     int flexSeen = 0;
+    bool any = false;
     for (const auto& item : items) {
-        if (!item->IsVisible()) continue;
-        if (item->IsFloat()) continue;
+        if (!TakesPart(*item)) continue;
         const Rect& pad = item->Padding();
         int wanted = axis.Along(item->WantedSize(available));
-        long long along;
+        long long along = wanted;
         if (wanted == SIZE_TAKE_REST) {
-            along = ++flexSeen == flexible ? std::max<long long>(0, rest - flexUsed) : share;
-            along = ClampToLimits(along, axis.MinAlong(*item), axis.MaxAlong(*item));
-            flexUsed += along;
-        } else {
-            along = ClampToLimits(wanted, axis.MinAlong(*item), axis.MaxAlong(*item));
+            along = ++flexSeen == shares.flexible ? std::max<long long>(0, shares.rest - flexUsed)
+                                                  : shares.share;
         }
+        along = ClampToLimits(along, axis.MinAlong(*item), axis.MaxAlong(*item));
+        if (wanted == SIZE_TAKE_REST) flexUsed += along;
+        // Cross axis: the fixed size, or all of it less the paddings; top (left) aligned.
         int fixedAcross = axis.FixedAcross(*item);
-        long long across = fixedAcross == SIZE_TAKE_REST
-                               ? static_cast<long long>(lengthAcross) - axis.PadAcrossBefore(pad) -
-                                     axis.PadAcrossAfter(pad)
-                               : fixedAcross;
+        long long across = fixedAcross != SIZE_TAKE_REST
+                               ? fixedAcross
+                               : static_cast<long long>(axis.Across(available)) -
+                                     axis.PadAcrossBefore(pad) - axis.PadAcrossAfter(pad);
         across = ClampToLimits(across, axis.MinAcross(*item), axis.MaxAcross(*item));
         long long start = cursor + axis.PadBefore(pad);
-        long long acrossStart = (axis.vertical ? inner.left : inner.top) + axis.PadAcrossBefore(pad);
-        if (axis.vertical) {
-            item->SetPos(Rect{ClampCoord(acrossStart), ClampCoord(start),
-                              ClampCoord(acrossStart + across), ClampCoord(start + along)});
-        } else {
-            item->SetPos(Rect{ClampCoord(start), ClampCoord(acrossStart),
-                              ClampCoord(start + along), ClampCoord(acrossStart + across)});
-        }
+        long long acrossStart = acrossBegin + axis.PadAcrossBefore(pad);
+        item->SetPos(axis.vertical
+                         ? Rect{ClampCoord(acrossStart), ClampCoord(start),
+                                ClampCoord(acrossStart + across), ClampCoord(start + along)}
+                         : Rect{ClampCoord(start), ClampCoord(acrossStart),
+                                ClampCoord(start + along), ClampCoord(acrossStart + across)});
         cursor = start + along + axis.PadAfter(pad) + childPadding;
+        any = true;
     }
-    long long begin = axis.vertical ? inner.top : inner.left;
-    return count > 0 ? cursor - childPadding - begin : 0;
+    return any ? cursor - childPadding - begin : 0;
 }
 
 }  // namespace

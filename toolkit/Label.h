@@ -37,6 +37,12 @@ private:
     Argb disabledTextColor = 0;
 };
 
+// Text: a label of its own class; a press on it in the caption band stays with the control.
+class CText : public CLabel {
+public:
+    std::string_view ClassName() const override { return "TextUI"; }
+};
+
 // Reads the align attribute: the words left, center, right, top, vcenter and bottom.
 TextFormat ParseAlign(std::string_view value, TextFormat format);
 

@@ -29,6 +29,7 @@ constexpr MarkupElement MARKUP_ELEMENTS[] = {
     {"HorizontalLayout", ElementKind::Control, &Make<CHorizontalLayout>},
     {"TabLayout", ElementKind::Control, &Make<CTabLayout>},
     {"Label", ElementKind::Control, &Make<CLabel>},
+    {"Text", ElementKind::Control, &Make<CText>},
     {"Button", ElementKind::Control, &Make<CButton>},
     {"Option", ElementKind::Control, &Make<COption>},
     {"Edit", ElementKind::Control, &Make<CEdit>},

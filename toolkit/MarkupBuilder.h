@@ -33,6 +33,12 @@ const MarkupElement* FindMarkupElement(std::string_view name);
 
 enum class LayoutError { None, BadXml, NotWindow, UnknownElement, NoControl, TooDeep };
 
+inline void PrintTo(LayoutError error, std::ostream* os) {
+    constexpr const char* NAMES[] = {"None", "BadXml", "NotWindow", "UnknownElement", "NoControl",
+                                     "TooDeep"};
+    *os << NAMES[static_cast<int>(error)];
+}
+
 struct LayoutDocument {
     WindowAttributes window;
     std::vector<FontSpec> fonts;  // numbered from 0 in document order

@@ -2,6 +2,7 @@
 // the calls. Coordinates are window client pixels.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "toolkit/Geometry.h"
@@ -40,6 +41,20 @@ struct ImagePaint {
     int fade = 255;    // 0..255
     friend bool operator==(const ImagePaint&, const ImagePaint&) = default;
 };
+
+inline void PrintTo(const FontSpec& f, std::ostream* os) {
+    *os << f.name << " " << f.size << "px" << (f.bold ? " bold" : "") << (f.underline ? " underline" : "")
+        << (f.italic ? " italic" : "");
+}
+inline void PrintTo(const TextFormat& f, std::ostream* os) {
+    *os << "h" << static_cast<int>(f.horizontal) << " v" << static_cast<int>(f.vertical)
+        << (f.singleLine ? " single line" : " multi-line");
+}
+inline void PrintTo(const ImagePaint& i, std::ostream* os) {
+    *os << i.file << " source " << i.source << " dest " << i.dest << " corner " << i.corner;
+    if (i.hasMask) *os << " mask " << std::hex << i.mask << std::dec;
+    *os << " fade " << i.fade;
+}
 
 class IPainter {
 public:

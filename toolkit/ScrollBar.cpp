@@ -69,49 +69,55 @@ ScrollPart CScrollBar::PartAt(Point point) const {
     return Pos().Contains(point) ? SCROLL_PART_BK : SCROLL_PART_NONE;
 }
 
+void CScrollBar::Press(Point point) {
+    pushedPart = PartAt(point);
+    dragStart = point;
+    dragStartPos = scrollPos;
+    const int page = horizontal ? Pos().Width() : Pos().Height();
+    const bool beforeThumb = horizontal ? point.x < parts[SCROLL_PART_THUMB].left
+                                        : point.y < parts[SCROLL_PART_THUMB].top;
+    if (pushedPart == SCROLL_PART_BUTTON1) SetScrollPos(scrollPos - SCROLLBAR_LINE_STEP);
+    if (pushedPart == SCROLL_PART_BUTTON2) SetScrollPos(scrollPos + SCROLLBAR_LINE_STEP);
+    if (pushedPart == SCROLL_PART_BK) SetScrollPos(beforeThumb ? scrollPos - page : scrollPos + page);
+    Invalidate();
+}
+
+void CScrollBar::DragThumb(Point point) {
+    // The thumb moves over the track less its own length; that span maps onto the range.
+    const Rect& thumb = parts[SCROLL_PART_THUMB];
+    int travel = (horizontal ? Pos().Width() - thumb.Width() : Pos().Height() - thumb.Height()) -
+                 2 * SCROLLBAR_THICKNESS;
+    int moved = horizontal ? point.x - dragStart.x : point.y - dragStart.y;
+    if (travel > 0) {
+        SetScrollPos(dragStartPos + static_cast<int>(static_cast<long long>(moved) * range / travel));
+    }
+}
+
 void CScrollBar::DoEvent(const ControlEvent& event) {
     if (!IsEnabled()) return CControl::DoEvent(event);
     switch (event.kind) {
-        case EventKind::PointerDown: {
-            pushedPart = PartAt(event.point);
-            dragStart = event.point;
-            dragStartPos = scrollPos;
-            int page = horizontal ? Pos().Width() : Pos().Height();
-            bool before = horizontal ? event.point.x < parts[SCROLL_PART_THUMB].left
-                                     : event.point.y < parts[SCROLL_PART_THUMB].top;
-            if (pushedPart == SCROLL_PART_BUTTON1) SetScrollPos(scrollPos - SCROLLBAR_LINE_STEP);
-            if (pushedPart == SCROLL_PART_BUTTON2) SetScrollPos(scrollPos + SCROLLBAR_LINE_STEP);
-            if (pushedPart == SCROLL_PART_BK) SetScrollPos(before ? scrollPos - page : scrollPos + page);
-            Invalidate();
-            break;
-        }
+        case EventKind::PointerDown:
+            Press(event.point);
+            return;
         case EventKind::PointerMove:
             if (pushedPart == SCROLL_PART_THUMB) {
-                Rect thumb = parts[SCROLL_PART_THUMB];
-                int track = (horizontal ? Pos().Width() : Pos().Height()) - 2 * SCROLLBAR_THICKNESS -
-                            (horizontal ? thumb.Width() : thumb.Height());
-                int moved = horizontal ? event.point.x - dragStart.x : event.point.y - dragStart.y;
-                if (track > 0) {
-                    SetScrollPos(dragStartPos +
-                                 static_cast<int>(static_cast<long long>(moved) * range / track));
-                }
+                DragThumb(event.point);
             } else if (ScrollPart part = PartAt(event.point); part != hotPart) {
                 hotPart = part;
                 Invalidate();
             }
-            break;
+            return;
         case EventKind::PointerUp:
             pushedPart = SCROLL_PART_NONE;
             Invalidate();
-            break;
+            return;
         case EventKind::PointerLeave:
             hotPart = SCROLL_PART_NONE;
-            CControl::DoEvent(event);
             break;
         default:
-            CControl::DoEvent(event);
             break;
     }
+    CControl::DoEvent(event);
 }
 
 bool CScrollBar::SetAttribute(std::string_view attrName, std::string_view value,

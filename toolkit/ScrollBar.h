@@ -45,6 +45,8 @@ protected:
 
 private:
     ScrollPart PartAt(Point point) const;
+    void Press(Point point);
+    void DragThumb(Point point);
     void PaintPart(IPainter& painter, ScrollPart part);
 
     bool horizontal;

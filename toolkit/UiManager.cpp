@@ -16,13 +16,25 @@ constexpr std::string_view CAPTION_EXEMPT_CLASSES[] = {"ButtonUI", "OptionUI", "
 // Where a control's state is reset without any click (far outside every control).
 constexpr Point POINT_NOWHERE{-COORD_LIMIT, -COORD_LIMIT};
 
+// Layout passes run at most per UpdateLayout.
+constexpr int LAYOUT_PASSES_MAX = 3;
+
 }  // namespace
 
 CUiManager::CUiManager(IControlHooks* hooks) : hooks(hooks) {}
 
 CUiManager::~CUiManager() {
     focus = hotControl = captureControl = nullptr;
+    CloseEditors();
     root.reset();
+}
+
+void CUiManager::CloseEditors() {
+    // A native editor must not outlive the edit it belongs to.
+    if (!root) return;
+    root->ForEach([](CControl& c) {
+        if (auto* edit = dynamic_cast<CEdit*>(&c)) edit->StopEditing();
+    });
 }
 
 void CUiManager::SetHooks(IControlHooks* newHooks) { hooks = newHooks; }
@@ -34,6 +46,7 @@ IControlHooks& CUiManager::Hooks() const {
 
 void CUiManager::AttachRoot(std::unique_ptr<CControl> newRoot) {
     focus = hotControl = captureControl = nullptr;
+    CloseEditors();
     root = std::move(newRoot);
     if (root) root->SetManager(this, nullptr);
     MarkLayoutDirty();
@@ -85,10 +98,12 @@ void CUiManager::MarkLayoutDirty() {
 }
 
 void CUiManager::UpdateLayout() {
-    if (!layoutDirty) return;
-    layoutDirty = false;
-    if (root) root->SetPos(Rect{0, 0, clientSize.cx, clientSize.cy});
-    // Whatever the layout itself changed (scroll bars appearing) is already in place.
+    // A layout can itself change what it depends on (a scroll bar appears and narrows the
+    // inner rect); a few passes settle that, and the count is bounded so nothing can loop.
+    for (int pass = 0; pass < LAYOUT_PASSES_MAX && layoutDirty; ++pass) {
+        layoutDirty = false;
+        if (root) root->SetPos(Rect{0, 0, clientSize.cx, clientSize.cy});
+    }
     layoutDirty = false;
 }
 

@@ -30,6 +30,12 @@ struct WindowAttributes {
 enum class HitZone { Client, Caption, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft,
                      BottomRight };
 
+inline void PrintTo(HitZone zone, std::ostream* os) {
+    constexpr const char* NAMES[] = {"Client", "Caption", "Left", "Right", "Top", "Bottom",
+                                     "TopLeft", "TopRight", "BottomLeft", "BottomRight"};
+    *os << NAMES[static_cast<int>(zone)];
+}
+
 class CUiManager {
 public:
     explicit CUiManager(IControlHooks* hooks = nullptr);
@@ -69,6 +75,11 @@ public:
     // --- Finding ---
     CControl* FindControl(Point point) const;  // nullptr without a root
     CControl* FindControl(std::string_view name) const;
+    // The named control when it is a T (CEdit, CRichEdit, CTabLayout, ...), else nullptr.
+    template <typename T>
+    T* FindControlAs(std::string_view name) const {
+        return dynamic_cast<T*>(FindControl(name));
+    }
 
     // Where a press at `point` belongs (client coordinates).
     HitZone HitTest(Point point, bool maximised) const;
@@ -94,6 +105,7 @@ public:
 
 private:
     void MoveFocusByTab();
+    void CloseEditors();
 
     IControlHooks* hooks;
     std::unique_ptr<CControl> root;

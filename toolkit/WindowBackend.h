@@ -30,6 +30,11 @@ constexpr int SYSCOMMAND_CLOSE = 0xF060;
 constexpr int SYSCOMMAND_RESTORE = 0xF120;
 
 enum class ShowState { Hidden, Normal, Maximized, Minimized };
+
+inline void PrintTo(ShowState state, std::ostream* os) {
+    constexpr const char* NAMES[] = {"Hidden", "Normal", "Maximized", "Minimized"};
+    *os << NAMES[static_cast<int>(state)];
+}
 enum class ShowCommand { Show, Restore, Maximize, Minimize };
 enum class MessageIcon { Information, Warning, Error };
 

@@ -88,6 +88,14 @@ std::optional<std::vector<unsigned char>> CWindowImplBase::ReadFileBytes(
     return bytes;
 }
 
+std::optional<std::vector<unsigned char>> CWindowImplBase::ReadPackagedLayout(
+    std::span<const unsigned char> bytes) {
+    // Bytes that are not a zip leave the layout unreadable.
+    package = CZipPackage::Open(bytes);
+    if (!package) return std::nullopt;
+    return package->ReadLayout(SkinFile());
+}
+
 SkinLoad CWindowImplBase::LoadSkin() {
     std::optional<std::vector<unsigned char>> layout;
     switch (ResourceType()) {
@@ -95,16 +103,13 @@ SkinLoad CWindowImplBase::LoadSkin() {
             std::span<const unsigned char> bytes =
                 resources.Find(RESOURCE_TYPE_SKIN, PackageResourceId());
             if (bytes.empty()) return SkinLoad::NoPackage;
-            // Bytes that are not a zip leave the layout unreadable.
-            package = CZipPackage::Open(bytes);
-            if (package) layout = package->ReadLayout(SkinFile());
+            layout = ReadPackagedLayout(bytes);
             break;
         }
         case RESOURCE_TYPE_ZIP: {
             std::optional<std::vector<unsigned char>> bytes = ReadFileBytes(PackageName());
             if (!bytes || bytes->empty()) return SkinLoad::NoPackage;
-            package = CZipPackage::Open(*bytes);
-            if (package) layout = package->ReadLayout(SkinFile());
+            layout = ReadPackagedLayout(*bytes);
             break;
         }
         case RESOURCE_TYPE_FILE:
@@ -156,6 +161,12 @@ void CWindowImplBase::ShowWindow(ShowCommand command) {
             OnSize(Size{windowRect.Width(), windowRect.Height()});
             return;
         case ShowCommand::Restore:
+            // A minimised window returns to the state it was minimised from.
+            if (state == ShowState::Minimized && minimizedFromMaximized) {
+                state = ShowState::Maximized;
+                backend.SetShowState(state);
+                return;
+            }
             state = ShowState::Normal;
             windowRect = normalRect;
             backend.SetShowState(state);
@@ -163,7 +174,9 @@ void CWindowImplBase::ShowWindow(ShowCommand command) {
             OnSize(Size{windowRect.Width(), windowRect.Height()});
             return;
         case ShowCommand::Minimize:
+            if (state == ShowState::Minimized) return;
             if (state == ShowState::Normal) normalRect = windowRect;
+            minimizedFromMaximized = state == ShowState::Maximized;
             state = ShowState::Minimized;
             backend.SetShowState(state);
             return;

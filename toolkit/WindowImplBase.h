@@ -80,6 +80,10 @@ public:
     CUiManager& Manager() { return manager; }
     const CUiManager& Manager() const { return manager; }
     CControl* FindControl(std::string_view name) const { return manager.FindControl(name); }
+    template <typename T>
+    T* FindControlAs(std::string_view name) const {
+        return manager.FindControlAs<T>(name);
+    }
     HitZone HitTest(Point point) const;
     void Paint(IPainter& painter) { manager.Paint(painter); }
     bool HasLayout() const { return manager.Root() != nullptr; }
@@ -94,6 +98,8 @@ public:
 
 private:
     SkinLoad LoadSkin();
+    // Opens `bytes` as the package and reads the layout entry from it.
+    std::optional<std::vector<unsigned char>> ReadPackagedLayout(std::span<const unsigned char> bytes);
     std::optional<std::vector<unsigned char>> ReadFileBytes(const std::string& name) const;
     void OnSize(Size size);
     void Destroy();
@@ -107,6 +113,7 @@ private:
     ShowState state = ShowState::Hidden;
     Rect windowRect;
     Rect normalRect;  // to return to from maximised
+    bool minimizedFromMaximized = false;
 };
 
 }  // namespace tavrin::ui

@@ -29,6 +29,25 @@ bool SetNow(const std::string& value, CliOptions& options, std::string& error) {
     return true;
 }
 
+// Thread counts beyond this gain nothing for a line-by-line workload.
+constexpr unsigned CLI_MAX_JOBS = 256;
+
+bool SetJobs(const std::string& value, CliOptions& options, std::string& error) {
+    unsigned jobs = 0;
+    bool digits = !value.empty() && value.size() <= 3;
+    for (const char c : value) {
+        digits = digits && c >= '0' && c <= '9';
+        if (digits) jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (!digits || jobs < 1 || jobs > CLI_MAX_JOBS) {
+        error = "--jobs expects a number of threads from 1 to " + std::to_string(CLI_MAX_JOBS) +
+                ", got \"" + value + "\"";
+        return false;
+    }
+    options.jobs = jobs;
+    return true;
+}
+
 }  // namespace
 
 std::optional<DateTimeValue> ParseNowText(const std::string& text) {
@@ -68,6 +87,14 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             if (!SetNow(argv[++i], options, error)) return false;
         } else if (arg.rfind("--now=", 0) == 0) {
             if (!SetNow(arg.substr(6), options, error)) return false;
+        } else if (arg == "--jobs") {
+            if (i + 1 >= argc) {
+                error = "--jobs needs a number of threads";
+                return false;
+            }
+            if (!SetJobs(argv[++i], options, error)) return false;
+        } else if (arg.rfind("--jobs=", 0) == 0) {
+            if (!SetJobs(arg.substr(7), options, error)) return false;
         } else {
             error = "unknown option \"" + arg + "\" (try --help; use -- before a line that starts with -)";
             return false;
@@ -99,6 +126,9 @@ and each line's result is printed, every record ending with an empty line.
              Print one JSON object per line (JSON Lines) with every field of the chart.
   --crlf     保留结果文字的 CR LF 行尾 (默认写作 LF)。
              Keep the CR LF line ends of the result text (LF by default).
+  --jobs N   批量模式用 N 个线程 (默认每个处理器一个); 输出顺序不变。
+             Batch mode runs on N threads (default: one per processor); the output
+             keeps the order of the input.
   -h, --help 显示本说明。Show this help.
   --         选项到此为止 (用于以 "-" 开头的行)。End of options (for a line starting with "-").
 

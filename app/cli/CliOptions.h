@@ -14,6 +14,7 @@ struct CliOptions {
     bool json = false;  // one JSON object per line instead of the result text
     bool crlf = false;  // keep the report's CR LF line ends
     std::optional<DateTimeValue> now;  // the clock for the whole run
+    unsigned jobs = 0;                 // threads of the batch mode; 0: one per processor
     bool hasWords = false;             // words were given: one query, no standard input
     std::vector<std::string> words;    // UTF-8 as the shell passed them
 };

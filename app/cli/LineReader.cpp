@@ -8,7 +8,8 @@
 namespace tavrin {
 namespace {
 
-constexpr size_t READER_BLOCK_BYTES = 64 * 1024;
+// Large enough that one read from a file holds thousands of lines for the workers.
+constexpr size_t READER_BLOCK_BYTES = 256 * 1024;
 
 }  // namespace
 
@@ -27,7 +28,9 @@ bool CLineReader::Fill() {
     }
 }
 
-bool CLineReader::Next(std::string& line) {
+LineStatus CLineReader::Next(std::string& line, bool mayWait) {
+    if (!mayWait && !atEnd && std::memchr(buffer.data() + begin, '\n', end - begin) == nullptr)
+        return LineStatus::LINE_WOULD_WAIT;
     line.clear();
     bool started = false;  // some byte of this line, or its LF, was seen
     for (;;) {
@@ -47,7 +50,7 @@ bool CLineReader::Next(std::string& line) {
         break;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return started;
+    return started ? LineStatus::LINE_READ : LineStatus::LINE_END;
 }
 
 }  // namespace tavrin

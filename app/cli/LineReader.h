@@ -7,6 +7,12 @@
 
 namespace tavrin {
 
+enum class LineStatus {
+    LINE_READ,        // a line was stored
+    LINE_WOULD_WAIT,  // no whole line is buffered and waiting was not allowed
+    LINE_END,         // end of the input (or a read error)
+};
+
 class CLineReader {
 public:
     // beforeWait runs before every read that may block, so output of the lines read so far
@@ -14,9 +20,10 @@ public:
     CLineReader(int fd, std::function<void()> beforeWait);
 
     // The next line without its LF and without one CR before the LF (or before the end of
-    // the input); false at the end of the input or on a read error. A last line without LF
-    // counts; nothing after the last LF does. Memory grows with the longest line only.
-    bool Next(std::string& line);
+    // the input). A last line without LF counts; nothing after the last LF does. With
+    // mayWait false, only a line already buffered whole is returned, nothing is read.
+    // Memory grows with the longest line only.
+    LineStatus Next(std::string& line, bool mayWait = true);
 
 private:
     bool Fill();

@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/QueryFlow.h"
 #include "app/cli/ChartJson.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/LineReader.h"
+#include "app/cli/QueryPool.h"
 #include "app/cli/TerminalText.h"
 #include "chart/Clock.h"
 #include "input/Utf.h"
@@ -17,41 +20,31 @@ namespace {
 constexpr int CLI_EXIT_CHART = 0;
 constexpr int CLI_EXIT_MESSAGE = 1;
 constexpr int CLI_EXIT_USAGE = 2;
-constexpr size_t CLI_OUTPUT_BUFFER_BYTES = 64 * 1024;
+constexpr size_t CLI_OUTPUT_BUFFER_BYTES = 256 * 1024;
+// Lines queried together in batch mode; bounds the memory a batch holds.
+constexpr size_t CLI_BATCH_LINES = 4096;
 
-class CRecordWriter {
-public:
-    CRecordWriter(const CliOptions& options, bool batch) : options(options), batch(batch) {}
-
-    // Runs the query of one UTF-8 line and writes its record; true for a chart.
-    bool Query(std::string_view utf8Line) {
-        const std::u16string line = Utf8ToUtf16(utf8Line);
-        QueryResult result;
-        if (options.json) {
-            utf8 = QueryJson(line, result).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            utf8 += LineEnd();
-        } else {
-            result = RunQuery(line);
-            utf8.clear();
-            AppendTerminalText(utf8, result.text, options.crlf);
-            // A report ends with an empty line already; a message gets its line end, and in
-            // a batch the empty line that closes every record.
-            if (result.outcome != QueryOutcome::QUERY_CHART) {
-                utf8 += LineEnd();
-                if (batch) utf8 += LineEnd();
-            }
+// Runs the query of one UTF-8 line and writes its record into record; true for a chart.
+// In a batch every record ends with an empty line: a report has one already, a message gets
+// its line end and then the empty line.
+bool QueryRecord(const CliOptions& options, bool batch, std::string_view utf8Line, std::string& record) {
+    const char* lineEnd = options.crlf ? "\r\n" : "\n";
+    const std::u16string line = Utf8ToUtf16(utf8Line);
+    QueryResult result;
+    record.clear();
+    if (options.json) {
+        record = QueryJson(line, result).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        record += lineEnd;
+    } else {
+        result = RunQuery(line);
+        AppendTerminalText(record, result.text, options.crlf);
+        if (result.outcome != QueryOutcome::QUERY_CHART) {
+            record += lineEnd;
+            if (batch) record += lineEnd;
         }
-        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-        return result.outcome == QueryOutcome::QUERY_CHART;
     }
-
-private:
-    const char* LineEnd() const { return options.crlf ? "\r\n" : "\n"; }
-
-    const CliOptions& options;
-    const bool batch;
-    std::string utf8;  // reused for every record
-};
+    return result.outcome == QueryOutcome::QUERY_CHART;
+}
 
 std::string JoinWords(const std::vector<std::string>& words) {
     std::string line;
@@ -60,6 +53,40 @@ std::string JoinWords(const std::vector<std::string>& words) {
         line += words[i];
     }
     return line;
+}
+
+unsigned BatchThreads(const CliOptions& options) {
+    if (options.jobs > 0) return options.jobs;
+    const unsigned processors = std::thread::hardware_concurrency();
+    return processors > 0 ? processors : 1;
+}
+
+// Reads standard input in batches of the lines already at hand (waiting only when none is),
+// queries a batch on the pool and writes its records in input order. Output is flushed
+// before every wait for input, so an interactive user sees each answer at once.
+bool RunBatch(const CliOptions& options) {
+    CQueryPool pool(BatchThreads(options));
+    CLineReader reader(0, [] { std::fflush(stdout); });
+    std::vector<std::string> lines(CLI_BATCH_LINES);
+    std::vector<std::string> records(CLI_BATCH_LINES);
+    std::vector<char> charts(CLI_BATCH_LINES);  // char, not bool: threads write neighbours
+    bool allCharts = true;
+    bool atEnd = false;
+    while (!atEnd) {
+        size_t count = 0;
+        while (count < CLI_BATCH_LINES) {
+            const LineStatus status = reader.Next(lines[count], count == 0);
+            if (status == LineStatus::LINE_END) atEnd = true;
+            if (status != LineStatus::LINE_READ) break;
+            ++count;
+        }
+        pool.Run(count, [&](size_t i) { charts[i] = QueryRecord(options, true, lines[i], records[i]); });
+        for (size_t i = 0; i < count; ++i) {
+            std::fwrite(records[i].data(), 1, records[i].size(), stdout);
+            allCharts = allCharts && charts[i];
+        }
+    }
+    return allCharts;
 }
 
 int Run(int argc, char** argv) {
@@ -79,13 +106,11 @@ int Run(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOFBF, CLI_OUTPUT_BUFFER_BYTES);
     bool allCharts = true;
     if (options.hasWords) {
-        CRecordWriter writer(options, false);
-        allCharts = writer.Query(JoinWords(options.words));
+        std::string record;
+        allCharts = QueryRecord(options, false, JoinWords(options.words), record);
+        std::fwrite(record.data(), 1, record.size(), stdout);
     } else {
-        CRecordWriter writer(options, true);
-        CLineReader reader(0, [] { std::fflush(stdout); });
-        std::string line;
-        while (reader.Next(line)) allCharts = writer.Query(line) && allCharts;
+        allCharts = RunBatch(options);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "tavrin-cli: writing the output failed\n");

@@ -100,6 +100,9 @@ TEST(TavrinCli, BadOptions) {
         {"--now with hour 24", {"--now", "2026-12-17 24:00:00", EXAMPLE_LINE}, "", "", 2, true},
         {"--now with 29 February of a common year", {"--now=2023-02-29 00:00:00", EXAMPLE_LINE}, "", "", 2, true},
         {"--now with one-digit fields", {"--now", "2026-1-7 2:00:00", EXAMPLE_LINE}, "", "", 2, true},
+        {"--jobs 0", {"--jobs", "0"}, EXAMPLE_LINE, "", 2, true},
+        {"--jobs not a number", {"--jobs=four"}, EXAMPLE_LINE, "", 2, true},
+        {"--jobs without a value", {"--jobs"}, EXAMPLE_LINE, "", 2, true},
     });
     const CliRun help = RunCli({"--help"}, "");
     EXPECT_EQ(help.exitCode, 0);
@@ -129,6 +132,37 @@ TEST(TavrinCli, BatchRecordsEndWithAnEmptyLine) {
          std::string(100000, 'x') + " " + third + "\n" + third + "\n",
          Shown(std::string(100000, 'x') + " " + third) + Shown(third), 0, false},
     });
+}
+
+// A batch record as the rows above spell it out: a report as shown, a message and an empty line.
+std::string BatchRecord(const std::string& line) {
+    const CScopedClock clock(NOW);
+    const QueryResult result = RunQuery(Utf8ToUtf16(line));
+    std::string text = Utf16ToUtf8(result.text);
+    std::erase(text, '\r');
+    return result.outcome == QueryOutcome::QUERY_CHART ? text : text + "\n\n";
+}
+
+TEST(TavrinCli, BatchKeepsTheOrderOfLinesOnAnyNumberOfThreads) {
+    std::string input;
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        const int year = 1901 + i % 149;
+        const std::string line =
+            i % 7 == 0   ? "line " + std::to_string(i)
+            : i % 11 == 0 ? std::to_string(1800 + i % 90) + "年1月1日"
+                         : std::string(i % 2 ? "女 " : "男 ") + std::to_string(year) + "年" +
+                               std::to_string(1 + i % 12) + "月" + std::to_string(1 + i % 28) + "日" +
+                               std::to_string(i % 24) + "点";
+        input += line + (i % 3 ? "\n" : "\r\n");
+        expected += BatchRecord(line);
+    }
+    for (const char* jobs : {"1", "2", "7"}) {
+        SCOPED_TRACE(jobs);
+        const CliRun run = RunCli({"--jobs", jobs, "--now", NOW_ARG}, input);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out == expected) << "output differs from the lines' records in order";
+    }
 }
 
 TEST(TavrinCli, JsonLines) {

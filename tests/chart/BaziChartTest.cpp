@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "ChartTestSupport.h"
 #include "chart/LunarCalendar.h"
@@ -309,6 +310,17 @@ TEST(BaziChart, BirthFieldsRoundedToTheSecond) {
     EXPECT_EQ(late.BirthHour(), 0);
     EXPECT_EQ(U8(late.LunarMonthText() + late.LunarDayText()), "闰二月初一");
     EXPECT_EQ(U8(late.DayPillarText()), U8(CBaziChart(At(2023, 3, 22)).DayPillarText()));
+}
+
+TEST(BaziChart, ReadsTheBirthAsItIsWhenCalled) {
+    CBaziChart c(At(1992, 12, 3, 19));
+    c.birth = At(1992, 12, 3, 9);
+    EXPECT_EQ(c.BirthHour(), 9);
+    EXPECT_EQ(U8(c.HourPillarText()), "丁巳");
+    c.birth.status = DateTimeStatus::Invalid;
+    EXPECT_FALSE(c.IsInRange());
+    EXPECT_EQ(c.BirthHour(), -1);
+    EXPECT_EQ(c.HourPillarText(), u"");
 }
 
 TEST(BaziChart, OutOfRangeOrInvalidBirthsReadNothing) {

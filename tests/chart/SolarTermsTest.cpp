@@ -94,5 +94,17 @@ TEST(SolarTermDay, EveryTermOfTheRangeFallsInItsMonth) {
     }
 }
 
+TEST(SolarTermMoment, IsTheTermDayToTheMinute) {
+    for (int32_t y = 1880; y <= 2070; ++y) {
+        for (int32_t n = 1; n <= 25; ++n) {
+            SCOPED_TRACE(testing::Message() << y << " term " << n);
+            const DateTimeValue expected = TermMoment(SolarTermDay(y, n), y);
+            const DateTimeValue v = SolarTermMoment(y, n);
+            EXPECT_EQ(v.status, expected.status);
+            EXPECT_EQ(v.value, expected.value);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -103,5 +103,24 @@ TEST(BaseLex, RegisteringTwiceOwnsOnce) {
     EXPECT_EQ(lex.OwnedTokens(), (std::vector<CToken*>{token, &made}));
 }
 
+TEST(BaseLex, RegisteringTwiceOwnsOnceInALongLine) {
+    // Past a few dozen tokens the once-only test uses a set; tokens owned before the set
+    // existed must still be found.
+    CBaseLex lex;
+    std::u16string line;
+    for (int i = 0; i < 200; ++i) line += u"a ";
+    std::vector<CToken*> tokens;
+    lex.Tokenize(line, tokens);
+    ASSERT_EQ(tokens.size(), 201u);
+    for (size_t i : {size_t{0}, size_t{23}, size_t{24}, size_t{25}, size_t{199}, size_t{200}}) {
+        SCOPED_TRACE(i);
+        lex.RegisterToken(tokens[i]);
+        EXPECT_EQ(lex.OwnedTokens().size(), 201u);
+    }
+    auto* fresh = new CIntToken({}, 1);
+    lex.RegisterToken(fresh);
+    EXPECT_EQ(lex.OwnedTokens().back(), fresh);
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -166,6 +166,25 @@ TEST_F(BirthInput, GenderNameAndFlag) {
     }
 }
 
+// Absurd values must end in a defined outcome: no wrapped arithmetic, no moment outside
+// the representable range carried as a date.
+TEST_F(BirthInput, AbsurdNumbersGiveDefinedOutcomes) {
+    ExpectMoments({
+        {"农历1992年十一月初十2147483647点", NONE, "hour span beyond the span limit"},
+        {"农历2050年腊月初一800000000点", NONE, "80000000 hours carry past 9999-12-31"},
+        {"农历1992年十一月初十0点2147483647分", Lunar(1992, 11, 10, false, 2147483647.0 / 60),
+         "the largest minute count carries into year 6075"},
+        {"9999年12月31日23点59分 女", "9999-12-31 23:59:01", "the last minute still takes the female second"},
+        {"2147483647年12月3日", NONE, "saturated year"},
+        {"99999999999年12月3日", "2000-12-03 00:00:00", "an 11-digit year reads as 0, completed to 2000"},
+        {"九九九九九九九九九九九九年十二月初三", Lunar(2024, 12, 3), "a numeral wrapped negative is dropped"},
+        {"2147483647 2147483647 2147483647 2147483647 2147483647", NONE, "five saturated numbers"},
+        {"庚午 2147483647 甲子 丙寅", NONE, "pillar search with a month that is no index"},
+        {"晚2147483647点 1992年12月3日", "1992-12-03 00:00:00", "the year drops the huge number before it"},
+        {"1992年12月3日晚99点", "1992-12-03 21:00:00", "99 keeps 9, then the afternoon adds 12"},
+    });
+}
+
 TEST_F(BirthInput, AppendsToTheCallersListAndKeepsAGivenName) {
     CDateTimeParser parser;
     uint8_t maleFlag = 0;

@@ -94,15 +94,22 @@ TEST(PillarsToSolar, FindsTheLatestMomentWithThesePillars) {
     }
 }
 
-TEST(PillarsToSolar, SearchesBackFromTheCurrentYear) {
-    // 甲辰 (40) begins at 立春 2024; with the clock in January 2024 it is still ahead, and
-    // the search starts from the pillar year that falls in 2024, 60 years earlier ones
-    // following.
-    const CScopedClock clock(At(2024, 1, 10));
-    const DateTimeValue found = PillarsToSolar(40, 2, 0, 0);  // 甲辰 丙寅 甲子 甲子
-    const CBaziChart chart(found);
+TEST(PillarsToSolar, DependsOnTheClockOnlyThroughTheLatestPillarYear) {
+    // 甲辰 丙寅 甲子 甲子: 2024 is the latest 甲辰 year for every clock from 2024 to 2083,
+    // also before 立春 2024 and after 2024 has ended.
+    auto search = [](DateTimeValue now) {
+        const CScopedClock clock(now);
+        return PillarsToSolar(40, 2, 0, 0);
+    };
+    const DateTimeValue early = search(At(2024, 1, 10));
+    EXPECT_EQ(SecondText(search(At(2024, 12, 31, 23, 59))), SecondText(early));
+    EXPECT_EQ(SecondText(search(At(2083, 12, 31))), SecondText(early));
+    const CBaziChart chart(early);
     EXPECT_EQ(YearPillarIndex(chart) % 60, 40);
     EXPECT_LE(chart.BirthYear(), 2024);
+    // From 2084 on the search starts in 2084, beyond the chart's range: no moment there
+    // can be verified, so the search goes on 60 years back and finds the same moment.
+    EXPECT_EQ(SecondText(search(At(2084, 6, 1))), SecondText(early));
 }
 
 // Every consistent set of four indices either gives the epoch value or a moment that the

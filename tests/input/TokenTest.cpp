@@ -106,7 +106,8 @@ TEST(TokenKinds, CodesAndCheckedConversions) {
     EXPECT_EQ(digits.literalType, LITERAL_INT);
     EXPECT_EQ(digits.kind, TOKEN_LITERAL);
 
-    CToken end({}, TOKEN_END);
+    CBaseLex lex;
+    CToken& end = lex.MakeToken(TOKEN_END);
     EXPECT_EQ(AsLiteral(end), nullptr);
     EXPECT_EQ(AsInt(end), nullptr);
     EXPECT_EQ(AsText(end), nullptr);

@@ -10,7 +10,9 @@
 
 #include "input/Utf.h"
 #include "toolkit/HeadlessBackend.h"
+#include "toolkit/Container.h"
 #include "toolkit/Painter.h"
+#include "toolkit/ProgramResources.h"
 #include "toolkit/ResourceRegistry.h"
 #include "toolkit/WindowImplBase.h"
 
@@ -72,28 +74,39 @@ public:
     };
     std::vector<Call> calls;
 
-    void FillRect(const Rect& area, Argb color) override { calls.push_back({"fill", area, color}); }
+    static Call Make(std::string what, Rect area = {}, Argb color = 0, Argb color2 = 0,
+                     int width = 0) {
+        Call call;
+        call.what = std::move(what);
+        call.area = area;
+        call.color = color;
+        call.color2 = color2;
+        call.width = width;
+        return call;
+    }
+
+    void FillRect(const Rect& area, Argb color) override { calls.push_back(Make("fill", area, color)); }
     void FillVerticalGradient(const Rect& area, Argb top, Argb bottom) override {
-        calls.push_back({"gradient", area, top, bottom});
+        calls.push_back(Make("gradient", area, top, bottom));
     }
     void DrawBorder(const Rect& area, int width, Argb color) override {
-        calls.push_back({"border", area, color, 0, width});
+        calls.push_back(Make("border", area, color, 0, width));
     }
     void DrawImage(const ImagePaint& image) override {
-        Call call{"image", image.dest};
+        Call call = Make("image", image.dest);
         call.image = image;
         calls.push_back(call);
     }
     void DrawText(const Rect& area, const std::u16string& text, const FontSpec& font, Argb color,
                   const TextFormat& format) override {
-        Call call{"text", area, color};
+        Call call = Make("text", area, color);
         call.text = text;
         call.font = font;
         call.format = format;
         calls.push_back(call);
     }
-    void PushClip(const Rect& area) override { calls.push_back({"clip", area}); }
-    void PopClip() override { calls.push_back({"unclip"}); }
+    void PushClip(const Rect& area) override { calls.push_back(Make("clip", area)); }
+    void PopClip() override { calls.push_back(Make("unclip")); }
 
     std::vector<Call> Images() const {
         std::vector<Call> out;
@@ -143,5 +156,25 @@ constexpr unsigned TEST_WINDOW_STYLE = WINDOW_STYLE_VISIBLE | WINDOW_STYLE_OVERL
 inline std::vector<EmbeddedResource> SkinResources(const Bytes& zip) {
     return {EmbeddedResource{RESOURCE_TYPE_SKIN, RESOURCE_ID_SKIN, std::span(zip)}};
 }
+
+// The window over the skin package embedded in the program, laid out at `size`.
+struct CShippedWindow {
+    explicit CShippedWindow(Size size) {
+        created = window.Create(u"八字排盘-青禾", TEST_WINDOW_STYLE, 0, Rect{0, 0, size.cx, size.cy});
+        window.Manager().UpdateLayout();
+    }
+    CControl* At(std::initializer_list<std::size_t> path) const {
+        CControl* c = window.Manager().Root();
+        for (std::size_t index : path) {
+            CContainer* container = c != nullptr ? c->AsContainer() : nullptr;
+            c = container != nullptr ? container->ItemAt(index) : nullptr;
+        }
+        return c;
+    }
+    CHeadlessBackend backend;
+    CResourceRegistry resources{ProgramResources()};
+    CTestWindow window{backend, resources};
+    bool created = false;
+};
 
 }  // namespace tavrin::ui::test

@@ -1,0 +1,305 @@
+// What controls draw, through the recording painter.
+#include <gtest/gtest.h>
+
+#include "tests/toolkit/TestSupport.h"
+#include "toolkit/Button.h"
+#include "toolkit/Edit.h"
+#include "toolkit/MarkupBuilder.h"
+#include "toolkit/ZipPackage.h"
+
+namespace tavrin::ui {
+namespace {
+
+using test::CRecordingPainter;
+using test::CShippedWindow;
+
+// The image calls whose destination lies inside `control`.
+std::vector<ImagePaint> ImagesOf(const CRecordingPainter& painter, const CControl* control) {
+    std::vector<ImagePaint> out;
+    for (const auto& call : painter.Images()) {
+        if (control->Pos().Intersect(call.image.dest) == call.image.dest &&
+            !call.image.dest.IsEmpty()) {
+            out.push_back(call.image);
+        }
+    }
+    return out;
+}
+
+TEST(Paint, TitleButtonCellsFollowItsState) {
+    CShippedWindow shipped(Size{500, 400});
+    CUiManager& manager = shipped.window.Manager();
+    const CControl* close = shipped.window.FindControl("closebtn");
+    const Point on{470, 10};
+    struct Row {
+        const char* state;
+        std::function<void()> act;
+        Rect source;
+    } rows[] = {
+        {"normal", [] {}, {0, 60, 41, 80}},
+        {"hot", [&] { manager.PointerMove(on); }, {41, 60, 82, 80}},
+        {"pushed", [&] { manager.PointerDown(on); }, {82, 60, 123, 80}},
+        {"pushed, pointer outside", [&] { manager.PointerMove(Point{300, 200}); }, {0, 60, 41, 80}},
+        {"released outside", [&] { manager.PointerUp(Point{300, 200}); }, {0, 60, 41, 80}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        row.act();
+        CRecordingPainter painter;
+        shipped.window.Paint(painter);
+        std::vector<ImagePaint> images = ImagesOf(painter, close);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].file, "common.bmp");
+        EXPECT_EQ(images[0].source, row.source);
+        EXPECT_EQ(images[0].dest, close->Pos());
+    }
+}
+
+TEST(Paint, TabOptionsShowSelectedNormalAndHotCells) {
+    CShippedWindow shipped(Size{500, 400});
+    CUiManager& manager = shipped.window.Manager();
+    const CControl* list = shipped.window.FindControl("down_list");
+    const CControl* help = shipped.window.FindControl("down_his");
+    const Rect SELECTED{0, 60, 120, 90}, NORMAL{0, 90, 120, 120}, HOT{0, 120, 120, 150};
+    const Point onList{60, 67}, onHelp{180, 67};
+    struct Row {
+        const char* note;
+        std::function<void()> act;
+        Rect listSource;
+        Rect helpSource;
+    } rows[] = {
+        {"at start", [] {}, SELECTED, NORMAL},
+        {"hovering the other tab", [&] { manager.PointerMove(onHelp); }, SELECTED, HOT},
+        {"pressing the selected tab shows no pushed cell",
+         [&] { manager.PointerMove(onList); manager.PointerDown(onList); }, SELECTED, NORMAL},
+        {"after selecting the other tab",
+         [&] { manager.PointerUp(onList); manager.PointerMove(onHelp); manager.PointerDown(onHelp);
+               manager.PointerUp(onHelp); manager.PointerLeave(); },
+         NORMAL, SELECTED},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        row.act();
+        CRecordingPainter painter;
+        shipped.window.Paint(painter);
+        auto listImages = ImagesOf(painter, list);
+        auto helpImages = ImagesOf(painter, help);
+        ASSERT_EQ(listImages.size(), 1u);
+        ASSERT_EQ(helpImages.size(), 1u);
+        EXPECT_EQ(listImages[0].source, row.listSource);
+        EXPECT_EQ(helpImages[0].source, row.helpSource);
+        EXPECT_EQ(listImages[0].corner, (Rect{2, 2, 2, 2}));
+        EXPECT_EQ(listImages[0].file, "TabButton.png");
+    }
+}
+
+TEST(Paint, ShippedSkinDetails) {
+    CShippedWindow shipped(Size{500, 400});
+    CRecordingPainter painter;
+    shipped.window.Paint(painter);
+    ASSERT_FALSE(painter.calls.empty());
+    // The window background first: main.png nine-sliced over the whole window.
+    const auto& first = painter.calls.front();
+    EXPECT_EQ(first.what, "image");
+    EXPECT_EQ(first.image.file, "main.png");
+    EXPECT_EQ(first.image.source, (Rect{0, 0, 342, 160}));
+    EXPECT_EQ(first.image.dest, (Rect{0, 0, 500, 400}));
+    EXPECT_EQ(first.image.corner, (Rect{13, 85, 12, 34}));
+
+    // The logo: dest 3,3,18,18 from its top-left, clipped to its 16 x 16 rect.
+    auto logo = ImagesOf(painter, shipped.At({0, 0}));
+    ASSERT_EQ(logo.size(), 1u);
+    EXPECT_EQ(logo[0].dest, (Rect{5 + 3, 3, 5 + 16, 16}));
+
+    bool sawTitle = false, sawInput = false;
+    for (const auto& call : painter.calls) {
+        if (call.what != "text") continue;
+        if (call.text == u"  八字排盘") {
+            sawTitle = true;
+            EXPECT_EQ(call.color, 0xFFFFFFFFu);
+            EXPECT_EQ(call.format, (TextFormat{TextHAlign::Left, TextVAlign::Center, true}));
+            EXPECT_EQ(call.font, (FontSpec{"Arial", 12, false, false, false}));
+        }
+        if (call.text == shipped.window.FindControl("txtInput")->Text()) {
+            sawInput = true;
+            EXPECT_EQ(call.area, (Rect{5 + 4, 24 + 3, 467 - 4, 52 - 3}));
+            EXPECT_EQ(call.color, TEXT_COLOR_DEFAULT);
+        }
+    }
+    EXPECT_TRUE(sawTitle);
+    EXPECT_TRUE(sawInput);
+
+    // The input box border: bordersize 4 in #164976, opaque.
+    bool sawBorder = false;
+    for (const auto& call : painter.calls) {
+        if (call.what == "border" && call.area == shipped.window.FindControl("txtInput")->Pos()) {
+            sawBorder = true;
+            EXPECT_EQ(call.width, 4);
+            EXPECT_EQ(call.color, 0xFF164976u);
+        }
+    }
+    EXPECT_TRUE(sawBorder);
+}
+
+TEST(Paint, RichEditScrollBarPartsInOrder) {
+    CShippedWindow shipped(Size{500, 400});
+    auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl("txtPlan"));
+    const Rect pos = plan->Pos();
+    plan->SetContentSize(Size{pos.Width() + 100, 10});
+    CRecordingPainter painter;
+    shipped.window.Paint(painter);
+    const CScrollBar* bar = plan->HorizontalScrollBar();
+    ASSERT_TRUE(bar->IsVisible());
+    const int bottom = pos.bottom, top = pos.bottom - SCROLLBAR_THICKNESS;
+    std::vector<ImagePaint> images = ImagesOf(painter, bar);
+    // bk, button1, button2, thumb, rail; each part's normal cell of scrollbar.bmp.
+    struct Row {
+        const char* part;
+        Rect source;
+        Rect dest;
+    } rows[] = {
+        {"bk", {0, 72, 16, 88}, {pos.left, top, pos.right, bottom}},
+        {"button1", {0, 0, 16, 16}, {pos.left, top, pos.left + 16, bottom}},
+        {"button2", {0, 18, 16, 34}, {pos.right - 16, top, pos.right, bottom}},
+        {"thumb", {0, 36, 16, 52}, bar->PartRect(SCROLL_PART_THUMB)},
+        {"rail", {0, 54, 16, 70}, bar->PartRect(SCROLL_PART_RAIL)},
+    };
+    ASSERT_EQ(images.size(), std::size(rows));
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        SCOPED_TRACE(rows[i].part);
+        EXPECT_EQ(images[i].file, "scrollbar.bmp");
+        EXPECT_EQ(images[i].source, rows[i].source);
+        EXPECT_EQ(images[i].dest, rows[i].dest);
+        EXPECT_TRUE(images[i].hasMask);
+        EXPECT_EQ(images[i].mask, 0xFFFF00FFu);
+    }
+    // The thumb shows the view's share of the content and the rail sits on its centre.
+    const Rect thumb = bar->PartRect(SCROLL_PART_THUMB);
+    const int track = pos.Width() - 2 * 16;
+    EXPECT_EQ(thumb.left, pos.left + 16);
+    EXPECT_EQ(thumb.Width(), track * track / (track + 100));
+    EXPECT_EQ(bar->PartRect(SCROLL_PART_RAIL).left, thumb.left + thumb.Width() / 2 - 8);
+}
+
+TEST(Paint, EditTextIsLeftToTheNativeEditorWhileEditing) {
+    CShippedWindow shipped(Size{500, 400});
+    const std::u16string text = shipped.window.FindControl("txtInput")->Text();
+    auto countText = [&] {
+        CRecordingPainter painter;
+        shipped.window.Paint(painter);
+        int n = 0;
+        for (const auto& call : painter.calls) n += call.what == "text" && call.text == text;
+        return n;
+    };
+    EXPECT_EQ(countText(), 1);
+    shipped.window.Manager().PointerDown(Point{100, 40});
+    EXPECT_EQ(countText(), 0);
+}
+
+// A one-control tree over a package holding a 10 x 10 PNG "a.png".
+struct CSmallTree {
+    explicit CSmallTree(const std::string& control) {
+        zip = test::MakeZip({{"a.png", test::PngHeader(10, 10)}});
+        package = CZipPackage::Open(zip);
+        LayoutBuild build = BuildLayout(std::string_view("<Window>" + control + "</Window>"));
+        EXPECT_TRUE(build.Ok()) << build.message;
+        manager.SetPackage(package.get());
+        manager.AttachRoot(std::move(build.document.root));
+        manager.SetClientSize(Size{40, 20});
+        manager.Paint(painter);
+    }
+    test::Bytes zip;
+    std::unique_ptr<CZipPackage> package;
+    CUiManager manager;
+    CRecordingPainter painter;
+};
+
+TEST(Paint, BackgroundColourRules) {
+    const Rect R{0, 0, 40, 20};
+    struct Row {
+        const char* attributes;
+        std::string what;  // "" = nothing drawn
+        Argb color;
+        Argb color2;
+    } rows[] = {
+        {"", "", 0, 0},
+        {"bkcolor='#00B9D1EF'", "", 0, 0},
+        {"bkcolor='#FFB9D1EF'", "fill", 0xFFB9D1EF, 0},
+        {"bkcolor='#80B9D1EF'", "fill", 0x80B9D1EF, 0},
+        {"bkcolor='#FF0000'", "", 0, 0},
+        {"bkcolor='#00B9D1EF' bkcolor2='#00757676'", "", 0, 0},
+        {"bkcolor='#FFB9D1EF' bkcolor2='#FF757676'", "gradient", 0xFFB9D1EF, 0xFF757676},
+        {"bkcolor='#00B9D1EF' bkcolor2='#FF757676'", "gradient", 0x7FB9D1EF, 0x7F757676},
+        {"bkcolor2='#FF757676'", "", 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.attributes);
+        CSmallTree tree(std::string("<Control ") + row.attributes + "/>");
+        if (row.what.empty()) {
+            EXPECT_TRUE(tree.painter.calls.empty());
+            continue;
+        }
+        ASSERT_EQ(tree.painter.calls.size(), 1u);
+        EXPECT_EQ(tree.painter.calls[0].what, row.what);
+        EXPECT_EQ(tree.painter.calls[0].area, R);
+        EXPECT_EQ(tree.painter.calls[0].color, row.color);
+        EXPECT_EQ(tree.painter.calls[0].color2, row.color2);
+    }
+}
+
+TEST(Paint, BorderUsesRgbOnlyAndNeedsASize) {
+    struct Row {
+        const char* attributes;
+        bool drawn;
+    } rows[] = {
+        {"bordercolor='#FF0000' bordersize='1'", true},
+        {"bordercolor='#FF0000' bordersize='0'", false},
+        {"bordersize='2'", false},
+        {"bordercolor='#FF0000' bordersize='abc'", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.attributes);
+        CSmallTree tree(std::string("<Control ") + row.attributes + "/>");
+        ASSERT_EQ(tree.painter.calls.size(), row.drawn ? 1u : 0u);
+        if (row.drawn) {
+            EXPECT_EQ(tree.painter.calls[0].color, 0xFFFF0000u);
+        }
+    }
+}
+
+TEST(Paint, ImageSourceIsClampedAndMissingImagesAreSkipped) {
+    struct Row {
+        const char* image;
+        std::size_t draws;
+        Rect source;
+        Rect dest;
+    } rows[] = {
+        {"a.png", 1, {0, 0, 10, 10}, {0, 0, 40, 20}},
+        {"A.PNG", 1, {0, 0, 10, 10}, {0, 0, 40, 20}},
+        {"file='a.png' source='5,5,20,20'", 1, {5, 5, 10, 10}, {0, 0, 40, 20}},
+        {"file='a.png' source='20,20,30,30'", 0, {}, {}},
+        {"file='a.png' dest='30,10,50,30'", 1, {0, 0, 10, 10}, {30, 10, 40, 20}},
+        {"file='a.png' dest='50,0,60,10'", 0, {}, {}},
+        {"missing.png", 0, {}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.image);
+        CSmallTree tree(std::string("<Button normalimage=\"") + row.image + "\"/>");
+        auto images = tree.painter.Images();
+        ASSERT_EQ(images.size(), row.draws);
+        if (row.draws == 0) continue;
+        EXPECT_EQ(images[0].image.source, row.source);
+        EXPECT_EQ(images[0].image.dest, row.dest);
+    }
+}
+
+TEST(Paint, ContainerOrderBackgroundBorderThenClippedChildren) {
+    CSmallTree tree("<Container bkcolor='#FF010203' bordercolor='#FF000000' bordersize='1' "
+                    "inset='2,2,2,2'><Control bkcolor='#FF040506'/></Container>");
+    std::vector<std::string> order;
+    for (const auto& call : tree.painter.calls) order.push_back(call.what);
+    EXPECT_EQ(order, (std::vector<std::string>{"fill", "border", "clip", "fill", "unclip"}));
+    EXPECT_EQ(tree.painter.calls[2].area, (Rect{2, 2, 38, 18}));
+}
+
+}  // namespace
+}  // namespace tavrin::ui

@@ -1,0 +1,78 @@
+// Hostile variants of the shipped layout: every attribute value replaced by odd values, and the
+// file cut short at many points. None may crash, hang or read out of bounds (the sanitizer
+// build runs these too).
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/toolkit/TestSupport.h"
+#include "toolkit/MarkupBuilder.h"
+#include "toolkit/ZipPackage.h"
+
+namespace tavrin::ui {
+namespace {
+
+std::string ShippedLayout() {
+    CResourceRegistry resources(ProgramResources());
+    auto package = CZipPackage::Open(resources.Find(RESOURCE_TYPE_SKIN, RESOURCE_ID_SKIN));
+    if (!package) return {};
+    auto bytes = package->ReadLayout("duilib.xml");
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// Builds, lays out, paints and pokes a layout; answers whether it built.
+bool Exercise(const std::string& xml) {
+    LayoutBuild build = BuildLayout(std::string_view(xml));
+    if (!build.Ok()) return false;
+    CUiManager manager;
+    manager.Window() = build.document.window;
+    manager.SetFonts(build.document.fonts, build.document.defaultFont);
+    manager.AttachRoot(std::move(build.document.root));
+    manager.SetClientSize(Size{500, 400});
+    test::CRecordingPainter painter;
+    manager.Paint(painter);
+    for (Point p : {Point{470, 10}, Point{100, 40}, Point{60, 67}, Point{180, 67}, Point{250, 200}}) {
+        manager.HitTest(p, false);
+        manager.PointerMove(p);
+        manager.PointerDown(p);
+        manager.PointerUp(p);
+    }
+    manager.KeyDown(Key::Tab);
+    manager.KeyDown(Key::Space);
+    manager.Paint(painter);
+    return true;
+}
+
+TEST(Robustness, OddAttributeValuesInTheShippedLayout) {
+    const std::string xml = ShippedLayout();
+    ASSERT_FALSE(xml.empty());
+    ASSERT_TRUE(Exercise(xml));
+    const char* values[] = {"abc", "1,2", "99999999999999", "-99999999", "", "#", "file='",
+                            "file='x' source='9,9,1,1' corner='-5,99999,0'", "0,0,0,0,0,0"};
+    const std::regex attribute("=\"[^\"]*\"");
+    int variants = 0;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), attribute); it != std::sregex_iterator();
+         ++it) {
+        for (const char* value : values) {
+            std::string variant = xml.substr(0, static_cast<std::size_t>(it->position())) + "=\"" +
+                                  value + "\"" +
+                                  xml.substr(static_cast<std::size_t>(it->position() + it->length()));
+            SCOPED_TRACE(variant.substr(static_cast<std::size_t>(std::max<long>(0, it->position() - 40)), 80));
+            EXPECT_TRUE(Exercise(variant)) << "an odd value never fails the build";
+            ++variants;
+        }
+    }
+    EXPECT_GT(variants, 100);
+}
+
+TEST(Robustness, ShippedLayoutCutShort) {
+    const std::string xml = ShippedLayout();
+    ASSERT_FALSE(xml.empty());
+    for (std::size_t cut = 0; cut < xml.size(); cut += 37) {
+        SCOPED_TRACE(cut);
+        Exercise(xml.substr(0, cut));
+    }
+}
+
+}  // namespace
+}  // namespace tavrin::ui

@@ -12,10 +12,11 @@ constexpr size_t POOL_GRAIN = 8;
 }  // namespace
 
 CQueryPool::CQueryPool(unsigned threads) {
-    for (unsigned i = 1; i < threads; ++i) workers.emplace_back([this] { Work(); });
+    for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this] { Work(); });
 }
 
 CQueryPool::~CQueryPool() {
+    Wait();
     {
         const std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
@@ -24,8 +25,8 @@ CQueryPool::~CQueryPool() {
     for (std::thread& worker : workers) worker.join();
 }
 
-void CQueryPool::Run(size_t lineCount, const Task& lineTask) {
-    if (workers.empty() || lineCount <= POOL_GRAIN) {
+void CQueryPool::Start(size_t lineCount, const Task& lineTask) {
+    if (workers.empty()) {
         for (size_t i = 0; i < lineCount; ++i) lineTask(i);
         return;
     }
@@ -38,7 +39,9 @@ void CQueryPool::Run(size_t lineCount, const Task& lineTask) {
         ++generation;
     }
     wake.notify_all();
-    Drain();
+}
+
+void CQueryPool::Wait() {
     std::unique_lock<std::mutex> lock(mutex);
     finished.wait(lock, [this] { return busy == 0; });
     task = nullptr;
@@ -64,7 +67,7 @@ void CQueryPool::Work() {
         }
         Drain();
         const std::lock_guard<std::mutex> lock(mutex);
-        if (--busy == 0) finished.notify_one();
+        if (--busy == 0) finished.notify_all();
     }
 }
 

@@ -13,19 +13,22 @@ namespace tavrin {
 
 // Queries share nothing: each builds and ends its own parser and chart, and the clock is
 // only read. So the lines of a batch can run on several threads while the caller keeps
-// their order when it writes the results.
+// their order when it writes the results, and writes one batch while the next one runs.
 class CQueryPool {
 public:
     using Task = std::function<void(size_t index)>;
 
-    // threads: how many run a batch, the caller's own thread included; at least 1.
+    // threads: worker threads; 0 runs every batch on the caller's thread inside Start.
     explicit CQueryPool(unsigned threads);
     ~CQueryPool();
     CQueryPool(const CQueryPool&) = delete;
     CQueryPool& operator=(const CQueryPool&) = delete;
 
-    // Runs task(i) for every i in 0..count-1, each exactly once, and returns when all are done.
-    void Run(size_t count, const Task& task);
+    // Starts task(i) for every i in 0..count-1, each exactly once. task must live until
+    // Wait returns. At most one batch runs at a time: Wait before the next Start.
+    void Start(size_t count, const Task& task);
+    // Returns when every task of the started batch is done.
+    void Wait();
 
 private:
     void Work();

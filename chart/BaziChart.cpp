@@ -44,9 +44,15 @@ void ConvertSolarToLunar(CBaziChart& chart, const DateTimeFieldSet& f) {
     chart.lunarDay = date->day;
 }
 
-// Term n of year y into a slot.
+// Term n of year y into a slot. Every term name is two units, which TwoUnitText writes in
+// place; a plain assign of the view costs as much as the table look-up.
 void FillSlot(TermSlot& slot, int32_t year, int32_t n) {
-    slot.name.assign(TermName(n));
+    const std::u16string_view name = TermName(n);
+    if (name.size() == 2) {
+        slot.name = TwoUnitText(name[0], name[1]);
+    } else {
+        slot.name.assign(name);
+    }
     slot.moment = SolarTermMoment(year, n);
 }
 
@@ -146,13 +152,20 @@ int32_t CBaziChart::BirthSecond() const {
 
 std::u16string CBaziChart::LunarYearText() const {
     if (!IsLunarTableYear(lunarYear)) return {};
-    return PillarText((lunarYear - 4) % PILLAR_CYCLE) + u"年";  // 4 CE was a 甲子 year
+    const auto index = static_cast<size_t>((lunarYear - 4) % PILLAR_CYCLE);  // 4 CE was a 甲子 year
+    std::u16string text(3, STEM_NAMES[index % 10]);  // as PillarText(index), written in place
+    text[1] = BRANCH_NAMES[index % 12];
+    text[2] = u'年';
+    return text;
 }
 
 std::u16string CBaziChart::LunarMonthText() const {
     if (lunarMonth < 1 || lunarMonth > 12) return {};
-    std::u16string text = isLeapMonth == 1 ? u"闰" : u"";
-    text += LUNAR_MONTH_NAMES[static_cast<size_t>(lunarMonth - 1)];
+    const std::u16string_view name = LUNAR_MONTH_NAMES[static_cast<size_t>(lunarMonth - 1)];  // two units
+    if (isLeapMonth != 1) return TwoUnitText(name[0], name[1]);
+    std::u16string text(3, u'闰');
+    text[1] = name[0];
+    text[2] = name[1];
     return text;
 }
 
@@ -220,7 +233,7 @@ std::u16string CBaziChart::VoidBranchesText() const {
     if (day < 0) return {};
     // The ten days of a decade pair ten stems with ten branches; the two left over are void.
     const int32_t first = 10 - 2 * (day / 10);  // 0..10
-    return {BRANCH_NAMES[static_cast<size_t>(first)], BRANCH_NAMES[static_cast<size_t>(first + 1)]};
+    return TwoUnitText(BRANCH_NAMES[static_cast<size_t>(first)], BRANCH_NAMES[static_cast<size_t>(first + 1)]);
 }
 
 LuckStart CBaziChart::ComputeLuckCycles(bool male, std::vector<std::u16string>& list) const {
@@ -234,8 +247,10 @@ LuckStart CBaziChart::ComputeLuckCycles(bool male, std::vector<std::u16string>& 
     int32_t m = MonthIndexOf(*this, *f);
     const bool forward = (year % 2 == 0) == male;  // a yang year runs forward for men
     for (int32_t i = 0; i < LUCK_PILLAR_COUNT; ++i) {
-        m = (m + (forward ? 1 : PILLAR_CYCLE - 1)) % PILLAR_CYCLE;
-        list.push_back(PillarText(m));
+        m = (m + (forward ? 1 : PILLAR_CYCLE - 1)) % PILLAR_CYCLE;  // 0..59
+        // PillarText(m) built in its place: moving a small string into the list costs a copy call.
+        std::u16string& text = list.emplace_back(2, STEM_NAMES[static_cast<size_t>(m % 10)]);
+        text[1] = BRANCH_NAMES[static_cast<size_t>(m % 12)];
     }
     // The whole birth counts, seconds included; the terms are whole minutes.
     const DateSpanValue s = forward ? DateDifference(boundaryTerms[1].moment, birth)

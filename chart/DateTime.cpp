@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "input/Utf.h"
@@ -103,14 +104,49 @@ const char* const MONTH_NAMES[12] = {"January", "February", "March", "April", "M
                                      "July", "August", "September", "October", "November",
                                      "December"};
 
-void AppendNumber(std::string& out, int32_t n, int width, char pad = '0') {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, pad == '0' ? "%0*d" : "%*d", width, n);
-    out += buffer;
+// The units of a format as they are written: the first FORMAT_MAX_UNITS + 1 kept (one more
+// than a result holds, so the cut below knows there was more), the rest dropped. A fixed room
+// with a checked store: a string's per-append bookkeeping cost more than the conversions.
+class CFormatUnits {
+public:
+    static constexpr size_t ROOM = FORMAT_MAX_UNITS + 1;
+
+    void Put(char16_t unit) {
+        if (count < ROOM) units[count] = unit;
+        count += count < ROOM ? 1 : 0;
+    }
+    bool Full() const { return count == ROOM; }
+    std::u16string_view Text() const { return {units, count}; }
+
+private:
+    char16_t units[ROOM];
+    size_t count = 0;
+};
+
+// printf "%0*d" (pad '0') or "%*d" (pad ' ') of n: the sign before the zeros, after the spaces.
+void AppendNumber(CFormatUnits& out, int32_t n, int width, char16_t pad = u'0') {
+    char16_t digits[10];  // 2^31 has ten digits
+    int count = 0;
+    // The magnitude in unsigned arithmetic: the most negative value does not overflow.
+    uint32_t magnitude = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const int length = count + (n < 0 ? 1 : 0);
+    if (pad != u'0') for (int i = length; i < width; ++i) out.Put(pad);
+    if (n < 0) out.Put(u'-');
+    if (pad == u'0') for (int i = length; i < width; ++i) out.Put(u'0');
+    while (count > 0) out.Put(digits[--count]);
 }
 
-// Writes one conversion; false when the letter is none we know.
-bool AppendConversion(std::string& out, char c, const DateTimeFieldSet& f, int32_t weekday,
+void AppendAscii(CFormatUnits& out, const char* text, size_t count) {
+    for (size_t i = 0; i < count; ++i) out.Put(static_cast<char16_t>(text[i]));
+}
+void AppendAscii(CFormatUnits& out, const char* text) { AppendAscii(out, text, std::strlen(text)); }
+
+// Writes one conversion; false when the letter is none we know. Every conversion writes ASCII.
+bool AppendConversion(CFormatUnits& out, char c, const DateTimeFieldSet& f, int32_t weekday,
                       int32_t dayOfYear) {
     switch (c) {
     case 'Y': AppendNumber(out, f.year, 1); return true;
@@ -118,38 +154,48 @@ bool AppendConversion(std::string& out, char c, const DateTimeFieldSet& f, int32
     case 'y': AppendNumber(out, f.year % 100, 2); return true;
     case 'm': AppendNumber(out, f.month, 2); return true;
     case 'd': AppendNumber(out, f.day, 2); return true;
-    case 'e': AppendNumber(out, f.day, 2, ' '); return true;
+    case 'e': AppendNumber(out, f.day, 2, u' '); return true;
     case 'j': AppendNumber(out, dayOfYear, 3); return true;
     case 'H': AppendNumber(out, f.hour, 2); return true;
     case 'I': AppendNumber(out, f.hour % 12 == 0 ? 12 : f.hour % 12, 2); return true;
     case 'M': AppendNumber(out, f.minute, 2); return true;
     case 'S': AppendNumber(out, f.second, 2); return true;
-    case 'p': out += f.hour < 12 ? "AM" : "PM"; return true;
-    case 'a': out.append(WEEKDAY_NAMES[weekday], 3); return true;
-    case 'A': out += WEEKDAY_NAMES[weekday]; return true;
-    case 'b': case 'h': out.append(MONTH_NAMES[f.month - 1], 3); return true;
-    case 'B': out += MONTH_NAMES[f.month - 1]; return true;
+    case 'p': AppendAscii(out, f.hour < 12 ? "AM" : "PM"); return true;
+    case 'a': AppendAscii(out, WEEKDAY_NAMES[weekday], 3); return true;
+    case 'A': AppendAscii(out, WEEKDAY_NAMES[weekday]); return true;
+    case 'b': case 'h': AppendAscii(out, MONTH_NAMES[f.month - 1], 3); return true;
+    case 'B': AppendAscii(out, MONTH_NAMES[f.month - 1]); return true;
     case 'w': AppendNumber(out, weekday, 1); return true;
     case 'u': AppendNumber(out, weekday == 0 ? 7 : weekday, 1); return true;
-    case 'n': out += '\n'; return true;
-    case 't': out += '\t'; return true;
-    case '%': out += '%'; return true;
+    case 'n': out.Put(u'\n'); return true;
+    case 't': out.Put(u'\t'); return true;
+    case '%': out.Put(u'%'); return true;
     case 'F':
         AppendConversion(out, 'Y', f, weekday, dayOfYear);
-        out += '-';
+        out.Put(u'-');
         AppendConversion(out, 'm', f, weekday, dayOfYear);
-        out += '-';
+        out.Put(u'-');
         return AppendConversion(out, 'd', f, weekday, dayOfYear);
     case 'T':
         AppendConversion(out, 'R', f, weekday, dayOfYear);
-        out += ':';
+        out.Put(u':');
         return AppendConversion(out, 'S', f, weekday, dayOfYear);
     case 'R':
         AppendConversion(out, 'H', f, weekday, dayOfYear);
-        out += ':';
+        out.Put(u':');
         return AppendConversion(out, 'M', f, weekday, dayOfYear);
     default: return false;
     }
+}
+
+// Appends the pattern's bytes from at on up to the next ASCII byte, as UTF-8, and answers
+// where it stopped. Conversions write ASCII only, and an ASCII byte ends any UTF-8 sequence,
+// so converting each such run alone decodes the same as converting the whole text.
+size_t AppendUtf8Run(CFormatUnits& out, std::string_view pattern, size_t at) {
+    size_t end = at;
+    while (end < pattern.size() && static_cast<unsigned char>(pattern[end]) >= 0x80) ++end;
+    for (const char16_t unit : Utf8ToUtf16(pattern.substr(at, end - at))) out.Put(unit);
+    return end;
 }
 
 // Reads exactly count ASCII digits at text[at..].
@@ -224,23 +270,30 @@ std::u16string FormatDateTime(DateTimeValue v, std::string_view pattern) {
     const auto weekday = static_cast<int32_t>(days + 4 - FloorDiv(days + 4, 7) * 7);  // 0 Sunday
     const auto dayOfYear =
         static_cast<int32_t>(days - DaysFromCivil(f->year, 1, 1) + 1);  // 1..366
-    std::string out;
-    for (size_t i = 0; i < pattern.size() && out.size() <= FORMAT_MAX_UNITS * 4; ++i) {
-        if (pattern[i] != '%' || i + 1 == pattern.size()) {
-            out += pattern[i];
+    CFormatUnits out;
+    size_t i = 0;
+    while (i < pattern.size() && !out.Full()) {
+        const auto byte = static_cast<unsigned char>(pattern[i]);
+        if (byte >= 0x80) {
+            i = AppendUtf8Run(out, pattern, i);
+            continue;
+        }
+        if (byte != '%' || i + 1 == pattern.size()) {
+            out.Put(static_cast<char16_t>(byte));
         } else if (AppendConversion(out, pattern[i + 1], *f, weekday, dayOfYear)) {
             ++i;
         } else {
-            out += '%';  // an unknown conversion is copied as written
+            out.Put(u'%');  // an unknown conversion is copied as written
         }
+        ++i;
     }
-    std::u16string text = Utf8ToUtf16(out);
+    std::u16string_view text = out.Text();
     if (text.size() > FORMAT_MAX_UNITS) {
         size_t cut = FORMAT_MAX_UNITS;
         if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;  // keep pairs whole
-        text.resize(cut);
+        text = text.substr(0, cut);
     }
-    return text;
+    return std::u16string(text);
 }
 
 DateTimeValue ParseDateTimeText(std::u16string_view text) {

@@ -111,7 +111,7 @@ CalendarKind KindOf(int32_t year, int32_t month, int32_t day) {
     return CalendarKind::Julian;
 }
 
-constexpr std::array<std::u16string_view, 3> DAY_TENS_PREFIXES = {u"初", u"十", u"廿"};
+constexpr std::array<char16_t, 3> DAY_TENS_PREFIXES = {u'初', u'十', u'廿'};
 constexpr std::u16string_view DAY_DIGITS = u"一二三四五六七八九";
 
 }  // namespace
@@ -185,20 +185,16 @@ double MonthDayFromDayOfYear(double x, int32_t year) {
 
 std::u16string PillarText(int32_t i) {
     if (i < 0 || i > 60) return {};
-    // Filled in place: the charts build thousands of these short texts.
-    std::u16string text(2, STEM_NAMES[static_cast<size_t>(i % 10)]);
-    text[1] = BRANCH_NAMES[static_cast<size_t>(i % 12)];
-    return text;
+    return TwoUnitText(STEM_NAMES[static_cast<size_t>(i % 10)], BRANCH_NAMES[static_cast<size_t>(i % 12)]);
 }
 
 std::u16string LunarDayName(int32_t day) {
     if (day < 1 || day > 30) return {};
-    if (day == 10) return u"初十";
-    if (day == 20) return u"二十";
-    if (day == 30) return u"三十";
-    std::u16string name(DAY_TENS_PREFIXES[static_cast<size_t>(day / 10)]);
-    name += DAY_DIGITS[static_cast<size_t>(day % 10 - 1)];
-    return name;
+    if (day == 10) return TwoUnitText(u'初', u'十');
+    if (day == 20) return TwoUnitText(u'二', u'十');
+    if (day == 30) return TwoUnitText(u'三', u'十');
+    return TwoUnitText(DAY_TENS_PREFIXES[static_cast<size_t>(day / 10)],
+                       DAY_DIGITS[static_cast<size_t>(day % 10 - 1)]);
 }
 
 bool IsLunarTableDate(int32_t year, int32_t month, int32_t day) {

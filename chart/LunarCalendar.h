@@ -42,6 +42,15 @@ extern const std::array<char16_t, 10> STEM_NAMES;         // 甲 .. 癸
 extern const std::array<char16_t, 12> BRANCH_NAMES;       // 子 .. 亥
 extern const std::array<std::u16string_view, 12> LUNAR_MONTH_NAMES;  // "正月" .. "腊月"
 
+// A text of the two units first, second. Built by the count constructor, which fills the
+// string's own small buffer in place: a chart makes a few dozen such texts, and the general
+// string paths (assign, append, moves of small strings) cost more than the chart's arithmetic.
+inline std::u16string TwoUnitText(char16_t first, char16_t second) {
+    std::u16string text(2, first);
+    text[1] = second;
+    return text;
+}
+
 // Stem and branch of sexagenary index i (0 = 甲子 .. 59 = 癸亥; 60 names 甲子 too).
 // Outside 0..60 the text is empty.
 std::u16string PillarText(int32_t i);

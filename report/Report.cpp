@@ -1,8 +1,9 @@
 #include "report/Report.h"
 
-#include <cassert>
 #include <cmath>
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -22,43 +23,47 @@ std::u16string_view CreditAddress() {
     return address;
 }
 
-// Writes code units through a raw cursor into room the caller has made: the report is a few
-// hundred units written in some hundred small pieces, and a string's per-append bookkeeping
-// would cost more than the rest of the composition. Every Put must fit the room reserved
-// (see ReportUnitBound).
-class CTextBuilder {
-public:
-    explicit CTextBuilder(char16_t* room) : cursor(room) {}
 
-    void Put(char16_t unit) { *cursor++ = unit; }
-    void Put(std::u16string_view units) {
-        if (units.empty()) return;  // an empty view may hold no address, which memcpy may not get
-        std::memcpy(cursor, units.data(), units.size() * sizeof(char16_t));
-        cursor += units.size();
+// The report's text as it is written: a few hundred units in some hundred small pieces.
+// Appending each piece to a std::u16string costs a third of the composition in length and
+// terminator bookkeeping, so the units go by index into room made ahead, and a piece that
+// does not fit makes more room first: no bound is computed, none can be wrong.
+class CReportText {
+public:
+    // A report of a chart in range takes about 330 units (the credit address adds its own
+    // length), so the first room serves nearly every report.
+    static constexpr size_t FIRST_ROOM_UNITS = 512;
+
+    CReportText() : text(FIRST_ROOM_UNITS, u'\0') {}
+
+    void Put(char16_t unit) {
+        if (used == text.size()) Grow(1);
+        text[used++] = unit;
     }
-    // printf "%d", or "%2d" with width 2: decimal, right-aligned with ASCII spaces.
+    void Put(std::u16string_view units) {
+        if (text.size() - used < units.size()) Grow(units.size());
+        for (const char16_t unit : units) text[used++] = unit;
+    }
     void PutInt(int64_t value, int width = 0) {
-        // Nearly every number of a report (ages, fields, the start of luck) is below 100.
+        // Nearly every number of a report (ages, fields, the start of luck) is 0..99.
         if (value >= 0 && value < 100) {
-            if (value >= 10) {
-                PutTwoDigits(static_cast<int32_t>(value));
-            } else {
-                if (width > 1) Put(u' ');
-                Put(static_cast<char16_t>(u'0' + value));
-            }
+            if (value >= 10) Put(static_cast<char16_t>(u'0' + value / 10));
+            else if (width > 1) Put(u' ');
+            Put(static_cast<char16_t>(u'0' + value % 10));
             return;
         }
-        char16_t digits[24];
-        int count = 0;
+        char16_t units[24];  // written from the end: 2^63 has nineteen digits, then a sign
+        size_t first = std::size(units);
         // The magnitude in unsigned arithmetic: the most negative value does not overflow.
         uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
         do {
-            digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+            units[--first] = static_cast<char16_t>(u'0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
-        if (value < 0) digits[count++] = u'-';
-        for (int pad = count; pad < width; ++pad) Put(u' ');
-        while (count > 0) Put(digits[--count]);
+        if (value < 0) units[--first] = u'-';
+        const size_t length = std::size(units) - first;
+        for (size_t pad = length; pad < static_cast<size_t>(width > 0 ? width : 0); ++pad) Put(u' ');
+        Put(std::u16string_view(units + first, length));
     }
     // printf "%02d" for a field 0..99.
     void PutTwoDigits(int32_t value) {
@@ -70,41 +75,42 @@ public:
     void PutPart(std::u16string_view pillar, size_t index) {
         if (index < pillar.size()) Put(pillar[index]);
     }
-    char16_t* Cursor() const { return cursor; }
+    // FormatDateTime(v, "%Y-%m-%d %H:%M") written straight into the text: the report prints
+    // two moments, and the general pattern formatter cost as much as the rest of the report.
+    void PutMoment(DateTimeValue v) {
+        if (v.status == DateTimeStatus::Null) return;
+        const std::optional<DateTimeFieldSet> fields = DateTimeFields(v);
+        if (!fields) {
+            Put(u"Invalid DateTime"sv);
+            return;
+        }
+        PutInt(fields->year);  // 100..9999: "%Y" is the plain decimal year
+        Put(u'-');
+        PutTwoDigits(fields->month);
+        Put(u'-');
+        PutTwoDigits(fields->day);
+        Put(u' ');
+        PutTwoDigits(fields->hour);
+        Put(u':');
+        PutTwoDigits(fields->minute);
+    }
+    // The text written, its room cut off.
+    std::u16string Take() && {
+        text.resize(used);
+        return std::move(text);
+    }
 
 private:
-    char16_t* cursor;
+    // Room for units more at least, twice the room so far: a rare report (a long credit
+    // address) grows once. Out of line, so that every Put stays a compare and a store.
+    [[gnu::noinline]] void Grow(size_t units) { text.resize(std::max(2 * text.size(), used + units)); }
+
+    std::u16string text;  // used units, then room
+    size_t used = 0;
 };
 
-// Units of one PutInt of a report number: every one is a 32-bit field or an age (a 32-bit
-// start plus at most 70), so ten digits and a sign suffice. Keeping the room small keeps
-// the text's allocation in the allocator's fast size classes.
-constexpr size_t REPORT_INT_UNITS = 11;
-// Units of one PutMoment: "Invalid DateTime" or YYYY-MM-DD HH:MM with a year up to 9999.
-constexpr size_t REPORT_MOMENT_UNITS = 16;
-
-void PutMoment(CTextBuilder& out, DateTimeValue v) {
-    if (v.status == DateTimeStatus::Null) return;
-    const std::optional<DateTimeFieldSet> fields = DateTimeFields(v);
-    if (!fields) {
-        out.Put(u"Invalid DateTime"sv);
-        return;
-    }
-    // Years are 100..9999, so "%Y" is the plain decimal year.
-    out.PutInt(fields->year);
-    out.Put(u'-');
-    out.PutTwoDigits(fields->month);
-    out.Put(u'-');
-    out.PutTwoDigits(fields->day);
-    out.Put(u' ');
-    out.PutTwoDigits(fields->hour);
-    out.Put(u':');
-    out.PutTwoDigits(fields->minute);
-}
-
-// What the report prints of one chart, read before writing so that the room for the text
-// can be made once. The members are read from the chart in the order the report prints them,
-// each straight into place; the clock is not read here.
+// What the report prints of one chart, read from the chart in the order the report prints
+// them, each straight into place; the clock is not read here.
 struct ReportParts {
     ReportParts(const CBaziChart& chart, DateTimeValue now)
         // The gender travels in the seconds of the birth; -1 (no fields) counts as female.
@@ -140,22 +146,8 @@ struct ReportParts {
     const int64_t current;  // the luck index marked when 0..7
 };
 
-// The most units the report of parts can take. Lines 1 to 9 hold fewer than 128 units of
-// their own besides the numbers, texts and moments counted here; each luck column adds at
-// most 16 units besides its age.
-size_t ReportUnitBound(const ReportParts& parts, const CBaziChart& chart) {
-    constexpr size_t FIXED_UNITS = 128;
-    constexpr size_t COLUMN_UNITS = 16;
-    size_t bound = FIXED_UNITS + 8 * REPORT_INT_UNITS + 2 * REPORT_MOMENT_UNITS;
-    bound += parts.lunarYear.size() + parts.lunarMonth.size() + parts.lunarDay.size();
-    bound += parts.voidBranches.size() + CreditAddress().size();
-    for (const TermSlot& term : chart.boundaryTerms) bound += term.name.size();
-    bound += parts.luckPillars.size() * (COLUMN_UNITS + REPORT_INT_UNITS);
-    return bound;
-}
-
 // Lines 1 and 2: solar and lunar birth date.
-void PutBirthLines(CTextBuilder& out, const ReportParts& parts) {
+void PutBirthLines(CReportText& out, const ReportParts& parts) {
     out.Put(u"公历："sv);
     out.PutInt(parts.year);
     out.Put(u'年');
@@ -176,7 +168,7 @@ void PutBirthLines(CTextBuilder& out, const ReportParts& parts) {
 }
 
 // Lines 3 to 6: stems over branches, each branch under its stem, then the credit.
-void PutPillarLines(CTextBuilder& out, const ReportParts& parts) {
+void PutPillarLines(CReportText& out, const ReportParts& parts) {
     out.Put(u"\r\n\r\n"sv);
     out.Put(parts.male ? u"乾造"sv : u"坤造"sv);
     out.Put(REPORT_IDEOGRAPHIC_SPACE);
@@ -200,11 +192,11 @@ void PutPillarLines(CTextBuilder& out, const ReportParts& parts) {
 
 // Lines 7 and 8: the jie terms before and after the birth, each followed by U+3000, and the
 // start of luck (its hours are not printed).
-void PutTermLines(CTextBuilder& out, const ReportParts& parts, const CBaziChart& chart) {
+void PutTermLines(CReportText& out, const ReportParts& parts, const CBaziChart& chart) {
     for (const TermSlot& term : chart.boundaryTerms) {
         out.Put(term.name);
         out.Put(u'：');
-        PutMoment(out, term.moment);
+        out.PutMoment(term.moment);
         out.Put(REPORT_IDEOGRAPHIC_SPACE);
     }
     out.Put(u"\r\n"sv);
@@ -219,7 +211,7 @@ void PutTermLines(CTextBuilder& out, const ReportParts& parts, const CBaziChart&
 // Lines 10 to 12: ages, luck stems and luck branches, the current period marked. The marks
 // take equal widths in every row: " [" and "] " are four half-width characters around a
 // two-digit age, "［" and "］" two full-width ones around one Chinese character.
-void PutLuckTable(CTextBuilder& out, const ReportParts& parts) {
+void PutLuckTable(CReportText& out, const ReportParts& parts) {
     const std::vector<std::u16string>& pillars = parts.luckPillars;
     out.Put(u"\r\n年龄：　"sv);
     int64_t age = parts.start.years;
@@ -247,11 +239,9 @@ void PutLuckTable(CTextBuilder& out, const ReportParts& parts) {
 }  // namespace
 
 void AppendReportMoment(std::u16string& text, DateTimeValue v) {
-    const size_t size = text.size();
-    text.resize(size + REPORT_MOMENT_UNITS);
-    CTextBuilder out(text.data() + size);
-    PutMoment(out, v);
-    text.resize(static_cast<size_t>(out.Cursor() - text.data()));
+    CReportText moment;
+    moment.PutMoment(v);
+    text += std::move(moment).Take();
 }
 
 int64_t CurrentLuckIndex(DateTimeValue birth, const LuckStart& start, DateTimeValue now) {
@@ -268,17 +258,12 @@ int64_t CurrentLuckIndex(DateTimeValue birth, const LuckStart& start, DateTimeVa
 
 std::u16string ComposeReportAt(const CBaziChart& chart, DateTimeValue now) {
     const ReportParts parts(chart, now);
-    const size_t bound = ReportUnitBound(parts, chart);
-    std::u16string text(bound, u'\0');
-    CTextBuilder out(text.data());
-    PutBirthLines(out, parts);
-    PutPillarLines(out, parts);
-    PutTermLines(out, parts, chart);
-    PutLuckTable(out, parts);
-    const size_t used = static_cast<size_t>(out.Cursor() - text.data());
-    assert(used <= bound && "ReportUnitBound undercounts a line of the layout");
-    text.resize(used);
-    return text;
+    CReportText text;
+    PutBirthLines(text, parts);
+    PutPillarLines(text, parts);
+    PutTermLines(text, parts, chart);
+    PutLuckTable(text, parts);
+    return std::move(text).Take();
 }
 
 std::u16string ComposeReport(const CBaziChart& chart) {

@@ -20,9 +20,8 @@ constexpr double REPORT_LUCK_PERIOD_DAYS = 3652.49;
 // 30-day months here. A value outside 0..7 marks no pillar.
 int64_t CurrentLuckIndex(DateTimeValue birth, const LuckStart& start, DateTimeValue now);
 
-// Appends the text FormatDateTime(v, "%Y-%m-%d %H:%M") gives: empty for status null,
-// "Invalid DateTime" when v has no fields. Written digit by digit, as the report prints two
-// moments per chart and the general pattern formatter costs more than the rest of a report.
+// Appends FormatDateTime(v, "%Y-%m-%d %H:%M"), the form the report prints a term moment in:
+// empty for status null, "Invalid DateTime" when v has no fields.
 void AppendReportMoment(std::u16string& text, DateTimeValue v);
 
 // The report of chart as the clock reads now; reads no clock itself.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
+
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -236,6 +239,21 @@ TEST(FormatDateTime, WritesTheFieldsOrTheStatus) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);
         EXPECT_EQ(U8(FormatDateTime(r.v, r.pattern)), r.expected);
+    }
+}
+
+TEST(FormatDateTime, FieldsMatchPrintfOverTheLunarTableSpan) {
+    // Every day of 1900..2050 at a minute and second that move with the day.
+    for (int32_t day = 0; day < 151 * 366; ++day) {
+        const DateTimeValue v = AddSpan(At(1900, 1, 1), SpanFromParts(day, 0, day % 1440, day % 60));
+        const std::optional<DateTimeFieldSet> f = DateTimeFields(v);
+        ASSERT_TRUE(f.has_value()) << day;
+        char expected[80];
+        std::snprintf(expected, sizeof expected, "%d-%02d-%02d %02d:%02d:%02d %02d %02d %2d %02d %s",
+                      f->year, f->month, f->day, f->hour, f->minute, f->second, f->year / 100,
+                      f->year % 100, f->day, f->hour % 12 == 0 ? 12 : f->hour % 12,
+                      f->hour < 12 ? "AM" : "PM");
+        ASSERT_EQ(U8(FormatDateTime(v, "%Y-%m-%d %H:%M:%S %C %y %e %I %p")), expected) << day;
     }
 }
 

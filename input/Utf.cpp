@@ -85,17 +85,15 @@ uint32_t CodePointAt(std::u16string_view text, size_t i, size_t& units) {
     return REPLACEMENT;
 }
 
-size_t Utf8Length(uint32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
-
 }  // namespace
 
-// Two passes, the size first: the result is allocated once and written by index, where
-// pushing byte by byte cost several microseconds per report.
-std::string Utf16ToUtf8(std::u16string_view text) {
-    size_t bytes = 0;
-    for (size_t i = 0, units = 0; i < text.size(); i += units) bytes += Utf8Length(CodePointAt(text, i, units));
-    std::string out(bytes, '\0');
-    char* p = out.data();
+// One pass into room for the longest form (three bytes a unit; a pair of units takes four),
+// then cut to what was written: the result is allocated once, where pushing byte by byte
+// cost several microseconds per report.
+void AppendUtf8(std::string& out, std::u16string_view text) {
+    const size_t start = out.size();
+    out.resize(start + 3 * text.size());
+    char* p = out.data() + start;
     for (size_t i = 0, units = 0; i < text.size(); i += units) {
         const uint32_t cp = CodePointAt(text, i, units);
         if (cp < 0x80) {
@@ -114,6 +112,12 @@ std::string Utf16ToUtf8(std::u16string_view text) {
             *p++ = static_cast<char>(0x80 | (cp & 0x3F));
         }
     }
+    out.resize(static_cast<size_t>(p - out.data()));
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    AppendUtf8(out, text);
     return out;
 }
 

@@ -12,5 +12,7 @@ std::u16string Utf8ToUtf16(std::string_view text);
 
 // Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+// The same, appended to out.
+void AppendUtf8(std::string& out, std::u16string_view text);
 
 }  // namespace tavrin

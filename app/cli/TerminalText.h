@@ -7,8 +7,7 @@
 namespace tavrin {
 
 // Appends text to out in UTF-8, as Utf16ToUtf8 converts it (an unpaired surrogate becomes
-// U+FFFD), with every CR LF written as LF unless keepCrLf. One pass over the text: the batch
-// mode converts a report of a few hundred units per line.
+// U+FFFD), with every CR LF written as LF unless keepCrLf.
 void AppendTerminalText(std::string& out, std::u16string_view text, bool keepCrLf);
 
 }  // namespace tavrin

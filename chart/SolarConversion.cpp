@@ -30,10 +30,13 @@ int32_t TermDayPillar(double x, double dayNumberBeforeYear) {
     return static_cast<int32_t>((dayNumber + DAY_PILLAR_SHIFT) % SEXAGENARY_CYCLE);  // 0..59
 }
 
-// True when day index d lies in the cycle from d1 up to, not including, d2.
+// True when day index d lies in the cycle from d1 up to and including d2. The next jie
+// term's own day still belongs to this solar month until the term's moment: the chart check
+// of the candidate decides whether the requested hour lies before it. The two jie days are
+// 29 to 32 days apart, so no index stands twice in the window.
 bool InDayCycle(int32_t d, int32_t d1, int32_t d2) {
-    if (d1 < d2) return d1 <= d && d < d2;
-    if (d2 < d1) return d < d2 || d >= d1;
+    if (d1 < d2) return d1 <= d && d <= d2;
+    if (d2 < d1) return d <= d2 || d >= d1;
     return false;
 }
 

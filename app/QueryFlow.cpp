@@ -5,7 +5,7 @@
 
 #include "input/BirthInput.h"
 #include "input/DateTimeParser.h"
-#include "input/Utf.h"
+#include "base/Utf.h"
 #include "report/Report.h"
 
 namespace tavrin {

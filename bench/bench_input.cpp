@@ -9,7 +9,7 @@
 
 #include "chart/Clock.h"
 #include "input/BirthInput.h"
-#include "input/Utf.h"
+#include "base/Utf.h"
 
 namespace tavrin {
 namespace {

@@ -9,26 +9,24 @@
 
 #include <optional>
 
+#include "chart/DayCount.h"
 #include "chart/LunarCalendar.h"
+#include "chart/Sexagenary.h"
 #include "chart/SolarTerms.h"
-#include "input/Utf.h"
+#include "base/Utf.h"
 
 namespace tavrin {
 namespace {
 
-constexpr int32_t PILLAR_CYCLE = 60;
 constexpr int32_t LUCK_PILLAR_COUNT = 8;
 // A 甲子 year and the month-count origin of the year and month pillar bases.
 constexpr int32_t PILLAR_YEAR_ORIGIN = 1865;
 constexpr int32_t PILLAR_MONTH_ORIGIN = 22789;
-// 1900-01-01 has day number 693596 and is 甲戌 (10).
-constexpr int64_t PILLAR_DAY_SHIFT = 14;
 // Start of luck: 3 days of real time are one year of age, so one minute is two hours.
 constexpr int32_t LUCK_MINUTES_PER_YEAR = 4320;
 constexpr int32_t LUCK_MINUTES_PER_MONTH = 360;
 constexpr int32_t LUCK_MINUTES_PER_DAY = 12;
 constexpr int32_t LUCK_HOURS_PER_MINUTE = 2;
-constexpr double HALF_SECOND_DAYS = 0.5 / 86400.0;
 constexpr double LUCK_MINUTES_LIMIT = 1e9;  // far beyond any span between a birth and its terms
 
 // The jie term that opens the solar month belonging to Gregorian month m (1..12).
@@ -152,7 +150,7 @@ int32_t CBaziChart::BirthSecond() const {
 
 std::u16string CBaziChart::LunarYearText() const {
     if (!IsLunarTableYear(lunarYear)) return {};
-    const auto index = static_cast<size_t>((lunarYear - 4) % PILLAR_CYCLE);  // 4 CE was a 甲子 year
+    const auto index = static_cast<size_t>((lunarYear - 4) % SEXAGENARY_CYCLE);  // 4 CE was a 甲子 year
     std::u16string text(3, STEM_NAMES[index % 10]);  // as PillarText(index), written in place
     text[1] = BRANCH_NAMES[index % 12];
     text[2] = u'年';
@@ -176,7 +174,7 @@ namespace {
 // The pillar steps below take the birth's fields as read once by their caller.
 
 int32_t YearIndexOf(const CBaziChart& chart, const DateTimeFieldSet& f) {
-    const int32_t base = (f.year - PILLAR_YEAR_ORIGIN) % PILLAR_CYCLE;  // 0..59: year Y - 1
+    const int32_t base = (f.year - PILLAR_YEAR_ORIGIN) % SEXAGENARY_CYCLE;  // 0..59: year Y - 1
     // 立春 is February's jie term, so January is always before it and March on after it.
     const bool afterSpring = f.month > 2 || (f.month == 2 && AfterMonthJie(chart, f));
     return base + (afterSpring ? 1 : 0);  // 0..60
@@ -184,21 +182,21 @@ int32_t YearIndexOf(const CBaziChart& chart, const DateTimeFieldSet& f) {
 
 int32_t MonthIndexOf(const CBaziChart& chart, const DateTimeFieldSet& f) {
     // The solar month that month M's jie term closes; 1900-01 gives 12 (丙子).
-    const int32_t base = (f.month + 12 * f.year - PILLAR_MONTH_ORIGIN) % PILLAR_CYCLE;  // 0..59
+    const int32_t base = (f.month + 12 * f.year - PILLAR_MONTH_ORIGIN) % SEXAGENARY_CYCLE;  // 0..59
     return base + (AfterMonthJie(chart, f) ? 1 : 0);  // 0..60
 }
 
 int32_t DayIndexOf(const DateTimeFieldSet& f) {
     // The day of the chart begins at 23:00 of the calendar day before.
     const auto n = static_cast<int64_t>(DayNumber(f.year, f.month, f.day)) + (f.hour >= 23 ? 1 : 0);
-    return static_cast<int32_t>((n + PILLAR_DAY_SHIFT) % PILLAR_CYCLE);  // 0..59
+    return DayPillarOfDayNumber(n);  // 0..59
 }
 
 int32_t HourIndexOf(const DateTimeFieldSet& f) {
     const int32_t stem = DayIndexOf(f) % 10;  // of the chart's day, already the next one from 23:00
     // 甲 and 己 days start with 甲子; each double hour is one step, 23:00 opens the 子 hour.
     const int32_t v = 12 * stem + (f.hour + 1) / 2 - (f.hour == 23 ? 12 : 0);  // 0..119
-    return v % PILLAR_CYCLE;
+    return v % SEXAGENARY_CYCLE;
 }
 
 }  // namespace
@@ -247,7 +245,7 @@ LuckStart CBaziChart::ComputeLuckCycles(bool male, std::vector<std::u16string>& 
     int32_t m = MonthIndexOf(*this, *f);
     const bool forward = (year % 2 == 0) == male;  // a yang year runs forward for men
     for (int32_t i = 0; i < LUCK_PILLAR_COUNT; ++i) {
-        m = (m + (forward ? 1 : PILLAR_CYCLE - 1)) % PILLAR_CYCLE;  // 0..59
+        m = (m + (forward ? 1 : SEXAGENARY_CYCLE - 1)) % SEXAGENARY_CYCLE;  // 0..59
         // PillarText(m) built in its place: moving a small string into the list costs a copy call.
         std::u16string& text = list.emplace_back(2, STEM_NAMES[static_cast<size_t>(m % 10)]);
         text[1] = BRANCH_NAMES[static_cast<size_t>(m % 12)];

@@ -10,13 +10,12 @@
 #include <cstring>
 #include <limits>
 
-#include "input/Utf.h"
+#include "base/Utf.h"
+#include "chart/DayCount.h"
 
 namespace tavrin {
 namespace {
 
-constexpr int64_t SECONDS_PER_DAY = 86400;
-constexpr double HALF_SECOND_DAYS = 0.5 / 86400.0;
 // Days from 1970-01-01 (the origin of the civil algorithm) back to 1899-12-30 (day 0).
 constexpr int64_t EPOCH_OFFSET_DAYS = 25569;
 constexpr int32_t DATE_FIRST_YEAR = 100;
@@ -29,15 +28,6 @@ constexpr size_t FORMAT_MAX_UNITS = 255;
 int64_t FloorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-bool IsGregorianLeapYear(int64_t y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int32_t DaysInMonth(int32_t year, int32_t month) {
-    static constexpr int32_t LENGTHS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsGregorianLeapYear(year) ? 29 : LENGTHS[month - 1];
 }
 
 // Days since 1970-01-01 of a proleptic Gregorian date; month 1..12, day 1..31.
@@ -213,7 +203,7 @@ bool ReadDigits(std::u16string_view text, size_t at, size_t count, int32_t& valu
 DateTimeValue DateTimeFromFields(int32_t year, int32_t month, int32_t day,
                                  int32_t hour, int32_t minute, int32_t second) {
     const bool valid = year >= DATE_FIRST_YEAR && year <= DATE_LAST_YEAR && month >= 1 &&
-                       month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
+                       month <= 12 && day >= 1 && day <= GregorianMonthLength(year, month) &&
                        hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
                        second >= 0 && second <= 59;
     if (!valid) return {0.0, DateTimeStatus::Invalid};

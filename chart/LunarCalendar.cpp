@@ -1,7 +1,9 @@
-// The lunar year table, the Gregorian/Julian day counting it rests on, and the names.
+// The lunar year table, the solar-to-lunar conversion and the lunar month and day names.
 #include "chart/LunarCalendar.h"
 
 #include <cassert>
+
+#include "chart/Sexagenary.h"
 
 namespace tavrin {
 
@@ -44,8 +46,6 @@ constexpr int32_t WordYearLength(uint32_t word) {
     }
     return days;
 }
-
-constexpr bool IsGregorianLeapYear(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 // Each lunar year ends the day before the next New Year: the table's own consistency check.
 constexpr bool TableYearsJoin() {
@@ -96,30 +96,11 @@ constexpr std::array<MonthStarts, LUNAR_YEAR_COUNT> LUNAR_MONTH_STARTS = [] {
     return table;
 }();
 
-constexpr std::array<int32_t, 12> MONTH_DAYS = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-// Days of a common year before month m + 1 (index m); index 12 is the whole year.
-constexpr std::array<int32_t, 13> DAYS_BEFORE_MONTH = {0, 31, 59, 90, 120, 151, 181, 212, 243,
-                                                       273, 304, 334, 365};
-
-enum class CalendarKind { Julian, Gap, Gregorian };
-
-CalendarKind KindOf(int32_t year, int32_t month, int32_t day) {
-    if (year > 1582 || (year == 1582 && (month > 10 || (month == 10 && day > 14)))) {
-        return CalendarKind::Gregorian;
-    }
-    if (year == 1582 && month == 10 && day >= 5) return CalendarKind::Gap;
-    return CalendarKind::Julian;
-}
-
 constexpr std::array<char16_t, 3> DAY_TENS_PREFIXES = {u'初', u'十', u'廿'};
 constexpr std::u16string_view DAY_DIGITS = u"一二三四五六七八九";
 
 }  // namespace
 
-const std::array<char16_t, 10> STEM_NAMES = {u'甲', u'乙', u'丙', u'丁', u'戊',
-                                             u'己', u'庚', u'辛', u'壬', u'癸'};
-const std::array<char16_t, 12> BRANCH_NAMES = {u'子', u'丑', u'寅', u'卯', u'辰', u'巳',
-                                               u'午', u'未', u'申', u'酉', u'戌', u'亥'};
 const std::array<std::u16string_view, 12> LUNAR_MONTH_NAMES = {
     u"正月", u"二月", u"三月", u"四月", u"五月", u"六月",
     u"七月", u"八月", u"九月", u"十月", u"十一", u"腊月"};
@@ -148,46 +129,6 @@ int32_t LeapMonthLength(int32_t y) {
 
 int32_t LunarYearLength(int32_t y) { return IsLunarTableYear(y) ? WordYearLength(WordOf(y)) : 0; }
 
-int32_t DayOfYear(int32_t month, int32_t year, int32_t day) {
-    const CalendarKind kind = KindOf(year, month, day);
-    if (kind == CalendarKind::Gap) return 0;
-    const bool leap = kind == CalendarKind::Gregorian ? IsGregorianLeapYear(year) : year % 4 == 0;
-    int32_t before = 0;  // days of the months before month: 0..366
-    if (month > 1) {
-        const int32_t m = month > 13 ? 13 : month;
-        before = DAYS_BEFORE_MONTH[static_cast<size_t>(m - 1)] + (leap && m > 2 ? 1 : 0);
-    }
-    if (year == 1582 && kind == CalendarKind::Gregorian) before -= 10;
-    // Any day is counted as given; wrapping for absurd days happens in unsigned arithmetic.
-    return static_cast<int32_t>(static_cast<uint32_t>(before) + static_cast<uint32_t>(day));
-}
-
-double DayNumber(int32_t year, int32_t month, int32_t day) {
-    const int64_t y1 = static_cast<int64_t>(year) - 1;
-    int64_t v = y1 / 4 + 365 * y1 + DayOfYear(month, year, day) - 2;
-    if (year > 1582) v += y1 / 400 - y1 / 100 + 2;
-    return static_cast<double>(v);
-}
-
-double MonthDayFromDayOfYear(double x, int32_t year) {
-    // Outside 1582 every day of a year is of one calendar kind, so the months have their
-    // plain lengths; 1582 asks DayOfYear, which knows the gap.
-    const bool leap = year > 1582 ? IsGregorianLeapYear(year) : year % 4 == 0;
-    for (int32_t m = 1; m < 12; ++m) {
-        const int32_t length = year == 1582 ? DayOfYear(m + 1, year, 1) - DayOfYear(m, year, 1)
-                                            : MONTH_DAYS[static_cast<size_t>(m - 1)] +
-                                                  (m == 2 && leap ? 1 : 0);  // 21..31
-        if (x <= length) return 100.0 * m + x;
-        x -= length;
-    }
-    return 1200.0 + x;
-}
-
-std::u16string PillarText(int32_t i) {
-    if (i < 0 || i > 60) return {};
-    return TwoUnitText(STEM_NAMES[static_cast<size_t>(i % 10)], BRANCH_NAMES[static_cast<size_t>(i % 12)]);
-}
-
 std::u16string LunarDayName(int32_t day) {
     if (day < 1 || day > 30) return {};
     if (day == 10) return TwoUnitText(u'初', u'十');
@@ -199,9 +140,7 @@ std::u16string LunarDayName(int32_t day) {
 
 bool IsLunarTableDate(int32_t year, int32_t month, int32_t day) {
     if (!IsLunarTableYear(year) || month < 1 || month > 12 || day < 1) return false;
-    const int32_t monthDays = MONTH_DAYS[static_cast<size_t>(month - 1)] +
-                              (month == 2 && IsGregorianLeapYear(year) ? 1 : 0);  // 28..31
-    if (day > monthDays) return false;
+    if (day > GregorianMonthLength(year, month)) return false;
     return !(year == LUNAR_FIRST_YEAR && month == 1 && day < 31);  // New Year 1900 is 01-31
 }
 

@@ -1,4 +1,4 @@
-// The lunar year table (1900..2050), Gregorian day counting and the sexagenary names.
+// The lunar year table (1900..2050), the solar-to-lunar conversion, lunar month and day names.
 #pragma once
 
 #include <array>
@@ -6,6 +6,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+
+#include "chart/DayCount.h"
 
 namespace tavrin {
 
@@ -31,29 +33,7 @@ int32_t LeapMonthLength(int32_t y);
 // All months of lunar year y, leap month included.
 int32_t LunarYearLength(int32_t y);
 
-// 1-based day of the year; Julian before 1582-10-15, the gap days give 0.
-int32_t DayOfYear(int32_t month, int32_t year, int32_t day);
-// Continuous day count: 0001-01-01 (proleptic Gregorian) is 1, 1900-01-01 is 693596.
-double DayNumber(int32_t year, int32_t month, int32_t day);
-// 100 x month + day for the 1-based fractional day of the year x.
-double MonthDayFromDayOfYear(double x, int32_t year);
-
-extern const std::array<char16_t, 10> STEM_NAMES;         // 甲 .. 癸
-extern const std::array<char16_t, 12> BRANCH_NAMES;       // 子 .. 亥
 extern const std::array<std::u16string_view, 12> LUNAR_MONTH_NAMES;  // "正月" .. "腊月"
-
-// A text of the two units first, second. Built by the count constructor, which fills the
-// string's own small buffer in place: a chart makes a few dozen such texts, and the general
-// string paths (assign, append, moves of small strings) cost more than the chart's arithmetic.
-inline std::u16string TwoUnitText(char16_t first, char16_t second) {
-    std::u16string text(2, first);
-    text[1] = second;
-    return text;
-}
-
-// Stem and branch of sexagenary index i (0 = 甲子 .. 59 = 癸亥; 60 names 甲子 too).
-// Outside 0..60 the text is empty.
-std::u16string PillarText(int32_t i);
 
 // "初一" .. "三十" for a lunar day 1..30; empty otherwise.
 std::u16string LunarDayName(int32_t day);

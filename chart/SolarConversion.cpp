@@ -4,19 +4,18 @@
 #include <optional>
 
 #include "chart/BaziChart.h"
+#include "chart/DayCount.h"
 #include "chart/LunarCalendar.h"
+#include "chart/Sexagenary.h"
 #include "chart/SolarTerms.h"
 
 namespace tavrin {
 
 namespace {
 
-constexpr int32_t SEXAGENARY_CYCLE = 60;
 constexpr int32_t MINUTES_PER_DAY = 1440;
 constexpr int32_t PILLAR_SEARCH_ATTEMPTS = 11;  // 11 x 60 years back from the current year
 constexpr int32_t PILLAR_SEARCH_FIRST_YEAR = 1900;
-// The day pillar of day number n is (n + 14) mod 60 (1900-01-01, day 693596, is 甲戌 = 10).
-constexpr int64_t DAY_PILLAR_SHIFT = 14;
 
 // Midnight of the 0-based day `offset` of Gregorian year y, plus `minutes`.
 DateTimeValue DayOfYearMoment(int32_t y, int64_t offset, int64_t minutes) {
@@ -27,7 +26,7 @@ DateTimeValue DayOfYearMoment(int32_t y, int64_t offset, int64_t minutes) {
 // Day pillar index of the day on which a term of year y (1-based day of year x) falls.
 int32_t TermDayPillar(double x, double dayNumberBeforeYear) {
     const auto dayNumber = static_cast<int64_t>(dayNumberBeforeYear) + static_cast<int64_t>(x);
-    return static_cast<int32_t>((dayNumber + DAY_PILLAR_SHIFT) % SEXAGENARY_CYCLE);  // 0..59
+    return DayPillarOfDayNumber(dayNumber);  // 0..59
 }
 
 // True when day index d lies in the cycle from d1 up to and including d2. The next jie

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "chart/Sexagenary.h"
 #include "chart/SolarConversion.h"
 
 namespace tavrin {
@@ -303,7 +304,7 @@ void NormalizeYear(CIntToken& token) {
     int64_t year = v;
     if (era) {
         // 甲子 years are those with year - 4 divisible by 60; the added term is -59..0.
-        year = c + ((v - (c - 4) % 60 - 60) % 60);
+        year = c + ((v - (c - 4) % SEXAGENARY_CYCLE - SEXAGENARY_CYCLE) % SEXAGENARY_CYCLE);
     } else if (v > 50) {
         year = 1900 + v;
     } else if (v <= c % 100) {

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <new>
 
-#include "input/Utf.h"
+#include "base/Utf.h"
 
 namespace tavrin {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/Utf.h"
+#include "base/Utf.h"
 
 namespace tavrin {
 namespace {

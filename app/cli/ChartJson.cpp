@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "input/Utf.h"
+#include "base/Utf.h"
 #include "report/Report.h"
 
 namespace tavrin {

@@ -12,7 +12,7 @@
 #include "app/cli/QueryPool.h"
 #include "app/cli/TerminalText.h"
 #include "chart/Clock.h"
-#include "input/Utf.h"
+#include "base/Utf.h"
 
 namespace tavrin {
 namespace {

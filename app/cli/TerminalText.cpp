@@ -1,6 +1,6 @@
 #include "app/cli/TerminalText.h"
 
-#include "input/Utf.h"
+#include "base/Utf.h"
 
 namespace tavrin {
 

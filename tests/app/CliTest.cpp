@@ -8,7 +8,7 @@
 #include "app/QueryFlow.h"
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
-#include "input/Utf.h"
+#include "base/Utf.h"
 #include "tests/app/CliRunner.h"
 
 namespace tavrin {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "input/Utf.h"
+#include "base/Utf.h"
 
 namespace tavrin {
 namespace {

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "chart/DateTime.h"
+#include "tests/chart/ChartTestSupport.h"
 #include "input/BaseLex.h"
 #include "input/Token.h"
-#include "input/Utf.h"
+#include "base/Utf.h"
 
 namespace tavrin::test {
 
-inline std::string U8(std::u16string_view text) { return Utf16ToUtf8(text); }
 inline std::u16string U16(std::string_view text) { return Utf8ToUtf16(text); }
 
 // One description per token, in the form PrintTo gives ("int 1992", "unit 年 (6)").
@@ -34,16 +34,6 @@ std::vector<std::string> TokensOf(std::string_view line) {
     std::vector<CToken*> tokens;
     lex.Tokenize(U16(line), tokens);
     return Describe(tokens);
-}
-
-// "YYYY-MM-DD HH:MM:SS", or "no date" for a value whose fields are unavailable.
-inline std::string SecondText(DateTimeValue v) {
-    const auto f = DateTimeFields(v);
-    if (!f) return "no date";
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", f->year, f->month, f->day,
-                  f->hour, f->minute, f->second);
-    return buffer;
 }
 
 }  // namespace tavrin::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/LunarCalendar.h"
+#include "chart/Sexagenary.h"
 #include "input/Token.h"
 #include "tests/input/InputTestSupport.h"
 

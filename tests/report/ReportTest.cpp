@@ -9,7 +9,7 @@
 #include "chart/BaziChart.h"
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
-#include "input/Utf.h"
+#include "base/Utf.h"
 
 namespace tavrin {
 namespace {

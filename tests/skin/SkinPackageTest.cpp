@@ -13,10 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/ProgramResources.h"
+#include "skin/ProgramResources.h"
 
-namespace tavrin::ui {
+namespace tavrin::skin {
 namespace {
+
+using ui::EmbeddedResource;
+using ui::RESOURCE_TYPE_ICON;
+using ui::RESOURCE_TYPE_SKIN;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -406,4 +410,4 @@ TEST(ProgramIcon, DirectoryListsTheSixImages) {
 }
 
 }  // namespace
-}  // namespace tavrin::ui
+}  // namespace tavrin::skin

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/TestSupport.h"
-#include "toolkit/Button.h"
-#include "toolkit/Edit.h"
-#include "toolkit/MarkupBuilder.h"
-#include "toolkit/WebBrowser.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/markup/MarkupBuilder.h"
+#include "toolkit/controls/WebBrowser.h"
 
 namespace tavrin::ui {
 namespace {

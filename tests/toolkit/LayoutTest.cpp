@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "tests/toolkit/TestSupport.h"
-#include "toolkit/Container.h"
-#include "toolkit/Edit.h"
-#include "toolkit/MarkupBuilder.h"
+#include "toolkit/controls/Container.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/markup/MarkupBuilder.h"
 
 namespace tavrin::ui {
 namespace {

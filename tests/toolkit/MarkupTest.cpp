@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/TestSupport.h"
-#include "toolkit/AttributeParse.h"
-#include "toolkit/Button.h"
-#include "toolkit/Container.h"
-#include "toolkit/Edit.h"
-#include "toolkit/MarkupBuilder.h"
-#include "toolkit/WebBrowser.h"
+#include "toolkit/core/AttributeParse.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/Container.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/markup/MarkupBuilder.h"
+#include "toolkit/controls/WebBrowser.h"
 
 namespace tavrin::ui {
 namespace {
@@ -175,7 +175,7 @@ TEST(MarkupBuilder, FontsAreNumberedInOrderWithTheirDefault) {
     const LayoutDocument& doc = build.document;
     ASSERT_EQ(doc.fonts.size(), 2u);
     EXPECT_EQ(doc.defaultFont, 0);
-    EXPECT_EQ(doc.fonts[1], (FontSpec{"Arial", 14, true, true, false}));
+    EXPECT_EQ(doc.fonts[1], (FontStyle{"Arial", 14, true, true, false}));
 
     CUiManager manager;
     manager.SetFonts(doc.fonts, doc.defaultFont);

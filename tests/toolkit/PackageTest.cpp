@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/TestSupport.h"
-#include "toolkit/ImageHeader.h"
-#include "toolkit/ResourceRegistry.h"
-#include "toolkit/ZipPackage.h"
+#include "toolkit/resources/ImageHeader.h"
+#include "toolkit/resources/ResourceRegistry.h"
+#include "toolkit/resources/ZipPackage.h"
 
 namespace tavrin::ui {
 namespace {

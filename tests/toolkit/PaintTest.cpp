@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/TestSupport.h"
-#include "toolkit/Button.h"
-#include "toolkit/Edit.h"
-#include "toolkit/MarkupBuilder.h"
-#include "toolkit/ZipPackage.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/Edit.h"
+#include "toolkit/markup/MarkupBuilder.h"
+#include "toolkit/resources/ZipPackage.h"
 
 namespace tavrin::ui {
 namespace {
@@ -117,7 +117,7 @@ TEST(Paint, ShippedSkinDetails) {
             sawTitle = true;
             EXPECT_EQ(call.color, 0xFFFFFFFFu);
             EXPECT_EQ(call.format, (TextFormat{TextHAlign::Left, TextVAlign::Center, true}));
-            EXPECT_EQ(call.font, (FontSpec{"Arial", 12, false, false, false}));
+            EXPECT_EQ(call.font, (FontStyle{"Arial", 12, false, false, false}));
         }
         if (call.text == shipped.window.FindControl("txtInput")->Text()) {
             sawInput = true;

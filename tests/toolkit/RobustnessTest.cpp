@@ -6,11 +6,14 @@
 #include <regex>
 
 #include "tests/toolkit/TestSupport.h"
-#include "toolkit/MarkupBuilder.h"
-#include "toolkit/ZipPackage.h"
+#include "toolkit/markup/MarkupBuilder.h"
+#include "toolkit/resources/ZipPackage.h"
 
 namespace tavrin::ui {
 namespace {
+
+using skin::ProgramResources;
+using skin::RESOURCE_ID_SKIN;
 
 std::string ShippedLayout() {
     CResourceRegistry resources(ProgramResources());

@@ -8,15 +8,18 @@
 #include <utility>
 #include <vector>
 
-#include "input/Utf.h"
-#include "toolkit/HeadlessBackend.h"
-#include "toolkit/Container.h"
-#include "toolkit/Painter.h"
-#include "toolkit/ProgramResources.h"
-#include "toolkit/ResourceRegistry.h"
-#include "toolkit/WindowImplBase.h"
+#include "base/Utf.h"
+#include "skin/ProgramResources.h"
+#include "toolkit/headless/HeadlessBackend.h"
+#include "toolkit/controls/Container.h"
+#include "toolkit/core/Painter.h"
+#include "toolkit/resources/ResourceRegistry.h"
+#include "toolkit/window/WindowImplBase.h"
 
 namespace tavrin::ui::test {
+
+using skin::ProgramResources;
+using skin::RESOURCE_ID_SKIN;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -69,7 +72,7 @@ public:
         int width = 0;
         ImagePaint image;
         std::u16string text;
-        FontSpec font;
+        FontStyle font;
         TextFormat format;
     };
     std::vector<Call> calls;
@@ -97,7 +100,7 @@ public:
         call.image = image;
         calls.push_back(call);
     }
-    void DrawText(const Rect& area, const std::u16string& text, const FontSpec& font, Argb color,
+    void DrawText(const Rect& area, const std::u16string& text, const FontStyle& font, Argb color,
                   const TextFormat& format) override {
         Call call = Make("text", area, color);
         call.text = text;

@@ -12,6 +12,8 @@
 namespace tavrin::ui {
 namespace {
 
+using skin::RESOURCE_ID_ICON;
+
 using test::Bytes;
 using test::CShippedWindow;
 using test::CTestWindow;

@@ -1,0 +1,35 @@
+// The sexagenary cycle: stem and branch names, pillar texts and the day pillar of a day count.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tavrin {
+
+constexpr int32_t SEXAGENARY_CYCLE = 60;  // indices 0 (甲子) .. 59 (癸亥)
+// The day pillar of day number n (DayNumber) is (n + 14) mod 60: 1900-01-01, day 693596, is 甲戌 (10).
+constexpr int64_t DAY_PILLAR_SHIFT = 14;
+
+// Sexagenary index 0..59 of day number n >= 0.
+constexpr int32_t DayPillarOfDayNumber(int64_t n) {
+    return static_cast<int32_t>((n + DAY_PILLAR_SHIFT) % SEXAGENARY_CYCLE);
+}
+
+extern const std::array<char16_t, 10> STEM_NAMES;    // 甲 .. 癸
+extern const std::array<char16_t, 12> BRANCH_NAMES;  // 子 .. 亥
+
+// A text of the two units first, second. Built by the count constructor, which fills the
+// string's own small buffer in place: a chart makes a few dozen such texts, and the general
+// string paths (assign, append, moves of small strings) cost more than the chart's arithmetic.
+inline std::u16string TwoUnitText(char16_t first, char16_t second) {
+    std::u16string text(2, first);
+    text[1] = second;
+    return text;
+}
+
+// Stem and branch of sexagenary index i (0 = 甲子 .. 59 = 癸亥; 60 names 甲子 too).
+// Outside 0..60 the text is empty.
+std::u16string PillarText(int32_t i);
+
+}  // namespace tavrin

@@ -1,0 +1,29 @@
+#include "chart/Sexagenary.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/chart/ChartTestSupport.h"
+
+namespace tavrin {
+namespace {
+
+using test::U8;
+
+TEST(PillarText, StemAndBranchOfTheIndex) {
+    EXPECT_EQ(U8(PillarText(0)), "甲子");
+    EXPECT_EQ(U8(PillarText(10)), "甲戌");
+    EXPECT_EQ(U8(PillarText(59)), "癸亥");
+    EXPECT_EQ(U8(PillarText(60)), "甲子");
+    EXPECT_EQ(U8(PillarText(-1)), "");
+    EXPECT_EQ(U8(PillarText(61)), "");
+}
+
+TEST(DayPillarOfDayNumber, KnownDays) {
+    // 1900-01-01 (day 693596) was a 甲戌 day, 2000-01-01 (day 730120) a 戊午 day.
+    EXPECT_EQ(DayPillarOfDayNumber(693596), 10);
+    EXPECT_EQ(DayPillarOfDayNumber(730120), 54);
+    EXPECT_EQ(DayPillarOfDayNumber(693596 + 50), 0);
+}
+
+}  // namespace
+}  // namespace tavrin

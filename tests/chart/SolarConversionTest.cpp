@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "chart/BaziChart.h"
+#include "chart/Clock.h"
+#include "chart/LunarCalendar.h"
+#include "chart/SolarConversion.h"
+#include "tests/chart/ChartTestSupport.h"
+
+namespace tavrin {
+namespace {
+
+using test::SecondText;
+
+DateTimeValue At(int32_t y, int32_t mo, int32_t d, int32_t h = 0, int32_t mi = 0) {
+    return DateTimeFromFields(y, mo, d, h, mi, 0);
+}
+
+constexpr const char* EPOCH_TEXT = "1899-12-30 00:00:00";
+
+TEST(LunarToSolar, PlacesLunarDates) {
+    struct Row {
+        int32_t year, month, day;
+        bool leap;
+        const char* expected;
+        const char* note;
+    };
+    const Row rows[] = {
+        {1992, 11, 10, false, "1992-12-03 00:00:00", "ordinary month"},
+        {1992, 11, 10, true, EPOCH_TEXT, "1992 has no leap month"},
+        {2023, 2, 1, true, "2023-03-22 00:00:00", "leap month after the second"},
+        {2023, 2, 30, false, "2023-03-21 00:00:00", "last day before the leap month"},
+        {2023, 3, 1, false, "2023-04-20 00:00:00", "the month after the leap month"},
+        {2023, 1, 0, false, "2023-01-22 00:00:00", "day 0 counts as day 1"},
+        {2020, 4, 1, true, "2020-05-23 00:00:00", "leap fourth month"},
+        {2020, 5, 1, true, EPOCH_TEXT, "2020 has no leap fifth month"},
+        {1900, 1, 1, false, "1900-01-31 00:00:00", "first day of the table"},
+        {2050, 12, 30, false, "2051-02-11 00:00:00", "day 30 of a 29-day month runs on"},
+        {1899, 1, 1, false, EPOCH_TEXT, "year before the table"},
+        {2051, 1, 1, false, EPOCH_TEXT, "year after the table"},
+        {2023, 13, 1, false, EPOCH_TEXT, "month 13 would read the leap-month bits"},
+        {2023, 0, 1, false, EPOCH_TEXT, "month 0"},
+        {2023, -5, 1, false, EPOCH_TEXT, "negative month"},
+        {2023, 1, 31, false, EPOCH_TEXT, "no lunar month has 31 days"},
+        {2023, 1, -1, false, EPOCH_TEXT, "negative day"},
+        {2023, 1, INT32_MAX, false, EPOCH_TEXT, "absurd day"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(SecondText(LunarToSolar(row.year, row.month, row.day, row.leap)), row.expected);
+    }
+}
+
+// Every day the chart covers, through the chart's own lunar date and back.
+TEST(LunarToSolar, RoundTripsEveryDayOfTheTable) {
+    const DateTimeValue first = At(1900, 1, 31);
+    const DateTimeValue last = At(2050, 12, 31);
+    int64_t checked = 0;
+    for (double day = first.value; day <= last.value; day += 1.0) {
+        const DateTimeValue moment{day, DateTimeStatus::Valid};
+        const CBaziChart chart(moment);
+        const DateTimeValue back =
+            LunarToSolar(chart.lunarYear, chart.lunarMonth, chart.lunarDay, chart.isLeapMonth == 1);
+        if (back.value != day) {
+            ADD_FAILURE() << SecondText(moment) << " lunar " << chart.lunarYear << '-' << chart.lunarMonth << '-'
+                          << chart.lunarDay << (chart.isLeapMonth == 1 ? " leap" : "") << " gives "
+                          << SecondText(back);
+            if (++checked > 10) return;  // enough to see the pattern
+        }
+    }
+}
+
+TEST(PillarsToSolar, FindsTheLatestMomentWithThesePillars) {
+    const CScopedClock clock(At(2024, 6, 1, 12));
+    struct Row {
+        int32_t year, month, day, hour;
+        const char* expected;
+        const char* note;
+    };
+    const Row rows[] = {
+        {8, 47, 49, 58, "1992-12-03 19:00:00", "壬申 辛亥 癸丑 壬戌"},
+        {16, 14, 28, 46, "2000-02-04 20:36:00", "庚辰 戊寅 壬辰 庚戌: first minute after 立春 at 20:35:05"},
+        {59, 1, 3, 36, "1984-02-03 00:00:00", "癸亥 乙丑 丁卯 庚子: 丑 month opens in January"},
+        {0, 2, 0, 0, "1924-02-15 00:00:00", "甲子 丙寅 甲子 甲子"},
+        {0, 2, 0, 1, "1924-02-15 01:00:00", "丑 hour"},
+        {16, 14, 58, 41, "2000-03-05 09:00:00",
+         "庚辰 戊寅 壬戌 乙巳: the day of 惊蛰 (14:35), before the term, is still 戊寅"},
+        {16, 14, 58, 44, EPOCH_TEXT,
+         "庚辰 戊寅 壬戌 戊申: 2000-03-05 15:00 is already 己卯, and 1940 has no such day"},
+        {0, 2, 0, 12, EPOCH_TEXT, "丙子 hour does not belong to a 甲 day"},
+        {0, 14, 0, 0, EPOCH_TEXT, "戊寅 month does not belong to a 甲 year"},
+        {60, 2, 0, 0, EPOCH_TEXT, "index 60 is no pillar index here"},
+        {-1, 2, 0, 0, EPOCH_TEXT, "negative index"},
+        {0, 2, 0, INT32_MAX, EPOCH_TEXT, "absurd index"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(SecondText(PillarsToSolar(row.year, row.month, row.day, row.hour)), row.expected);
+    }
+}
+
+TEST(PillarsToSolar, DependsOnTheClockOnlyThroughTheLatestPillarYear) {
+    // 甲辰 丙寅 甲子 甲子: 2024 is the latest 甲辰 year for every clock from 2024 to 2083,
+    // also before 立春 2024 and after 2024 has ended.
+    auto search = [](DateTimeValue now) {
+        const CScopedClock clock(now);
+        return PillarsToSolar(40, 2, 0, 0);
+    };
+    const DateTimeValue early = search(At(2024, 1, 10));
+    EXPECT_EQ(SecondText(search(At(2024, 12, 31, 23, 59))), SecondText(early));
+    EXPECT_EQ(SecondText(search(At(2083, 12, 31))), SecondText(early));
+    const CBaziChart chart(early);
+    EXPECT_EQ(YearPillarIndex(chart) % 60, 40);
+    EXPECT_LE(chart.BirthYear(), 2024);
+    // From 2084 on the search starts in 2084, beyond the chart's range: no moment there
+    // can be verified, so the search goes on 60 years back and finds the same moment.
+    EXPECT_EQ(SecondText(search(At(2084, 6, 1))), SecondText(early));
+}
+
+// Every consistent set of four indices either gives the epoch value or a moment that the
+// chart shows with exactly those pillars. A stride keeps the sanitizer run short.
+TEST(PillarsToSolar, EveryMomentFoundChartsAsRequested) {
+    const CScopedClock clock(At(2024, 6, 1, 12));
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int32_t DAY_STRIDE = 7;
+#else
+    constexpr int32_t DAY_STRIDE = 1;
+#endif
+    int32_t found = 0;
+    int32_t failures = 0;
+    for (int32_t year = 0; year < 60; ++year) {
+        for (int32_t m = 0; m < 12; ++m) {
+            // The month with branch m whose stem the year stem fixes.
+            const int32_t month = [&] {
+                for (int32_t i = m; i < 60; i += 12) {
+                    if ((i + 58) / 12 % 5 == year % 5) return i;
+                }
+                return -1;
+            }();
+            for (int32_t day = 0; day < 60; day += DAY_STRIDE) {
+                for (int32_t h = 0; h < 12; ++h) {
+                    const int32_t hour = (day % 5) * 12 + h;
+                    const DateTimeValue moment = PillarsToSolar(year, month, day, hour);
+                    if (!IsFoundDate(moment)) continue;
+                    ++found;
+                    const CBaziChart chart(moment);
+                    const bool same = YearPillarIndex(chart) % 60 == year && MonthPillarIndex(chart) % 60 == month &&
+                                      DayPillarIndex(chart) == day && HourPillarIndex(chart) == hour;
+                    if (!same && ++failures <= 10) {
+                        ADD_FAILURE() << year << ' ' << month << ' ' << day << ' ' << hour << " gives "
+                                      << SecondText(moment);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 0);
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,59 @@
+// Button (status images, "click") and Option (a button that stays selected, in groups).
+#pragma once
+
+#include "toolkit/controls/Label.h"
+
+namespace tavrin::ui {
+
+class CButton : public CLabel {
+public:
+    CButton();
+    std::string_view ClassName() const override { return "ButtonUI"; }
+    void DoEvent(const ControlEvent& event) override;
+    bool IsTabStop() const override { return true; }
+    bool SetAttribute(std::string_view attrName, std::string_view value,
+                      std::vector<std::string>* problems) override;
+    // Sends "click" when visible and enabled; false when it did not.
+    virtual bool Activate();
+
+    const ImageRef& NormalImage() const { return normalImage; }
+
+protected:
+    int FontHeightExtra() const override { return 8; }
+    void PaintStatusImage(IPainter& painter) override;
+
+    ImageRef normalImage;
+    ImageRef hotImage;
+    ImageRef pushedImage;
+    ImageRef focusedImage;
+    ImageRef disabledImage;
+};
+
+class COption : public CButton {
+public:
+    std::string_view ClassName() const override { return "OptionUI"; }
+    bool SetAttribute(std::string_view attrName, std::string_view value,
+                      std::vector<std::string>* problems) override;
+    // "click", then select (in a group) or toggle (without one).
+    bool Activate() override;
+
+    const std::string& Group() const { return group; }
+    bool IsSelected() const { return selected; }
+    // In a group, the other options of the group are cleared quietly and "selectchanged"
+    // goes only to the option that becomes selected; without a group every change notifies.
+    // Selecting a selected option does nothing.
+    void Selected(bool value);
+
+protected:
+    void PaintStatusImage(IPainter& painter) override;
+
+private:
+    void ClearGroupOthers();
+
+    std::string group;
+    bool selected = false;
+    ImageRef selectedImage;
+    ImageRef selectedHotImage;
+};
+
+}  // namespace tavrin::ui

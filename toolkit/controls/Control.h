@@ -1,0 +1,164 @@
+// The base of every control of the tree built from the skin: identity, text, visibility,
+// the layout contract, pointer and key events, attributes and painting.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/core/AttributeParse.h"
+#include "toolkit/core/Geometry.h"
+#include "toolkit/core/Painter.h"
+
+namespace tavrin::ui {
+
+class CContainer;
+class IControlHost;
+
+// A wanted size on an axis that takes whatever the layout leaves over; markup writes it as
+// a width or height of 0 (or none).
+constexpr int SIZE_TAKE_REST = -1;
+// Default maxwidth and maxheight (pixels).
+constexpr int SIZE_MAX_DEFAULT = 9999;
+
+struct SizeLimits {
+    int minWidth = 0;
+    int maxWidth = SIZE_MAX_DEFAULT;
+    int minHeight = 0;
+    int maxHeight = SIZE_MAX_DEFAULT;
+};
+
+enum class Key { Tab, Return, Space, Escape, Other };
+
+enum class EventKind { PointerDown, PointerUp, PointerMove, PointerEnter, PointerLeave,
+                       SetFocus, KillFocus, KeyDown };
+
+struct ControlEvent {
+    EventKind kind = EventKind::PointerMove;
+    Point point;          // pointer events
+    Key key = Key::Other; // KeyDown
+};
+
+class CControl {
+public:
+    CControl();
+    virtual ~CControl();
+    CControl(const CControl&) = delete;
+    CControl& operator=(const CControl&) = delete;
+
+    // Element name + "UI"; hit testing of the caption band compares it.
+    virtual std::string_view ClassName() const { return "ControlUI"; }
+    virtual CContainer* AsContainer() { return nullptr; }
+    virtual const CContainer* AsContainer() const { return nullptr; }
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string_view value) { name = std::string(value); }
+    const std::u16string& Text() const { return text; }
+    virtual void SetText(const std::u16string& value);
+    // The nearest non-empty virtualwnd of this control or an ancestor ("" when none).
+    std::string VirtualWindow() const;
+
+    bool IsVisible() const { return visible; }  // this control's own flag
+    bool IsVisibleInTree() const;               // own flag and every ancestor's
+    virtual void SetVisible(bool value);
+    bool IsEnabled() const { return enabled; }
+    virtual void SetEnabled(bool value);
+    bool IsFloat() const { return floating; }
+    bool IsHot() const { return hot; }
+    bool IsPushed() const { return pushed; }
+    bool IsFocused() const;
+
+    // --- Layout: the size wanted, the limits accepted, the place given ---
+    int FixedWidth() const { return fixedWidth; }    // SIZE_TAKE_REST when not set
+    int FixedHeight() const { return fixedHeight; }
+    void SetFixedWidth(int value);
+    void SetFixedHeight(int value);
+    // Per axis a pixel size or SIZE_TAKE_REST.
+    virtual Size WantedSize(Size available) const;
+    const SizeLimits& Limits() const { return limits; }
+    const Rect& Padding() const { return padding; }
+    // Places the control; containers place their children inside.
+    virtual void SetPos(const Rect& rect);
+    const Rect& Pos() const { return pos; }
+
+    // --- Tree ---
+    CControl* Parent() const { return parent; }
+    IControlHost* Host() const { return host; }
+    virtual void SetHost(IControlHost* newHost, CControl* newParent);
+    // The topmost visible control under `point`: a child (last first), else this control.
+    virtual CControl* FindAt(Point point);
+    virtual CControl* FindByName(std::string_view wanted);
+    // This control, then its descendants in document order.
+    virtual void ForEach(const std::function<void(CControl&)>& visit);
+    bool IsSelfOrAncestorOf(const CControl* other) const;
+
+    // --- A native editor over the control (none by default) ---
+    // Where an open native editor takes its own presses; empty when none is open.
+    virtual Rect NativeEditorRect() const { return {}; }
+    // Closes the native editor, if open: the tree is replaced or destroyed.
+    virtual void CloseNativeEditor() {}
+
+    // --- Events (delivered by the window's manager) ---
+    virtual void DoEvent(const ControlEvent& event);
+    // Reached by the Tab key.
+    virtual bool IsTabStop() const { return false; }
+
+    // --- Markup ---
+    // Applies one attribute; false when this control does not know its name. Problems inside
+    // a known value (unknown image items) are appended to `problems`.
+    virtual bool SetAttribute(std::string_view attrName, std::string_view value,
+                              std::vector<std::string>* problems);
+
+    // --- Painting: background colour, bkimage, status image, text, border ---
+    virtual void Paint(IPainter& painter);
+
+    const Argb& BkColor() const { return bkColor; }
+    const ImageRef& BkImage() const { return bkImage; }
+
+protected:
+    virtual void PaintBkColor(IPainter& painter);
+    virtual void PaintBkImage(IPainter& painter);
+    virtual void PaintStatusImage(IPainter& /*painter*/) {}
+    virtual void PaintText(IPainter& /*painter*/) {}
+    virtual void PaintBorder(IPainter& painter);
+    // Draws `image` over `area` (default: this control's rect), with `dest` taken relative
+    // to the area's top-left and clipped to it; false when unset or not in the package.
+    bool DrawImage(IPainter& painter, const ImageRef& image);
+    bool DrawImage(IPainter& painter, const ImageRef& image, const Rect& area);
+
+    // Setters call these: a repaint, or a layout then a repaint.
+    void Invalidate();
+    void NeedUpdate();
+    const FontStyle& FontAt(int index) const;  // index -1 or out of range: the default font
+    void SendNotify(std::string_view type, long long wParam = 0, long long lParam = 0);
+
+    bool hot = false;
+    bool pushed = false;
+    bool captured = false;
+    Argb bkColor = 0;
+
+private:
+    std::string name;
+    std::u16string text;
+    std::string virtualWnd;
+    bool visible = true;
+    bool enabled = true;
+    bool floating = false;
+    int fixedWidth = SIZE_TAKE_REST;
+    int fixedHeight = SIZE_TAKE_REST;
+    SizeLimits limits;
+    Rect padding;
+    Rect pos;
+    Argb bkColor2 = 0;
+    Argb borderColor = 0;
+    int borderSize = 0;
+    ImageRef bkImage;
+    CControl* parent = nullptr;
+    IControlHost* host = nullptr;
+};
+
+// Opaque RGB of a colour (alpha ignored).
+constexpr Argb OpaqueRgb(Argb color) { return COLOR_ALPHA_MASK | (color & COLOR_RGB_MASK); }
+
+}  // namespace tavrin::ui

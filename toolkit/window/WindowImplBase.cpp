@@ -1,0 +1,286 @@
+#include "toolkit/window/WindowImplBase.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "toolkit/resources/ImageHeader.h"
+#include "toolkit/markup/MarkupBuilder.h"
+
+namespace tavrin::ui {
+namespace {
+
+// Icon sizes Windows asks for (SM_CXICON, SM_CXSMICON at 96 dpi), pixels.
+constexpr int ICON_LARGE_PIXELS = 32;
+constexpr int ICON_SMALL_PIXELS = 16;
+
+}  // namespace
+
+int RunMessageLoop(IWindowBackend& backend) {
+    while (std::optional<WindowMessage> message = backend.NextMessage()) {
+        if (message->kind == MessageKind::Quit) return message->exitCode;
+        IMessageTarget* target = backend.Target();
+        if (target != nullptr && !target->PreTranslate(*message)) target->HandleMessage(*message);
+    }
+    return MESSAGE_LOOP_DRAINED;
+}
+
+CWindowImplBase::CWindowImplBase(IWindowBackend& backend, const CResourceRegistry& resources)
+    : backend(backend), resources(resources), manager(&backend) {
+    baseNotifyMap.Add("click", "", [this](const Notification& message) { OnClick(message); });
+}
+
+CWindowImplBase::~CWindowImplBase() { manager.RemoveNotifier(this); }
+
+bool CWindowImplBase::Create(const std::u16string& title, unsigned style, unsigned exStyle,
+                             const Rect& rect) {
+    NativeWindowParams params;
+    params.className = WindowClassName();
+    params.classStyle = ClassStyle();
+    params.title = title;
+    // The skin draws its own title bar.
+    params.style = (style & ~WINDOW_STYLE_CAPTION) | WINDOW_STYLE_CLIPSIBLINGS |
+                   WINDOW_STYLE_CLIPCHILDREN;
+    params.exStyle = exStyle;
+    params.rect = rect;
+    if (!backend.CreateNativeWindow(params, this)) return false;
+    windowRect = normalRect = rect;
+    state = (style & WINDOW_STYLE_VISIBLE) != 0 ? ShowState::Normal : ShowState::Hidden;
+    manager.SetClientSize(Size{rect.Width(), rect.Height()});
+    manager.AddNotifier(this);
+
+    switch (LoadSkin()) {
+        case SkinLoad::NoPackage:
+            return true;  // an empty window: no layout, no InitWindow, no message
+        case SkinLoad::Failed:
+            backend.ShowMessageBox(LAYOUT_FAILURE_TEXT, LAYOUT_FAILURE_CAPTION, MessageIcon::Error);
+            backend.ExitProcess(LAYOUT_FAILURE_EXIT_CODE);
+            return false;
+        case SkinLoad::Loaded:
+            break;
+    }
+    const WindowAttributes& attrs = manager.Window();
+    if (attrs.size.cx > 0 && attrs.size.cy > 0) {
+        windowRect.right = windowRect.left + attrs.size.cx;
+        windowRect.bottom = windowRect.top + attrs.size.cy;
+        normalRect = windowRect;
+        backend.MoveWindow(windowRect);
+    }
+    backend.SetMinimumSize(attrs.minInfo);
+    OnSize(Size{windowRect.Width(), windowRect.Height()});
+    InitWindow();
+    return true;
+}
+
+std::optional<std::vector<unsigned char>> CWindowImplBase::ReadFileBytes(
+    const std::string& name) const {
+    std::string folder = SkinFolder();
+    for (char& c : folder) {
+        if (c == '\\') c = '/';
+    }
+    std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<unsigned char> bytes;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+        if (bytes.size() > PACKAGE_ENTRY_MAX_BYTES) return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::vector<unsigned char>> CWindowImplBase::ReadPackagedLayout(
+    std::span<const unsigned char> bytes) {
+    // Bytes that are not a zip leave the layout unreadable.
+    package = CZipPackage::Open(bytes);
+    if (!package) return std::nullopt;
+    return package->ReadLayout(SkinFile());
+}
+
+SkinLoad CWindowImplBase::LoadSkin() {
+    std::optional<std::vector<unsigned char>> layout;
+    switch (ResourceType()) {
+        case RESOURCE_TYPE_ZIPRESOURCE: {
+            std::span<const unsigned char> bytes =
+                resources.Find(RESOURCE_TYPE_SKIN, PackageResourceId());
+            if (bytes.empty()) return SkinLoad::NoPackage;
+            layout = ReadPackagedLayout(bytes);
+            break;
+        }
+        case RESOURCE_TYPE_ZIP: {
+            std::optional<std::vector<unsigned char>> bytes = ReadFileBytes(PackageName());
+            if (!bytes || bytes->empty()) return SkinLoad::NoPackage;
+            layout = ReadPackagedLayout(*bytes);
+            break;
+        }
+        case RESOURCE_TYPE_FILE:
+            layout = ReadFileBytes(SkinFile());
+            if (layout && (layout->empty() || layout->size() > PACKAGE_LAYOUT_MAX_BYTES)) {
+                layout.reset();
+            }
+            break;
+        case RESOURCE_TYPE_RESOURCE:
+            return SkinLoad::NoPackage;
+    }
+    if (!layout) return SkinLoad::Failed;
+    LayoutBuild build = BuildLayout(*layout);
+    if (!build.Ok()) return SkinLoad::Failed;
+    LayoutDocument& doc = build.document;
+    diagnostics = std::move(doc.diagnostics);
+    manager.SetPackage(package.get());
+    manager.SetFonts(std::move(doc.fonts), doc.defaultFont);
+    manager.Window() = doc.window;
+    manager.AttachRoot(std::move(doc.root));
+    return SkinLoad::Loaded;
+}
+
+void CWindowImplBase::CenterWindow() {
+    Rect area = backend.WorkArea();
+    int width = windowRect.Width();
+    int height = windowRect.Height();
+    int left = area.left + (area.Width() - width) / 2;
+    int top = area.top + (area.Height() - height) / 2;
+    left = std::max(area.left, std::min(left, area.right - width));
+    top = std::max(area.top, std::min(top, area.bottom - height));
+    windowRect = Rect{left, top, left + width, top + height};
+    if (state != ShowState::Maximized) normalRect = windowRect;
+    backend.MoveWindow(windowRect);
+}
+
+void CWindowImplBase::ShowWindow(ShowCommand command) {
+    switch (command) {
+        case ShowCommand::Show:
+            if (state == ShowState::Hidden) state = ShowState::Normal;
+            backend.SetShowState(state);
+            return;
+        case ShowCommand::Maximize:
+            if (state != ShowState::Maximized && state != ShowState::Minimized) normalRect = windowRect;
+            state = ShowState::Maximized;
+            windowRect = backend.WorkArea();
+            backend.SetShowState(state);
+            backend.MoveWindow(windowRect);
+            OnSize(Size{windowRect.Width(), windowRect.Height()});
+            return;
+        case ShowCommand::Restore:
+            // A minimised window returns to the state it was minimised from.
+            if (state == ShowState::Minimized && minimizedFromMaximized) {
+                state = ShowState::Maximized;
+                backend.SetShowState(state);
+                return;
+            }
+            state = ShowState::Normal;
+            windowRect = normalRect;
+            backend.SetShowState(state);
+            backend.MoveWindow(windowRect);
+            OnSize(Size{windowRect.Width(), windowRect.Height()});
+            return;
+        case ShowCommand::Minimize:
+            if (state == ShowState::Minimized) return;
+            if (state == ShowState::Normal) normalRect = windowRect;
+            minimizedFromMaximized = state == ShowState::Maximized;
+            state = ShowState::Minimized;
+            backend.SetShowState(state);
+            return;
+    }
+}
+
+void CWindowImplBase::SendSysCommand(int command) {
+    WindowMessage message = WindowMessage::Of(MessageKind::SysCommand);
+    message.command = command;
+    HandleMessage(message);
+}
+
+void CWindowImplBase::Close() { backend.PostWindowMessage(WindowMessage::Of(MessageKind::Close)); }
+
+void CWindowImplBase::PostQuitMessage(int exitCode) {
+    WindowMessage message = WindowMessage::Of(MessageKind::Quit);
+    message.exitCode = exitCode;
+    backend.PostWindowMessage(message);
+}
+
+bool CWindowImplBase::SetIcon(int resourceId) {
+    std::vector<IconImage> images = ReadIconDirectory(resources.Find(RESOURCE_TYPE_ICON, resourceId));
+    std::optional<IconImage> large = SelectIconImage(images, ICON_LARGE_PIXELS);
+    std::optional<IconImage> small = SelectIconImage(images, ICON_SMALL_PIXELS);
+    if (!large || !small) return false;
+    backend.SetIcons(*large, *small);
+    return true;
+}
+
+HitZone CWindowImplBase::HitTest(Point point) const {
+    return manager.HitTest(point, state == ShowState::Maximized);
+}
+
+void CWindowImplBase::OnFinalMessage() { manager.RemoveNotifier(this); }
+
+void CWindowImplBase::Notify(const Notification& message) { NotifyMap().Dispatch(message); }
+
+bool CWindowImplBase::PreTranslate(const WindowMessage& message) {
+    if (message.kind == MessageKind::KeyDown && message.key == Key::Escape) {
+        Close();
+        return true;
+    }
+    return false;
+}
+
+void CWindowImplBase::OnSize(Size size) {
+    // Never smaller than mininfo.
+    const WindowAttributes& attrs = manager.Window();
+    size.cx = std::max(size.cx, attrs.minInfo.cx);
+    size.cy = std::max(size.cy, attrs.minInfo.cy);
+    windowRect.right = windowRect.left + size.cx;
+    windowRect.bottom = windowRect.top + size.cy;
+    manager.SetClientSize(size);
+    if (attrs.roundCorner.cx != 0 || attrs.roundCorner.cy != 0) {
+        backend.SetWindowRegion(size, attrs.roundCorner);
+    }
+}
+
+void CWindowImplBase::Destroy() {
+    backend.DestroyNativeWindow();
+    // May delete this window: nothing may touch a member afterwards.
+    OnFinalMessage();
+}
+
+void CWindowImplBase::HandleMessage(const WindowMessage& message) {
+    switch (message.kind) {
+        case MessageKind::Close:
+            Destroy();
+            return;
+        case MessageKind::PointerDown: {
+            HitZone zone = HitTest(message.point);
+            if (zone == HitZone::Caption) {
+                backend.BeginMove();
+            } else if (zone != HitZone::Client) {
+                backend.BeginResize(zone);
+            } else {
+                manager.PointerDown(message.point);
+            }
+            return;
+        }
+        case MessageKind::PointerUp:
+            manager.PointerUp(message.point);
+            return;
+        case MessageKind::PointerMove:
+            manager.PointerMove(message.point);
+            return;
+        case MessageKind::PointerLeave:
+            manager.PointerLeave();
+            return;
+        case MessageKind::KeyDown:
+            manager.KeyDown(message.key);
+            return;
+        case MessageKind::Resize:
+            if (state != ShowState::Minimized) OnSize(message.size);
+            return;
+        case MessageKind::SysCommand:
+            if (message.command == SYSCOMMAND_MINIMIZE) ShowWindow(ShowCommand::Minimize);
+            if (message.command == SYSCOMMAND_MAXIMIZE) ShowWindow(ShowCommand::Maximize);
+            if (message.command == SYSCOMMAND_RESTORE) ShowWindow(ShowCommand::Restore);
+            if (message.command == SYSCOMMAND_CLOSE) Close();
+            return;
+        case MessageKind::Quit:
+            return;  // the loop handles it
+    }
+}
+
+}  // namespace tavrin::ui

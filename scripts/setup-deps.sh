@@ -3,8 +3,8 @@
 # Usage: scripts/setup-deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libzip-dev zipcmp libpugixml-dev nlohmann-json3-dev "$@")
+packages=(g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev
+          libzip-dev libpugixml-dev nlohmann-json3-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -6,8 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/QueryFlow.h"
-#include "chart/Clock.h"
-#include "chart/DateTime.h"
 #include "base/Utf.h"
 #include "tests/app/CliRunner.h"
 
@@ -15,18 +14,78 @@ namespace tavrin {
 namespace {
 
 const std::string NOW_ARG = "2026-12-17 12:00:00";
-const DateTimeValue NOW = DateTimeFromFields(2026, 12, 17, 12, 0, 0);
 const std::string EXAMPLE_LINE = "张三 男 1992年12月3日19点";
 const std::string NO_DATE = Utf16ToUtf8(QUERY_MESSAGE_NO_DATE);
 const std::string OUT_OF_RANGE = Utf16ToUtf8(QUERY_MESSAGE_OUT_OF_RANGE);
 
-// What the window's result box shows for the UTF-8 line with the clock at now, with CR LF
-// written as LF unless crlf.
-std::string Shown(const std::string& line, DateTimeValue now = NOW, bool crlf = false) {
-    const CScopedClock clock(now);
-    std::string text = Utf16ToUtf8(RunQuery(Utf8ToUtf16(line)).text);
-    if (!crlf) std::erase(text, '\r');
-    return text;
+// Whole records with the clock at NOW: the report with LF line ends and its empty line.
+const std::string REPORT_EXAMPLE =
+    "公历：1992年12月3日19时\n"
+    "农历：壬申年十一初十\n"
+    "\n"
+    "乾造　壬　辛　癸　壬　　（寅卯空）\n"
+    "　　　申　亥　丑　戌　　青禾" TAVRIN_CREDIT_URL "\n"
+    "\n"
+    "立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\n"
+    "1年1月19日上运\n"
+    "\n"
+    "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
+    "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
+    "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
+    "\n";
+// 1992-12-03 00:00: the day without an hour.
+const std::string REPORT_MIDNIGHT =
+    "公历：1992年12月3日0时\n"
+    "农历：壬申年十一初十\n"
+    "\n"
+    "乾造　壬　辛　癸　壬　　（寅卯空）\n"
+    "　　　申　亥　丑　子　　青禾" TAVRIN_CREDIT_URL "\n"
+    "\n"
+    "立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\n"
+    "1年4月24日上运\n"
+    "\n"
+    "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
+    "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
+    "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
+    "\n";
+const std::string REPORT_HALF_PAST =
+    "公历：1992年12月3日19时30分\n"
+    "农历：壬申年十一初十\n"
+    "\n"
+    "乾造　壬　辛　癸　壬　　（寅卯空）\n"
+    "　　　申　亥　丑　戌　　青禾" TAVRIN_CREDIT_URL "\n"
+    "\n"
+    "立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\n"
+    "1年1月16日上运\n"
+    "\n"
+    "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
+    "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
+    "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
+    "\n";
+// "11月3日" with the clock in 2024: the year comes from the clock, and so does the marked pillar.
+const std::string REPORT_MONTH_DAY_2024 =
+    "公历：2024年11月3日0时\n"
+    "农历：甲辰年十月初三\n"
+    "\n"
+    "乾造　甲　甲　辛　戊　　（戌亥空）\n"
+    "　　　辰　戌　未　子　　青禾" TAVRIN_CREDIT_URL "\n"
+    "\n"
+    "寒露：2024-10-08 02:49　立冬：2024-11-07 06:12　\n"
+    "1年5月1日上运\n"
+    "\n"
+    "年龄：　 [ 1] 　11　21　31　41　51　61　71　\n"
+    "大运：　［乙］　丙　丁　戊　己　庚　辛　壬　\n"
+    "　　　　［亥］　子　丑　寅　卯　辰　巳　午　\n"
+    "\n";
+
+// The record with CR LF line ends, as --crlf writes it.
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
 }
 
 struct Row {
@@ -54,37 +113,23 @@ void RunRows(const std::vector<Row>& rows) {
 }
 
 TEST(TavrinCli, OneLineFromWords) {
-    const std::string report =
-        "公历：1992年12月3日19时\n"
-        "农历：壬申年十一初十\n"
-        "\n"
-        "乾造　壬　辛　癸　壬　　（寅卯空）\n"
-        "　　　申　亥　丑　戌　　青禾" TAVRIN_CREDIT_URL "\n"
-        "\n"
-        "立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\n"
-        "1年1月19日上运\n"
-        "\n"
-        "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
-        "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
-        "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
-        "\n";
-    const DateTimeValue in2024 = DateTimeFromFields(2024, 5, 1, 0, 0, 0);
+    const std::string& report = REPORT_EXAMPLE;
     RunRows({
         {"words joined by single spaces; LF line ends", {"--now", NOW_ARG, "张三", "男", "1992年12月3日19点"},
          "", report, 0, false},
         {"--now=VALUE form", {"--now=" + NOW_ARG, EXAMPLE_LINE}, "", report, 0, false},
         {"--crlf keeps the report's CR LF", {"--crlf", "--now", NOW_ARG, EXAMPLE_LINE},
-         "", Shown(EXAMPLE_LINE, NOW, true), 0, false},
+         "", WithCrLf(REPORT_EXAMPLE), 0, false},
         {"--now gives the year of a month-day line", {"--now", "2024-05-01 00:00:00", "11月3日"},
-         "", Shown("11月3日", in2024), 0, false},
+         "", REPORT_MONTH_DAY_2024, 0, false},
         {"no date: the message and a line end", {"--now", NOW_ARG, "abc"}, "", NO_DATE + "\n", 1, false},
         {"an empty word is an empty line", {"--now", NOW_ARG, ""}, "", NO_DATE + "\n", 1, false},
         {"outside the lunar table", {"1850年1月1日"}, "", OUT_OF_RANGE + "\n", 1, false},
         {"last day of the table + 1", {"2051年1月1日"}, "", OUT_OF_RANGE + "\n", 1, false},
         {"-- ends the options", {"--now", NOW_ARG, "--", "-", "--json", "1992年12月3日"},
-         "", Shown("- --json 1992年12月3日"), 0, false},
+         "", REPORT_MIDNIGHT, 0, false},
         {"words stop the options", {"--now", NOW_ARG, "1992年12月3日", "--json"},
-         "", Shown("1992年12月3日 --json"), 0, false},
+         "", REPORT_MIDNIGHT, 0, false},
         {"words are not read from standard input", {"--now", NOW_ARG, "abc"}, EXAMPLE_LINE + "\n",
          NO_DATE + "\n", 1, false},
     });
@@ -106,7 +151,10 @@ TEST(TavrinCli, BadOptions) {
     });
     const CliRun help = RunCli({"--help"}, "");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_NE(help.out, "");
+    EXPECT_EQ(help.out.rfind("用法: tavrin-cli [选项] [文字…]\nUsage: tavrin-cli [options] [WORDS...]\n", 0), 0u);
+    for (const char* option : {"--now", "--json", "--crlf", "--jobs", "--help", "--"}) {
+        EXPECT_NE(help.out.find(std::string(" ") + option + " "), std::string::npos) << option;
+    }
 }
 
 TEST(TavrinCli, BatchRecordsEndWithAnEmptyLine) {
@@ -115,53 +163,71 @@ TEST(TavrinCli, BatchRecordsEndWithAnEmptyLine) {
     RunRows({
         {"every line a chart; CR before LF dropped; last line without LF",
          {"--now", NOW_ARG}, EXAMPLE_LINE + "\r\n" + second + "\n" + third,
-         Shown(EXAMPLE_LINE) + Shown(second) + Shown(third), 0, false},
+         REPORT_EXAMPLE + REPORT_HALF_PAST + REPORT_MIDNIGHT, 0, false},
         {"a message is one line and an empty line",
          {"--now", NOW_ARG}, EXAMPLE_LINE + "\nabc\n\n1850年1月1日\n" + third + "\n",
-         Shown(EXAMPLE_LINE) + NO_DATE + "\n\n" + NO_DATE + "\n\n" + OUT_OF_RANGE + "\n\n" +
-             Shown(third), 1, false},
+         REPORT_EXAMPLE + NO_DATE + "\n\n" + NO_DATE + "\n\n" + OUT_OF_RANGE + "\n\n" + REPORT_MIDNIGHT,
+         1, false},
         {"--crlf in a batch", {"--crlf", "--now", NOW_ARG}, "abc\n" + EXAMPLE_LINE + "\n",
-         NO_DATE + "\r\n\r\n" + Shown(EXAMPLE_LINE, NOW, true), 1, false},
+         NO_DATE + "\r\n\r\n" + WithCrLf(REPORT_EXAMPLE), 1, false},
         {"no input: no records", {"--now", NOW_ARG}, "", "", 0, false},
-        {"-- alone reads standard input", {"--now", NOW_ARG, "--"}, third + "\n", Shown(third), 0, false},
+        {"-- alone reads standard input", {"--now", NOW_ARG, "--"}, third + "\n", REPORT_MIDNIGHT, 0, false},
         {"malformed UTF-8 becomes U+FFFD", {"--now", NOW_ARG}, "\xff\xfe" + EXAMPLE_LINE + "\x80\n",
-         Shown("\xff\xfe" + EXAMPLE_LINE + "\x80"), 0, false},
+         REPORT_EXAMPLE, 0, false},
         {"a NUL inside a line", {"--now", NOW_ARG}, std::string("1992年12月3日\0 19点\n", 21),
-         Shown(std::string("1992年12月3日\0 19点", 20)), 0, false},
+         REPORT_MIDNIGHT, 0, false},
         {"a line longer than one read block", {"--now", NOW_ARG},
          std::string(100000, 'x') + " " + third + "\n" + third + "\n",
-         Shown(std::string(100000, 'x') + " " + third) + Shown(third), 0, false},
+         REPORT_MIDNIGHT + REPORT_MIDNIGHT, 0, false},
     });
 }
 
-// A batch record as the rows above spell it out: a report as shown, a message and an empty line.
-std::string BatchRecord(const std::string& line) {
-    const CScopedClock clock(NOW);
-    const QueryResult result = RunQuery(Utf8ToUtf16(line));
-    std::string text = Utf16ToUtf8(result.text);
-    std::erase(text, '\r');
-    return result.outcome == QueryOutcome::QUERY_CHART ? text : text + "\n\n";
-}
-
 TEST(TavrinCli, BatchKeepsTheOrderOfLinesOnAnyNumberOfThreads) {
+    // Each line names its own birth; record i must be line i's, on any number of threads.
     std::string input;
-    std::string expected;
+    std::vector<std::pair<std::string, std::string>> expected;  // input, birth text or outcome
     for (int i = 0; i < 3000; ++i) {
         const int year = 1901 + i % 149;
-        const std::string line =
-            i % 7 == 0   ? "line " + std::to_string(i)
-            : i % 11 == 0 ? std::to_string(1800 + i % 90) + "年1月1日"
-                         : std::string(i % 2 ? "女 " : "男 ") + std::to_string(year) + "年" +
-                               std::to_string(1 + i % 12) + "月" + std::to_string(1 + i % 28) + "日" +
-                               std::to_string(i % 24) + "点";
+        const int month = 1 + i % 12;
+        const int day = 1 + i % 28;
+        const int hour = i % 24;
+        std::string line;
+        std::string outcome;
+        if (i % 7 == 0) {
+            line = "line " + std::to_string(i);
+            outcome = "no_date";
+        } else if (i % 11 == 0) {
+            line = std::to_string(1800 + i % 90) + "年1月1日";
+            outcome = "out_of_range";
+        } else {
+            line = std::string(i % 2 ? "女 " : "男 ") + std::to_string(year) + "年" + std::to_string(month) +
+                   "月" + std::to_string(day) + "日" + std::to_string(hour) + "点";
+            char birth[32];
+            std::snprintf(birth, sizeof birth, "%04d-%02d-%02d %02d:00:%02d", year, month, day, hour, i % 2);
+            outcome = birth;
+        }
         input += line + (i % 3 ? "\n" : "\r\n");
-        expected += BatchRecord(line);
+        expected.emplace_back(line, outcome);
     }
     for (const char* jobs : {"1", "2", "7"}) {
-        SCOPED_TRACE(jobs);
-        const CliRun run = RunCli({"--jobs", jobs, "--now", NOW_ARG}, input);
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        const CliRun run = RunCli({"--json", "--jobs", jobs, "--now", NOW_ARG}, input);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.out == expected) << "output differs from the lines' records in order";
+        std::size_t begin = 0;
+        std::size_t record = 0;
+        for (std::size_t end; (end = run.out.find('\n', begin)) != std::string::npos; begin = end + 1, ++record) {
+            if (record >= expected.size()) break;
+            const auto json = nlohmann::json::parse(run.out.substr(begin, end - begin), nullptr, false);
+            const auto& [line, outcome] = expected[record];
+            const bool chart = outcome != "no_date" && outcome != "out_of_range";
+            const bool same = json.value("input", "") == line &&
+                              (chart ? json["birth"].value("text", "") == outcome : json.value("outcome", "") == outcome);
+            if (!same) {
+                ADD_FAILURE() << "record " << record << " is not line " << record << "'s: " << json.dump();
+                break;
+            }
+        }
+        EXPECT_EQ(record, expected.size());
     }
 }
 
@@ -248,7 +314,7 @@ TEST(TavrinCli, BatchAnswersBeforeTheInputEnds) {
     const std::string first = NO_DATE + "\n\n";
     session.Write("abc\n");
     EXPECT_EQ(session.ReadAtLeast(first.size(), 20000), first);
-    const std::string both = first + Shown(EXAMPLE_LINE);
+    const std::string both = first + REPORT_EXAMPLE;
     session.Write(EXAMPLE_LINE + "\n");
     EXPECT_EQ(session.ReadAtLeast(both.size(), 20000), both);
     EXPECT_EQ(session.Finish(), 1);

@@ -61,14 +61,14 @@ TEST(DateTimeFromFields, ValuesCountDaysFromEpoch) {
     };
     const Row rows[] = {
         {At(1899, 12, 30), 0.0, "the epoch"},
-        {At(1900, 1, 1), 2.0, ""},
-        {At(1900, 1, 1, 12), 2.5, ""},
+        {At(1900, 1, 1), 2.0, "1900-01-01: 1900 is no leap year"},
+        {At(1900, 1, 1, 12), 2.5, "noon is half a day"},
         {At(1899, 12, 29, 6), -1.25, "before the epoch the fraction counts forward"},
-        {At(1899, 12, 29, 18), -1.75, ""},
-        {At(1899, 12, 29), -1.0, ""},
+        {At(1899, 12, 29, 18), -1.75, "evening before the epoch day"},
+        {At(1899, 12, 29), -1.0, "midnight before the epoch day"},
         {At(100, 1, 1), -657434.0, "first day of the range"},
         {At(9999, 12, 31), 2958465.0, "last day of the range"},
-        {At(1992, 12, 3, 19), 33941.0 + 19.0 / 24, ""},
+        {At(1992, 12, 3, 19), 33941.0 + 19.0 / 24, "the example birth"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);
@@ -84,12 +84,12 @@ TEST(DateTimeFields, RoundsToTheNearestSecond) {
         const char* note;
     };
     const Row rows[] = {
-        {{2.0}, {1900, 1, 1, 0, 0, 0}, ""},
+        {{2.0}, {1900, 1, 1, 0, 0, 0}, "a whole day"},
         {{0.0}, {1899, 12, 30, 0, 0, 0}, "the epoch"},
         {{3.0 - 0.4 * SECOND}, {1900, 1, 2, 0, 0, 0}, "0.4 s before midnight is the next day"},
         {{3.0 - 0.6 * SECOND}, {1900, 1, 1, 23, 59, 59}, "0.6 s before midnight"},
-        {{-1.25}, {1899, 12, 29, 6, 0, 0}, ""},
-        {{-1.75}, {1899, 12, 29, 18, 0, 0}, ""},
+        {{-1.25}, {1899, 12, 29, 6, 0, 0}, "before the epoch, morning"},
+        {{-1.75}, {1899, 12, 29, 18, 0, 0}, "before the epoch, evening"},
         {{-1.0 - 0.4 * SECOND}, {1899, 12, 29, 0, 0, 0}, "fraction below zero rounds forward"},
         {{2958465.0 + 86399 * SECOND}, {9999, 12, 31, 23, 59, 59}, "last second"},
     };
@@ -205,7 +205,7 @@ TEST(DateSpan, WholeDaysRoundHalfASecondAwayFromZero) {
         {2.9999999, 3, "less than half a second short of 3"},
         {3.0 - 0.6 * SECOND, 2, "more than half a second short of 3"},
         {-2.9999999, -3, "negative, moved down"},
-        {0.0, 0, ""},
+        {0.0, 0, "zero"},
         {1e300, INT64_MAX, "an invalid span's value saturates"},
         {std::nan(""), 0, "not a number"},
     };
@@ -226,9 +226,9 @@ TEST(FormatDateTime, WritesTheFieldsOrTheStatus) {
         {At(1992, 12, 7, 4, 50), "%Y-%m-%d %H:%M", "1992-12-07 04:50", "the report's pattern"},
         {{At(1992, 12, 7, 4, 50).value - 0.4 * SECOND}, "%Y-%m-%d %H:%M:%S", "1992-12-07 04:50:00",
          "rounded to the second first"},
-        {At(2000, 1, 1, 13, 5, 9), "%y %j %I %p %S %%", "00 001 01 PM 09 %", ""},
+        {At(2000, 1, 1, 13, 5, 9), "%y %j %I %p %S %%", "00 001 01 PM 09 %", "short year, day of year, 12-hour clock"},
         {At(2024, 12, 31, 0, 0, 1), "%F %T %a %A %b %B %u %w", "2024-12-31 00:00:01 Tue Tuesday Dec December 2 2",
-         ""},
+         "composite and name conversions"},
         {At(1992, 12, 3), "%Y年%m月%d日", "1992年12月03日", "text between conversions"},
         {At(100, 1, 1), "%Y", "100", "year below 1000 is not padded"},
         {At(2000, 1, 1), "%Q %", "%Q %", "unknown conversion and a lone % copied"},

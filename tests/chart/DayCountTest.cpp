@@ -11,7 +11,7 @@ TEST(DayOfYear, CountsFromOneWithTheJulianAndGapRules) {
         const char* note;
     };
     const Row rows[] = {
-        {1, 2000, 1, 1, ""},
+        {1, 2000, 1, 1, "first day"},
         {3, 1900, 1, 60, "1900 is common"},
         {3, 2000, 1, 61, "2000 is leap"},
         {3, 1500, 1, 61, "Julian leap century"},
@@ -22,7 +22,7 @@ TEST(DayOfYear, CountsFromOneWithTheJulianAndGapRules) {
         {10, 1582, 15, 278, "first Gregorian day follows the last Julian day"},
         {13, 2001, 1, 366, "month 13 adds all twelve months"},
         {1, 2000, 0, 0, "day 0 is counted as given"},
-        {12, 1999, 31, 365, ""},
+        {12, 1999, 31, 365, "last day of a common year"},
         {0, 2000, 5, 5, "month below 1 adds nothing"},
     };
     for (const Row& r : rows) {
@@ -39,8 +39,8 @@ TEST(DayNumber, ContinuousAcrossTheCalendarReform) {
     };
     const Row rows[] = {
         {1583, 1, 1, 577814, "Gregorian again"},
-        {1900, 1, 1, 693596, ""},
-        {2000, 1, 1, 730120, ""},
+        {1900, 1, 1, 693596, "1900-01-01"},
+        {2000, 1, 1, 730120, "2000-01-01"},
         {2000, 1, 0, 730119, "day 0: last day of the year before"},
         {1582, 10, 4, 577735, "last Julian day"},
         {1582, 10, 15, 577736, "first Gregorian day"},

@@ -106,14 +106,14 @@ TEST(SolarToLunar, NothingOutsideTheTable) {
     };
     const Row rows[] = {
         {1900, 1, 30, "day before the first New Year"},
-        {1899, 12, 31, ""},
+        {1899, 12, 31, "last day of 1899"},
         {2051, 1, 1, "day after the last day"},
         {2000, 2, 30, "no such day"},
         {2000, 13, 1, "month 13"},
         {2000, 0, 1, "month 0"},
         {2000, 1, 0, "day 0"},
         {INT32_MAX, INT32_MAX, INT32_MAX, "extremes"},
-        {INT32_MIN, 1, 1, ""},
+        {INT32_MIN, 1, 1, "least year"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);

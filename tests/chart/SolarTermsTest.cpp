@@ -43,7 +43,7 @@ TEST(TermMoment, CutsToTheMinuteInsideTheYear) {
     };
     const double minute = 1.0 / 1440;
     const Row rows[] = {
-        {35.85769, 2000, "2000-02-04 20:35", ""},
+        {35.85769, 2000, "2000-02-04 20:35", "立春 2000"},
         {35 + (20 * 60 + 35.99) * minute, 2000, "2000-02-04 20:35", "the minute is cut, not rounded"},
         {1.0, 2001, "2001-01-01 00:00", "first moment of the year"},
         {366.5, 2000, "2000-12-31 12:00", "last day of a leap year"},

@@ -58,8 +58,8 @@ TEST(TokenIntEra, ValueIsThePlaceInTheSixtyNameCycle) {
         const char* note;
     };
     const Row rows[] = {
-        {"甲子", 0, "first"},      {"乙丑", 1, "second"},  {"庚午", 6, ""},
-        {"甲戌", 10, "decade 2"},  {"甲申", 20, ""},       {"癸亥", 59, "last"},
+        {"甲子", 0, "first"},      {"乙丑", 1, "second"},  {"庚午", 6, "stem and branch both advanced"},
+        {"甲戌", 10, "decade 2"},  {"甲申", 20, "decade 3"},       {"癸亥", 59, "last"},
         {"甲丑", 50, "unequal parity enters the formula unchanged"},
         {"甲", 0, "one unit"},     {"甲子年", 0, "three units"},
     };

@@ -71,10 +71,15 @@ TEST(Robustness, OddAttributeValuesInTheShippedLayout) {
 TEST(Robustness, ShippedLayoutCutShort) {
     const std::string xml = ShippedLayout();
     ASSERT_FALSE(xml.empty());
-    for (std::size_t cut = 0; cut < xml.size(); cut += 37) {
-        SCOPED_TRACE(cut);
-        Exercise(xml.substr(0, cut));
+    // Any cut before the root's end tag leaves an element open: the build must fail, never
+    // give a half tree.
+    const std::size_t rootEnd = xml.rfind("</Window>");
+    ASSERT_NE(rootEnd, std::string::npos);
+    for (std::size_t cut = 0; cut < rootEnd + 8; cut += 37) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        EXPECT_FALSE(Exercise(xml.substr(0, cut)));
     }
+    EXPECT_TRUE(Exercise(xml.substr(0, rootEnd + 9)));
 }
 
 }  // namespace

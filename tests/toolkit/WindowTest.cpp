@@ -165,8 +165,9 @@ TEST(WindowImplBase, CreationStyleAndClass) {
     EXPECT_EQ(params.classStyle, CLASS_STYLE_DBLCLKS);
     EXPECT_EQ(params.title, u"八字排盘-青禾");
     EXPECT_EQ(params.style & WINDOW_STYLE_CAPTION, 0u) << "the skin draws the title bar";
-    EXPECT_EQ(params.style, (0x10CF0000u & ~WINDOW_STYLE_CAPTION) | WINDOW_STYLE_CLIPSIBLINGS |
-                                WINDOW_STYLE_CLIPCHILDREN);
+    // Visible, the overlapped window's frame, system menu and boxes without its caption bits,
+    // clipping siblings and children.
+    EXPECT_EQ(params.style, 0x160F0000u);
 }
 
 TEST(WindowImplBase, MessageLoopRunsUntilTheQuitMessage) {

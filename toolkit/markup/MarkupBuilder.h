@@ -11,7 +11,7 @@
 
 #include "toolkit/controls/Control.h"
 #include "toolkit/core/Painter.h"
-#include "toolkit/window/UiManager.h"
+#include "toolkit/markup/WindowAttributes.h"
 
 namespace tavrin::ui {
 

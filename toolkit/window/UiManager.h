@@ -14,19 +14,11 @@
 #include "toolkit/controls/ControlHooks.h"
 #include "toolkit/controls/Notify.h"
 #include "toolkit/core/Painter.h"
+#include "toolkit/markup/WindowAttributes.h"
 
 namespace tavrin::ui {
 
 class CZipPackage;
-
-// The <Window> attributes the toolkit acts on.
-struct WindowAttributes {
-    Size size;          // "size": initial client size; 0 x 0 when not given
-    Rect caption;       // title band: x in [l, width - r), y in [t, b)
-    Rect sizeBox;       // resize border widths
-    Size minInfo;       // least window size
-    Size roundCorner;   // corner ellipse; 0 x 0 for a plain rectangle
-};
 
 enum class HitZone { Client, Caption, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft,
                      BottomRight };

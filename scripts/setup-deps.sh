@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev
-          libzip-dev libpugixml-dev nlohmann-json3-dev "$@")
+          libzip-dev libpugixml-dev nlohmann-json3-dev tzdata "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -30,16 +30,16 @@ double CenturiesFromJ2000(DateTimeValue beijingTime) {
 
 double EquationOfTimeMinutes(DateTimeValue beijingTime) {
     if (!beijingTime.IsValid()) return std::numeric_limits<double>::quiet_NaN();
-    const double t = CenturiesFromJ2000(beijingTime);
-    // Degrees; the series takes them as radians below.
-    const double meanLongitude = 280.46646 + t * (36000.76983 + t * 0.0003032);   // 25.2
-    const double meanAnomaly = 357.52911 + t * (35999.05029 - t * 0.0001537);     // 25.3
-    const double eccentricity = 0.016708634 - t * (0.000042037 + t * 0.0000001267);  // 25.4
-    const double obliquity = 23.0 + (26.0 + (21.448 - t * (46.8150 + t * (0.00059 - t * 0.001813))) / 60.0) / 60.0;  // 22.2
+    const double t = CenturiesFromJ2000(beijingTime);  // -1..+0.5 for 1900..2050
+    // Degrees, not reduced to one turn; the series takes their sines and cosines.
+    const double meanLongitude = 280.46646 + t * (36000.76983 + t * 0.0003032);       // 25.2
+    const double meanAnomaly = 357.52911 + t * (35999.05029 - t * 0.0001537);         // 25.3
+    const double obliquitySeconds = 21.448 - t * (46.8150 + t * (0.00059 - t * 0.001813));
+    const double obliquity = 23.0 + (26.0 + obliquitySeconds / 60.0) / 60.0;          // 22.2
+    const double e = 0.016708634 - t * (0.000042037 + t * 0.0000001267);  // 25.4; 0.0167
+    const double y = std::pow(std::tan(obliquity * RADIANS_PER_DEGREE / 2.0), 2.0);   // 0.0430
     const double l0 = meanLongitude * RADIANS_PER_DEGREE;
     const double m = meanAnomaly * RADIANS_PER_DEGREE;
-    const double y = std::pow(std::tan(obliquity * RADIANS_PER_DEGREE / 2.0), 2.0);  // 0.043
-    const double e = eccentricity;
     const double radians = y * std::sin(2.0 * l0) - 2.0 * e * std::sin(m) +
                            4.0 * e * y * std::sin(m) * std::cos(2.0 * l0) -
                            0.5 * y * y * std::sin(4.0 * l0) - 1.25 * e * e * std::sin(2.0 * m);
@@ -61,7 +61,8 @@ SolarTimeCorrection CorrectToSolarTime(DateTimeValue beijingTime, double longitu
     c.meanOffsetMinutes = MeanTimeOffsetMinutes(longitudeDegrees);
     c.equationOfTimeMinutes = EquationOfTimeMinutes(beijingTime);
     c.meanSolarTime = AddSpan(beijingTime, SpanFromParts(0.0, 0.0, c.meanOffsetMinutes, 0.0));
-    c.trueSolarTime = AddSpan(c.meanSolarTime, SpanFromParts(0.0, 0.0, c.equationOfTimeMinutes, 0.0));
+    c.trueSolarTime =
+        AddSpan(c.meanSolarTime, SpanFromParts(0.0, 0.0, c.equationOfTimeMinutes, 0.0));
     return c;
 }
 

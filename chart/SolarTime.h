@@ -14,8 +14,9 @@ constexpr double MINUTES_PER_DEGREE = 4.0;          // 1440 minutes per 360°
 constexpr double BEIJING_UTC_OFFSET_HOURS = 8.0;
 
 // Apparent minus mean solar time in minutes (−14.3 in mid-February, +16.4 in early November) at
-// the instant given in Beijing standard time; within a few seconds of the almanac for the years
-// 1800..2200. NaN for a moment whose status is not valid.
+// the instant given in Beijing standard time; within 3 seconds of published values (checked for
+// 1992..2022), and for the chart's years 1900..2050 within the series' few seconds. NaN for a
+// moment whose status is not valid.
 double EquationOfTimeMinutes(DateTimeValue beijingTime);
 
 // (longitude − 120°) × 4 minutes; the longitude in degrees east, −180..180.

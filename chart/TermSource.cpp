@@ -1,0 +1,66 @@
+#include "chart/TermSource.h"
+
+#include <array>
+#include <cassert>
+#include <ostream>
+
+#include "chart/DayCount.h"
+#include "chart/SolarTerms.h"
+#include "chart/SolarTermTable.h"
+
+namespace tavrin {
+namespace {
+
+// The table's entries as instants, made once: a chart then reads a term from the table at
+// the cost of one look-up, as it reads the formula's from its cache. The milliseconds are
+// cut, so the moment, its printed minute and its day value all name the same second.
+using TableInstants = std::array<TermInstant, TERM_TABLE_SIZE>;
+
+TermInstant InstantOf(const SolarTermTableEntry& e) {
+    TermInstant instant;
+    instant.moment = DateTimeFromFields(e.year, e.month, e.day, e.hour, e.minute, e.second);
+    assert(instant.moment.IsValid() && "SolarTermTable.inc names a day its month does not have");
+    instant.day = DayOfYear(e.month, e.year, e.day) + e.hour / 24.0 + (e.minute / 60.0) / 24.0 +
+                  e.second / static_cast<double>(SECONDS_PER_DAY);  // 1..367
+    return instant;
+}
+
+const TableInstants& TableTerms() {
+    static const TableInstants instants = [] {
+        TableInstants all{};
+        for (int32_t i = 0; i < TERM_TABLE_SIZE; ++i) all[static_cast<size_t>(i)] = InstantOf(SolarTermTableAt(i));
+        return all;
+    }();
+    return instants;
+}
+
+}  // namespace
+
+TermInstant SolarTermInstant(TermSource source, int32_t y, int32_t n) {
+    if (source == TermSource::TERMS_PRECISE) {
+        const int32_t index = SolarTermTableIndex(y, n);
+        if (index >= 0) {
+            TermInstant instant = TableTerms()[static_cast<size_t>(index)];
+            // Terms beyond 24 (or below 1) fall in a neighbouring year: their day continues
+            // the count of year y, as the formula's does.
+            const int32_t year = SolarTermTableAt(index).year;
+            if (year != y) instant.day += DayNumber(year, 1, 0) - DayNumber(y, 1, 0);
+            return instant;
+        }
+    }
+    return {SolarTermDay(y, n), SolarTermMoment(y, n)};
+}
+
+std::string_view TermSourceName(TermSource source) {
+    return source == TermSource::TERMS_PRECISE ? "precise" : "formula";
+}
+
+std::optional<TermSource> TermSourceFromName(std::string_view name) {
+    if (name == TermSourceName(TermSource::TERMS_FORMULA)) return TermSource::TERMS_FORMULA;
+    if (name == TermSourceName(TermSource::TERMS_PRECISE)) return TermSource::TERMS_PRECISE;
+    return std::nullopt;
+}
+
+void PrintTo(TermSource source, std::ostream* os) { *os << TermSourceName(source); }
+
+}  // namespace tavrin

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ChartTestSupport.h"
+#include "chart/DayCount.h"
 #include "chart/SolarTerms.h"
 #include "chart/TermSource.h"
 
@@ -15,7 +16,7 @@ namespace {
 using test::At;
 using test::MinuteText;
 
-constexpr double DAY_SECONDS = 86400.0;
+constexpr double DAY_SECONDS = static_cast<double>(SECONDS_PER_DAY);
 
 // The table's moment of term n of year y to the millisecond, days since 1899-12-30 00:00.
 double TableDays(int32_t y, int32_t n) {

@@ -10,7 +10,7 @@
 
 namespace tavrin {
 
-QueryResult RunQuery(std::u16string_view line, const ChartInspector& inspect) {
+QueryResult RunQuery(std::u16string_view line, const QueryOptions& options, const ChartInspector& inspect) {
     QueryResult result;
     std::vector<DateTimeValue> births;
     {
@@ -18,13 +18,13 @@ QueryResult RunQuery(std::u16string_view line, const ChartInspector& inspect) {
         CDateTimeParser parser;
         uint8_t maleFlag = 1;  // the gender travels in the seconds of the birth instead
         std::u16string name;   // not shown
-        if (ParseBirthInput(parser, std::u16string(line), maleFlag, name, births) < 1) {
+        if (ParseBirthInput(parser, std::u16string(line), maleFlag, name, births, options.terms) < 1) {
             result.text = QUERY_MESSAGE_NO_DATE;
             return result;
         }
     }
     result.birth = births.front();
-    const CBaziChart chart(result.birth);
+    const CBaziChart chart(result.birth, options.terms);
     if (!chart.IsInRange()) {
         result.outcome = QueryOutcome::QUERY_OUT_OF_RANGE;
         result.text = QUERY_MESSAGE_OUT_OF_RANGE;
@@ -35,6 +35,10 @@ QueryResult RunQuery(std::u16string_view line, const ChartInspector& inspect) {
     result.text = ComposeReportAt(chart, result.now);
     if (inspect) inspect(chart, result.now);
     return result;
+}
+
+QueryResult RunQuery(std::u16string_view line, const ChartInspector& inspect) {
+    return RunQuery(line, QueryOptions{}, inspect);
 }
 
 void PrintTo(QueryOutcome outcome, std::ostream* os) {

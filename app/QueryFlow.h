@@ -9,6 +9,7 @@
 
 #include "chart/BaziChart.h"
 #include "chart/DateTime.h"
+#include "chart/TermSource.h"
 
 namespace tavrin {
 
@@ -37,6 +38,14 @@ struct QueryResult {
 void PrintTo(QueryOutcome outcome, std::ostream* os);
 void PrintTo(const QueryResult& result, std::ostream* os);
 
+// What a caller chooses for its queries; the defaults give the charts as the window has
+// always shown them.
+struct QueryOptions {
+    // Term moments of the chart and of a pillar date's search: the closed formula or the
+    // ephemeris table.
+    TermSource terms = TermSource::TERMS_FORMULA;
+};
+
 // Called with the query's chart and the report's clock reading while the chart lives; for
 // callers that want more of the chart than the text (the command line's JSON).
 using ChartInspector = std::function<void(const CBaziChart& chart, DateTimeValue now)>;
@@ -45,6 +54,10 @@ using ChartInspector = std::function<void(const CBaziChart& chart, DateTimeValue
 // current year of short dates and the current luck period come from CurrentDateTime(); the
 // report reads it once. Every line gives a result: a report or one of the two messages.
 // Nothing of the query (parser, tokens, list, chart) outlives the call.
+QueryResult RunQuery(std::u16string_view line, const QueryOptions& options,
+                     const ChartInspector& inspect = nullptr);
+
+// RunQuery with the default options.
 QueryResult RunQuery(std::u16string_view line, const ChartInspector& inspect = nullptr);
 
 }  // namespace tavrin

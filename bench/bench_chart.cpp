@@ -1,5 +1,6 @@
 // One whole chart per iteration: construction, every text the report reads and the luck
-// cycles, over births spread across the table's span. Target: at most 0.5 us per chart.
+// cycles, over births spread across the table's span. Target: at most 0.5 us per chart, and
+// a chart on the precise terms (the ...Precise benchmarks) no dearer than one on the formula.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -28,13 +29,13 @@ std::vector<DateTimeValue> SpreadBirths(size_t count) {
     return births;
 }
 
-void BM_ChartWithTextsAndLuck(benchmark::State& state) {
+void ChartWithTextsAndLuck(benchmark::State& state, TermSource terms) {
     const std::vector<DateTimeValue> births = SpreadBirths(BIRTH_COUNT);
     std::vector<std::u16string> luck;
     luck.reserve(8);
     size_t i = 0;
     for (auto _ : state) {
-        const CBaziChart chart(births[i++ & (BIRTH_COUNT - 1)]);
+        const CBaziChart chart(births[i++ & (BIRTH_COUNT - 1)], terms);
         size_t length = chart.LunarYearText().size() + chart.LunarMonthText().size() +
                         chart.LunarDayText().size() + chart.YearPillarText().size() +
                         chart.MonthPillarText().size() + chart.DayPillarText().size() +
@@ -47,18 +48,26 @@ void BM_ChartWithTextsAndLuck(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
-BENCHMARK(BM_ChartWithTextsAndLuck);
 
-void BM_ChartConstruction(benchmark::State& state) {
+void BM_ChartWithTextsAndLuck(benchmark::State& state) { ChartWithTextsAndLuck(state, TermSource::TERMS_FORMULA); }
+BENCHMARK(BM_ChartWithTextsAndLuck);
+void BM_ChartWithTextsAndLuckPrecise(benchmark::State& state) { ChartWithTextsAndLuck(state, TermSource::TERMS_PRECISE); }
+BENCHMARK(BM_ChartWithTextsAndLuckPrecise);
+
+void ChartConstruction(benchmark::State& state, TermSource terms) {
     const std::vector<DateTimeValue> births = SpreadBirths(BIRTH_COUNT);
     size_t i = 0;
     for (auto _ : state) {
-        const CBaziChart chart(births[i++ & (BIRTH_COUNT - 1)]);
+        const CBaziChart chart(births[i++ & (BIRTH_COUNT - 1)], terms);
         benchmark::DoNotOptimize(chart.boundaryTerms);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
+
+void BM_ChartConstruction(benchmark::State& state) { ChartConstruction(state, TermSource::TERMS_FORMULA); }
 BENCHMARK(BM_ChartConstruction);
+void BM_ChartConstructionPrecise(benchmark::State& state) { ChartConstruction(state, TermSource::TERMS_PRECISE); }
+BENCHMARK(BM_ChartConstructionPrecise);
 
 }  // namespace
 }  // namespace tavrin

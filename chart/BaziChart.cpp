@@ -42,48 +42,54 @@ void ConvertSolarToLunar(CBaziChart& chart, const DateTimeFieldSet& f) {
     chart.lunarDay = date->day;
 }
 
-// Term n of year y into a slot. Every term name is two units, which TwoUnitText writes in
-// place; a plain assign of the view costs as much as the table look-up.
-void FillSlot(TermSlot& slot, int32_t year, int32_t n) {
+// Term n with its moment into a slot. Every term name is two units, which TwoUnitText
+// writes in place; a plain assign of the view costs as much as the table look-up.
+void FillSlot(TermSlot& slot, int32_t n, DateTimeValue moment) {
     const std::u16string_view name = TermName(n);
     if (name.size() == 2) {
         slot.name = TwoUnitText(name[0], name[1]);
     } else {
         slot.name.assign(name);
     }
-    slot.moment = SolarTermMoment(year, n);
+    slot.moment = moment;
 }
 
-// Every term of a year the chart covers falls in its own month (the term tests sweep them), so
-// the term's moment is also the moment with the birth's month and the term's day.
+// Term n of year y from the chart's source into a slot.
+void FillSlot(TermSlot& slot, TermSource source, int32_t year, int32_t n) {
+    FillSlot(slot, n, SolarTermInstant(source, year, n).moment);
+}
+
+// Every term of a year the chart covers falls in its own month (the term tests sweep both
+// sources), so the term's moment is also the moment with the birth's month and the term's day.
 void ComputeMonthTerms(CBaziChart& chart, const DateTimeFieldSet& f) {
-    FillSlot(chart.monthTerms[0], f.year, JieTermOf(f.month));
-    FillSlot(chart.monthTerms[1], f.year, JieTermOf(f.month) + 1);
+    FillSlot(chart.monthTerms[0], chart.Terms(), f.year, JieTermOf(f.month));
+    FillSlot(chart.monthTerms[1], chart.Terms(), f.year, JieTermOf(f.month) + 1);
 }
 
 // [0] is this month's jie term exactly when the birth is at or after its moment; the
 // pillars read that decision back (AfterMonthJie).
 void ComputeBoundaryTerms(CBaziChart& chart, const DateTimeFieldSet& f) {
-    const double jieDay = SolarTermDay(f.year, JieTermOf(f.month));
+    const TermSource source = chart.Terms();
+    const int32_t thisJie = JieTermOf(f.month);
+    const TermInstant jie = SolarTermInstant(source, f.year, thisJie);
     const double g = DayOfYear(f.month, f.year, f.day) + f.hour / 24.0 +
                      (f.minute / 60.0) / 24.0;  // 1-based day of the year, seconds left out
-    const int32_t thisJie = JieTermOf(f.month);
-    if (g < jieDay) {
+    if (g < jie.day) {
         if (f.month == 1) {
-            FillSlot(chart.boundaryTerms[0], f.year - 1, JieTermOf(12));
+            FillSlot(chart.boundaryTerms[0], source, f.year - 1, JieTermOf(12));
         } else {
-            FillSlot(chart.boundaryTerms[0], f.year, JieTermOf(f.month - 1));
+            FillSlot(chart.boundaryTerms[0], source, f.year, JieTermOf(f.month - 1));
         }
-        FillSlot(chart.boundaryTerms[1], f.year, thisJie);
-    } else if (g == jieDay) {
-        FillSlot(chart.boundaryTerms[0], f.year, thisJie);
-        FillSlot(chart.boundaryTerms[1], f.year, thisJie);
+        FillSlot(chart.boundaryTerms[1], thisJie, jie.moment);
+    } else if (g == jie.day) {
+        FillSlot(chart.boundaryTerms[0], thisJie, jie.moment);
+        FillSlot(chart.boundaryTerms[1], thisJie, jie.moment);
     } else {
-        FillSlot(chart.boundaryTerms[0], f.year, thisJie);
+        FillSlot(chart.boundaryTerms[0], thisJie, jie.moment);
         if (f.month == 12) {
-            FillSlot(chart.boundaryTerms[1], f.year + 1, JieTermOf(1));
+            FillSlot(chart.boundaryTerms[1], source, f.year + 1, JieTermOf(1));
         } else {
-            FillSlot(chart.boundaryTerms[1], f.year, JieTermOf(f.month + 1));
+            FillSlot(chart.boundaryTerms[1], source, f.year, JieTermOf(f.month + 1));
         }
     }
 }
@@ -96,8 +102,8 @@ bool AfterMonthJie(const CBaziChart& chart, const DateTimeFieldSet& f) {
 
 }  // namespace
 
-CBaziChart::CBaziChart(DateTimeValue birthMoment)
-    : birth(birthMoment), fieldsOfBirth(birthMoment), birthFields(DateTimeFields(birthMoment)) {
+CBaziChart::CBaziChart(DateTimeValue birthMoment, TermSource terms)
+    : birth(birthMoment), termSource(terms), fieldsOfBirth(birthMoment), birthFields(DateTimeFields(birthMoment)) {
     const std::optional<DateTimeFieldSet>& f = birthFields;
     birthCovered = f && IsLunarTableDate(f->year, f->month, f->day);
     if (!birthCovered) return;

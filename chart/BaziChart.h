@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/DateTime.h"
+#include "chart/TermSource.h"
 
 namespace tavrin {
 
@@ -28,9 +29,13 @@ struct LuckStart {
 
 class CBaziChart {
 public:
-    explicit CBaziChart(DateTimeValue birthMoment);
+    // terms: where every term moment of this chart comes from (its boundary and month terms,
+    // and through them its year and month pillars and its start of luck).
+    explicit CBaziChart(DateTimeValue birthMoment, TermSource terms = TermSource::TERMS_FORMULA);
     CBaziChart(const CBaziChart&) = delete;
     CBaziChart& operator=(const CBaziChart&) = delete;
+
+    TermSource Terms() const { return termSource; }
 
     // False when the birth moment is invalid or its date lies outside 1900-01-31 ..
     // 2050-12-31; then the lunar fields are -1, the lunar texts empty, and no table is read.
@@ -72,6 +77,7 @@ public:
     std::optional<DateTimeFieldSet> CoveredBirthFields() const;
 
 private:
+    TermSource termSource;
     // DateTimeFields(birth) as the constructor read it, and the birth it read: every
     // accessor reuses it while birth is unchanged and reads birth afresh otherwise.
     DateTimeValue fieldsOfBirth;

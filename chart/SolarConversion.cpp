@@ -7,7 +7,9 @@
 #include "chart/DayCount.h"
 #include "chart/LunarCalendar.h"
 #include "chart/Sexagenary.h"
+#include "chart/SolarTermTable.h"
 #include "chart/SolarTerms.h"
+#include "chart/TermSource.h"
 
 namespace tavrin {
 
@@ -39,12 +41,24 @@ bool InDayCycle(int32_t d, int32_t d1, int32_t d2) {
     return false;
 }
 
-bool ChartShows(DateTimeValue moment, int32_t yearIndex, int32_t monthIndex, int32_t dayIndex,
-                int32_t hourIndex) {
-    const CBaziChart chart(moment);
+bool ChartShows(DateTimeValue moment, TermSource terms, int32_t yearIndex, int32_t monthIndex,
+                int32_t dayIndex, int32_t hourIndex) {
+    const CBaziChart chart(moment, terms);
     return chart.IsInRange() && YearPillarIndex(chart) % SEXAGENARY_CYCLE == yearIndex &&
            MonthPillarIndex(chart) % SEXAGENARY_CYCLE == monthIndex && DayPillarIndex(chart) == dayIndex &&
            HourPillarIndex(chart) == hourIndex;
+}
+
+// The first whole minute of the jie term's day, 0..1440, at or after term n of year y.
+int64_t FirstMinuteAtOrAfter(TermSource terms, int32_t y, int32_t n, const TermInstant& jie) {
+    if (terms == TermSource::TERMS_PRECISE && SolarTermTableIndex(y, n) >= 0) {
+        // The table's moments are whole seconds, which its day value holds only nearly.
+        if (const std::optional<DateTimeFieldSet> f = DateTimeFields(jie.moment)) {
+            return f->hour * 60 + f->minute + (f->second > 0 ? 1 : 0);
+        }
+    }
+    const double termMinute = (jie.day - std::floor(jie.day)) * MINUTES_PER_DAY;  // 0..1440
+    return static_cast<int64_t>(std::ceil(termMinute));
 }
 
 // One attempt of the pillar search in Gregorian year y: the first day on or after the jie
@@ -52,23 +66,23 @@ bool ChartShows(DateTimeValue moment, int32_t yearIndex, int32_t monthIndex, int
 // jie term's own day, before the term's moment, the month (and for 立春 the year) has not
 // yet turned: the moment moves to the first whole minute at or after the term when that
 // minute still lies in the double hour, else the attempt fails.
-std::optional<DateTimeValue> SearchYear(int32_t y, int32_t gm, int32_t dayIndex, int32_t hb) {
+std::optional<DateTimeValue> SearchYear(TermSource terms, int32_t y, int32_t gm, int32_t dayIndex, int32_t hb) {
     const double before = DayNumber(y, 1, 0);
-    const double jie = SolarTermDay(y, 2 * gm - 1);      // 1-based day of year y with fraction
-    const double nextJie = SolarTermDay(y, 2 * gm + 1);  // term 25 is next year's 小寒
-    const int32_t d1 = TermDayPillar(jie, before);
+    const TermInstant jie = SolarTermInstant(terms, y, 2 * gm - 1);  // day: 1-based in year y
+    const double nextJie = SolarTermInstant(terms, y, 2 * gm + 1).day;  // term 25 is next year's 小寒
+    const int32_t d1 = TermDayPillar(jie.day, before);
     const int32_t d2 = TermDayPillar(nextJie, before);
     if (!InDayCycle(dayIndex, d1, d2)) return std::nullopt;
 
     const int32_t daysAfterJie = (dayIndex - d1 + SEXAGENARY_CYCLE) % SEXAGENARY_CYCLE;  // 0..59
-    const auto jieDay = static_cast<int64_t>(jie);                                   // 1..366
+    const auto jieDay = static_cast<int64_t>(jie.day);                               // 1..366
     // 子 is 00:00 of the day found (never 23:00 of the day before); 丑 01:00 .. 亥 21:00.
     int64_t minute = hb > 0 ? (2 * hb - 1) * 60 : 0;
     const int64_t hourEnd = (2 * hb + 1) * 60;  // first minute after the double hour
     if (daysAfterJie == 0) {
-        const double termMinute = (jie - static_cast<double>(jieDay)) * MINUTES_PER_DAY;  // 0..1440
-        if (static_cast<double>(minute) < termMinute) {
-            minute = static_cast<int64_t>(std::ceil(termMinute));
+        const int64_t termMinute = FirstMinuteAtOrAfter(terms, y, 2 * gm - 1, jie);
+        if (minute < termMinute) {
+            minute = termMinute;
             if (minute >= hourEnd) return std::nullopt;
         }
     }
@@ -103,7 +117,8 @@ DateTimeValue LunarToSolar(int32_t year, int32_t month, int32_t day, bool leap) 
     return AddSpan(newYear, SpanFromParts(offset + day - 1, 0, 0, 0));
 }
 
-DateTimeValue PillarsToSolar(int32_t yearIndex, int32_t monthIndex, int32_t dayIndex, int32_t hourIndex) {
+DateTimeValue PillarsToSolar(int32_t yearIndex, int32_t monthIndex, int32_t dayIndex, int32_t hourIndex,
+                             TermSource terms) {
     if (!IsSexagenaryIndex(yearIndex) || !IsSexagenaryIndex(monthIndex) || !IsSexagenaryIndex(dayIndex) ||
         !IsSexagenaryIndex(hourIndex)) {
         return EPOCH_DATE_TIME;
@@ -125,9 +140,9 @@ DateTimeValue PillarsToSolar(int32_t yearIndex, int32_t monthIndex, int32_t dayI
     const int32_t hb = hourIndex % 12;
 
     for (int32_t attempt = 0; attempt < PILLAR_SEARCH_ATTEMPTS && y >= PILLAR_SEARCH_FIRST_YEAR; ++attempt) {
-        const std::optional<DateTimeValue> found = SearchYear(y, gm, dayIndex, hb);
+        const std::optional<DateTimeValue> found = SearchYear(terms, y, gm, dayIndex, hb);
         // The chart is the judge: a moment it charts with other pillars is no answer.
-        if (found && ChartShows(*found, yearIndex, monthIndex, dayIndex, hourIndex)) return *found;
+        if (found && ChartShows(*found, terms, yearIndex, monthIndex, dayIndex, hourIndex)) return *found;
         y -= SEXAGENARY_CYCLE;
     }
     return EPOCH_DATE_TIME;

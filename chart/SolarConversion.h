@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "chart/DateTime.h"
+#include "chart/TermSource.h"
 
 namespace tavrin {
 
@@ -12,7 +13,10 @@ namespace tavrin {
 DateTimeValue LunarToSolar(int32_t year, int32_t month, int32_t day, bool leap);
 
 // The latest moment, searching back from the pillar year in the current Gregorian year,
-// whose chart shows exactly these four sexagenary indices (0..59), or EPOCH_DATE_TIME.
-DateTimeValue PillarsToSolar(int32_t yearIndex, int32_t monthIndex, int32_t dayIndex, int32_t hourIndex);
+// whose chart shows exactly these four sexagenary indices (0..59), or EPOCH_DATE_TIME. The
+// search windows come from the terms of source terms, and every candidate is checked with
+// a chart on that source.
+DateTimeValue PillarsToSolar(int32_t yearIndex, int32_t monthIndex, int32_t dayIndex, int32_t hourIndex,
+                             TermSource terms = TermSource::TERMS_FORMULA);
 
 }  // namespace tavrin

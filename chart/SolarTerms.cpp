@@ -85,6 +85,13 @@ DateTimeValue SolarTermMoment(int32_t y, int32_t n) {
     return i < TERM_CACHE_SIZE ? CachedTerms()[i].moment : TermMoment(EvaluateTermFormula(y, n), y);
 }
 
+TermInstant FormulaTermInstant(int32_t y, int32_t n) {
+    const size_t i = TermCacheIndex(y, n);
+    if (i < TERM_CACHE_SIZE) return {CachedTerms()[i].day, CachedTerms()[i].moment};
+    const double day = EvaluateTermFormula(y, n);
+    return {day, TermMoment(day, y)};
+}
+
 DateTimeValue TermMoment(double x, int32_t y) {
     // Outside 1..367 no day of a year is meant; the guard also keeps the casts defined.
     if (!(x >= 1.0 && x < 368.0)) return {0.0, DateTimeStatus::Invalid};

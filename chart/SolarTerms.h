@@ -25,4 +25,13 @@ DateTimeValue TermMoment(double x, int32_t y);
 // TermMoment(SolarTermDay(y, n), y): term n of year y to the minute.
 DateTimeValue SolarTermMoment(int32_t y, int32_t n);
 
+// One term as a chart reads it: the day value its comparisons use and the moment it stores.
+struct TermInstant {
+    double day = 0.0;      // 1-based day of the year the term was asked for, fraction the time
+    DateTimeValue moment;  // the moment as the chart's slots hold it
+};
+
+// {SolarTermDay(y, n), SolarTermMoment(y, n)} in one look-up.
+TermInstant FormulaTermInstant(int32_t y, int32_t n);
+
 }  // namespace tavrin

@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "chart/DayCount.h"
-#include "chart/SolarTerms.h"
 #include "chart/SolarTermTable.h"
 
 namespace tavrin {
@@ -48,7 +47,7 @@ TermInstant SolarTermInstant(TermSource source, int32_t y, int32_t n) {
             return instant;
         }
     }
-    return {SolarTermDay(y, n), SolarTermMoment(y, n)};
+    return FormulaTermInstant(y, n);
 }
 
 std::string_view TermSourceName(TermSource source) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "chart/DateTime.h"
+#include "chart/SolarTerms.h"
 
 namespace tavrin {
 
@@ -19,21 +20,15 @@ enum class TermSource : int32_t {
     TERMS_PRECISE = 1,  // the ephemeris table (SolarTermTable.h), moments cut to the second
 };
 
-// One term as a chart reads it.
-struct TermInstant {
-    // 1-based day of the Gregorian year the term was asked for, the fraction the time of day:
-    // SolarTermDay for the formula; for the table DayOfYear + hour / 24 + (minute / 60) / 24
-    // + second / 86400, summed as the chart sums a birth's fields, so that a birth on the
-    // term's whole minute compares equal to it.
-    double day = 0.0;
-    DateTimeValue moment;  // formula: TermMoment, to the minute; table: to the second
-};
-
-// Term n of year y from source; n above 24 continues into the next year as SolarTermDay
-// counts. The table covers 1899's 大雪 to 2051's 立春, every term a chart of 1900-01-31 ..
-// 2050-12-31 or a pillar search ending in that span asks for; beyond it the precise source
-// answers with the formula's instant, which only far candidates of the pillar search see
-// (their charts lie outside the range and are refused).
+// Term n of year y from source; n above 24 (or below 1) continues into the next (previous)
+// year as SolarTermDay counts, the day still counted in year y.
+// - formula: FormulaTermInstant, SolarTermDay and the moment cut to the minute.
+// - precise: the table's moment cut to the second; its day is DayOfYear + hour / 24 +
+//   (minute / 60) / 24 + second / 86400, summed as the chart sums a birth's fields, so that a
+//   birth on the term's whole minute compares equal to it. The table covers 1899's 大雪 to
+//   2051's 立春, every term a chart of 1900-01-31 .. 2050-12-31 or a pillar search ending in
+//   that span asks for; beyond it the formula answers, which only far candidates of the
+//   pillar search see (their charts lie outside the range and are refused).
 TermInstant SolarTermInstant(TermSource source, int32_t y, int32_t n);
 
 // "formula" or "precise": the source's name on the command line and in records.

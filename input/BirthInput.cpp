@@ -45,7 +45,8 @@ bool IsBracket(const CToken& token, std::u16string_view ascii, std::u16string_vi
 // table of token effects and returns false where reading stops.
 class CBirthReading {
 public:
-    CBirthReading(CDateTimeParser& parser, std::u16string& name) : parser(parser), name(name) {
+    CBirthReading(CDateTimeParser& parser, std::u16string& name, TermSource terms)
+        : parser(parser), name(name), terms(terms) {
         numbers.reserve(8);  // a date has at most five numbers, a few more before a year
     }
 
@@ -74,6 +75,7 @@ private:
 
     CDateTimeParser& parser;
     std::u16string& name;
+    TermSource terms;  // of the chart the moment is for: pillar dates are searched on it
     std::vector<CIntToken*> numbers;  // the date's integers in reading order
     int32_t yearIndex = -1;           // position of the year in numbers, -1 while none
     int32_t calendar = CALENDAR_UNDECIDED;
@@ -245,17 +247,17 @@ std::optional<DateTimeValue> CBirthReading::Assemble() {
     const size_t n = numbers.size();
     if (n == 0) return std::nullopt;
     if (n == 4 && IsLiteral(*numbers[3], LITERAL_INTERA)) {
-        return PillarsToSolar(numbers[0]->value, numbers[1]->value, numbers[2]->value, numbers[3]->value);
+        return PillarsToSolar(numbers[0]->value, numbers[1]->value, numbers[2]->value, numbers[3]->value, terms);
     }
     if (n == 3 && IsLiteral(*numbers[2], LITERAL_INTERA)) {
         // Three pillars: the 子 double hour of the day, whose stem the day stem fixes.
         const int32_t day = numbers[2]->value;
-        return PillarsToSolar(numbers[0]->value, numbers[1]->value, day, (day % 5) * 12);
+        return PillarsToSolar(numbers[0]->value, numbers[1]->value, day, (day % 5) * 12, terms);
     }
     if (!ChooseYear()) return NO_DATE;
     AdjustHour();
     if (yearIndex > 0) numbers.erase(numbers.begin(), numbers.begin() + yearIndex);
-    return BuildDateTime(calendar == CALENDAR_LUNAR, leap, numbers);
+    return BuildDateTime(calendar == CALENDAR_LUNAR, leap, numbers, terms);
 }
 
 // 19921203 as "1992-12-03", 1992120319 as "1992-12-03 19:00:00"; empty for any other
@@ -314,7 +316,7 @@ void NormalizeYear(CIntToken& token) {
         std::clamp<int64_t>(year, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-DateTimeValue BuildDateTime(bool lunar, bool leap, const std::vector<CIntToken*>& numbers) {
+DateTimeValue BuildDateTime(bool lunar, bool leap, const std::vector<CIntToken*>& numbers, TermSource terms) {
     const size_t n = numbers.size();
     if (n == 1) {
         const std::u16string compact = CompactDateText(numbers[0]->value);
@@ -322,7 +324,7 @@ DateTimeValue BuildDateTime(bool lunar, bool leap, const std::vector<CIntToken*>
     }
     if (n >= 4 && std::all_of(numbers.begin(), numbers.begin() + 4,
                               [](const CIntToken* t) { return t->literalType == LITERAL_INTERA; })) {
-        return PillarsToSolar(numbers[0]->value, numbers[1]->value, numbers[2]->value, numbers[3]->value);
+        return PillarsToSolar(numbers[0]->value, numbers[1]->value, numbers[2]->value, numbers[3]->value, terms);
     }
     const bool hasDate = n >= 3;
     const int32_t year = hasDate ? numbers[0]->value : 0;
@@ -338,11 +340,11 @@ DateTimeValue BuildDateTime(bool lunar, bool leap, const std::vector<CIntToken*>
 }
 
 int32_t ParseBirthInput(CDateTimeParser& parser, std::u16string text, uint8_t& maleFlag,
-                        std::u16string& name, std::vector<DateTimeValue>& results) {
+                        std::u16string& name, std::vector<DateTimeValue>& results, TermSource terms) {
     maleFlag = 1;
     std::vector<CToken*> tokens;
     parser.Tokenize(std::move(text), tokens);
-    CBirthReading reading(parser, name);
+    CBirthReading reading(parser, name, terms);
     reading.Read(tokens);
     if (const std::optional<DateTimeValue> outcome = reading.Assemble()) {
         const bool female = reading.gender == GENDER_FEMALE;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "chart/DateTime.h"
+#include "chart/TermSource.h"
 #include "input/DateTimeParser.h"
 #include "input/Token.h"
 
@@ -23,15 +24,19 @@ namespace tavrin {
 // maleFlag: set to 1, then to 0 when the line names a female.
 // name: while empty, receives the first text token of 1 to 3 code units.
 // results: the birth moment is appended when the line yields one.
+// terms: the term source of the chart the moment is meant for; a pillar date is searched and
+// checked on it.
 // Returns the size of results after the call. A line that yields no date appends nothing.
 int32_t ParseBirthInput(CDateTimeParser& parser, std::u16string text, uint8_t& maleFlag,
-                        std::u16string& name, std::vector<DateTimeValue>& results);
+                        std::u16string& name, std::vector<DateTimeValue>& results,
+                        TermSource terms = TermSource::TERMS_FORMULA);
 
 // numbers in the order year, month, day, hour, minute (a single number is read as a
 // compact YYYYMMDD or YYYYMMDDHH). Lunar dates carry hours and minutes beyond their
 // ranges into later days; solar fields must form a moment as they are. Not a date:
-// an invalid value or the epoch value.
-DateTimeValue BuildDateTime(bool lunar, bool leap, const std::vector<CIntToken*>& numbers);
+// an invalid value or the epoch value. Pillars are searched on the term source terms.
+DateTimeValue BuildDateTime(bool lunar, bool leap, const std::vector<CIntToken*>& numbers,
+                            TermSource terms = TermSource::TERMS_FORMULA);
 
 // Completes a year in place against CurrentYear(): a stem-branch name becomes the latest
 // year up to now with that name; 51..99 become 1951..1999, 0 up to the current year's

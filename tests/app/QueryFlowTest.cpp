@@ -7,6 +7,7 @@
 #include "chart/BaziChart.h"
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
+#include "base/Utf.h"
 
 namespace tavrin {
 namespace {
@@ -118,6 +119,53 @@ TEST(RunQuery, OutcomeTextAndBirth) {
                 EXPECT_EQ(inspected, 0);
                 break;
         }
+    }
+}
+
+// The options reach both the chart and the pillar search: a birth a minute before the
+// precise 立春 (2000-02-04 20:40:23) is charted in the old year only with precise terms, and
+// the four pillars of the minute after it are found there, not at the formula's 20:36.
+TEST(RunQuery, TermSourceOfTheOptions) {
+    const CScopedClock clock(NOW);
+    const QueryOptions precise{TermSource::TERMS_PRECISE};
+    struct Row {
+        const char16_t* line;
+        const QueryOptions* options;  // nullptr: the overload without options
+        DateTimeValue birth;
+        const char* yearPillar;
+        const char16_t* termsLine;  // line 7 of the report
+        const char* note;
+    };
+    const QueryOptions formula;
+    const char16_t* preciseBefore = u"\r\n小寒：2000-01-06 09:00　立春：2000-02-04 20:40　\r\n";
+    const char16_t* preciseAfter = u"\r\n立春：2000-02-04 20:40　惊蛰：2000-03-05 14:42　\r\n";
+    const char16_t* formulaAfter = u"\r\n立春：2000-02-04 20:35　惊蛰：2000-03-05 14:35　\r\n";
+    const Row rows[] = {
+        {u"2000年2月4日20点39分", &precise, DateTimeFromFields(2000, 2, 4, 20, 39, 0), "己卯", preciseBefore,
+         "before the precise 立春"},
+        {u"2000年2月4日20点39分", &formula, DateTimeFromFields(2000, 2, 4, 20, 39, 0), "庚辰", formulaAfter,
+         "after the formula's"},
+        {u"2000年2月4日20点39分", nullptr, DateTimeFromFields(2000, 2, 4, 20, 39, 0), "庚辰", formulaAfter,
+         "the default is the formula"},
+        {u"庚辰年戊寅月壬辰日庚戌时", &precise, DateTimeFromFields(2000, 2, 4, 20, 41, 0), "庚辰", preciseAfter,
+         "searched on the table"},
+        {u"庚辰年戊寅月壬辰日庚戌时", &formula, DateTimeFromFields(2000, 2, 4, 20, 36, 0), "庚辰", formulaAfter,
+         "searched on the formula"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        TermSource seen = TermSource::TERMS_FORMULA;
+        std::u16string yearPillar;
+        auto inspect = [&](const CBaziChart& chart, DateTimeValue) {
+            seen = chart.Terms();
+            yearPillar = chart.YearPillarText();
+        };
+        const QueryResult result = row.options ? RunQuery(row.line, *row.options, inspect) : RunQuery(row.line, inspect);
+        EXPECT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
+        EXPECT_EQ(result.birth.value, row.birth.value) << testing::PrintToString(result.birth);
+        EXPECT_EQ(seen, row.options ? row.options->terms : TermSource::TERMS_FORMULA);
+        EXPECT_EQ(Utf16ToUtf8(yearPillar), row.yearPillar);
+        EXPECT_NE(result.text.find(row.termsLine), std::u16string::npos) << Utf16ToUtf8(result.text);
     }
 }
 

@@ -220,5 +220,28 @@ TEST(AppendReportMoment, WritesWhatFormatDateTimeWrites) {
     }
 }
 
+// In precise mode the layout is the same; the terms are the table's, cut to the minute
+// (立冬 at 11:57:01, 大雪 at 04:44:11), and the start of luck runs to 大雪's second: 3 days
+// 9 h 44 min 11 s are 4904 minutes, 1 year 1 month 18 days 16 hours, so the luck starts on
+// 1994-01-16 at 11:00 and 2026-12-17 lies in the fourth period.
+TEST(ComposeReport, PreciseTermsKeepTheLayout) {
+    const CScopedClock clock(Moment(2026, 12, 17, 12, 0));
+    const CBaziChart chart(EXAMPLE_BIRTH, TermSource::TERMS_PRECISE);
+    EXPECT_EQ(ComposeReport(chart), Lines({u"公历：1992年12月3日19时",
+                                           u"农历：壬申年十一初十",
+                                           u"",
+                                           u"乾造　壬　辛　癸　壬　　（寅卯空）",
+                                           CreditLine(u"　　　申　亥　丑　戌"),
+                                           u"",
+                                           u"立冬：1992-11-07 11:57　大雪：1992-12-07 04:44　",
+                                           u"1年1月18日上运",
+                                           u"",
+                                           u"年龄：　 1　11　21　 [31] 　41　51　61　71　",
+                                           u"大运：　壬　癸　甲　［乙］　丙　丁　戊　己　",
+                                           u"　　　　子　丑　寅　［卯］　辰　巳　午　未　",
+                                           u"",
+                                           u""}));
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -12,7 +12,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Moments of terms print as the report prints them: to the minute.
+// Moments of terms print as the report prints them, to the minute, and again to the second.
 constexpr std::string_view JSON_MINUTE_PATTERN = "%Y-%m-%d %H:%M";
 constexpr std::string_view JSON_SECOND_PATTERN = "%Y-%m-%d %H:%M:%S";
 constexpr int32_t JSON_CYCLE_LENGTH = 60;
@@ -32,7 +32,8 @@ Json TermsJson(const std::array<TermSlot, 2>& terms) {
     Json list = Json::array();
     for (const TermSlot& term : terms)
         list.push_back({{"name", Text(term.name)},
-                        {"moment", Text(FormatDateTime(term.moment, JSON_MINUTE_PATTERN))}});
+                        {"moment", Text(FormatDateTime(term.moment, JSON_MINUTE_PATTERN))},
+                        {"momentToSecond", Text(FormatDateTime(term.moment, JSON_SECOND_PATTERN))}});
     return list;
 }
 
@@ -86,14 +87,15 @@ const char* OutcomeName(QueryOutcome outcome) {
 
 }  // namespace
 
-Json QueryJson(std::u16string_view line, QueryResult& result) {
+Json QueryJson(std::u16string_view line, const QueryOptions& options, QueryResult& result) {
     Json record = {{"input", Text(line)}, {"outcome", nullptr}, {"chart", false},
                    {"message", nullptr},  {"birth", nullptr},   {"gender", nullptr},
+                   {"terms", std::string(TermSourceName(options.terms))},
                    {"now", nullptr},      {"lunar", nullptr},   {"pillars", nullptr},
                    {"voidBranches", nullptr}, {"boundaryTerms", nullptr},
                    {"monthTerms", nullptr},   {"luckStart", nullptr},
                    {"luckPillars", nullptr},  {"currentLuck", nullptr}};
-    result = RunQuery(line, [&record](const CBaziChart& chart, DateTimeValue now) {
+    result = RunQuery(line, options, [&record](const CBaziChart& chart, DateTimeValue now) {
         AddChartFields(record, chart, now);
     });
     record["outcome"] = OutcomeName(result.outcome);

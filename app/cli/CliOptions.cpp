@@ -48,6 +48,16 @@ bool SetJobs(const std::string& value, CliOptions& options, std::string& error) 
     return true;
 }
 
+bool SetTerms(const std::string& value, CliOptions& options, std::string& error) {
+    const std::optional<TermSource> terms = TermSourceFromName(value);
+    if (!terms) {
+        error = "--terms expects \"formula\" or \"precise\", got \"" + value + "\"";
+        return false;
+    }
+    options.terms = *terms;
+    return true;
+}
+
 }  // namespace
 
 std::optional<DateTimeValue> ParseNowText(const std::string& text) {
@@ -95,6 +105,14 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             if (!SetJobs(argv[++i], options, error)) return false;
         } else if (arg.rfind("--jobs=", 0) == 0) {
             if (!SetJobs(arg.substr(7), options, error)) return false;
+        } else if (arg == "--terms") {
+            if (i + 1 >= argc) {
+                error = "--terms needs \"formula\" or \"precise\"";
+                return false;
+            }
+            if (!SetTerms(argv[++i], options, error)) return false;
+        } else if (arg.rfind("--terms=", 0) == 0) {
+            if (!SetTerms(arg.substr(8), options, error)) return false;
         } else {
             error = "unknown option \"" + arg + "\" (try --help; use -- before a line that starts with -)";
             return false;
@@ -129,6 +147,15 @@ and each line's result is printed, every record ending with an empty line.
   --jobs N   批量模式用 N 个线程 (默认每个处理器一个); 输出顺序不变。
              Batch mode runs on N threads (default: one per processor); the output
              keeps the order of the input.
+  --terms formula|precise
+             节气时刻的来源。formula (默认): 节气公式, 与天文年历相差可达 24 分钟;
+             precise: 由星历算出的节气表 (1900-2050), 与精确星历相差约 1 秒。出生在
+             节气前后几分钟内时, 两者的月柱 (立春时还有年柱) 与起运可能不同。
+             Where the solar term moments come from. formula (default): the closed
+             formula, up to 24 minutes off the almanac; precise: a table computed from
+             an ephemeris (1900-2050), within about a second of the true moment. For a
+             birth a few minutes from a jie term the two can give different month
+             pillars (at 立春 also year pillars) and a different start of luck.
   -h, --help 显示本说明。Show this help.
   --         选项到此为止 (用于以 "-" 开头的行)。End of options (for a line starting with "-").
 
@@ -160,6 +187,7 @@ Birth dates from 1900-01-31 to 2050-12-31 are supported.
 示例 Examples:
   tavrin-cli 张三 男 1992年12月3日19点
   tavrin-cli --now "2026-12-17 12:00:00" --json 1992-12-3 19:30
+  tavrin-cli --terms precise 张三 男 2000年2月4日20点39分
   tavrin-cli --now "2026-12-17 12:00:00" < lines.txt > charts.txt
   tavrin-cli -- "-张三- 1992年12月3日"
 )";

@@ -32,13 +32,14 @@ constexpr size_t CLI_KEPT_LINE_BYTES = 64 * 1024;
 bool QueryRecord(const CliOptions& options, bool batch, std::string_view utf8Line, std::string& record) {
     const char* lineEnd = options.crlf ? "\r\n" : "\n";
     const std::u16string line = Utf8ToUtf16(utf8Line);
+    const QueryOptions queryOptions{options.terms};
     QueryResult result;
     record.clear();
     if (options.json) {
-        record = QueryJson(line, result).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        record = QueryJson(line, queryOptions, result).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         record += lineEnd;
     } else {
-        result = RunQuery(line);
+        result = RunQuery(line, queryOptions);
         AppendTerminalText(record, result.text, options.crlf);
         if (result.outcome != QueryOutcome::QUERY_CHART) {
             record += lineEnd;

@@ -33,6 +33,22 @@ const std::string REPORT_EXAMPLE =
     "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
     "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
     "\n";
+// The example with --terms precise: the table's 立冬 at 11:57:01 and 大雪 at 04:44:11, and the
+// start of luck 4904 minutes (3 d 9 h 44 min 11 s) before 大雪.
+const std::string REPORT_EXAMPLE_PRECISE =
+    "公历：1992年12月3日19时\n"
+    "农历：壬申年十一初十\n"
+    "\n"
+    "乾造　壬　辛　癸　壬　　（寅卯空）\n"
+    "　　　申　亥　丑　戌　　青禾" TAVRIN_CREDIT_URL "\n"
+    "\n"
+    "立冬：1992-11-07 11:57　大雪：1992-12-07 04:44　\n"
+    "1年1月18日上运\n"
+    "\n"
+    "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
+    "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
+    "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
+    "\n";
 // 1992-12-03 00:00: the day without an hour.
 const std::string REPORT_MIDNIGHT =
     "公历：1992年12月3日0时\n"
@@ -132,6 +148,14 @@ TEST(TavrinCli, OneLineFromWords) {
          "", REPORT_MIDNIGHT, 0, false},
         {"words are not read from standard input", {"--now", NOW_ARG, "abc"}, EXAMPLE_LINE + "\n",
          NO_DATE + "\n", 1, false},
+        {"--terms precise: the table's terms", {"--terms", "precise", "--now", NOW_ARG, EXAMPLE_LINE},
+         "", REPORT_EXAMPLE_PRECISE, 0, false},
+        {"--terms=precise form", {"--now", NOW_ARG, "--terms=precise", EXAMPLE_LINE},
+         "", REPORT_EXAMPLE_PRECISE, 0, false},
+        {"--terms formula is the default", {"--terms", "formula", "--now", NOW_ARG, EXAMPLE_LINE},
+         "", REPORT_EXAMPLE, 0, false},
+        {"--terms precise in batch mode", {"--terms", "precise", "--now", NOW_ARG}, "abc\n" + EXAMPLE_LINE + "\n",
+         NO_DATE + "\n\n" + REPORT_EXAMPLE_PRECISE, 1, false},
     });
 }
 
@@ -148,11 +172,15 @@ TEST(TavrinCli, BadOptions) {
         {"--jobs 0", {"--jobs", "0"}, EXAMPLE_LINE, "", 2, true},
         {"--jobs not a number", {"--jobs=four"}, EXAMPLE_LINE, "", 2, true},
         {"--jobs without a value", {"--jobs"}, EXAMPLE_LINE, "", 2, true},
+        {"--terms with an unknown source", {"--terms", "exact", EXAMPLE_LINE}, "", "", 2, true},
+        {"--terms is case-sensitive", {"--terms=Precise", EXAMPLE_LINE}, "", "", 2, true},
+        {"--terms= empty", {"--terms=", EXAMPLE_LINE}, "", "", 2, true},
+        {"--terms without a value", {"--terms"}, "", "", 2, true},
     });
     const CliRun help = RunCli({"--help"}, "");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("用法: tavrin-cli [选项] [文字…]\nUsage: tavrin-cli [options] [WORDS...]\n", 0), 0u);
-    for (const char* option : {"--now", "--json", "--crlf", "--jobs", "--help", "--"}) {
+    for (const char* option : {"--now", "--json", "--crlf", "--jobs", "--terms", "--help", "--"}) {
         EXPECT_NE(help.out.find(std::string(" ") + option + " "), std::string::npos) << option;
     }
 }
@@ -236,16 +264,16 @@ TEST(TavrinCli, JsonLines) {
         "input": "张三 男 1992年12月3日19点", "outcome": "chart", "chart": true, "message": null,
         "birth": {"text": "1992-12-03 19:00:00", "year": 1992, "month": 12, "day": 3,
                   "hour": 19, "minute": 0, "second": 0},
-        "gender": "male", "now": "2026-12-17 12:00:00",
+        "gender": "male", "terms": "formula", "now": "2026-12-17 12:00:00",
         "lunar": {"year": 1992, "month": 11, "day": 10, "leap": false, "leapMonthOfYear": 0,
                   "yearText": "壬申年", "monthText": "十一", "dayText": "初十"},
         "pillars": {"year": {"text": "壬申", "index": 8}, "month": {"text": "辛亥", "index": 47},
                     "day": {"text": "癸丑", "index": 49}, "hour": {"text": "壬戌", "index": 58}},
         "voidBranches": "寅卯",
-        "boundaryTerms": [{"name": "立冬", "moment": "1992-11-07 11:59"},
-                          {"name": "大雪", "moment": "1992-12-07 04:50"}],
-        "monthTerms": [{"name": "大雪", "moment": "1992-12-07 04:50"},
-                       {"name": "冬至", "moment": "1992-12-21 22:51"}],
+        "boundaryTerms": [{"name": "立冬", "moment": "1992-11-07 11:59", "momentToSecond": "1992-11-07 11:59:00"},
+                          {"name": "大雪", "moment": "1992-12-07 04:50", "momentToSecond": "1992-12-07 04:50:00"}],
+        "monthTerms": [{"name": "大雪", "moment": "1992-12-07 04:50", "momentToSecond": "1992-12-07 04:50:00"},
+                       {"name": "冬至", "moment": "1992-12-21 22:51", "momentToSecond": "1992-12-21 22:51:00"}],
         "luckStart": {"years": 1, "months": 1, "days": 19, "hours": 4},
         "luckPillars": [{"pillar": "壬子", "age": 1}, {"pillar": "癸丑", "age": 11},
                         {"pillar": "甲寅", "age": 21}, {"pillar": "乙卯", "age": 31},
@@ -268,7 +296,7 @@ TEST(TavrinCli, JsonLines) {
     female["currentLuck"] = 2;
     const nlohmann::json noDate = nlohmann::json::parse(R"({
         "input": "abc\ufffd", "outcome": "no_date", "chart": false, "message": "输入日期格式不合法,请重新输入!",
-        "birth": null, "gender": null, "now": null, "lunar": null, "pillars": null,
+        "birth": null, "gender": null, "terms": "formula", "now": null, "lunar": null, "pillars": null,
         "voidBranches": null, "boundaryTerms": null, "monthTerms": null, "luckStart": null,
         "luckPillars": null, "currentLuck": null})");
     nlohmann::json outOfRange = noDate;
@@ -278,6 +306,19 @@ TEST(TavrinCli, JsonLines) {
     outOfRange["birth"] = {{"text", "1850-01-01 00:00:01"}, {"year", 1850}, {"month", 1}, {"day", 1},
                            {"hour", 0}, {"minute", 0}, {"second", 1}};
     outOfRange["gender"] = "female";
+    // --terms precise: the table's terms to the second, and the start of luck to 大雪 at 04:44:11.
+    nlohmann::json precise = example;
+    precise["terms"] = "precise";
+    precise["boundaryTerms"] = nlohmann::json::parse(R"([
+        {"name": "立冬", "moment": "1992-11-07 11:57", "momentToSecond": "1992-11-07 11:57:01"},
+        {"name": "大雪", "moment": "1992-12-07 04:44", "momentToSecond": "1992-12-07 04:44:11"}])");
+    precise["monthTerms"] = nlohmann::json::parse(R"([
+        {"name": "大雪", "moment": "1992-12-07 04:44", "momentToSecond": "1992-12-07 04:44:11"},
+        {"name": "冬至", "moment": "1992-12-21 22:43", "momentToSecond": "1992-12-21 22:43:13"}])");
+    precise["luckStart"] = {{"years", 1}, {"months", 1}, {"days", 18}, {"hours", 16}};
+    nlohmann::json preciseNoDate = noDate;
+    preciseNoDate["input"] = "abc";
+    preciseNoDate["terms"] = "precise";
 
     struct JsonRow {
         const char* note;
@@ -292,6 +333,8 @@ TEST(TavrinCli, JsonLines) {
         {"a batch, one object per line",
          {"--json", "--now", NOW_ARG}, EXAMPLE_LINE + "\nabc\xff\r\n1850年1月1日 女\n李四 女 1992年12月3日19点\n",
          {example, noDate, outOfRange, female}, 1},
+        {"precise terms", {"--json", "--terms", "precise", "--now", NOW_ARG}, EXAMPLE_LINE + "\nabc\n",
+         {precise, preciseNoDate}, 1},
     };
     for (const JsonRow& row : rows) {
         SCOPED_TRACE(row.note);

@@ -42,8 +42,10 @@ TermInstant SolarTermInstant(TermSource source, int32_t y, int32_t n) {
             TermInstant instant = TableTerms()[static_cast<size_t>(index)];
             // Terms beyond 24 (or below 1) fall in a neighbouring year: their day continues
             // the count of year y, as the formula's does.
-            const int32_t year = SolarTermTableAt(index).year;
-            if (year != y) instant.day += DayNumber(year, 1, 0) - DayNumber(y, 1, 0);
+            if (n < 1 || n > 24) {
+                const int32_t year = SolarTermTableAt(index).year;
+                instant.day += DayNumber(year, 1, 0) - DayNumber(y, 1, 0);
+            }
             return instant;
         }
     }

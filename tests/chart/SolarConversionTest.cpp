@@ -117,7 +117,8 @@ TEST(PillarsToSolar, DependsOnTheClockOnlyThroughTheLatestPillarYear) {
 }
 
 // Every consistent set of four indices either gives the epoch value or a moment that the
-// chart shows with exactly those pillars. A stride keeps the sanitizer run short.
+// chart on the same term source shows with exactly those pillars. A stride keeps the
+// sanitizer run short.
 TEST(PillarsToSolar, EveryMomentFoundChartsAsRequested) {
     const CScopedClock clock(At(2024, 6, 1, 12));
 #if defined(__SANITIZE_ADDRESS__)
@@ -125,35 +126,39 @@ TEST(PillarsToSolar, EveryMomentFoundChartsAsRequested) {
 #else
     constexpr int32_t DAY_STRIDE = 1;
 #endif
-    int32_t found = 0;
-    int32_t failures = 0;
-    for (int32_t year = 0; year < 60; ++year) {
-        for (int32_t m = 0; m < 12; ++m) {
-            // The month with branch m whose stem the year stem fixes.
-            const int32_t month = [&] {
-                for (int32_t i = m; i < 60; i += 12) {
-                    if ((i + 58) / 12 % 5 == year % 5) return i;
-                }
-                return -1;
-            }();
-            for (int32_t day = 0; day < 60; day += DAY_STRIDE) {
-                for (int32_t h = 0; h < 12; ++h) {
-                    const int32_t hour = (day % 5) * 12 + h;
-                    const DateTimeValue moment = PillarsToSolar(year, month, day, hour);
-                    if (!IsFoundDate(moment)) continue;
-                    ++found;
-                    const CBaziChart chart(moment);
-                    const bool same = YearPillarIndex(chart) % 60 == year && MonthPillarIndex(chart) % 60 == month &&
-                                      DayPillarIndex(chart) == day && HourPillarIndex(chart) == hour;
-                    if (!same && ++failures <= 10) {
-                        ADD_FAILURE() << year << ' ' << month << ' ' << day << ' ' << hour << " gives "
-                                      << SecondText(moment);
+    for (const TermSource terms : {TermSource::TERMS_FORMULA, TermSource::TERMS_PRECISE}) {
+        SCOPED_TRACE(testing::PrintToString(terms));
+        int32_t found = 0;
+        int32_t failures = 0;
+        for (int32_t year = 0; year < 60; ++year) {
+            for (int32_t m = 0; m < 12; ++m) {
+                // The month with branch m whose stem the year stem fixes.
+                const int32_t month = [&] {
+                    for (int32_t i = m; i < 60; i += 12) {
+                        if ((i + 58) / 12 % 5 == year % 5) return i;
+                    }
+                    return -1;
+                }();
+                for (int32_t day = 0; day < 60; day += DAY_STRIDE) {
+                    for (int32_t h = 0; h < 12; ++h) {
+                        const int32_t hour = (day % 5) * 12 + h;
+                        const DateTimeValue moment = PillarsToSolar(year, month, day, hour, terms);
+                        if (!IsFoundDate(moment)) continue;
+                        ++found;
+                        const CBaziChart chart(moment, terms);
+                        const bool same = YearPillarIndex(chart) % 60 == year &&
+                                          MonthPillarIndex(chart) % 60 == month && DayPillarIndex(chart) == day &&
+                                          HourPillarIndex(chart) == hour;
+                        if (!same && ++failures <= 10) {
+                            ADD_FAILURE() << year << ' ' << month << ' ' << day << ' ' << hour << " gives "
+                                          << SecondText(moment);
+                        }
                     }
                 }
             }
         }
+        EXPECT_GT(found, 100000 / DAY_STRIDE);
     }
-    EXPECT_GT(found, 0);
 }
 
 }  // namespace

@@ -191,40 +191,5 @@ TEST(PillarsToSolar, SearchesOnTheChosenTerms) {
         << "甲寅 己巳 壬辰 己酉: 立夏 at 17:20:00.7 counts from its whole minute";
 }
 
-// Every consistent set of four indices gives the epoch value or a moment whose precise chart
-// shows exactly those pillars. A stride keeps the run short.
-TEST(PillarsToSolar, EveryPreciseMomentChartsAsRequested) {
-    const CScopedClock clock(At(2024, 6, 1, 12));
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr int32_t DAY_STRIDE = 7;
-#else
-    constexpr int32_t DAY_STRIDE = 1;
-#endif
-    int32_t found = 0;
-    int32_t failures = 0;
-    for (int32_t year = 0; year < 60; ++year) {
-        for (int32_t month = 0; month < 60; ++month) {
-            if ((month + 58) / 12 % 5 != year % 5) continue;  // the year stem fixes the month stems
-            for (int32_t day = 0; day < 60; day += DAY_STRIDE) {
-                for (int32_t h = 0; h < 12; ++h) {
-                    const int32_t hour = (day % 5) * 12 + h;
-                    const DateTimeValue moment = PillarsToSolar(year, month, day, hour, PRECISE);
-                    if (!IsFoundDate(moment)) continue;
-                    ++found;
-                    const CBaziChart chart(moment, PRECISE);
-                    const bool same = YearPillarIndex(chart) % 60 == year && MonthPillarIndex(chart) % 60 == month &&
-                                      DayPillarIndex(chart) == day && HourPillarIndex(chart) == hour;
-                    if (!same && ++failures <= 10) {
-                        ADD_FAILURE() << year << ' ' << month << ' ' << day << ' ' << hour << " gives "
-                                      << SecondText(moment);
-                    }
-                }
-            }
-        }
-    }
-    EXPECT_GT(found, 100000);
-    EXPECT_EQ(failures, 0);
-}
-
 }  // namespace
 }  // namespace tavrin

@@ -62,14 +62,14 @@ void FillSlot(TermSlot& slot, TermSource source, int32_t year, int32_t n) {
 // Every term of a year the chart covers falls in its own month (the term tests sweep both
 // sources), so the term's moment is also the moment with the birth's month and the term's day.
 void ComputeMonthTerms(CBaziChart& chart, const DateTimeFieldSet& f) {
-    FillSlot(chart.monthTerms[0], chart.Terms(), f.year, JieTermOf(f.month));
-    FillSlot(chart.monthTerms[1], chart.Terms(), f.year, JieTermOf(f.month) + 1);
+    FillSlot(chart.monthTerms[0], chart.TermSourceUsed(), f.year, JieTermOf(f.month));
+    FillSlot(chart.monthTerms[1], chart.TermSourceUsed(), f.year, JieTermOf(f.month) + 1);
 }
 
 // [0] is this month's jie term exactly when the birth is at or after its moment; the
 // pillars read that decision back (AfterMonthJie).
 void ComputeBoundaryTerms(CBaziChart& chart, const DateTimeFieldSet& f) {
-    const TermSource source = chart.Terms();
+    const TermSource source = chart.TermSourceUsed();
     const int32_t thisJie = JieTermOf(f.month);
     const TermInstant jie = SolarTermInstant(source, f.year, thisJie);
     const double g = DayOfYear(f.month, f.year, f.day) + f.hour / 24.0 +

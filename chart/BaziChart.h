@@ -16,7 +16,7 @@ namespace tavrin {
 
 struct TermSlot {
     std::u16string name;   // one of the 24 term names; empty until filled
-    DateTimeValue moment;  // to the minute
+    DateTimeValue moment;  // to the minute (the formula) or to the second (the term table)
 };
 
 // Start of luck as an age span.
@@ -35,7 +35,7 @@ public:
     CBaziChart(const CBaziChart&) = delete;
     CBaziChart& operator=(const CBaziChart&) = delete;
 
-    TermSource Terms() const { return termSource; }
+    TermSource TermSourceUsed() const { return termSource; }
 
     // False when the birth moment is invalid or its date lies outside 1900-01-31 ..
     // 2050-12-31; then the lunar fields are -1, the lunar texts empty, and no table is read.

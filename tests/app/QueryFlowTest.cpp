@@ -157,7 +157,7 @@ TEST(RunQuery, TermSourceOfTheOptions) {
         TermSource seen = TermSource::TERMS_FORMULA;
         std::u16string yearPillar;
         auto inspect = [&](const CBaziChart& chart, DateTimeValue) {
-            seen = chart.Terms();
+            seen = chart.TermSourceUsed();
             yearPillar = chart.YearPillarText();
         };
         const QueryResult result = row.options ? RunQuery(row.line, *row.options, inspect) : RunQuery(row.line, inspect);

@@ -107,7 +107,7 @@ TEST(BaziChart, TermsOfTheChartsSource) {
         SCOPED_TRACE(r.note);
         SCOPED_TRACE(SecondText(r.birth));
         const CBaziChart c(r.birth, r.terms);
-        EXPECT_EQ(c.Terms(), r.terms);
+        EXPECT_EQ(c.TermSourceUsed(), r.terms);
         EXPECT_EQ(Pillars(c), r.pillars);
         EXPECT_EQ(Slot(c.boundaryTerms[0]), r.boundary0);
         EXPECT_EQ(Slot(c.boundaryTerms[1]), r.boundary1);
@@ -115,7 +115,7 @@ TEST(BaziChart, TermsOfTheChartsSource) {
     const CBaziChart precise(At(1992, 12, 3, 19), PRECISE);
     EXPECT_EQ(Slot(precise.monthTerms[0]), "大雪 1992-12-07 04:44:11");
     EXPECT_EQ(Slot(precise.monthTerms[1]), "冬至 1992-12-21 22:43:13");
-    EXPECT_EQ(CBaziChart(At(1992, 12, 3, 19)).Terms(), FORMULA) << "the default";
+    EXPECT_EQ(CBaziChart(At(1992, 12, 3, 19)).TermSourceUsed(), FORMULA) << "the default";
 }
 
 // The start of luck runs to the precise term's second.

@@ -87,7 +87,10 @@ DateTimeValue SolarTermMoment(int32_t y, int32_t n) {
 
 TermInstant FormulaTermInstant(int32_t y, int32_t n) {
     const size_t i = TermCacheIndex(y, n);
-    if (i < TERM_CACHE_SIZE) return {CachedTerms()[i].day, CachedTerms()[i].moment};
+    if (i < TERM_CACHE_SIZE) {
+        const TermEntry& entry = CachedTerms()[i];
+        return {entry.day, entry.moment};
+    }
     const double day = EvaluateTermFormula(y, n);
     return {day, TermMoment(day, y)};
 }

@@ -35,21 +35,17 @@ const TableInstants& TableTerms() {
 
 }  // namespace
 
-TermInstant SolarTermInstant(TermSource source, int32_t y, int32_t n) {
-    if (source == TermSource::TERMS_PRECISE) {
-        const int32_t index = SolarTermTableIndex(y, n);
-        if (index >= 0) {
-            TermInstant instant = TableTerms()[static_cast<size_t>(index)];
-            // Terms beyond 24 (or below 1) fall in a neighbouring year: their day continues
-            // the count of year y, as the formula's does.
-            if (n < 1 || n > 24) {
-                const int32_t year = SolarTermTableAt(index).year;
-                instant.day += DayNumber(year, 1, 0) - DayNumber(y, 1, 0);
-            }
-            return instant;
-        }
+TermInstant PreciseTermInstant(int32_t y, int32_t n) {
+    const int32_t index = SolarTermTableIndex(y, n);
+    if (index < 0) return FormulaTermInstant(y, n);
+    TermInstant instant = TableTerms()[static_cast<size_t>(index)];
+    // Terms beyond 24 (or below 1) fall in a neighbouring year: their day continues the count
+    // of year y, as the formula's does.
+    if (n < 1 || n > 24) {
+        const int32_t year = SolarTermTableAt(index).year;
+        instant.day += DayNumber(year, 1, 0) - DayNumber(y, 1, 0);
     }
-    return FormulaTermInstant(y, n);
+    return instant;
 }
 
 std::string_view TermSourceName(TermSource source) {

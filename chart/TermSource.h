@@ -29,7 +29,15 @@ enum class TermSource : int32_t {
 //   2051's 立春, every term a chart of 1900-01-31 .. 2050-12-31 or a pillar search ending in
 //   that span asks for; beyond it the formula answers, which only far candidates of the
 //   pillar search see (their charts lie outside the range and are refused).
-TermInstant SolarTermInstant(TermSource source, int32_t y, int32_t n);
+// Inline, so that a chart on the formula pays no call more than the formula's own look-up.
+inline TermInstant SolarTermInstant(TermSource source, int32_t y, int32_t n);
+
+// SolarTermInstant(TERMS_PRECISE, y, n).
+TermInstant PreciseTermInstant(int32_t y, int32_t n);
+
+inline TermInstant SolarTermInstant(TermSource source, int32_t y, int32_t n) {
+    return source == TermSource::TERMS_PRECISE ? PreciseTermInstant(y, n) : FormulaTermInstant(y, n);
+}
 
 // "formula" or "precise": the source's name on the command line and in records.
 std::string_view TermSourceName(TermSource source);

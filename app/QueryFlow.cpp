@@ -6,25 +6,68 @@
 #include "input/BirthInput.h"
 #include "input/DateTimeParser.h"
 #include "base/Utf.h"
+#include "place/PlaceLookup.h"
 #include "report/Report.h"
 
 namespace tavrin {
 
+namespace {
+
+// The first birth moment of line; status null when it yields none.
+DateTimeValue FirstBirth(std::u16string_view line, TermSource terms) {
+    std::vector<DateTimeValue> births;
+    // The parser owns every token of the query; it ends here, once the list is read.
+    CDateTimeParser parser;
+    uint8_t maleFlag = 1;  // the gender travels in the seconds of the birth instead
+    std::u16string name;   // not shown
+    if (ParseBirthInput(parser, std::u16string(line), maleFlag, name, births, terms) < 1)
+        return {0.0, DateTimeStatus::Null};
+    return births.front();
+}
+
+// The report of chart with what options add to it; fills the result's warnings.
+std::u16string CorrectedReport(const CBaziChart& chart, const QueryOptions& options, QueryResult& result) {
+    if (options.warnings) result.warnings = FindChartWarnings(chart, result.clock);
+    const std::u16string placeName = options.place != nullptr ? PlaceDisplayName(*options.place) : u"";
+    const ReportAdditions additions{&result.clock, placeName, options.warnings ? &result.warnings : nullptr};
+    return ComposeReportAt(chart, result.now, additions);
+}
+
+}  // namespace
+
+BirthClockChoice ClockChoiceOf(const QueryOptions& options) {
+    BirthClockChoice choice;
+    choice.chinaSummerTime =
+        options.chinaSummerTime || (options.place != nullptr && IsMainlandChina(*options.place));
+    if (options.longitude) {
+        choice.longitudeDegrees = options.longitude;
+    } else if (options.place != nullptr) {
+        choice.longitudeDegrees = options.place->longitude;
+    }
+    return choice;
+}
+
+std::u16string SkippedHourMessage(DateTimeValue civil) {
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(civil);
+    if (!f) return {};
+    return Utf8ToUtf16(std::to_string(f->year) + "年" + std::to_string(f->month) + "月" + std::to_string(f->day) +
+                       "日2时至3时不存在(夏令时开始,时钟由2时拨到3时),请核对出生时间!");
+}
+
 QueryResult RunQuery(std::u16string_view line, const QueryOptions& options, const ChartInspector& inspect) {
     QueryResult result;
-    std::vector<DateTimeValue> births;
-    {
-        // The parser owns every token of the query; it ends here, once the list is read.
-        CDateTimeParser parser;
-        uint8_t maleFlag = 1;  // the gender travels in the seconds of the birth instead
-        std::u16string name;   // not shown
-        if (ParseBirthInput(parser, std::u16string(line), maleFlag, name, births, options.terms) < 1) {
-            result.text = QUERY_MESSAGE_NO_DATE;
-            return result;
-        }
+    result.birth = FirstBirth(line, options.terms);
+    if (result.birth.status == DateTimeStatus::Null) {
+        result.text = QUERY_MESSAGE_NO_DATE;
+        return result;
     }
-    result.birth = births.front();
-    const CBaziChart chart(result.birth, options.terms);
+    result.clock = ReadBirthClock(result.birth, ClockChoiceOf(options));
+    if (result.clock.summerTime == SummerTimeKind::SkippedHour) {
+        result.outcome = QueryOutcome::QUERY_SKIPPED_HOUR;
+        result.text = SkippedHourMessage(result.birth);
+        return result;
+    }
+    const CBaziChart chart(result.clock.instant, options.terms, result.clock.DayHourMoment());
     if (!chart.IsInRange()) {
         result.outcome = QueryOutcome::QUERY_OUT_OF_RANGE;
         result.text = QUERY_MESSAGE_OUT_OF_RANGE;
@@ -32,7 +75,8 @@ QueryResult RunQuery(std::u16string_view line, const QueryOptions& options, cons
     }
     result.outcome = QueryOutcome::QUERY_CHART;
     result.now = CurrentDateTime();
-    result.text = ComposeReportAt(chart, result.now);
+    const bool plain = !options.warnings && !result.clock.Corrected();
+    result.text = plain ? ComposeReportAt(chart, result.now) : CorrectedReport(chart, options, result);
     if (inspect) inspect(chart, result.now);
     return result;
 }
@@ -46,6 +90,7 @@ void PrintTo(QueryOutcome outcome, std::ostream* os) {
         case QueryOutcome::QUERY_CHART: *os << "QUERY_CHART"; return;
         case QueryOutcome::QUERY_NO_DATE: *os << "QUERY_NO_DATE"; return;
         case QueryOutcome::QUERY_OUT_OF_RANGE: *os << "QUERY_OUT_OF_RANGE"; return;
+        case QueryOutcome::QUERY_SKIPPED_HOUR: *os << "QUERY_SKIPPED_HOUR"; return;
     }
     *os << "QueryOutcome(" << static_cast<int>(outcome) << ")";
 }
@@ -56,7 +101,12 @@ void PrintTo(const QueryResult& result, std::ostream* os) {
     PrintTo(result.birth, os);
     *os << ", now ";
     PrintTo(result.now, os);
-    *os << ", text \"" << Utf16ToUtf8(result.text) << "\"";
+    *os << ", text \"" << Utf16ToUtf8(result.text) << "\", clock ";
+    PrintTo(result.clock, os);
+    for (const ChartWarning& w : result.warnings) {
+        *os << ", warning ";
+        PrintTo(w, os);
+    }
 }
 
 }  // namespace tavrin

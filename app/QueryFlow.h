@@ -3,13 +3,18 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "chart/BaziChart.h"
+#include "chart/BirthClock.h"
 #include "chart/DateTime.h"
 #include "chart/TermSource.h"
+#include "place/PlaceTable.h"
+#include "report/ChartWarnings.h"
 
 namespace tavrin {
 
@@ -23,7 +28,12 @@ enum class QueryOutcome {
     QUERY_CHART,         // the text is a report
     QUERY_NO_DATE,       // the text is QUERY_MESSAGE_NO_DATE
     QUERY_OUT_OF_RANGE,  // the text is QUERY_MESSAGE_OUT_OF_RANGE
+    QUERY_SKIPPED_HOUR,  // the text is SkippedHourMessage: summer time's first day, 02:00-02:59
 };
+
+// The message for a reading in the hour China's clocks skipped when summer time began:
+// "1988年4月17日2时至3时不存在(夏令时开始,时钟由2时拨到3时),请核对出生时间!"
+std::u16string SkippedHourMessage(DateTimeValue civil);
 
 struct QueryResult {
     QueryOutcome outcome = QueryOutcome::QUERY_NO_DATE;
@@ -33,6 +43,11 @@ struct QueryResult {
     // a report was composed.
     DateTimeValue now{0.0, DateTimeStatus::Null};
     std::u16string text;  // what the result box shows
+    // How the birth's reading became the chart's moments; its civil time is birth. Without
+    // a place, longitude or summer time asked for, the instant is the birth and nothing more.
+    BirthClock clock;
+    // The chart's warnings, when the options asked for them and a report was composed.
+    std::vector<ChartWarning> warnings;
 };
 
 void PrintTo(QueryOutcome outcome, std::ostream* os);
@@ -44,7 +59,24 @@ struct QueryOptions {
     // Term moments of the chart and of a pillar date's search: the closed formula or the
     // ephemeris table.
     TermSource terms = TermSource::TERMS_FORMULA;
+    // The birthplace, a row of PlaceRecords(): the day and hour pillars follow the true solar
+    // time of its longitude, the report names it, and a place in mainland China reads the
+    // line's time as chinaSummerTime does. nullptr: none.
+    const PlaceRecord* place = nullptr;
+    // Degrees east, -180..180, for the true solar time; given, it stands in for the place's
+    // own longitude. Outside that range (NaN too) it counts as not given.
+    std::optional<double> longitude = std::nullopt;
+    // Read the line's time as China's clock of 1986-1991: inside summer time an hour comes
+    // off before anything else, the skipped hour is refused, the repeated hour taken as its
+    // first pass.
+    bool chinaSummerTime = false;
+    // Find the chart's warnings (QueryResult::warnings) and end the report with their line.
+    bool warnings = false;
 };
+
+// The clock choices options make: summer time asked for or implied by a mainland place, and
+// the longitude given or the place's.
+BirthClockChoice ClockChoiceOf(const QueryOptions& options);
 
 // Called with the query's chart and the report's clock reading while the chart lives; for
 // callers that want more of the chart than the text (the command line's JSON).
@@ -52,8 +84,10 @@ using ChartInspector = std::function<void(const CBaziChart& chart, DateTimeValue
 
 // Parses line, builds the chart of its first birth moment and composes its report. The
 // current year of short dates and the current luck period come from CurrentDateTime(); the
-// report reads it once. Every line gives a result: a report or one of the two messages.
-// Nothing of the query (parser, tokens, list, chart) outlives the call.
+// report reads it once. Every line gives a result: a report or one of the messages.
+// Nothing of the query (parser, tokens, list, chart) outlives the call. With a place, a
+// longitude or summer time, the chart is cast on the corrected clock (ReadBirthClock) and
+// the report says so in a line after its 公历 line.
 QueryResult RunQuery(std::u16string_view line, const QueryOptions& options,
                      const ChartInspector& inspect = nullptr);
 

@@ -112,6 +112,12 @@ CBaziChart::CBaziChart(DateTimeValue birthMoment, TermSource terms)
     ComputeBoundaryTerms(*this, *f);
 }
 
+CBaziChart::CBaziChart(DateTimeValue birthMoment, TermSource terms, DateTimeValue dayHour)
+    : CBaziChart(birthMoment, terms) {
+    dayHourMoment = dayHour;
+    if (dayHour.status != DateTimeStatus::Null) dayHourFields = DateTimeFields(dayHour);
+}
+
 bool CBaziChart::BirthUnchanged() const {
     return birth.value == fieldsOfBirth.value && birth.status == fieldsOfBirth.status;
 }
@@ -128,6 +134,11 @@ std::optional<DateTimeFieldSet> CBaziChart::CoveredBirthFields() const {
 }
 
 bool CBaziChart::IsInRange() const { return CoveredBirthFields().has_value(); }
+
+std::optional<DateTimeFieldSet> CBaziChart::DayHourFields() const {
+    if (dayHourMoment.status == DateTimeStatus::Null) return CoveredBirthFields();
+    return IsInRange() ? dayHourFields : std::nullopt;
+}
 
 int32_t CBaziChart::BirthYear() const {
     const std::optional<DateTimeFieldSet> f = BirthFields();
@@ -218,12 +229,12 @@ int32_t MonthPillarIndex(const CBaziChart& chart) {
 }
 
 int32_t DayPillarIndex(const CBaziChart& chart) {
-    const std::optional<DateTimeFieldSet> f = chart.CoveredBirthFields();
+    const std::optional<DateTimeFieldSet> f = chart.DayHourFields();
     return f ? DayIndexOf(*f) : -1;
 }
 
 int32_t HourPillarIndex(const CBaziChart& chart) {
-    const std::optional<DateTimeFieldSet> f = chart.CoveredBirthFields();
+    const std::optional<DateTimeFieldSet> f = chart.DayHourFields();
     return f ? HourIndexOf(*f) : -1;
 }
 

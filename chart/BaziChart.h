@@ -32,6 +32,12 @@ public:
     // terms: where every term moment of this chart comes from (its boundary and month terms,
     // and through them its year and month pillars and its start of luck).
     explicit CBaziChart(DateTimeValue birthMoment, TermSource terms = TermSource::TERMS_FORMULA);
+    // dayHourMoment: the local time the day and hour pillars (and so the void branches) are
+    // read from, such as the birthplace's true solar time; status null reads them from birth
+    // as the constructor above does. Everything else (lunar date, terms, year and month
+    // pillars, start of luck) follows birth, the instant in Beijing time. A moment whose
+    // status is invalid gives day and hour pillars of -1.
+    CBaziChart(DateTimeValue birthMoment, TermSource terms, DateTimeValue dayHourMoment);
     CBaziChart(const CBaziChart&) = delete;
     CBaziChart& operator=(const CBaziChart&) = delete;
 
@@ -76,6 +82,12 @@ public:
     // DateTimeFields(birth) when IsInRange(), else empty.
     std::optional<DateTimeFieldSet> CoveredBirthFields() const;
 
+    // The moment given for the day and hour pillars; status null when they follow birth.
+    DateTimeValue DayHourMoment() const { return dayHourMoment; }
+    // The fields the day and hour pillars read: DateTimeFields(DayHourMoment()) or, without
+    // one, CoveredBirthFields(); empty when the birth is not in range either way.
+    std::optional<DateTimeFieldSet> DayHourFields() const;
+
 private:
     TermSource termSource;
     // DateTimeFields(birth) as the constructor read it, and the birth it read: every
@@ -83,13 +95,15 @@ private:
     DateTimeValue fieldsOfBirth;
     std::optional<DateTimeFieldSet> birthFields;
     bool birthCovered = false;  // birthFields lie within the chart's range
+    DateTimeValue dayHourMoment{0.0, DateTimeStatus::Null};
+    std::optional<DateTimeFieldSet> dayHourFields;  // DateTimeFields(dayHourMoment)
 
     bool BirthUnchanged() const;
     std::optional<DateTimeFieldSet> BirthFields() const;
 };
 
 // Sexagenary indices from 0 (甲子); year and month may also be 60, which names 甲子.
-// Out of range they are -1.
+// Out of range they are -1. Year and month read the birth, day and hour DayHourFields().
 int32_t YearPillarIndex(const CBaziChart& chart);
 int32_t MonthPillarIndex(const CBaziChart& chart);
 int32_t DayPillarIndex(const CBaziChart& chart);

@@ -69,4 +69,14 @@ SummerTimeReading ReadChinaSummerTime(DateTimeValue civil) {
     return reading;
 }
 
+void PrintTo(SummerTimeKind kind, std::ostream* os) {
+    switch (kind) {
+        case SummerTimeKind::Outside: *os << "outside"; return;
+        case SummerTimeKind::Inside: *os << "inside"; return;
+        case SummerTimeKind::SkippedHour: *os << "skipped hour"; return;
+        case SummerTimeKind::RepeatedHour: *os << "repeated hour"; return;
+    }
+    *os << "SummerTimeKind(" << static_cast<int32_t>(kind) << ")";
+}
+
 }  // namespace tavrin

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <span>
 
 #include "chart/DateTime.h"
@@ -38,5 +39,7 @@ struct SummerTimeReading {
 // Reads a clock reading of mainland China. A moment whose status is not valid is Outside and
 // comes back as it was.
 SummerTimeReading ReadChinaSummerTime(DateTimeValue civil);
+
+void PrintTo(SummerTimeKind kind, std::ostream* os);
 
 }  // namespace tavrin

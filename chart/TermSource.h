@@ -20,6 +20,11 @@ enum class TermSource : int32_t {
     TERMS_PRECISE = 1,  // the ephemeris table (SolarTermTable.h), moments cut to the second
 };
 
+// Every moment of the formula (cut to the minute) lies within this of the table's, over the
+// whole table (the worst: 寒露 1981, 24.2 minutes). A birth this close to a formula term may
+// lie on the other side of the true one.
+constexpr double FORMULA_TERM_ERROR_MINUTES = 25.0;
+
 // Term n of year y from source; n above 24 (or below 1) continues into the next (previous)
 // year as SolarTermDay counts, the day still counted in year y.
 // - formula: FormulaTermInstant, SolarTermDay and the moment cut to the minute.

@@ -146,8 +146,9 @@ struct ReportParts {
     const int64_t current;  // the luck index marked when 0..7
 };
 
-// Lines 1 and 2: solar and lunar birth date.
-void PutBirthLines(CReportText& out, const ReportParts& parts) {
+// Lines 1 and 2: solar and lunar birth date, and between them the clock's correction when
+// there is one.
+void PutBirthLines(CReportText& out, const ReportParts& parts, const ReportAdditions& additions) {
     out.Put(u"公历："sv);
     out.PutInt(parts.year);
     out.Put(u'年');
@@ -160,6 +161,10 @@ void PutBirthLines(CReportText& out, const ReportParts& parts) {
     if (parts.minute > 0) {
         out.PutInt(parts.minute);
         out.Put(u'分');
+    }
+    if (additions.clock != nullptr && additions.clock->Corrected()) {
+        out.Put(u"\r\n"sv);
+        out.Put(ClockCorrectionLine(*additions.clock, additions.placeName));
     }
     out.Put(u"\r\n农历："sv);
     out.Put(parts.lunarYear);
@@ -256,14 +261,66 @@ int64_t CurrentLuckIndex(DateTimeValue birth, const LuckStart& start, DateTimeVa
     return static_cast<int64_t>(periods);  // truncated toward zero
 }
 
-std::u16string ComposeReportAt(const CBaziChart& chart, DateTimeValue now) {
+std::u16string ComposeReportAt(const CBaziChart& chart, DateTimeValue now, const ReportAdditions& additions) {
     const ReportParts parts(chart, now);
     CReportText text;
-    PutBirthLines(text, parts);
+    PutBirthLines(text, parts, additions);
     PutPillarLines(text, parts);
     PutTermLines(text, parts, chart);
     PutLuckTable(text, parts);
+    if (additions.warnings != nullptr && !additions.warnings->empty()) {
+        text.Put(WarningsLine(*additions.warnings));
+        text.Put(u"\r\n\r\n"sv);
+    }
     return std::move(text).Take();
+}
+
+std::u16string ComposeReportAt(const CBaziChart& chart, DateTimeValue now) {
+    return ComposeReportAt(chart, now, ReportAdditions{});
+}
+
+std::u16string ClockCorrectionLine(const BirthClock& clock, std::u16string_view placeName) {
+    CReportText out;
+    if (clock.SummerTimeApplied()) out.Put(u"夏令时：已减1小时"sv);
+    const std::optional<DateTimeFieldSet> solar =
+        clock.solarTime ? DateTimeFields(clock.solar.trueSolarTime) : std::nullopt;
+    if (solar) {
+        if (clock.SummerTimeApplied()) out.Put(REPORT_IDEOGRAPHIC_SPACE);
+        out.Put(u"真太阳时："sv);
+        out.PutInt(solar->year);
+        out.Put(u'年');
+        out.PutInt(solar->month);
+        out.Put(u'月');
+        out.PutInt(solar->day);
+        out.Put(u'日');
+        out.PutInt(solar->hour);
+        out.Put(u'时');
+        out.PutTwoDigits(solar->minute);
+        out.Put(u"分（"sv);
+        if (!placeName.empty()) {
+            out.Put(placeName);
+            out.Put(u'，');
+        }
+        // Hundredths of a degree; the sign of what is printed picks the hemisphere.
+        const int64_t hundredths = std::llround(clock.solar.longitudeDegrees * 100.0);  // -18000..18000
+        out.Put(hundredths < 0 ? u"西经"sv : u"东经"sv);
+        const int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
+        out.PutInt(magnitude / 100);
+        out.Put(u'.');
+        out.PutTwoDigits(static_cast<int32_t>(magnitude % 100));
+        out.Put(u"°）"sv);
+    }
+    return std::move(out).Take();
+}
+
+std::u16string WarningsLine(const std::vector<ChartWarning>& warnings) {
+    if (warnings.empty()) return {};
+    std::u16string line(u"提示："sv);
+    for (size_t i = 0; i < warnings.size(); ++i) {
+        if (i > 0) line += u'；';
+        line += warnings[i].text;
+    }
+    return line;
 }
 
 std::u16string ComposeReport(const CBaziChart& chart) {

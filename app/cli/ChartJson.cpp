@@ -81,6 +81,7 @@ const char* OutcomeName(QueryOutcome outcome) {
         case QueryOutcome::QUERY_CHART: return "chart";
         case QueryOutcome::QUERY_NO_DATE: return "no_date";
         case QueryOutcome::QUERY_OUT_OF_RANGE: return "out_of_range";
+        case QueryOutcome::QUERY_SKIPPED_HOUR: return "skipped_hour";
     }
     return "no_date";
 }

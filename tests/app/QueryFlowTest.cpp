@@ -118,6 +118,9 @@ TEST(RunQuery, OutcomeTextAndBirth) {
                 EXPECT_EQ(result.text, u"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!");
                 EXPECT_EQ(inspected, 0);
                 break;
+            case QueryOutcome::QUERY_SKIPPED_HOUR:
+                ADD_FAILURE() << "no summer time without the option";
+                break;
         }
     }
 }

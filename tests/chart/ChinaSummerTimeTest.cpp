@@ -14,16 +14,6 @@ namespace {
 using test::At;
 using test::MinuteText;
 
-const char* KindName(SummerTimeKind kind) {
-    switch (kind) {
-        case SummerTimeKind::Outside: return "outside";
-        case SummerTimeKind::Inside: return "inside";
-        case SummerTimeKind::SkippedHour: return "skipped hour";
-        case SummerTimeKind::RepeatedHour: return "repeated hour";
-    }
-    return "bad kind";
-}
-
 // First and last days as `zdump -v Asia/Shanghai` lists the changes (tzdata 2025b).
 struct Summer {
     int32_t year;
@@ -63,7 +53,7 @@ TEST(ChinaSummerTime, EdgesOfEverySummer) {
             const DateTimeValue civil = AddSpan(day, SpanFromParts(e.dayOffset, e.hour, e.minute, 0));
             SCOPED_TRACE(testing::Message() << MinuteText(civil) << ": " << e.note);
             const SummerTimeReading reading = ReadChinaSummerTime(civil);
-            EXPECT_STREQ(KindName(reading.kind), KindName(e.kind));
+            EXPECT_EQ(reading.kind, e.kind);
             if (e.kind == SummerTimeKind::SkippedHour) {
                 EXPECT_FALSE(reading.standardTime.IsValid());
             } else {

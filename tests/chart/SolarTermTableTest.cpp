@@ -117,7 +117,7 @@ TEST(SolarTermTable, CompleteOrderedAndNearTheFormula) {
         }
     }
     EXPECT_EQ(count, TERM_TABLE_SIZE);
-    EXPECT_LT(worstMinutes, 30.0) << "the formula is minutes off, not more";
+    EXPECT_LE(worstMinutes, FORMULA_TERM_ERROR_MINUTES) << "the formula is minutes off, not more";
 }
 
 }  // namespace

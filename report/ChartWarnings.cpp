@@ -1,0 +1,252 @@
+// Each warning casts the chart of the other reading (the other side of the term or the
+// boundary, the other school, the other pass, the other term source) and names the pillars
+// that differ, so the alternatives follow the chart's own rules and are never recomputed here.
+#include "report/ChartWarnings.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+#include "base/Utf.h"
+#include "chart/TermSource.h"
+
+namespace tavrin {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr double MINUTES_PER_DAY = 1440.0;
+constexpr int32_t MINUTES_PER_HOUR = 60;
+// The 子 hour runs from 23:00 to 01:00; the chart's day begins with it.
+constexpr int32_t LATE_ZI_HOUR = 23;
+
+const DateSpanValue ONE_MINUTE = SpanFromParts(0.0, 0.0, 1.0, 0.0);
+const DateSpanValue MINUS_ONE_MINUTE = SpanFromParts(0.0, 0.0, -1.0, 0.0);
+const DateSpanValue ONE_DAY = SpanFromParts(1.0, 0.0, 0.0, 0.0);
+
+double MinutesBetween(DateTimeValue later, DateTimeValue earlier) {
+    return DateDifference(later, earlier).value * MINUTES_PER_DAY;
+}
+
+std::u16string PillarTextAt(const CBaziChart& chart, PillarPosition pillar) {
+    switch (pillar) {
+        case PILLAR_YEAR: return chart.YearPillarText();
+        case PILLAR_MONTH: return chart.MonthPillarText();
+        case PILLAR_DAY: return chart.DayPillarText();
+        case PILLAR_HOUR: return chart.HourPillarText();
+    }
+    return {};
+}
+
+std::u16string_view PillarLabel(PillarPosition pillar) {
+    switch (pillar) {
+        case PILLAR_YEAR: return u"年柱";
+        case PILLAR_MONTH: return u"月柱";
+        case PILLAR_DAY: return u"日柱";
+        case PILLAR_HOUR: return u"时柱";
+    }
+    return {};
+}
+
+// The pillars among positions in which other differs from chart.
+std::vector<PillarChoice> Choices(const CBaziChart& chart, const CBaziChart& other,
+                                  std::initializer_list<PillarPosition> positions) {
+    std::vector<PillarChoice> choices;
+    for (const PillarPosition p : positions) {
+        std::u16string charted = PillarTextAt(chart, p);
+        std::u16string alternative = PillarTextAt(other, p);
+        if (charted != alternative) choices.push_back({p, std::move(charted), std::move(alternative)});
+    }
+    return choices;
+}
+
+constexpr std::initializer_list<PillarPosition> ALL_PILLARS = {PILLAR_YEAR, PILLAR_MONTH, PILLAR_DAY,
+                                                               PILLAR_HOUR};
+
+// "：年柱庚辰、月柱戊寅，节前则为己卯、丁丑"; nothing without choices.
+void AppendChoices(std::u16string& text, const std::vector<PillarChoice>& choices,
+                   std::u16string_view otherReading) {
+    if (choices.empty()) return;
+    text += u'：';
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) text += u'、';
+        text += PillarLabel(choices[i].pillar);
+        text += choices[i].charted;
+    }
+    text += u'，';
+    text += otherReading;
+    text += u"则为"sv;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) text += u'、';
+        text += choices[i].other;
+    }
+}
+
+// A term moment as "2000-02-04 20:35", with ":23" when it has seconds (the table's).
+std::u16string TermMomentText(DateTimeValue moment) {
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(moment);
+    return FormatDateTime(moment, f && f->second != 0 ? "%Y-%m-%d %H:%M:%S" : "%Y-%m-%d %H:%M");
+}
+
+std::u16string Decimal(int64_t n) { return Utf8ToUtf16(std::to_string(n)); }
+
+// The day-and-hour time's name in a warning: the true solar time when the chart has one.
+std::u16string_view DayHourClockName(const CBaziChart& chart) {
+    return chart.DayHourMoment().status == DateTimeStatus::Null ? u""sv : u"真太阳时"sv;
+}
+
+// The first whole minute at or after v (the chart compares a birth's minutes with a term).
+DateTimeValue CeilingMinute(DateTimeValue v) {
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(v);
+    const DateTimeValue whole = WholeMinuteOf(v);
+    return f && f->second != 0 ? AddSpan(whole, ONE_MINUTE) : whole;
+}
+
+// The distinct boundary terms the birth lies within limitMinutes of, with the birth's side.
+struct NearTerm {
+    const TermSlot* term;
+    bool chartAfter;  // the chart has the birth at or after the term
+};
+
+std::vector<NearTerm> TermsNear(const CBaziChart& chart, double limitMinutes) {
+    std::vector<NearTerm> near;
+    const DateTimeValue birth = WholeMinuteOf(chart.birth);
+    for (size_t i = 0; i < chart.boundaryTerms.size(); ++i) {
+        const TermSlot& term = chart.boundaryTerms[i];
+        // On the term's own minute both slots hold it; [0] says the birth counts as after it.
+        if (i == 1 && term.moment.value == chart.boundaryTerms[0].moment.value) continue;
+        if (std::fabs(MinutesBetween(birth, term.moment)) <= limitMinutes) near.push_back({&term, i == 0});
+    }
+    return near;
+}
+
+// A birth on the other side of term: the last whole minute before it, or the first at or after.
+DateTimeValue OtherSideOfTerm(const NearTerm& near) {
+    const DateTimeValue first = CeilingMinute(near.term->moment);
+    return near.chartAfter ? AddSpan(first, MINUS_ONE_MINUTE) : first;
+}
+
+void AddJieWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart) {
+    for (const NearTerm& near : TermsNear(chart, WARNING_NEAR_MINUTES)) {
+        const CBaziChart other(OtherSideOfTerm(near), chart.TermSourceUsed(), chart.DayHourMoment());
+        ChartWarning w{ChartWarningKind::WARNING_NEAR_JIE_TERM, near.term->moment, near.term->name,
+                       Choices(chart, other, {PILLAR_YEAR, PILLAR_MONTH}), {}};
+        w.text = u"出生在" + w.termName + u"（" + TermMomentText(w.moment) + u"）前后" +
+                 Decimal(static_cast<int64_t>(WARNING_NEAR_MINUTES)) + u"分钟内";
+        AppendChoices(w.text, w.pillars, near.chartAfter ? u"节前"sv : u"节后"sv);
+        out.push_back(std::move(w));
+    }
+}
+
+void AddFormulaWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart) {
+    if (chart.TermSourceUsed() != TermSource::TERMS_FORMULA) return;
+    const std::vector<NearTerm> near = TermsNear(chart, FORMULA_TERM_ERROR_MINUTES);
+    if (near.empty()) return;
+    const CBaziChart precise(chart.birth, TermSource::TERMS_PRECISE, chart.DayHourMoment());
+    for (const NearTerm& n : near) {
+        ChartWarning w{ChartWarningKind::WARNING_FORMULA_NEAR_TERM, n.term->moment, n.term->name,
+                       Choices(chart, precise, {PILLAR_YEAR, PILLAR_MONTH}), {}};
+        const std::u16string minutes = Decimal(static_cast<int64_t>(FORMULA_TERM_ERROR_MINUTES));
+        w.text = u"节气按公式计算，误差可达" + minutes + u"分钟，出生在" + w.termName + u"（" +
+                 TermMomentText(w.moment) + u"）前后" + minutes + u"分钟内，请用 --terms precise 核对";
+        AppendChoices(w.text, w.pillars, u"精确节气"sv);
+        out.push_back(std::move(w));
+    }
+}
+
+// The double hour's boundary nearest to the day-and-hour time, when within 3 minutes.
+void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& chart,
+                            const DateTimeFieldSet& f) {
+    const double minuteOfDay = f.hour * MINUTES_PER_HOUR + f.minute + f.second / 60.0;  // 0..1439.98
+    // Every double hour of the clock, 00:00-02:00 to 22:00-24:00, has one boundary in its
+    // middle, the nearest to any moment in it; midnight is none.
+    const int32_t hour = 2 * static_cast<int32_t>(minuteOfDay / (2 * MINUTES_PER_HOUR)) + 1;  // 1..23
+    const double distance = minuteOfDay - hour * MINUTES_PER_HOUR;  // -60..+60
+    if (std::fabs(distance) > WARNING_NEAR_MINUTES) return;
+    const DateTimeValue boundary = DateTimeFromFields(f.year, f.month, f.day, hour, 0, 0);
+    const bool chartAfter = distance >= 0;
+    const DateTimeValue otherTime = chartAfter ? AddSpan(boundary, MINUS_ONE_MINUTE) : boundary;
+    const CBaziChart other(chart.birth, chart.TermSourceUsed(), otherTime);
+    ChartWarning w{ChartWarningKind::WARNING_NEAR_HOUR_BOUNDARY, boundary, {},
+                   Choices(chart, other, {PILLAR_DAY, PILLAR_HOUR}), {}};
+    w.text = u"出生在时辰交界（" + std::u16string(DayHourClockName(chart)) + FormatDateTime(boundary, "%H:%M") +
+             u"）前后" + Decimal(static_cast<int64_t>(WARNING_NEAR_MINUTES)) + u"分钟内";
+    AppendChoices(w.text, w.pillars, chartAfter ? u"交界前"sv : u"交界后"sv);
+    out.push_back(std::move(w));
+}
+
+// 23:00-24:00: the chart's day begins at 23:00; the other school begins it at midnight and
+// keeps the calendar day, the day of the hour before.
+void AddLateZiWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, const DateTimeFieldSet& f) {
+    if (f.hour != LATE_ZI_HOUR) return;
+    const DateTimeValue sameDay = DateTimeFromFields(f.year, f.month, f.day, LATE_ZI_HOUR - 1, f.minute, 0);
+    const DateTimeValue midnight = AddSpan(DateTimeFromFields(f.year, f.month, f.day, 0, 0, 0), ONE_DAY);
+    const CBaziChart other(chart.birth, chart.TermSourceUsed(), sameDay);
+    ChartWarning w{ChartWarningKind::WARNING_LATE_ZI_HOUR, midnight, {}, Choices(chart, other, {PILLAR_DAY}), {}};
+    w.text = u"出生在" + std::u16string(DayHourClockName(chart)) + u"23时至24时，各派子时换日不同，本盘按23时换日";
+    AppendChoices(w.text, w.pillars, u"零时换日"sv);
+    out.push_back(std::move(w));
+}
+
+// The hour summer time showed twice is charted as its first pass (summer time); the second
+// pass is the reading itself in standard time.
+void AddRepeatedHourWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, const BirthClock& clock) {
+    if (clock.summerTime != SummerTimeKind::RepeatedHour) return;
+    BirthClockChoice secondPass;
+    if (clock.solarTime) secondPass.longitudeDegrees = clock.solar.longitudeDegrees;
+    const BirthClock second = ReadBirthClock(clock.civil, secondPass);
+    const CBaziChart other(second.instant, chart.TermSourceUsed(), second.DayHourMoment());
+    ChartWarning w{ChartWarningKind::WARNING_REPEATED_HOUR, second.instant, {}, Choices(chart, other, ALL_PILLARS), {}};
+    w.text = u"夏令时结束当天1时至2时出现两次，本盘按第一次（夏令时）";
+    AppendChoices(w.text, w.pillars, u"若是第二次（标准时）"sv);
+    if (w.pillars.empty()) w.text += u"，第二次四柱相同"sv;
+    out.push_back(std::move(w));
+}
+
+}  // namespace
+
+std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const BirthClock& clock) {
+    std::vector<ChartWarning> warnings;
+    const std::optional<DateTimeFieldSet> dayHour = chart.DayHourFields();
+    if (!dayHour) return warnings;
+    AddJieWarnings(warnings, chart);
+    AddFormulaWarnings(warnings, chart);
+    AddHourBoundaryWarning(warnings, chart, *dayHour);
+    AddLateZiWarning(warnings, chart, *dayHour);
+    AddRepeatedHourWarning(warnings, chart, clock);
+    return warnings;
+}
+
+std::string_view ChartWarningKindName(ChartWarningKind kind) {
+    switch (kind) {
+        case ChartWarningKind::WARNING_NEAR_JIE_TERM: return "jie_term";
+        case ChartWarningKind::WARNING_FORMULA_NEAR_TERM: return "formula_terms";
+        case ChartWarningKind::WARNING_NEAR_HOUR_BOUNDARY: return "hour_boundary";
+        case ChartWarningKind::WARNING_LATE_ZI_HOUR: return "late_zi_hour";
+        case ChartWarningKind::WARNING_REPEATED_HOUR: return "repeated_hour";
+    }
+    return "unknown";
+}
+
+std::string_view PillarPositionName(PillarPosition pillar) {
+    switch (pillar) {
+        case PILLAR_YEAR: return "year";
+        case PILLAR_MONTH: return "month";
+        case PILLAR_DAY: return "day";
+        case PILLAR_HOUR: return "hour";
+    }
+    return "unknown";
+}
+
+void PrintTo(ChartWarningKind kind, std::ostream* os) { *os << ChartWarningKindName(kind); }
+
+void PrintTo(const ChartWarning& warning, std::ostream* os) {
+    *os << ChartWarningKindName(warning.kind) << " at ";
+    PrintTo(warning.moment, os);
+    for (const PillarChoice& c : warning.pillars)
+        *os << ", " << PillarPositionName(c.pillar) << ' ' << Utf16ToUtf8(c.charted) << '/' << Utf16ToUtf8(c.other);
+    *os << ": " << Utf16ToUtf8(warning.text);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,62 @@
+// Births near a boundary have two plausible charts: a minute from a jie term, a minute from a
+// double hour's boundary, in the late 子 hour that the schools begin the day with or not, in
+// the hour summer time repeated, or near a term whose moment the formula may have misplaced.
+// Each warning names the pillars the other reading would change and gives both.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/BaziChart.h"
+#include "chart/BirthClock.h"
+#include "chart/DateTime.h"
+
+namespace tavrin {
+
+// A birth this close to a jie term or a double hour's boundary, either side, is warned.
+constexpr double WARNING_NEAR_MINUTES = 3.0;
+
+enum class ChartWarningKind : int32_t {
+    WARNING_NEAR_JIE_TERM = 0,       // within 3 minutes of a jie term: year and month pillars
+    WARNING_FORMULA_NEAR_TERM = 1,   // formula terms within their error of a jie term
+    WARNING_NEAR_HOUR_BOUNDARY = 2,  // within 3 minutes of a double hour's boundary
+    WARNING_LATE_ZI_HOUR = 3,        // 23:00-24:00: the day turns at 23:00 or at midnight
+    WARNING_REPEATED_HOUR = 4,       // the hour shown twice when summer time ended
+};
+
+enum PillarPosition : int32_t { PILLAR_YEAR = 0, PILLAR_MONTH = 1, PILLAR_DAY = 2, PILLAR_HOUR = 3 };
+
+// One pillar the other reading changes.
+struct PillarChoice {
+    PillarPosition pillar = PILLAR_YEAR;
+    std::u16string charted;  // the chart's pillar
+    std::u16string other;    // the pillar of the other reading
+};
+
+struct ChartWarning {
+    ChartWarningKind kind = ChartWarningKind::WARNING_NEAR_JIE_TERM;
+    // The jie kinds: the term's moment as the chart has it. The double hour: its boundary in
+    // the day-and-hour time. The late 子 hour: the midnight that ends it. The repeated hour:
+    // the instant of its second pass.
+    DateTimeValue moment;
+    std::u16string termName;  // the jie kinds, else empty
+    std::vector<PillarChoice> pillars;  // in the order year, month, day, hour; may be empty
+    std::u16string text;  // one clause for the report's line of warnings
+};
+
+// The warnings of chart, cast on clock (its birth is clock.instant and its day-and-hour moment
+// clock.DayHourMoment()), in the order of the kinds. None for a chart out of range.
+std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const BirthClock& clock);
+
+// "jie_term", "formula_terms", "hour_boundary", "late_zi_hour", "repeated_hour".
+std::string_view ChartWarningKindName(ChartWarningKind kind);
+// "year", "month", "day", "hour".
+std::string_view PillarPositionName(PillarPosition pillar);
+
+void PrintTo(ChartWarningKind kind, std::ostream* os);
+void PrintTo(const ChartWarning& warning, std::ostream* os);
+
+}  // namespace tavrin

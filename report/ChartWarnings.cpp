@@ -96,13 +96,6 @@ std::u16string_view DayHourClockName(const CBaziChart& chart) {
     return chart.DayHourMoment().status == DateTimeStatus::Null ? u""sv : u"真太阳时"sv;
 }
 
-// The first whole minute at or after v (the chart compares a birth's minutes with a term).
-DateTimeValue CeilingMinute(DateTimeValue v) {
-    const std::optional<DateTimeFieldSet> f = DateTimeFields(v);
-    const DateTimeValue whole = WholeMinuteOf(v);
-    return f && f->second != 0 ? AddSpan(whole, ONE_MINUTE) : whole;
-}
-
 // The distinct boundary terms the birth lies within limitMinutes of, with the birth's side.
 struct NearTerm {
     const TermSlot* term;
@@ -121,10 +114,12 @@ std::vector<NearTerm> TermsNear(const CBaziChart& chart, double limitMinutes) {
     return near;
 }
 
-// A birth on the other side of term: the last whole minute before it, or the first at or after.
+// A birth on the other side of the term: a minute before or after its moment. The formula's
+// moment is cut to the minute while the month turns at the exact formula value, and the
+// chart compares whole minutes with the table's seconds, so the moment's own minute may lie
+// on either side; a minute off it never does, and the month pillar holds for weeks.
 DateTimeValue OtherSideOfTerm(const NearTerm& near) {
-    const DateTimeValue first = CeilingMinute(near.term->moment);
-    return near.chartAfter ? AddSpan(first, MINUS_ONE_MINUTE) : first;
+    return AddSpan(near.term->moment, near.chartAfter ? MINUS_ONE_MINUTE : ONE_MINUTE);
 }
 
 void AddJieWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart) {
@@ -148,8 +143,8 @@ void AddFormulaWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart)
         ChartWarning w{ChartWarningKind::WARNING_FORMULA_NEAR_TERM, n.term->moment, n.term->name,
                        Choices(chart, precise, {PILLAR_YEAR, PILLAR_MONTH}), {}};
         const std::u16string minutes = Decimal(static_cast<int64_t>(FORMULA_TERM_ERROR_MINUTES));
-        w.text = u"节气按公式计算，误差可达" + minutes + u"分钟，出生在" + w.termName + u"（" +
-                 TermMomentText(w.moment) + u"）前后" + minutes + u"分钟内，请用 --terms precise 核对";
+        w.text = u"出生在" + w.termName + u"（" + TermMomentText(w.moment) + u"）前后" + minutes +
+                 u"分钟内，节气公式误差可达" + minutes + u"分钟，请用 --terms precise 核对";
         AppendChoices(w.text, w.pillars, u"精确节气"sv);
         out.push_back(std::move(w));
     }

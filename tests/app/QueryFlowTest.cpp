@@ -1,13 +1,16 @@
 #include "app/QueryFlow.h"
 
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "chart/BaziChart.h"
+#include "chart/ChinaSummerTime.h"
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
 #include "base/Utf.h"
+#include "place/PlaceLookup.h"
 
 namespace tavrin {
 namespace {
@@ -170,6 +173,210 @@ TEST(RunQuery, TermSourceOfTheOptions) {
         EXPECT_EQ(Utf16ToUtf8(yearPillar), row.yearPillar);
         EXPECT_NE(result.text.find(row.termsLine), std::u16string::npos) << Utf16ToUtf8(result.text);
     }
+}
+
+// Options of a place by name, as a user writes it.
+QueryOptions AtPlace(const char16_t* name) {
+    QueryOptions options;
+    options.place = FindPlace(name).place;
+    return options;
+}
+
+QueryOptions AtLongitude(double degrees) {
+    QueryOptions options;
+    options.longitude = degrees;
+    return options;
+}
+
+QueryOptions WithSummerTime() {
+    QueryOptions options;
+    options.chinaSummerTime = true;
+    return options;
+}
+
+// The second line of a report: the correction line, or 农历 when nothing was corrected.
+std::string SecondLine(const std::u16string& text) {
+    const size_t first = text.find(u"\r\n");
+    const size_t second = text.find(u"\r\n", first + 2);
+    return Utf16ToUtf8(text.substr(first + 2, second - first - 2));
+}
+
+// 01:30 Beijing time at 喀什 (75.9938°E): mean time 22:33:59 the evening before, true solar time
+// about 22:20 in early February. The day and the 亥 hour are those of 4 February, while the
+// birth is after 立春 (00:07) as the instant has it: the year 庚申 and month 戊寅 stay.
+TEST(RunQuery, KashgarBirthGetsThePreviousDaysDayAndHour) {
+    const CScopedClock clock(NOW);
+    const QueryOptions kashgar = AtPlace(u"喀什");
+    ASSERT_NE(kashgar.place, nullptr);
+    DateTimeValue chartBirth{0.0, DateTimeStatus::Null};
+    const QueryResult result = RunQuery(u"张三 男 1980年2月5日1点30分", kashgar, [&](const CBaziChart& chart, DateTimeValue) {
+        chartBirth = chart.birth;
+    });
+    EXPECT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
+    EXPECT_EQ(chartBirth.value, DateTimeFromFields(1980, 2, 5, 1, 30, 0).value) << "the instant is the birth";
+    EXPECT_EQ(result.text, std::u16string(
+        u"公历：1980年2月5日1时30分\r\n"
+        u"真太阳时：1980年2月4日22时20分（新疆喀什，东经75.99°）\r\n"
+        u"农历：己未年腊月十九\r\n"
+        u"\r\n"
+        u"乾造　庚　戊　丁　辛　　（寅卯空）\r\n"
+        u"　　　申　寅　未　亥　　青禾" TAVRIN_CREDIT_URL "\r\n"
+        u"\r\n"
+        u"立春：1980-02-05 00:07　惊蛰：1980-03-05 18:14　\r\n"
+        u"9年10月23日上运\r\n"
+        u"\r\n"
+        u"年龄：　 9　19　29　 [39] 　49　59　69　79　\r\n"
+        u"大运：　己　庚　辛　［壬］　癸　甲　乙　丙　\r\n"
+        u"　　　　卯　辰　巳　［午］　未　申　酉　戌　\r\n"
+        u"\r\n"));
+    const BirthClock& c = result.clock;
+    EXPECT_FALSE(c.SummerTimeApplied());
+    EXPECT_TRUE(c.summerTimeRule) << "喀什 is in the mainland";
+    EXPECT_NEAR(c.solar.meanOffsetMinutes, -176.025, 0.001);
+    EXPECT_EQ(Utf16ToUtf8(FormatDateTime(c.solar.meanSolarTime, "%Y-%m-%d %H:%M:%S")), "1980-02-04 22:33:59");
+}
+
+// On 120°E the mean time is Beijing time, so only the equation of time moves the clock: on
+// 11 February the Sun is 14 minutes slow, and 12:00 is 11:45 or 11:46 by the sundial.
+TEST(RunQuery, LongitudeOfBeijingMovesOnlyByTheEquationOfTime) {
+    const CScopedClock clock(NOW);
+    const QueryResult result = RunQuery(u"2000年2月11日12点", AtLongitude(120.0));
+    EXPECT_EQ(SecondLine(result.text), "真太阳时：2000年2月11日11时45分（东经120.00°）");
+    EXPECT_EQ(result.clock.solar.meanOffsetMinutes, 0.0);
+    EXPECT_NEAR(result.clock.solar.equationOfTimeMinutes, -14.25, 0.1);
+}
+
+// What a place implies: a place in the mainland reads summer time, 香港 does not, a longitude
+// alone does not; a longitude given stands in for the place's. On 1 June 1988 the Sun runs
+// 2 min 15 s fast.
+TEST(RunQuery, WhatThePlaceAndLongitudeImply) {
+    const CScopedClock clock(NOW);
+    QueryOptions beijingAt120 = AtPlace(u"北京");
+    beijingAt120.longitude = 120.0;
+    QueryOptions badLongitude = AtLongitude(200.0);
+    struct Row {
+        QueryOptions options;
+        const char* secondLine;
+        const char* note;
+    };
+    const Row rows[] = {
+        {AtPlace(u"北京"), "夏令时：已减1小时　真太阳时：1988年6月1日8时47分（北京，东经116.42°）",
+         "北京: summer time, then 14 min 19 s behind the meridian and 2 min 15 s fast: 08:47:56"},
+        {AtPlace(u"香港"), "真太阳时：1988年6月1日9时38分（香港，东经114.15°）",
+         "香港 kept its own clocks: 23 min 23 s behind, 2 min 14 s fast: 09:38:51"},
+        {AtLongitude(116.42), "真太阳时：1988年6月1日9时47分（东经116.42°）", "a longitude implies no summer time"},
+        {WithSummerTime(), "夏令时：已减1小时", "summer time alone"},
+        {beijingAt120, "夏令时：已减1小时　真太阳时：1988年6月1日9时02分（北京，东经120.00°）",
+         "the longitude given, the place named"},
+        {badLongitude, "农历：戊辰年四月十七", "a longitude out of range corrects nothing"},
+        {QueryOptions{}, "农历：戊辰年四月十七", "no option"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const QueryResult result = RunQuery(u"1988年6月1日10点", row.options);
+        EXPECT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
+        EXPECT_EQ(SecondLine(result.text), row.secondLine);
+    }
+}
+
+// Each summer's first and last day at the edges, by the clock reading: the chart's birth is
+// the instant in standard time; the skipped hour is refused, the repeated hour charted as its
+// first pass and warned.
+TEST(RunQuery, SummerTimeEdges) {
+    const CScopedClock clock(NOW);
+    QueryOptions options = WithSummerTime();
+    options.warnings = true;
+    struct Edge {
+        bool lastDay;
+        int32_t hour, minute;
+        QueryOutcome outcome;
+        int32_t shiftMinutes;  // instant minus reading
+        bool repeated;
+        const char* note;
+    };
+    const Edge edges[] = {
+        {false, 1, 59, QueryOutcome::QUERY_CHART, 0, false, "the last standard minute"},
+        {false, 2, 0, QueryOutcome::QUERY_SKIPPED_HOUR, 0, false, "02:00 never shown"},
+        {false, 2, 59, QueryOutcome::QUERY_SKIPPED_HOUR, 0, false, "02:59 never shown"},
+        {false, 3, 0, QueryOutcome::QUERY_CHART, -60, false, "the first summer minute"},
+        {true, 0, 59, QueryOutcome::QUERY_CHART, -60, false, "the last night, 23:59 standard time"},
+        {true, 1, 0, QueryOutcome::QUERY_CHART, -60, true, "the repeated hour, first pass"},
+        {true, 1, 59, QueryOutcome::QUERY_CHART, -60, true, "its last minute"},
+        {true, 2, 0, QueryOutcome::QUERY_CHART, 0, false, "standard time again"},
+    };
+    for (const SummerTimePeriod& p : ChinaSummerTimePeriods()) {
+        for (const Edge& e : edges) {
+            SCOPED_TRACE(testing::Message() << p.year << (e.lastDay ? " last day " : " first day ") << e.note);
+            const DateTimeValue reading = DateTimeFromFields(p.year, e.lastDay ? p.lastMonth : p.firstMonth,
+                                                             e.lastDay ? p.lastDay : p.firstDay, e.hour, e.minute, 0);
+            char line[64];
+            std::snprintf(line, sizeof line, "%d年%d月%d日%d点%d分", p.year, e.lastDay ? p.lastMonth : p.firstMonth,
+                          e.lastDay ? p.lastDay : p.firstDay, e.hour, e.minute);
+            DateTimeValue chartBirth{0.0, DateTimeStatus::Null};
+            const QueryResult result = RunQuery(Utf8ToUtf16(line), options, [&](const CBaziChart& chart, DateTimeValue) {
+                chartBirth = chart.birth;
+            });
+            EXPECT_EQ(result.outcome, e.outcome);
+            EXPECT_EQ(result.birth.value, reading.value) << "the result's birth is the reading";
+            if (e.outcome != QueryOutcome::QUERY_CHART) {
+                EXPECT_EQ(chartBirth.status, DateTimeStatus::Null) << "no chart";
+                continue;
+            }
+            EXPECT_NEAR((chartBirth.value - reading.value) * 1440, e.shiftMinutes, 1e-6);
+            EXPECT_EQ(SecondLine(result.text) == "夏令时：已减1小时", e.shiftMinutes != 0);
+            const bool warned = !result.warnings.empty() &&
+                                result.warnings.back().kind == ChartWarningKind::WARNING_REPEATED_HOUR;
+            EXPECT_EQ(warned, e.repeated);
+        }
+    }
+}
+
+// 1988's summer as the time-zone database records it: from 17 April to 11 September.
+TEST(RunQuery, SummerTimeOf1988) {
+    const CScopedClock clock(NOW);
+    struct Row {
+        const char16_t* line;
+        QueryOutcome outcome;
+        const char* secondLine;  // or the message
+        const char* note;
+    };
+    const Row rows[] = {
+        {u"1988年4月17日2点30分", QueryOutcome::QUERY_SKIPPED_HOUR,
+         "1988年4月17日2时至3时不存在(夏令时开始,时钟由2时拨到3时),请核对出生时间!", "the skipped hour"},
+        {u"1988年4月10日2点30分", QueryOutcome::QUERY_CHART, "农历：戊辰年二月廿四",
+         "a week before: the Sunday the later rule would not have picked"},
+        {u"1988年4月17日3点", QueryOutcome::QUERY_CHART, "夏令时：已减1小时", "summer time began"},
+        {u"1988年9月11日1点30分", QueryOutcome::QUERY_CHART, "夏令时：已减1小时", "the repeated hour"},
+        {u"1988年9月18日1点30分", QueryOutcome::QUERY_CHART, "农历：戊辰年八月初八", "a week after its end"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const QueryResult result = RunQuery(row.line, WithSummerTime());
+        EXPECT_EQ(result.outcome, row.outcome);
+        EXPECT_EQ(row.outcome == QueryOutcome::QUERY_CHART ? SecondLine(result.text) : Utf16ToUtf8(result.text),
+                  row.secondLine);
+    }
+}
+
+// Asked for, the warnings end the report after an empty line, and the result lists them; an
+// ordinary birth has none and its report is the plain one.
+TEST(RunQuery, WarningsWhenAskedFor) {
+    const CScopedClock clock(NOW);
+    QueryOptions warnings;
+    warnings.warnings = true;
+    const QueryResult plain = RunQuery(u"张三 男 1992年12月3日19点30分", QueryOptions{});
+    const QueryResult ordinary = RunQuery(u"张三 男 1992年12月3日19点30分", warnings);
+    EXPECT_EQ(ordinary.text, plain.text);
+    EXPECT_TRUE(ordinary.warnings.empty());
+
+    const QueryResult unasked = RunQuery(u"张三 男 1992年12月3日19点", QueryOptions{});
+    EXPECT_EQ(unasked.text, REPORT_MALE_1992);
+    EXPECT_TRUE(unasked.warnings.empty()) << "not looked for";
+    const QueryResult asked = RunQuery(u"张三 男 1992年12月3日19点", warnings);
+    ASSERT_EQ(asked.warnings.size(), 1u);
+    EXPECT_EQ(asked.warnings[0].kind, ChartWarningKind::WARNING_NEAR_HOUR_BOUNDARY);
+    EXPECT_EQ(asked.text, std::u16string(REPORT_MALE_1992) +
+                              u"提示：出生在时辰交界（19:00）前后3分钟内：时柱壬戌，交界前则为辛酉\r\n\r\n");
 }
 
 }  // namespace

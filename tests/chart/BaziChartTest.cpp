@@ -323,6 +323,56 @@ TEST(BaziChart, ReadsTheBirthAsItIsWhenCalled) {
     EXPECT_EQ(c.HourPillarText(), u"");
 }
 
+// The day and hour pillars read their own moment (a birthplace's solar time); the lunar date,
+// the terms, the year and month pillars and the start of luck stay with the birth.
+TEST(BaziChart, DayAndHourFromTheirOwnMoment) {
+    const DateTimeValue NONE{0.0, DateTimeStatus::Null};
+    struct Row {
+        DateTimeValue birth;
+        DateTimeValue dayHour;
+        const char* pillars;
+        const char* voidBranches;
+        const char* note;
+    };
+    const Row rows[] = {
+        {At(1992, 12, 3, 1, 30), NONE, "壬申 辛亥 癸丑 癸丑", "寅卯", "no moment of their own"},
+        {At(1992, 12, 3, 1, 30), At(1992, 12, 2, 22, 44), "壬申 辛亥 壬子 辛亥", "寅卯",
+         "喀什's solar time: the day before (壬子 = 癸丑 - 1), its 亥 hour"},
+        // 立春 1980 at 00:07 (the formula): the birth is after it, its solar time before.
+        {At(1980, 2, 5, 1, 30), NONE, "庚申 戊寅 戊申 癸丑", "寅卯", "after 立春 in Beijing"},
+        {At(1980, 2, 5, 1, 30), At(1980, 2, 4, 22, 20), "庚申 戊寅 丁未 辛亥", "寅卯",
+         "喀什: the day and hour of 4 February, the year and month of the instant"},
+        {At(1992, 12, 3, 22, 30), At(1992, 12, 3, 23, 10), "壬申 辛亥 甲寅 甲子", "子丑",
+         "east of Beijing past 23:00: the next day's 子 hour"},
+        {At(1992, 12, 3, 23, 30), At(1992, 12, 3, 22, 50), "壬申 辛亥 癸丑 癸亥", "寅卯",
+         "west of Beijing before 23:00: still the calendar day"},
+        {At(1992, 12, 3, 19), {At(1992, 12, 3, 18).value, DateTimeStatus::Invalid}, "壬申 辛亥  ", "",
+         "an invalid moment: no day or hour pillar"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const CBaziChart c(r.birth, TermSource::TERMS_FORMULA, r.dayHour);
+        EXPECT_EQ(Pillars(c), r.pillars);
+        EXPECT_EQ(U8(c.VoidBranchesText()), r.voidBranches);
+        EXPECT_EQ(c.DayHourMoment().value, r.dayHour.value);
+        EXPECT_EQ(c.birth.value, r.birth.value);
+    }
+    // Chinese New Year 1980 fell on 16 February: 5 February is the 19th of the last month of
+    // 己未, whatever the solar time says. The luck runs forward (a yang year, male) from the
+    // instant to 惊蛰 1980-03-05 18:14: 42764 minutes, 9 years 10 months 23 days 16 hours.
+    const CBaziChart kashgar(At(1980, 2, 5, 1, 30), TermSource::TERMS_FORMULA, At(1980, 2, 4, 22, 20));
+    EXPECT_EQ(U8(kashgar.LunarYearText() + kashgar.LunarMonthText() + kashgar.LunarDayText()), "己未年腊月十九");
+    EXPECT_EQ(Slot(kashgar.boundaryTerms[0]), "立春 1980-02-05 00:07");
+    std::vector<std::u16string> luck;
+    const LuckStart s = kashgar.ComputeLuckCycles(true, luck);
+    EXPECT_EQ(std::tie(s.years, s.months, s.days, s.hours), std::make_tuple(9, 10, 23, 16));
+    EXPECT_EQ(LuckPillars(luck), "己卯 庚辰 辛巳 壬午 癸未 甲申 乙酉 丙戌");
+    // Out of range the moment of its own changes nothing: the chart reads no table.
+    const CBaziChart early(At(1900, 1, 30, 23), TermSource::TERMS_FORMULA, At(1900, 1, 31, 1));
+    EXPECT_FALSE(early.IsInRange());
+    EXPECT_EQ(Pillars(early), "   ");
+}
+
 TEST(BaziChart, OutOfRangeOrInvalidBirthsReadNothing) {
     struct Row {
         DateTimeValue birth;

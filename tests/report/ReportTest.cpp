@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "chart/BaziChart.h"
+#include "chart/BirthClock.h"
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
 #include "base/Utf.h"
@@ -241,6 +244,104 @@ TEST(ComposeReport, PreciseTermsKeepTheLayout) {
                                            u"　　　　子　丑　寅　［卯］　辰　巳　午　未　",
                                            u"",
                                            u""}));
+}
+
+// A clock as ReadBirthClock leaves it, built by hand: the summer time and the solar time given.
+BirthClock HandClock(SummerTimeKind summerTime, std::optional<double> longitude, DateTimeValue trueSolarTime) {
+    BirthClock clock;
+    clock.summerTimeRule = summerTime != SummerTimeKind::Outside;
+    clock.summerTime = summerTime;
+    if (longitude) {
+        clock.solarTime = true;
+        clock.solar.longitudeDegrees = *longitude;
+        clock.solar.trueSolarTime = trueSolarTime;
+    }
+    return clock;
+}
+
+TEST(ClockCorrectionLine, EachCorrection) {
+    const DateTimeValue solar = Moment(1992, 12, 3, 18, 4, 30);
+    struct Row {
+        BirthClock clock;
+        const char16_t* place;
+        const char16_t* line;
+        const char* note;
+    };
+    const Row rows[] = {
+        {HandClock(SummerTimeKind::Outside, std::nullopt, {}), u"", u"", "nothing corrected"},
+        {HandClock(SummerTimeKind::Outside, std::nullopt, {}), u"四川成都", u"", "a place alone says nothing"},
+        {HandClock(SummerTimeKind::Inside, std::nullopt, {}), u"", u"夏令时：已减1小时", "summer time"},
+        {HandClock(SummerTimeKind::RepeatedHour, std::nullopt, {}), u"", u"夏令时：已减1小时",
+         "the repeated hour's first pass is summer time"},
+        {HandClock(SummerTimeKind::Outside, 104.07, solar), u"四川成都",
+         u"真太阳时：1992年12月3日18时04分（四川成都，东经104.07°）", "the place and its longitude"},
+        {HandClock(SummerTimeKind::Outside, 104.07, solar), u"", u"真太阳时：1992年12月3日18时04分（东经104.07°）",
+         "a longitude alone"},
+        {HandClock(SummerTimeKind::Outside, -75.5, Moment(1992, 12, 3, 9, 0)), u"",
+         u"真太阳时：1992年12月3日9时00分（西经75.50°）", "west of Greenwich"},
+        {HandClock(SummerTimeKind::Outside, 180.0, Moment(2000, 1, 1, 0, 59, 59)), u"",
+         u"真太阳时：2000年1月1日0时59分（东经180.00°）", "the minute is cut, not rounded"},
+        {HandClock(SummerTimeKind::Outside, 0.004, DateTimeValue{Moment(2000, 1, 1, 0, 59, 59).value + 0.6 / 86400}),
+         u"", u"真太阳时：2000年1月1日1时00分（东经0.00°）", "the second is rounded first, as the pillars read it"},
+        {HandClock(SummerTimeKind::Inside, 116.42, Moment(1988, 6, 1, 9, 2, 0)), u"北京",
+         u"夏令时：已减1小时　真太阳时：1988年6月1日9时02分（北京，东经116.42°）", "both, summer time first"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(Utf16ToUtf8(ClockCorrectionLine(row.clock, row.place)), Utf16ToUtf8(row.line));
+    }
+}
+
+TEST(WarningsLine, PartedBySemicolons) {
+    std::vector<ChartWarning> warnings;
+    EXPECT_EQ(WarningsLine(warnings), u"");
+    warnings.push_back({ChartWarningKind::WARNING_NEAR_JIE_TERM, {}, u"立春", {}, u"第一条"});
+    EXPECT_EQ(WarningsLine(warnings), u"提示：第一条");
+    warnings.push_back({ChartWarningKind::WARNING_LATE_ZI_HOUR, {}, u"", {}, u"第二条"});
+    EXPECT_EQ(WarningsLine(warnings), u"提示：第一条；第二条");
+}
+
+// 1980-02-05 01:30 Beijing time at 喀什: the Sun's time is 22:20 the evening before. The day
+// and hour are those of 4 February (丁未, its 亥 hour 辛亥), the year and month those of the
+// instant, already past 立春 at 00:07 (庚申, 戊寅); the lunar date and the start of luck (to
+// 惊蛰) follow the instant too. The correction line stands between 公历 and 农历; the
+// warnings, when asked for, end the report after an empty line.
+TEST(ComposeReport, AdditionsOfACorrectedClock) {
+    const BirthClock clock = HandClock(SummerTimeKind::Outside, 75.99, Moment(1980, 2, 4, 22, 20, 10));
+    const CBaziChart chart(Moment(1980, 2, 5, 1, 30), TermSource::TERMS_FORMULA, clock.DayHourMoment());
+    const std::vector<ChartWarning> none;
+    const std::vector<ChartWarning> one = {
+        {ChartWarningKind::WARNING_LATE_ZI_HOUR, {}, u"", {}, u"一条提示"}};
+    const std::u16string body = Lines({u"农历：己未年腊月十九",
+                                       u"",
+                                       u"乾造　庚　戊　丁　辛　　（寅卯空）",
+                                       CreditLine(u"　　　申　寅　未　亥"),
+                                       u"",
+                                       u"立春：1980-02-05 00:07　惊蛰：1980-03-05 18:14　",
+                                       u"9年10月23日上运",
+                                       u"",
+                                       u"年龄：　 9　19　29　 [39] 　49　59　69　79　",
+                                       u"大运：　己　庚　辛　［壬］　癸　甲　乙　丙　",
+                                       u"　　　　卯　辰　巳　［午］　未　申　酉　戌　",
+                                       u"",
+                                       u""});
+    const std::u16string solarLine = u"公历：1980年2月5日1时30分\r\n真太阳时：1980年2月4日22时20分（新疆喀什，东经75.99°）\r\n";
+    struct Row {
+        ReportAdditions additions;
+        std::u16string expected;
+        const char* note;
+    };
+    const Row rows[] = {
+        {{}, u"公历：1980年2月5日1时30分\r\n" + body, "no additions: the chart's lines alone"},
+        {{&clock, u"新疆喀什", nullptr}, solarLine + body, "the correction line"},
+        {{&clock, u"新疆喀什", &none}, solarLine + body, "warnings asked for, none found"},
+        {{&clock, u"新疆喀什", &one}, solarLine + body + u"提示：一条提示\r\n\r\n", "one warning"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(Utf16ToUtf8(ComposeReportAt(chart, Moment(2026, 12, 17, 12, 0), row.additions)),
+                  Utf16ToUtf8(row.expected));
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "app/cli/ChartJson.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/Utf.h"
+#include "place/PlaceLookup.h"
 #include "report/Report.h"
 
 namespace tavrin {
@@ -76,6 +78,62 @@ void AddChartFields(Json& record, const CBaziChart& chart, DateTimeValue now) {
     if (current >= 0 && current < static_cast<int64_t>(pillars.size())) record["currentLuck"] = current;
 }
 
+// Minutes to the ten-thousandth (6 ms): enough for every step, and short in the record.
+double RoundedMinutes(double minutes) { return std::round(minutes * 1e4) / 1e4; }
+
+Json PlaceJson(const PlaceRecord& place) {
+    return Json{{"name", Text(place.name)},
+                {"fullName", Text(PlaceFullName(place))},
+                {"displayName", Text(PlaceDisplayName(place))},
+                {"province", Text(PlaceProvince(place).name)},
+                {"longitude", place.longitude},
+                {"latitude", place.latitude},
+                {"mainland", IsMainlandChina(place)}};
+}
+
+std::string SummerTimeName(SummerTimeKind kind) {
+    switch (kind) {
+        case SummerTimeKind::Outside: return "outside";
+        case SummerTimeKind::Inside: return "inside";
+        case SummerTimeKind::SkippedHour: return "skipped_hour";
+        case SummerTimeKind::RepeatedHour: return "repeated_hour";
+    }
+    return "outside";
+}
+
+// Every step from the reading to the chart's moments; null keys for steps not taken.
+Json CorrectionJson(const QueryOptions& options, const BirthClock& clock) {
+    const bool solar = clock.solarTime;
+    return Json{{"place", options.place != nullptr ? PlaceJson(*options.place) : Json(nullptr)},
+                {"longitude", solar ? Json(clock.solar.longitudeDegrees) : Json(nullptr)},
+                {"summerTimeRule", clock.summerTimeRule},
+                {"summerTime", clock.summerTimeRule ? Json(SummerTimeName(clock.summerTime)) : Json(nullptr)},
+                {"summerTimeApplied", clock.SummerTimeApplied()},
+                {"standardTime", MomentJson(clock.instant)},
+                {"meanOffsetMinutes", solar ? Json(RoundedMinutes(clock.solar.meanOffsetMinutes)) : Json(nullptr)},
+                {"equationOfTimeMinutes",
+                 solar ? Json(RoundedMinutes(clock.solar.equationOfTimeMinutes)) : Json(nullptr)},
+                {"meanSolarTime", solar ? MomentJson(clock.solar.meanSolarTime) : Json(nullptr)},
+                {"trueSolarTime", solar ? MomentJson(clock.solar.trueSolarTime) : Json(nullptr)}};
+}
+
+Json WarningsJson(const std::vector<ChartWarning>& warnings) {
+    Json list = Json::array();
+    for (const ChartWarning& w : warnings) {
+        Json pillars = Json::array();
+        for (const PillarChoice& c : w.pillars)
+            pillars.push_back({{"pillar", std::string(PillarPositionName(c.pillar))},
+                               {"charted", Text(c.charted)},
+                               {"other", Text(c.other)}});
+        list.push_back({{"kind", std::string(ChartWarningKindName(w.kind))},
+                        {"text", Text(w.text)},
+                        {"moment", Text(FormatDateTime(w.moment, JSON_SECOND_PATTERN))},
+                        {"term", w.termName.empty() ? Json(nullptr) : Json(Text(w.termName))},
+                        {"pillars", std::move(pillars)}});
+    }
+    return list;
+}
+
 const char* OutcomeName(QueryOutcome outcome) {
     switch (outcome) {
         case QueryOutcome::QUERY_CHART: return "chart";
@@ -105,6 +163,12 @@ Json QueryJson(std::u16string_view line, const QueryOptions& options, QueryResul
     record["birth"] = MomentJson(result.birth);
     if (const std::optional<DateTimeFieldSet> fields = DateTimeFields(result.birth))
         record["gender"] = fields->second == 0 ? "male" : "female";
+    // Only the options that ask for them add these keys, so a record without them is the
+    // same as ever.
+    if (options.place != nullptr || options.longitude || options.chinaSummerTime)
+        record["correction"] = result.birth.IsValid() ? CorrectionJson(options, result.clock) : Json(nullptr);
+    if (options.warnings)
+        record["warnings"] = result.outcome == QueryOutcome::QUERY_CHART ? WarningsJson(result.warnings) : Json(nullptr);
     return record;
 }
 

@@ -1,7 +1,12 @@
 #include "app/cli/CliOptions.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
+
+#include "base/Utf.h"
+#include "place/PlaceLookup.h"
 
 namespace tavrin {
 namespace {
@@ -54,8 +59,68 @@ bool SetTerms(const std::string& value, CliOptions& options, std::string& error)
         error = "--terms expects \"formula\" or \"precise\", got \"" + value + "\"";
         return false;
     }
-    options.terms = *terms;
+    options.query.terms = *terms;
     return true;
+}
+
+bool SetPlace(const std::string& value, CliOptions& options, std::string& error) {
+    const std::u16string name = Utf8ToUtf16(value);
+    const PlaceLookupResult found = FindPlace(name);
+    if (found.status != PlaceLookupStatus::Found) {
+        error = "--place: " + Utf16ToUtf8(PlaceLookupMessage(name, found));
+        return false;
+    }
+    options.query.place = found.place;
+    return true;
+}
+
+// Decimal degrees east, west negative: "104.07", "-75.5", "+120".
+bool SetLongitude(const std::string& value, CliOptions& options, std::string& error) {
+    const char* first = value.data();
+    const char* last = first + value.size();
+    if (first != last && *first == '+' && first + 1 != last && first[1] != '-') ++first;
+    double degrees = 0.0;
+    const auto [end, status] = std::from_chars(first, last, degrees, std::chars_format::fixed);
+    if (value.empty() || status != std::errc() || end != last || !(degrees >= -180.0 && degrees <= 180.0)) {
+        error = "--longitude expects degrees east from -180 to 180 (west negative), got \"" + value + "\"";
+        return false;
+    }
+    options.query.longitude = degrees;
+    return true;
+}
+
+// The options that take a value, as "--name VALUE" or "--name=VALUE"; needing says what a
+// missing value should have been.
+struct ValueOption {
+    std::string_view name;
+    std::string needing;
+    bool (*set)(const std::string& value, CliOptions& options, std::string& error);
+};
+
+const ValueOption VALUE_OPTIONS[] = {
+    {"--now", "a moment as \"" + std::string(CLI_NOW_FORMAT) + "\"", SetNow},
+    {"--jobs", "a number of threads", SetJobs},
+    {"--terms", "\"formula\" or \"precise\"", SetTerms},
+    {"--place", "a place name such as 四川成都", SetPlace},
+    {"--longitude", "degrees east from -180 to 180", SetLongitude},
+};
+
+// Reads the value option at argv[i], moving i past its value. Nothing when arg is none of
+// them; false with error set when its value is missing or bad.
+std::optional<bool> ReadValueOption(const std::string& arg, int argc, const char* const* argv, int& i,
+                                    CliOptions& options, std::string& error) {
+    for (const ValueOption& option : VALUE_OPTIONS) {
+        if (arg == option.name) {
+            if (i + 1 >= argc) {
+                error = std::string(option.name) + " needs " + option.needing;
+                return false;
+            }
+            return option.set(argv[++i], options, error);
+        }
+        if (arg.size() > option.name.size() && arg.starts_with(option.name) && arg[option.name.size()] == '=')
+            return option.set(arg.substr(option.name.size() + 1), options, error);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -89,30 +154,12 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             options.json = true;
         } else if (arg == "--crlf") {
             options.crlf = true;
-        } else if (arg == "--now") {
-            if (i + 1 >= argc) {
-                error = "--now needs a moment as \"" + std::string(CLI_NOW_FORMAT) + "\"";
-                return false;
-            }
-            if (!SetNow(argv[++i], options, error)) return false;
-        } else if (arg.rfind("--now=", 0) == 0) {
-            if (!SetNow(arg.substr(6), options, error)) return false;
-        } else if (arg == "--jobs") {
-            if (i + 1 >= argc) {
-                error = "--jobs needs a number of threads";
-                return false;
-            }
-            if (!SetJobs(argv[++i], options, error)) return false;
-        } else if (arg.rfind("--jobs=", 0) == 0) {
-            if (!SetJobs(arg.substr(7), options, error)) return false;
-        } else if (arg == "--terms") {
-            if (i + 1 >= argc) {
-                error = "--terms needs \"formula\" or \"precise\"";
-                return false;
-            }
-            if (!SetTerms(argv[++i], options, error)) return false;
-        } else if (arg.rfind("--terms=", 0) == 0) {
-            if (!SetTerms(arg.substr(8), options, error)) return false;
+        } else if (arg == "--china-dst") {
+            options.query.chinaSummerTime = true;
+        } else if (arg == "--warnings") {
+            options.query.warnings = true;
+        } else if (const std::optional<bool> read = ReadValueOption(arg, argc, argv, i, options, error)) {
+            if (!*read) return false;
         } else {
             error = "unknown option \"" + arg + "\" (try --help; use -- before a line that starts with -)";
             return false;
@@ -140,8 +187,11 @@ and each line's result is printed, every record ending with an empty line.
              Use this moment as the current time: the year of two-digit years and of
              month-day lines, the year the pillar search starts from, and the luck pillar
              marked as current. Default: the computer's local time.
-  --json     每行输出一个 JSON 对象 (JSON Lines), 含命盘的全部字段。
-             Print one JSON object per line (JSON Lines) with every field of the chart.
+  --json     每行输出一个 JSON 对象 (JSON Lines), 含命盘的全部字段; --place、--longitude、
+             --china-dst 加上 "correction" (校正的每一步), --warnings 加上 "warnings"。
+             Print one JSON object per line (JSON Lines) with every field of the chart;
+             --place, --longitude and --china-dst add "correction" (every step of the
+             correction), --warnings adds "warnings".
   --crlf     保留结果文字的 CR LF 行尾 (默认写作 LF)。
              Keep the CR LF line ends of the result text (LF by default).
   --jobs N   批量模式用 N 个线程 (默认每个处理器一个); 输出顺序不变。
@@ -156,6 +206,37 @@ and each line's result is printed, every record ending with an empty line.
              an ephemeris (1900-2050), within about a second of the true moment. For a
              birth a few minutes from a jie term the two can give different month
              pillars (at 立春 also year pillars) and a different start of luck.
+  --place 地名 NAME
+             出生地: 中国的省、市或县 (如 四川成都、成都市、辽宁朝阳)。日柱和时柱按当地真太阳时
+             排出 (平太阳时 = 北京时间 + (经度 - 120°) × 4 分钟, 再加当日均时差), 年柱、月柱和
+             起运仍按北京时间对照节气时刻; 报告在公历一行下写出真太阳时。有歧义的地名列出各处,
+             请加上省名或市名。中国大陆的地名同时按 --china-dst 读时间。
+             The birthplace: a province, city or county of China (四川成都, 成都市, 辽宁朝阳).
+             The day and hour pillars come from its true solar time (mean time = Beijing time
+             + (longitude - 120°) x 4 minutes, plus the day's equation of time); the year and
+             month pillars and the start of luck stay with Beijing time against the terms. The
+             report adds the true solar time under its 公历 line. An ambiguous name lists its
+             places: add the province or city. A place in mainland China implies --china-dst.
+  --longitude 经度 DEG
+             以此经度 (东经为正、西经为负, -180 至 180) 计算真太阳时; 与 --place 同用时代替该地
+             的经度。只给经度不隐含夏令时。
+             The longitude for the true solar time, degrees east (west negative), -180 to
+             180; with --place it stands in for the place's own. It implies no summer time.
+  --china-dst 按 1986-1991 年中国的夏令时读出生时间: 夏令时期间先减 1 小时 (报告写明
+             "夏令时：已减1小时"); 开始当天 2:00-2:59 不存在, 给出提示信息; 结束当天
+             1:00-1:59 出现两次, 按第一次 (夏令时) 排盘并给出提示。
+             Read the birth time as China's clocks of 1986-1991: inside summer time an hour
+             comes off before anything else (the report says so); the first day's 02:00-02:59
+             never existed (a message); the last day's 01:00-01:59 happened twice (charted as
+             the first, with a warning).
+  --warnings 在报告末尾加一行提示: 出生在节前后 3 分钟内 (给出两种年柱、月柱), 在时辰交界前后
+             3 分钟内 (两种时柱), 在 23 时至 24 时 (子时换日各派不同, 两种日柱), 在夏令时重复
+             的一小时, 或用节气公式而出生靠近节气 (建议 --terms precise)。
+             End the report with a line of warnings: a birth within 3 minutes of a jie term
+             (both year and month pillars), within 3 minutes of a double-hour boundary (both
+             hour pillars), between 23:00 and 24:00 (the schools of 子时 give two day
+             pillars), in summer time's repeated hour, or near a term on formula terms (try
+             --terms precise).
   -h, --help 显示本说明。Show this help.
   --         选项到此为止 (用于以 "-" 开头的行)。End of options (for a line starting with "-").
 
@@ -188,6 +269,8 @@ Birth dates from 1900-01-31 to 2050-12-31 are supported.
   tavrin-cli 张三 男 1992年12月3日19点
   tavrin-cli --now "2026-12-17 12:00:00" --json 1992-12-3 19:30
   tavrin-cli --terms precise 张三 男 2000年2月4日20点39分
+  tavrin-cli --place 四川成都 --warnings 张三 男 1992年12月3日19点
+  tavrin-cli --longitude 75.99 --json 1980-2-5 1:30
   tavrin-cli --now "2026-12-17 12:00:00" < lines.txt > charts.txt
   tavrin-cli -- "-张三- 1992年12月3日"
 )";

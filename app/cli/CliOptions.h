@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/QueryFlow.h"
 #include "chart/DateTime.h"
-#include "chart/TermSource.h"
 
 namespace tavrin {
 
@@ -16,14 +16,16 @@ struct CliOptions {
     bool crlf = false;  // keep the report's CR LF line ends
     std::optional<DateTimeValue> now;  // the clock for the whole run
     unsigned jobs = 0;                 // threads of the batch mode; 0: one per processor
-    TermSource terms = TermSource::TERMS_FORMULA;  // --terms formula|precise
+    // --terms formula|precise, --place NAME, --longitude DEG, --china-dst, --warnings
+    QueryOptions query;
     bool hasWords = false;             // words were given: one query, no standard input
     std::vector<std::string> words;    // UTF-8 as the shell passed them
 };
 
 // Reads argv[1..argc-1]: options first, then words. "--" ends the options, and so does the
-// first argument that does not start with "-" (a lone "-" is a word). On a bad option or a
-// malformed --now, --jobs or --terms value returns false with a one-line explanation in error.
+// first argument that does not start with "-" (a lone "-" is a word). On a bad option, a
+// malformed --now, --jobs, --terms or --longitude value or a --place that names no single
+// place, returns false with a one-line explanation in error.
 bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);
 
 // Reads exactly "YYYY-MM-DD HH:MM:SS" (ASCII digits) naming a real moment; anything else

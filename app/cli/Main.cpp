@@ -32,7 +32,7 @@ constexpr size_t CLI_KEPT_LINE_BYTES = 64 * 1024;
 bool QueryRecord(const CliOptions& options, bool batch, std::string_view utf8Line, std::string& record) {
     const char* lineEnd = options.crlf ? "\r\n" : "\n";
     const std::u16string line = Utf8ToUtf16(utf8Line);
-    const QueryOptions queryOptions{options.terms};
+    const QueryOptions& queryOptions = options.query;
     QueryResult result;
     record.clear();
     if (options.json) {

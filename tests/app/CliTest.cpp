@@ -94,6 +94,51 @@ const std::string REPORT_MONTH_DAY_2024 =
     "　　　　［亥］　子　丑　寅　卯　辰　巳　午　\n"
     "\n";
 
+// The example at 成都 (104.117°E, its seat): 63.5 minutes behind Beijing, the Sun 10 minutes
+// fast in early December, so 18:06 by the Sun and the 酉 hour; nothing else moves.
+const std::string REPORT_EXAMPLE_CHENGDU =
+    "公历：1992年12月3日19时\n"
+    "真太阳时：1992年12月3日18时06分（四川成都，东经104.12°）\n"
+    "农历：壬申年十一初十\n"
+    "\n"
+    "乾造　壬　辛　癸　辛　　（寅卯空）\n"
+    "　　　申　亥　丑　酉　　青禾" TAVRIN_CREDIT_URL "\n"
+    "\n"
+    "立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\n"
+    "1年1月19日上运\n"
+    "\n"
+    "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
+    "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
+    "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
+    "\n";
+// The example on 19:00 sharp, a double hour's boundary, with --warnings.
+const std::string REPORT_EXAMPLE_WARNED =
+    REPORT_EXAMPLE + "提示：出生在时辰交界（19:00）前后3分钟内：时柱壬戌，交界前则为辛酉\n\n";
+// 1988-06-01 10:00 on the clock in summer time: 09:00 standard time, the 巳 hour; the luck
+// runs forward to 芒种 from 09:00: 4 days 10 h 14 min, 6374 minutes.
+const std::string REPORT_SUMMER_1988 =
+    "公历：1988年6月1日9时\n"
+    "夏令时：已减1小时\n"
+    "农历：戊辰年四月十七\n"
+    "\n"
+    "乾造　戊　丁　丁　乙　　（午未空）\n"
+    "　　　辰　巳　亥　巳　　青禾" TAVRIN_CREDIT_URL "\n"
+    "\n"
+    "立夏：1988-05-05 15:03　芒种：1988-06-05 19:14　\n"
+    "1年5月21日上运\n"
+    "\n"
+    "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
+    "大运：　戊　己　庚　［辛］　壬　癸　甲　乙　\n"
+    "　　　　午　未　申　［酉］　戌　亥　子　丑　\n"
+    "\n";
+const std::string SKIPPED_1988 = "1988年4月17日2时至3时不存在(夏令时开始,时钟由2时拨到3时),请核对出生时间!";
+
+std::string StringReplaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
 // The record with CR LF line ends, as --crlf writes it.
 std::string WithCrLf(const std::string& text) {
     std::string out;
@@ -156,7 +201,30 @@ TEST(TavrinCli, OneLineFromWords) {
          "", REPORT_EXAMPLE, 0, false},
         {"--terms precise in batch mode", {"--terms", "precise", "--now", NOW_ARG}, "abc\n" + EXAMPLE_LINE + "\n",
          NO_DATE + "\n\n" + REPORT_EXAMPLE_PRECISE, 1, false},
+        {"--place: the true solar time", {"--place", "四川成都", "--now", NOW_ARG, EXAMPLE_LINE},
+         "", REPORT_EXAMPLE_CHENGDU, 0, false},
+        {"--place=NAME form, the name with its suffix", {"--place=成都市", "--now", NOW_ARG, EXAMPLE_LINE},
+         "", REPORT_EXAMPLE_CHENGDU, 0, false},
+        {"--longitude of the same point", {"--longitude", "104.1170", "--now", NOW_ARG, EXAMPLE_LINE}, "",
+         StringReplaced(REPORT_EXAMPLE_CHENGDU, "四川成都，", ""), 0, false},
+        {"--warnings: the boundary of 19:00", {"--warnings", "--now", NOW_ARG, EXAMPLE_LINE},
+         "", REPORT_EXAMPLE_WARNED, 0, false},
+        {"--warnings for an ordinary birth adds nothing", {"--warnings", "--now", NOW_ARG, "1992年12月3日19点30分"},
+         "", REPORT_HALF_PAST, 0, false},
+        {"--china-dst: an hour off in summer", {"--china-dst", "--now", NOW_ARG, "1988年6月1日10点"},
+         "", REPORT_SUMMER_1988, 0, false},
+        {"--china-dst: the skipped hour is a message", {"--china-dst", "--now", NOW_ARG, "1988年4月17日2点30分"},
+         "", SKIPPED_1988 + "\n", 1, false},
+        {"--china-dst in batch mode", {"--china-dst", "--now", NOW_ARG}, "1988年4月17日2点30分\n1988年6月1日10点\n",
+         SKIPPED_1988 + "\n\n" + REPORT_SUMMER_1988, 1, false},
     });
+}
+
+// Without --china-dst a reading in the hour summer time skipped is an ordinary standard time.
+TEST(TavrinCli, SummerTimeOnlyWhenAsked) {
+    const CliRun run = RunCli({"--now", NOW_ARG, "1988年4月17日2点30分"}, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind("公历：1988年4月17日2时30分\n农历：", 0), 0u) << run.out;
 }
 
 TEST(TavrinCli, BadOptions) {
@@ -176,11 +244,30 @@ TEST(TavrinCli, BadOptions) {
         {"--terms is case-sensitive", {"--terms=Precise", EXAMPLE_LINE}, "", "", 2, true},
         {"--terms= empty", {"--terms=", EXAMPLE_LINE}, "", "", 2, true},
         {"--terms without a value", {"--terms"}, "", "", 2, true},
+        {"--place with an ambiguous name", {"--place", "朝阳", EXAMPLE_LINE}, "", "", 2, true},
+        {"--place with an unknown name", {"--place=某某某", EXAMPLE_LINE}, "", "", 2, true},
+        {"--place= empty", {"--place=", EXAMPLE_LINE}, "", "", 2, true},
+        {"--place without a value", {"--place"}, "", "", 2, true},
+        {"--longitude east of 180", {"--longitude", "180.5", EXAMPLE_LINE}, "", "", 2, true},
+        {"--longitude west of -180", {"--longitude=-181", EXAMPLE_LINE}, "", "", 2, true},
+        {"--longitude not a number", {"--longitude", "east", EXAMPLE_LINE}, "", "", 2, true},
+        {"--longitude with an exponent", {"--longitude", "1e2", EXAMPLE_LINE}, "", "", 2, true},
+        {"--longitude with two signs", {"--longitude", "+-5", EXAMPLE_LINE}, "", "", 2, true},
+        {"--longitude with a trailing unit", {"--longitude", "104E", EXAMPLE_LINE}, "", "", 2, true},
+        {"--longitude= empty", {"--longitude=", EXAMPLE_LINE}, "", "", 2, true},
+        {"--longitude without a value", {"--longitude"}, "", "", 2, true},
     });
+    // The place messages come whole: the candidates of an ambiguous name, the unknown name.
+    EXPECT_EQ(RunCli({"--place", "朝阳", EXAMPLE_LINE}, "").err,
+              "tavrin-cli: --place: 地名“朝阳”有3处：北京市朝阳区、辽宁省朝阳市、吉林省长春市朝阳区，"
+              "请加上省名或市名，如“北京朝阳区”\n");
+    EXPECT_EQ(RunCli({"--place", "某某某", EXAMPLE_LINE}, "").err,
+              "tavrin-cli: --place: 未找到地名“某某某”，请写省、市或县的名称，如“四川成都”\n");
     const CliRun help = RunCli({"--help"}, "");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("用法: tavrin-cli [选项] [文字…]\nUsage: tavrin-cli [options] [WORDS...]\n", 0), 0u);
-    for (const char* option : {"--now", "--json", "--crlf", "--jobs", "--terms", "--help", "--"}) {
+    for (const char* option : {"--now", "--json", "--crlf", "--jobs", "--terms", "--place", "--longitude",
+                               "--china-dst", "--warnings", "--help", "--"}) {
         EXPECT_NE(help.out.find(std::string(" ") + option + " "), std::string::npos) << option;
     }
 }
@@ -319,6 +406,27 @@ TEST(TavrinCli, JsonLines) {
     nlohmann::json preciseNoDate = noDate;
     preciseNoDate["input"] = "abc";
     preciseNoDate["terms"] = "precise";
+    // --place 成都 --warnings: the hour of the solar time, every step of the correction, and
+    // no warning (18:06 by the Sun is no boundary). 成都's seat lies at 104.117°E: 63.532
+    // minutes behind; the Sun runs 10 min 3 s fast that evening.
+    nlohmann::json chengdu = example;
+    chengdu["pillars"]["hour"] = {{"text", "辛酉"}, {"index", 57}};
+    chengdu["correction"] = nlohmann::json::parse(R"({
+        "place": {"name": "成都市", "fullName": "四川省成都市", "displayName": "四川成都", "province": "四川省",
+                  "longitude": 104.117, "latitude": 30.5982, "mainland": true},
+        "longitude": 104.117, "summerTimeRule": true, "summerTime": "outside", "summerTimeApplied": false,
+        "standardTime": {"text": "1992-12-03 19:00:00", "year": 1992, "month": 12, "day": 3,
+                         "hour": 19, "minute": 0, "second": 0},
+        "meanOffsetMinutes": -63.532, "equationOfTimeMinutes": 10.0549,
+        "meanSolarTime": {"text": "1992-12-03 17:56:28", "year": 1992, "month": 12, "day": 3,
+                          "hour": 17, "minute": 56, "second": 28},
+        "trueSolarTime": {"text": "1992-12-03 18:06:31", "year": 1992, "month": 12, "day": 3,
+                          "hour": 18, "minute": 6, "second": 31}})");
+    chengdu["warnings"] = nlohmann::json::array();
+    nlohmann::json chengduNoDate = noDate;
+    chengduNoDate["input"] = "abc";
+    chengduNoDate["correction"] = nullptr;
+    chengduNoDate["warnings"] = nullptr;
 
     struct JsonRow {
         const char* note;
@@ -335,6 +443,8 @@ TEST(TavrinCli, JsonLines) {
          {example, noDate, outOfRange, female}, 1},
         {"precise terms", {"--json", "--terms", "precise", "--now", NOW_ARG}, EXAMPLE_LINE + "\nabc\n",
          {precise, preciseNoDate}, 1},
+        {"a place and warnings", {"--json", "--place", "成都", "--warnings", "--now", NOW_ARG},
+         EXAMPLE_LINE + "\nabc\n", {chengdu, chengduNoDate}, 1},
     };
     for (const JsonRow& row : rows) {
         SCOPED_TRACE(row.note);
@@ -347,6 +457,35 @@ TEST(TavrinCli, JsonLines) {
         EXPECT_EQ(begin, run.out.size()) << "output ends with a line end";
         EXPECT_EQ(records, row.records);
     }
+}
+
+// Summer time in the record: the skipped hour's message with the reading taken apart, the
+// repeated hour charted on its first pass with the warning naming the second.
+TEST(TavrinCli, JsonOfSummerTime) {
+    const CliRun run = RunCli({"--json", "--china-dst", "--warnings", "--now", NOW_ARG},
+                              "1988年4月17日2点30分\n1988年9月11日1点30分\n");
+    EXPECT_EQ(run.exitCode, 1);
+    const size_t lineEnd = run.out.find('\n');
+    ASSERT_NE(lineEnd, std::string::npos);
+    const auto skipped = nlohmann::json::parse(run.out.substr(0, lineEnd), nullptr, false);
+    const auto repeated = nlohmann::json::parse(run.out.substr(lineEnd + 1), nullptr, false);
+    EXPECT_EQ(skipped["outcome"], "skipped_hour");
+    EXPECT_EQ(skipped["message"], SKIPPED_1988);
+    EXPECT_EQ(skipped["correction"], nlohmann::json::parse(R"({
+        "place": null, "longitude": null, "summerTimeRule": true, "summerTime": "skipped_hour",
+        "summerTimeApplied": false, "standardTime": null, "meanOffsetMinutes": null,
+        "equationOfTimeMinutes": null, "meanSolarTime": null, "trueSolarTime": null})"));
+    EXPECT_EQ(skipped["warnings"], nullptr);
+    EXPECT_EQ(repeated["birth"]["text"], "1988-09-11 01:30:00") << "the reading";
+    EXPECT_EQ(repeated["pillars"]["hour"]["text"], "甲子");
+    EXPECT_EQ(repeated["correction"]["summerTime"], "repeated_hour");
+    EXPECT_EQ(repeated["correction"]["summerTimeApplied"], true);
+    EXPECT_EQ(repeated["correction"]["standardTime"]["text"], "1988-09-11 00:30:00");
+    EXPECT_EQ(repeated["warnings"], nlohmann::json::parse(R"([{
+        "kind": "repeated_hour",
+        "text": "夏令时结束当天1时至2时出现两次，本盘按第一次（夏令时）：时柱甲子，若是第二次（标准时）则为乙丑",
+        "moment": "1988-09-11 01:30:00", "term": null,
+        "pillars": [{"pillar": "hour", "charted": "甲子", "other": "乙丑"}]}])"));
 }
 
 TEST(TavrinCli, BatchAnswersBeforeTheInputEnds) {

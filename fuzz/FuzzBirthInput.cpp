@@ -1,7 +1,9 @@
 // Arbitrary UTF-16 text (the input bytes read as char16_t units, little-endian on the
 // machines we fuzz on) through the birth-input grammar, then whatever moment comes out
 // through the chart and the report. An odd last byte, left over from the units, chooses the
-// term source: its low bit set, the precise table; otherwise the formula.
+// term source: its low bit set, the precise table; otherwise the formula. The moment is also
+// read on China's summer time and at a longitude the first two bytes choose, and that chart
+// goes through the warnings and the report with its correction line.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +12,9 @@
 
 #include "chart/BaziChart.h"
 #include "chart/Clock.h"
+#include "chart/BirthClock.h"
 #include "input/BirthInput.h"
+#include "report/ChartWarnings.h"
 #include "report/Report.h"
 
 namespace {
@@ -29,6 +33,16 @@ size_t ExerciseChart(tavrin::DateTimeValue birth, uint8_t maleFlag, tavrin::Term
     for (const std::u16string& pillar : luck) total += pillar.size();
     total += tavrin::ComposeReport(chart).size();
     return total;
+}
+
+// The chart on the corrected clock: its warnings and the report with every addition.
+size_t ExerciseCorrectedChart(tavrin::DateTimeValue birth, double longitude, tavrin::TermSource terms) {
+    const tavrin::BirthClock clock = tavrin::ReadBirthClock(birth, {true, longitude});
+    if (clock.summerTime == tavrin::SummerTimeKind::SkippedHour) return 0;
+    const tavrin::CBaziChart chart(clock.instant, terms, clock.DayHourMoment());
+    const std::vector<tavrin::ChartWarning> warnings = tavrin::FindChartWarnings(chart, clock);
+    const tavrin::ReportAdditions additions{&clock, u"某地", &warnings};
+    return tavrin::ComposeReportAt(chart, tavrin::CurrentDateTime(), additions).size() + warnings.size();
 }
 
 }  // namespace
@@ -54,7 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (count != static_cast<int32_t>(results.size()) || results.size() > 1) __builtin_trap();
 
     volatile size_t sink = 0;
-    for (const tavrin::DateTimeValue& birth : results) sink = sink + ExerciseChart(birth, maleFlag, terms);
+    // Hundredths of a degree from -180.00; past +180.00 (about half the values) no longitude.
+    const double longitude = size >= 2 ? (data[0] | data[1] << 8) / 100.0 - 180.0 : 120.0;
+    for (const tavrin::DateTimeValue& birth : results) {
+        sink = sink + ExerciseChart(birth, maleFlag, terms);
+        sink = sink + ExerciseCorrectedChart(birth, longitude, terms);
+    }
     (void)sink;
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures tavrin-cli's batch mode: generates 100,000 varied lines (every accepted form, some
 # lines that give a message), charts them in one process and prints lines per second.
-# Target: at least 300,000 lines/s. Builds build/app/tavrin-cli first unless CLI is set.
+# Target: at least 300,000 lines/s. Builds build/app/cli/tavrin-cli first unless CLI is set.
 # Usage: scripts/bench-cli.sh [line-count [tavrin-cli options...]]   (default 100000 lines)
 #   e.g. scripts/bench-cli.sh 100000 --jobs 1     (one thread)
 set -euo pipefail
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 count=${1:-100000}
 shift || true
 
-cli=${CLI:-build/app/tavrin-cli}
+cli=${CLI:-build/app/cli/tavrin-cli}
 if [ -z "${CLI:-}" ]; then
   if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -15,4 +15,4 @@ cmake --build build --target tavrin-cli --parallel >&2
 if [ $# -eq 0 ]; then
   set -- 张三 男 1992年12月3日19点
 fi
-exec build/app/tavrin-cli "$@"
+exec build/app/cli/tavrin-cli "$@"

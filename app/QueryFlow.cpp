@@ -25,11 +25,22 @@ DateTimeValue FirstBirth(std::u16string_view line, TermSource terms) {
     return births.front();
 }
 
+// PlaceDisplayName(place), worked out once per thread for the place of a run of queries: it
+// searches the whole table, which costs as much as some hundred charts.
+const std::u16string& DisplayNameOf(const PlaceRecord& place) {
+    thread_local const PlaceRecord* named = nullptr;
+    thread_local std::u16string name;
+    if (named != &place) {
+        name = PlaceDisplayName(place);
+        named = &place;
+    }
+    return name;
+}
+
 // The report of chart with what options add to it; fills the result's warnings.
 std::u16string CorrectedReport(const CBaziChart& chart, const QueryOptions& options, QueryResult& result) {
     if (options.warnings) result.warnings = FindChartWarnings(chart, result.clock);
-    const std::u16string placeName = options.place != nullptr ? PlaceDisplayName(*options.place) : u"";
-    const ReportAdditions additions{&result.clock, placeName, options.warnings ? &result.warnings : nullptr};
+    const ReportAdditions additions{&result.clock, result.placeName, options.warnings ? &result.warnings : nullptr};
     return ComposeReportAt(chart, result.now, additions);
 }
 
@@ -61,6 +72,7 @@ QueryResult RunQuery(std::u16string_view line, const QueryOptions& options, cons
         result.text = QUERY_MESSAGE_NO_DATE;
         return result;
     }
+    if (options.place != nullptr) result.placeName = DisplayNameOf(*options.place);
     result.clock = ReadBirthClock(result.birth, ClockChoiceOf(options));
     if (result.clock.summerTime == SummerTimeKind::SkippedHour) {
         result.outcome = QueryOutcome::QUERY_SKIPPED_HOUR;

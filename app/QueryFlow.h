@@ -46,6 +46,8 @@ struct QueryResult {
     // How the birth's reading became the chart's moments; its civil time is birth. Without
     // a place, longitude or summer time asked for, the instant is the birth and nothing more.
     BirthClock clock;
+    // PlaceDisplayName of the options' place (四川成都), as the report names it; empty without.
+    std::u16string placeName;
     // The chart's warnings, when the options asked for them and a report was composed.
     std::vector<ChartWarning> warnings;
 };

@@ -81,10 +81,10 @@ void AddChartFields(Json& record, const CBaziChart& chart, DateTimeValue now) {
 // Minutes to the ten-thousandth (6 ms): enough for every step, and short in the record.
 double RoundedMinutes(double minutes) { return std::round(minutes * 1e4) / 1e4; }
 
-Json PlaceJson(const PlaceRecord& place) {
+Json PlaceJson(const PlaceRecord& place, std::u16string_view displayName) {
     return Json{{"name", Text(place.name)},
                 {"fullName", Text(PlaceFullName(place))},
-                {"displayName", Text(PlaceDisplayName(place))},
+                {"displayName", Text(displayName)},
                 {"province", Text(PlaceProvince(place).name)},
                 {"longitude", place.longitude},
                 {"latitude", place.latitude},
@@ -102,9 +102,10 @@ std::string SummerTimeName(SummerTimeKind kind) {
 }
 
 // Every step from the reading to the chart's moments; null keys for steps not taken.
-Json CorrectionJson(const QueryOptions& options, const BirthClock& clock) {
+Json CorrectionJson(const QueryOptions& options, const QueryResult& result) {
+    const BirthClock& clock = result.clock;
     const bool solar = clock.solarTime;
-    return Json{{"place", options.place != nullptr ? PlaceJson(*options.place) : Json(nullptr)},
+    return Json{{"place", options.place != nullptr ? PlaceJson(*options.place, result.placeName) : Json(nullptr)},
                 {"longitude", solar ? Json(clock.solar.longitudeDegrees) : Json(nullptr)},
                 {"summerTimeRule", clock.summerTimeRule},
                 {"summerTime", clock.summerTimeRule ? Json(SummerTimeName(clock.summerTime)) : Json(nullptr)},
@@ -166,7 +167,7 @@ Json QueryJson(std::u16string_view line, const QueryOptions& options, QueryResul
     // Only the options that ask for them add these keys, so a record without them is the
     // same as ever.
     if (options.place != nullptr || options.longitude || options.chinaSummerTime)
-        record["correction"] = result.birth.IsValid() ? CorrectionJson(options, result.clock) : Json(nullptr);
+        record["correction"] = result.birth.IsValid() ? CorrectionJson(options, result) : Json(nullptr);
     if (options.warnings)
         record["warnings"] = result.outcome == QueryOutcome::QUERY_CHART ? WarningsJson(result.warnings) : Json(nullptr);
     return record;

@@ -153,7 +153,9 @@ void AddFormulaWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart)
 // The double hour's boundary nearest to the day-and-hour time, when within 3 minutes.
 void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& chart,
                             const DateTimeFieldSet& f) {
-    const double minuteOfDay = f.hour * MINUTES_PER_HOUR + f.minute + f.second / 60.0;  // 0..1439.98
+    // A solar time counts to its second; the birth's own seconds carry the gender, not time.
+    const bool solar = chart.DayHourMoment().status != DateTimeStatus::Null;
+    const double minuteOfDay = f.hour * MINUTES_PER_HOUR + f.minute + (solar ? f.second / 60.0 : 0.0);  // 0..1439.98
     // Every double hour of the clock, 00:00-02:00 to 22:00-24:00, has one boundary in its
     // middle, the nearest to any moment in it; midnight is none.
     const int32_t hour = 2 * static_cast<int32_t>(minuteOfDay / (2 * MINUTES_PER_HOUR)) + 1;  // 1..23
@@ -192,7 +194,8 @@ void AddRepeatedHourWarning(std::vector<ChartWarning>& out, const CBaziChart& ch
     if (clock.solarTime) secondPass.longitudeDegrees = clock.solar.longitudeDegrees;
     const BirthClock second = ReadBirthClock(clock.civil, secondPass);
     const CBaziChart other(second.instant, chart.TermSourceUsed(), second.DayHourMoment());
-    ChartWarning w{ChartWarningKind::WARNING_REPEATED_HOUR, second.instant, {}, Choices(chart, other, ALL_PILLARS), {}};
+    ChartWarning w{ChartWarningKind::WARNING_REPEATED_HOUR, WholeMinuteOf(second.instant), {},
+                   Choices(chart, other, ALL_PILLARS), {}};
     w.text = u"夏令时结束当天1时至2时出现两次，本盘按第一次（夏令时）";
     AppendChoices(w.text, w.pillars, u"若是第二次（标准时）"sv);
     if (w.pillars.empty()) w.text += u"，第二次四柱相同"sv;

@@ -40,7 +40,7 @@ struct ChartWarning {
     ChartWarningKind kind = ChartWarningKind::WARNING_NEAR_JIE_TERM;
     // The jie kinds: the term's moment as the chart has it. The double hour: its boundary in
     // the day-and-hour time. The late 子 hour: the midnight that ends it. The repeated hour:
-    // the instant of its second pass.
+    // the instant of its second pass, to the minute.
     DateTimeValue moment;
     std::u16string termName;  // the jie kinds, else empty
     std::vector<PillarChoice> pillars;  // in the order year, month, day, hour; may be empty

@@ -20,6 +20,11 @@ DateTimeValue Moment(int32_t year, int32_t month, int32_t day, int32_t hour, int
     return DateTimeFromFields(year, month, day, hour, minute, 0);
 }
 
+// A female birth: the gender rides in the seconds.
+DateTimeValue Female(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute) {
+    return DateTimeFromFields(year, month, day, hour, minute, 1);
+}
+
 // "jie_term 2000-02-04 20:35:00 year 己卯/庚辰 month 丁丑/戊寅": the kind, the moment to the
 // second and each pillar as charted / as the other reading has it.
 std::string Summary(const ChartWarning& w) {
@@ -83,6 +88,12 @@ TEST(FindChartWarnings, OneRowPerSituation) {
         {Moment(1992, 12, 3, 20, 56), FORMULA, {}, {}, "4 minutes before 21:00"},
         {Moment(1992, 12, 3, 21, 3), FORMULA, {}, {"hour_boundary 1992-12-03 21:00:00 hour 癸亥/壬戌"},
          "3 minutes after 21:00"},
+        {Female(1992, 12, 3, 21, 3), FORMULA, {}, {"hour_boundary 1992-12-03 21:00:00 hour 癸亥/壬戌"},
+         "a female birth's second is no time"},
+        {Female(2000, 2, 4, 20, 38), PRECISE, {},
+         {"jie_term 2000-02-04 20:40:23 year 己卯/庚辰 month 丁丑/戊寅"}, "nor near a term"},
+        {Female(1988, 9, 11, 1, 30), FORMULA, {true, std::nullopt},
+         {"repeated_hour 1988-09-11 01:30:00 hour 甲子/乙丑"}, "nor in the repeated hour"},
         {Moment(1992, 12, 3, 19, 0), FORMULA, {}, {"hour_boundary 1992-12-03 19:00:00 hour 壬戌/辛酉"},
          "on the boundary: the minute before is 酉"},
         {Moment(1992, 12, 3, 22, 58), FORMULA, {},

@@ -275,6 +275,8 @@ TEST(Dispatch, WebBrowserIsCreatedAtItsFirstLayout) {
     EXPECT_FALSE(browser->IsCreated()) << "not before the page is laid out";
     test::CRecordingPainter painter;
     shipped.window.Paint(painter);
+    EXPECT_FALSE(browser->IsCreated()) << "painting never lays out";
+    shipped.window.UpdateLayout();
     ASSERT_TRUE(browser->IsCreated());
     const std::u16string home =
         Utf8ToUtf16(std::string("https://") + TAVRIN_HELP_HOST + "/home/help?type=tavrin");
@@ -283,14 +285,17 @@ TEST(Dispatch, WebBrowserIsCreatedAtItsFirstLayout) {
     EXPECT_EQ(shipped.backend.browserCalls[0].what, "create");
     EXPECT_EQ(shipped.backend.browserCalls[0].area, (Rect{8, 87, 492, 368}));
     EXPECT_EQ(shipped.backend.browserCalls[1].what, "navigate");
-    EXPECT_EQ(shipped.backend.browserCalls[1].url, home);
+    EXPECT_EQ(shipped.backend.browserCalls[1].text, home);
 
     tab->SelectItem(0);
     shipped.window.Manager().UpdateLayout();
     tab->SelectItem(1);
     shipped.window.Manager().UpdateLayout();
-    ASSERT_EQ(shipped.backend.browserCalls.size(), 3u) << "created and navigated once";
-    EXPECT_EQ(shipped.backend.browserCalls[2].what, "place");
+    const std::vector<std::string> expected = {"create", "navigate", "hide", "show", "place"};
+    ASSERT_EQ(shipped.backend.browserCalls.size(), expected.size()) << "created and navigated once";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(shipped.backend.browserCalls[i].what, expected[i]) << "call " << i;
+    }
 }
 
 TEST(Dispatch, EditorOpensOnPressOrTabAndClosesWhenFocusLeaves) {
@@ -389,7 +394,8 @@ TEST(Dispatch, NoRootControlFindsNothing) {
     manager.KeyDown(Key::Space);
     manager.PointerLeave();
     test::CRecordingPainter painter;
-    manager.Paint(painter);
+    manager.UpdateLayout();
+    manager.Paint(painter, Rect{0, 0, 100, 100});
     EXPECT_EQ(manager.FindControl(Point{10, 10}), nullptr);
     EXPECT_EQ(manager.HitTest(Point{10, 10}, false), HitZone::Client);
     EXPECT_TRUE(painter.calls.empty());

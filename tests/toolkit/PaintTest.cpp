@@ -12,17 +12,12 @@ namespace {
 
 using test::CRecordingPainter;
 using test::CShippedWindow;
+using test::Footprint;
+using test::FootprintOf;
 
-// The image calls whose destination lies inside `control`.
-std::vector<ImagePaint> ImagesOf(const CRecordingPainter& painter, const CControl* control) {
-    std::vector<ImagePaint> out;
-    for (const auto& call : painter.Images()) {
-        if (control->Pos().Intersect(call.image.dest) == call.image.dest &&
-            !call.image.dest.IsEmpty()) {
-            out.push_back(call.image);
-        }
-    }
-    return out;
+// What the bitmap pieces drawn inside `control` cover.
+Footprint ImageOf(const CRecordingPainter& painter, const CControl* control) {
+    return FootprintOf(painter.BitmapsIn(control->Pos()));
 }
 
 TEST(Paint, TitleButtonCellsFollowItsState) {
@@ -45,12 +40,13 @@ TEST(Paint, TitleButtonCellsFollowItsState) {
         SCOPED_TRACE(row.state);
         row.act();
         CRecordingPainter painter;
-        shipped.window.Paint(painter);
-        std::vector<ImagePaint> images = ImagesOf(painter, close);
-        ASSERT_EQ(images.size(), 1u);
-        EXPECT_EQ(images[0].file, "common.bmp");
-        EXPECT_EQ(images[0].source, row.source);
-        EXPECT_EQ(images[0].dest, close->Pos());
+        shipped.Render(painter);
+        // No corner: one plain stretch of the cell over the button.
+        Footprint image = ImageOf(painter, close);
+        EXPECT_EQ(image.pieces, 1u);
+        EXPECT_EQ(image.bitmap, "common.bmp");
+        EXPECT_EQ(image.source, row.source);
+        EXPECT_EQ(image.dest, close->Pos());
     }
 }
 
@@ -80,35 +76,58 @@ TEST(Paint, TabOptionsShowSelectedNormalAndHotCells) {
         SCOPED_TRACE(row.note);
         row.act();
         CRecordingPainter painter;
-        shipped.window.Paint(painter);
-        auto listImages = ImagesOf(painter, list);
-        auto helpImages = ImagesOf(painter, help);
-        ASSERT_EQ(listImages.size(), 1u);
-        ASSERT_EQ(helpImages.size(), 1u);
-        EXPECT_EQ(listImages[0].source, row.listSource);
-        EXPECT_EQ(helpImages[0].source, row.helpSource);
-        EXPECT_EQ(listImages[0].corner, (Rect{2, 2, 2, 2}));
-        EXPECT_EQ(listImages[0].file, "TabButton.png");
+        shipped.Render(painter);
+        // Corner 2,2,2,2: nine pieces that together cover the cell and the option.
+        Footprint listImage = ImageOf(painter, list);
+        Footprint helpImage = ImageOf(painter, help);
+        EXPECT_EQ(listImage.pieces, 9u);
+        EXPECT_EQ(helpImage.pieces, 9u);
+        EXPECT_TRUE(listImage.oneBitmap && helpImage.oneBitmap);
+        EXPECT_EQ(listImage.bitmap, "TabButton.png");
+        EXPECT_EQ(listImage.source, row.listSource);
+        EXPECT_EQ(helpImage.source, row.helpSource);
+        EXPECT_EQ(listImage.dest, list->Pos());
+        EXPECT_EQ(helpImage.dest, help->Pos());
     }
 }
 
 TEST(Paint, ShippedSkinDetails) {
     CShippedWindow shipped(Size{500, 400});
     CRecordingPainter painter;
-    shipped.window.Paint(painter);
-    ASSERT_FALSE(painter.calls.empty());
-    // The window background first: main.png nine-sliced over the whole window.
-    const auto& first = painter.calls.front();
-    EXPECT_EQ(first.what, "image");
-    EXPECT_EQ(first.image.file, "main.png");
-    EXPECT_EQ(first.image.source, (Rect{0, 0, 342, 160}));
-    EXPECT_EQ(first.image.dest, (Rect{0, 0, 500, 400}));
-    EXPECT_EQ(first.image.corner, (Rect{13, 85, 12, 34}));
+    shipped.Render(painter);
+    ASSERT_GE(painter.calls.size(), 9u);
+    // The window background first: main.png (342 x 160) nine-sliced with corner 13,85,12,34
+    // over the whole 500 x 400 window. Corners keep their size, edges stretch one way.
+    struct Piece {
+        const char* note;
+        Rect source;
+        Rect dest;
+    } pieces[] = {
+        {"top-left corner", {0, 0, 13, 85}, {0, 0, 13, 85}},
+        {"top edge", {13, 0, 342 - 12, 85}, {13, 0, 500 - 12, 85}},
+        {"top-right corner", {342 - 12, 0, 342, 85}, {500 - 12, 0, 500, 85}},
+        {"left edge", {0, 85, 13, 160 - 34}, {0, 85, 13, 400 - 34}},
+        {"middle", {13, 85, 342 - 12, 160 - 34}, {13, 85, 500 - 12, 400 - 34}},
+        {"right edge", {342 - 12, 85, 342, 160 - 34}, {500 - 12, 85, 500, 400 - 34}},
+        {"bottom-left corner", {0, 160 - 34, 13, 160}, {0, 400 - 34, 13, 400}},
+        {"bottom edge", {13, 160 - 34, 342 - 12, 160}, {13, 400 - 34, 500 - 12, 400}},
+        {"bottom-right corner", {342 - 12, 160 - 34, 342, 160}, {500 - 12, 400 - 34, 500, 400}},
+    };
+    for (std::size_t i = 0; i < std::size(pieces); ++i) {
+        SCOPED_TRACE(pieces[i].note);
+        const auto& call = painter.calls[i];
+        EXPECT_EQ(call.what, "bitmap");
+        EXPECT_EQ(call.bitmap, "main.png");
+        EXPECT_EQ(call.source, pieces[i].source);
+        EXPECT_EQ(call.area, pieces[i].dest);
+        EXPECT_EQ(call.alpha, 255);
+    }
 
     // The logo: dest 3,3,18,18 from its top-left, clipped to its 16 x 16 rect.
-    auto logo = ImagesOf(painter, shipped.At({0, 0}));
-    ASSERT_EQ(logo.size(), 1u);
-    EXPECT_EQ(logo[0].dest, (Rect{5 + 3, 3, 5 + 16, 16}));
+    Footprint logo = ImageOf(painter, shipped.At({0, 0}));
+    EXPECT_EQ(logo.pieces, 1u);
+    EXPECT_EQ(logo.bitmap, "logo.png");
+    EXPECT_EQ(logo.dest, (Rect{5 + 3, 3, 5 + 16, 16}));
 
     bool sawTitle = false, sawInput = false;
     for (const auto& call : painter.calls) {
@@ -146,32 +165,38 @@ TEST(Paint, RichEditScrollBarPartsInOrder) {
     const Rect pos = plan->Pos();
     plan->SetContentSize(Size{pos.Width() + 100, 10});
     CRecordingPainter painter;
-    shipped.window.Paint(painter);
+    shipped.Render(painter);
     const CScrollBar* bar = plan->HorizontalScrollBar();
     ASSERT_TRUE(bar->IsVisible());
     const int bottom = pos.bottom, top = pos.bottom - SCROLLBAR_THICKNESS;
-    std::vector<ImagePaint> images = ImagesOf(painter, bar);
-    // bk, button1, button2, thumb, rail; each part's normal cell of scrollbar.bmp.
+    // bk, button1, button2, thumb, rail; each part's normal cell of scrollbar.bmp, the parts
+    // with corner 2,2,2,2 in nine pieces.
     struct Row {
         const char* part;
         Rect source;
         Rect dest;
+        std::size_t pieces;
     } rows[] = {
-        {"bk", {0, 72, 16, 88}, {pos.left, top, pos.right, bottom}},
-        {"button1", {0, 0, 16, 16}, {pos.left, top, pos.left + 16, bottom}},
-        {"button2", {0, 18, 16, 34}, {pos.right - 16, top, pos.right, bottom}},
-        {"thumb", {0, 36, 16, 52}, bar->PartRect(SCROLL_PART_THUMB)},
-        {"rail", {0, 54, 16, 70}, bar->PartRect(SCROLL_PART_RAIL)},
+        {"bk", {0, 72, 16, 88}, {pos.left, top, pos.right, bottom}, 9},
+        {"button1", {0, 0, 16, 16}, {pos.left, top, pos.left + 16, bottom}, 1},
+        {"button2", {0, 18, 16, 34}, {pos.right - 16, top, pos.right, bottom}, 1},
+        {"thumb", {0, 36, 16, 52}, bar->PartRect(SCROLL_PART_THUMB), 9},
+        {"rail", {0, 54, 16, 70}, bar->PartRect(SCROLL_PART_RAIL), 9},
     };
-    ASSERT_EQ(images.size(), std::size(rows));
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        SCOPED_TRACE(rows[i].part);
-        EXPECT_EQ(images[i].file, "scrollbar.bmp");
-        EXPECT_EQ(images[i].source, rows[i].source);
-        EXPECT_EQ(images[i].dest, rows[i].dest);
-        EXPECT_TRUE(images[i].hasMask);
-        EXPECT_EQ(images[i].mask, 0xFFFF00FFu);
+    std::vector<CRecordingPainter::Call> drawn = painter.BitmapsIn(bar->Pos());
+    std::size_t next = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.part);
+        ASSERT_LE(next + row.pieces, drawn.size());
+        Footprint part = FootprintOf({drawn.begin() + static_cast<std::ptrdiff_t>(next),
+                                      drawn.begin() + static_cast<std::ptrdiff_t>(next + row.pieces)});
+        next += row.pieces;
+        EXPECT_TRUE(part.oneBitmap);
+        EXPECT_EQ(part.bitmap, "scrollbar.bmp");
+        EXPECT_EQ(part.source, row.source);
+        EXPECT_EQ(part.dest, row.dest);
     }
+    EXPECT_EQ(next, drawn.size()) << "nothing else drawn over the bar";
     // The thumb shows the view's share of the content and the rail sits on its centre.
     const Rect thumb = bar->PartRect(SCROLL_PART_THUMB);
     const int track = pos.Width() - 2 * 16;
@@ -185,7 +210,7 @@ TEST(Paint, EditTextIsLeftToTheNativeEditorWhileEditing) {
     const std::u16string text = shipped.window.FindControl("txtInput")->Text();
     auto countText = [&] {
         CRecordingPainter painter;
-        shipped.window.Paint(painter);
+        shipped.Render(painter);
         int n = 0;
         for (const auto& call : painter.calls) n += call.what == "text" && call.text == text;
         return n;
@@ -205,10 +230,13 @@ struct CSmallTree {
         manager.SetPackage(package.get());
         manager.AttachRoot(std::move(build.document.root));
         manager.SetClientSize(Size{40, 20});
-        manager.Paint(painter);
+        manager.SetImageDecoder(&decoder);
+        manager.UpdateLayout();
+        manager.Paint(painter, Rect{0, 0, 40, 20});
     }
     test::Bytes zip;
     std::unique_ptr<CZipPackage> package;
+    CBlankImageDecoder decoder;
     CUiManager manager;
     CRecordingPainter painter;
 };
@@ -284,11 +312,11 @@ TEST(Paint, ImageSourceIsClampedAndMissingImagesAreSkipped) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.image);
         CSmallTree tree(std::string("<Button normalimage=\"") + row.image + "\"/>");
-        auto images = tree.painter.Images();
+        auto images = tree.painter.BitmapsIn(Rect{0, 0, 40, 20});
         ASSERT_EQ(images.size(), row.draws);
         if (row.draws == 0) continue;
-        EXPECT_EQ(images[0].image.source, row.source);
-        EXPECT_EQ(images[0].image.dest, row.dest);
+        EXPECT_EQ(images[0].source, row.source);
+        EXPECT_EQ(images[0].area, row.dest);
     }
 }
 

@@ -33,7 +33,8 @@ bool Exercise(const std::string& xml) {
     manager.AttachRoot(std::move(build.document.root));
     manager.SetClientSize(Size{500, 400});
     test::CRecordingPainter painter;
-    manager.Paint(painter);
+    manager.UpdateLayout();
+    manager.Paint(painter, Rect{0, 0, 500, 400});
     for (Point p : {Point{470, 10}, Point{100, 40}, Point{60, 67}, Point{180, 67}, Point{250, 200}}) {
         manager.HitTest(p, false);
         manager.PointerMove(p);
@@ -42,7 +43,8 @@ bool Exercise(const std::string& xml) {
     }
     manager.KeyDown(Key::Tab);
     manager.KeyDown(Key::Space);
-    manager.Paint(painter);
+    manager.UpdateLayout();
+    manager.Paint(painter, Rect{0, 0, 500, 400});
     return true;
 }
 

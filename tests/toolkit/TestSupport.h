@@ -65,17 +65,20 @@ inline Bytes PngHeader(int width, int height) {
 class CRecordingPainter : public IPainter {
 public:
     struct Call {
-        std::string what;  // "fill", "gradient", "border", "image", "text", "clip", "unclip"
-        Rect area;
+        std::string what;  // "fill", "gradient", "border", "bitmap", "text", "clip", "unclip"
+        Rect area;         // "bitmap": the destination
         Argb color = 0;
         Argb color2 = 0;
         int width = 0;
-        ImagePaint image;
+        std::string bitmap;  // "bitmap": the image's package entry
+        Rect source;         // "bitmap": bitmap pixels
+        int alpha = 0;       // "bitmap"
         std::u16string text;
         FontStyle font;
         TextFormat format;
     };
     std::vector<Call> calls;
+    double pixelRatio = 1.0;
 
     static Call Make(std::string what, Rect area = {}, Argb color = 0, Argb color2 = 0,
                      int width = 0) {
@@ -95,9 +98,11 @@ public:
     void DrawBorder(const Rect& area, int width, Argb color) override {
         calls.push_back(Make("border", area, color, 0, width));
     }
-    void DrawImage(const ImagePaint& image) override {
-        Call call = Make("image", image.dest);
-        call.image = image;
+    void DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& dest, int alpha) override {
+        Call call = Make("bitmap", dest);
+        call.bitmap = bitmap.name;
+        call.source = source;
+        call.alpha = alpha;
         calls.push_back(call);
     }
     void DrawText(const Rect& area, const std::u16string& text, const FontStyle& font, Argb color,
@@ -110,15 +115,46 @@ public:
     }
     void PushClip(const Rect& area) override { calls.push_back(Make("clip", area)); }
     void PopClip() override { calls.push_back(Make("unclip")); }
+    double PixelRatio() const override { return pixelRatio; }
 
-    std::vector<Call> Images() const {
+    // The bitmap pieces whose destination lies inside `area`, in order.
+    std::vector<Call> BitmapsIn(const Rect& area) const {
         std::vector<Call> out;
         for (const Call& c : calls) {
-            if (c.what == "image") out.push_back(c);
+            if (c.what == "bitmap" && area.Intersect(c.area) == c.area) out.push_back(c);
         }
         return out;
     }
 };
+
+// The smallest rectangle holding both.
+inline Rect Union(const Rect& a, const Rect& b) {
+    if (a.IsEmpty()) return b;
+    if (b.IsEmpty()) return a;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+// What a run of bitmap pieces covers: one image, nine-sliced or not, as the control asked.
+struct Footprint {
+    std::string bitmap;   // the entry of the first piece
+    Rect source;          // bounding box of the pieces' sources
+    Rect dest;            // bounding box of their destinations
+    std::size_t pieces = 0;
+    bool oneBitmap = true;  // every piece from the same entry
+};
+
+inline Footprint FootprintOf(const std::vector<CRecordingPainter::Call>& pieces) {
+    Footprint footprint;
+    for (const auto& piece : pieces) {
+        if (footprint.pieces == 0) footprint.bitmap = piece.bitmap;
+        footprint.oneBitmap = footprint.oneBitmap && piece.bitmap == footprint.bitmap;
+        footprint.source = Union(footprint.source, piece.source);
+        footprint.dest = Union(footprint.dest, piece.area);
+        ++footprint.pieces;
+    }
+    return footprint;
+}
 
 // A window that loads the package resource ("ZIPRES", 132) and records its hooks.
 class CTestWindow : public CWindowImplBase {
@@ -139,10 +175,13 @@ public:
         CWindowImplBase::OnFinalMessage();
         ++finalCalls;
     }
+    void OnShowStateChanged(ShowState state) override { states.push_back(state); }
+    void OnLoadFailed(const Notification& m) override { Record(m); }
     const CNotifyMap& NotifyMap() const override { return notifyMap; }
 
     // "type name" of every notification that reached a handler.
     std::vector<std::string> received;
+    std::vector<ShowState> states;  // every OnShowStateChanged
     int initCalls = 0;
     int finalCalls = 0;
 
@@ -162,9 +201,16 @@ inline std::vector<EmbeddedResource> SkinResources(const Bytes& zip) {
 
 // The window over the skin package embedded in the program, laid out at `size`.
 struct CShippedWindow {
-    explicit CShippedWindow(Size size) {
+    // With `nativeTextEditor` the backend answers that a native editor shows the RichEdit's text.
+    explicit CShippedWindow(Size size, bool nativeTextEditor = false) {
+        backend.textEditorShowsText = nativeTextEditor;
         created = window.Create(u"八字排盘-青禾", TEST_WINDOW_STYLE, 0, Rect{0, 0, size.cx, size.cy});
         window.Manager().UpdateLayout();
+    }
+    // Lays out what changed, then paints the whole window: one frame.
+    void Render(IPainter& painter) {
+        window.Manager().UpdateLayout();
+        window.Paint(painter);
     }
     CControl* At(std::initializer_list<std::size_t> path) const {
         CControl* c = window.Manager().Root();

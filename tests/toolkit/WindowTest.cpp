@@ -158,16 +158,24 @@ TEST(WindowImplBase, EmptyWindowIgnoresPointerAndKeys) {
     EXPECT_EQ(window.HitTest(Point{250, 10}), HitZone::Client);
 }
 
-TEST(WindowImplBase, CreationStyleAndClass) {
+TEST(WindowImplBase, CreationInPlainTerms) {
     CShippedWindow shipped(Size{500, 400});
     const NativeWindowParams& params = shipped.backend.createParams;
     EXPECT_EQ(params.className, "TavrinCx");
-    EXPECT_EQ(params.classStyle, CLASS_STYLE_DBLCLKS);
     EXPECT_EQ(params.title, u"八字排盘-青禾");
-    EXPECT_EQ(params.style & WINDOW_STYLE_CAPTION, 0u) << "the skin draws the title bar";
-    // Visible, the overlapped window's frame, system menu and boxes without its caption bits,
-    // clipping siblings and children.
-    EXPECT_EQ(params.style, 0x160F0000u);
+    EXPECT_TRUE(params.frameless) << "the skin draws the title bar";
+    EXPECT_TRUE(params.resizable) << "WS_OVERLAPPEDWINDOW holds the thick frame";
+    EXPECT_TRUE(params.visible) << "WS_VISIBLE";
+    EXPECT_TRUE(params.doubleClicks) << "CS_DBLCLKS";
+    EXPECT_EQ(params.rect, (Rect{0, 0, 500, 400}));
+
+    CHeadlessBackend backend;
+    CResourceRegistry resources;
+    CTestWindow hidden(backend, resources);
+    ASSERT_TRUE(hidden.Create(u"t", 0x00C00000u, 0, Rect{10, 20, 110, 220}));
+    EXPECT_FALSE(backend.createParams.visible);
+    EXPECT_FALSE(backend.createParams.resizable) << "a caption without the thick frame";
+    EXPECT_EQ(hidden.State(), ShowState::Hidden);
 }
 
 TEST(WindowImplBase, MessageLoopRunsUntilTheQuitMessage) {
@@ -246,13 +254,18 @@ TEST(WindowImplBase, CentringKeepsALargeWindowInsideTheWorkArea) {
 TEST(WindowImplBase, IconsFromTheIconGroup) {
     CShippedWindow shipped(Size{500, 400});
     ASSERT_TRUE(shipped.window.SetIcon(RESOURCE_ID_ICON));
-    ASSERT_EQ(shipped.backend.icons.size(), 2u);
-    EXPECT_EQ(shipped.backend.icons[0].width, 32);
-    EXPECT_EQ(shipped.backend.icons[0].bitCount, 32);
-    EXPECT_EQ(shipped.backend.icons[1].width, 16);
-    EXPECT_EQ(shipped.backend.icons[1].bitCount, 32);
+    // Every image of the group, in its order: 16 and 32 px at 256 colours, then 16, 32, 48
+    // and 128 px at 32 bits.
+    const std::pair<int, int> expected[] = {{16, 8}, {32, 8}, {16, 32}, {32, 32}, {48, 32}, {128, 32}};
+    ASSERT_EQ(shipped.backend.icons.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shipped.backend.icons[i].width, expected[i].first);
+        EXPECT_EQ(shipped.backend.icons[i].height, expected[i].first);
+        EXPECT_EQ(shipped.backend.icons[i].bitCount, expected[i].second);
+    }
     EXPECT_FALSE(shipped.window.SetIcon(108));
-    EXPECT_EQ(shipped.backend.icons.size(), 2u);
+    EXPECT_EQ(shipped.backend.icons.size(), std::size(expected)) << "nothing set for a missing group";
 }
 
 }  // namespace

@@ -8,12 +8,15 @@ CButton::CButton() { format = TextFormat{TextHAlign::Center, TextVAlign::Center,
 
 // A click, as the manager and this control produce it:
 //   press inside    -> the control gets the focus, the mouse is captured, the button is pushed
+//                      (the second press of a double click is a press like the first)
 //   pointer moves   -> pushed follows whether the pointer is inside; hot follows the pointer
 //   release         -> capture ends; inside, still visible and enabled -> Activate -> "click"
 //   (Option)        -> after "click": Selected -> quiet clearing of its group -> "selectchanged"
+//   capture lost    -> (window deactivated, capture taken) no longer pushed, no click
 void CButton::DoEvent(const ControlEvent& event) {
     switch (event.kind) {
         case EventKind::PointerDown:
+        case EventKind::DoubleClick:
             if (IsEnabled()) {
                 captured = pushed = true;
                 Invalidate();
@@ -33,6 +36,12 @@ void CButton::DoEvent(const ControlEvent& event) {
                 captured = pushed = false;
                 Invalidate();
                 if (Pos().Contains(event.point)) Activate();
+            }
+            return;
+        case EventKind::CaptureLost:
+            if (captured || pushed) {
+                captured = pushed = false;
+                Invalidate();
             }
             return;
         case EventKind::KeyDown:

@@ -11,6 +11,7 @@ public:
     std::string_view ClassName() const override { return "ButtonUI"; }
     void DoEvent(const ControlEvent& event) override;
     bool IsTabStop() const override { return true; }
+    CursorShape Cursor() const override { return CursorShape::Hand; }
     bool SetAttribute(std::string_view attrName, std::string_view value,
                       std::vector<std::string>* problems) override;
     // Sends "click" when visible and enabled; false when it did not.

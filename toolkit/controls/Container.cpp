@@ -141,15 +141,27 @@ bool CContainer::SetAttribute(std::string_view attrName, std::string_view value,
     return true;
 }
 
-void CContainer::Paint(IPainter& painter) {
-    CControl::Paint(painter);
-    painter.PushClip(InnerRect());
+void CContainer::DoEvent(const ControlEvent& event) {
+    if (event.kind == EventKind::Wheel) {
+        for (CScrollBar* bar : {vScrollBar.get(), hScrollBar.get()}) {
+            if (bar != nullptr && bar->IsVisible() && bar->IsEnabled()) return bar->DoEvent(event);
+        }
+    }
+    CControl::DoEvent(event);
+}
+
+void CContainer::Paint(IPainter& painter, const Rect& invalid) {
+    if (Pos().Intersect(invalid).IsEmpty()) return;
+    CControl::Paint(painter, invalid);
+    const Rect inner = InnerRect();
+    painter.PushClip(inner);
+    const Rect childInvalid = invalid.Intersect(inner);
     for (auto& item : items) {
-        if (item->IsVisible()) item->Paint(painter);
+        if (item->IsVisible()) item->Paint(painter, childInvalid);
     }
     painter.PopClip();
     for (CScrollBar* bar : {vScrollBar.get(), hScrollBar.get()}) {
-        if (bar != nullptr && bar->IsVisible()) bar->Paint(painter);
+        if (bar != nullptr && bar->IsVisible()) bar->Paint(painter, invalid);
     }
 }
 

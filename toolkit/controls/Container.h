@@ -40,7 +40,9 @@ public:
     void ForEach(const std::function<void(CControl&)>& visit) override;
     bool SetAttribute(std::string_view attrName, std::string_view value,
                       std::vector<std::string>* problems) override;
-    void Paint(IPainter& painter) override;
+    // A wheel scrolls the vertical bar, else the horizontal one; without bars it goes up.
+    void DoEvent(const ControlEvent& event) override;
+    void Paint(IPainter& painter, const Rect& invalid) override;
 
 protected:
     // Where the children go: places them inside `inner` and answers the extent they need

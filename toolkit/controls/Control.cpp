@@ -32,6 +32,11 @@ void CControl::SetVisible(bool value) {
     if (visible == value) return;
     visible = value;
     if (!visible && host != nullptr) host->ControlHidden(*this);
+    // Native parts below (an editor, the browser) follow what the screen shows. A control whose
+    // parent is hidden was not visible before and still is not.
+    if (parent == nullptr || parent->IsVisibleInTree()) {
+        ForEach([](CControl& c) { c.OnVisibleInTreeChanged(c.IsVisibleInTree()); });
+    }
     NeedUpdate();
 }
 
@@ -103,6 +108,9 @@ void CControl::DoEvent(const ControlEvent& event) {
         case EventKind::KillFocus:
             Invalidate();
             break;
+        case EventKind::Wheel:
+            if (parent != nullptr) parent->DoEvent(event);
+            break;
         default:
             break;
     }
@@ -153,7 +161,8 @@ bool CControl::SetAttribute(std::string_view attrName, std::string_view value,
     return true;
 }
 
-void CControl::Paint(IPainter& painter) {
+void CControl::Paint(IPainter& painter, const Rect& invalid) {
+    if (pos.Intersect(invalid).IsEmpty()) return;
     PaintBkColor(painter);
     PaintBkImage(painter);
     PaintStatusImage(painter);
@@ -209,12 +218,12 @@ bool CControl::DrawImage(IPainter& painter, const ImageRef& image, const Rect& a
     paint.hasMask = image.hasMask;
     paint.mask = image.mask;
     paint.fade = image.fade;
-    painter.DrawImage(paint);
+    host->DrawImage(painter, paint);
     return true;
 }
 
 void CControl::Invalidate() {
-    if (host != nullptr) host->SchedulePaint();
+    if (host != nullptr) host->Invalidate(pos);
 }
 
 void CControl::NeedUpdate() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,13 +32,44 @@ struct SizeLimits {
 
 enum class Key { Tab, Return, Space, Escape, Other };
 
-enum class EventKind { PointerDown, PointerUp, PointerMove, PointerEnter, PointerLeave,
-                       SetFocus, KillFocus, KeyDown };
+// Keyboard modifiers held with a key or a pointer event (bit flags).
+constexpr unsigned MODIFIER_NONE = 0;
+constexpr unsigned MODIFIER_SHIFT = 1u << 0;
+constexpr unsigned MODIFIER_CONTROL = 1u << 1;
+constexpr unsigned MODIFIER_ALT = 1u << 2;
+
+// The pointer's shape over a control or a window zone.
+enum class CursorShape { Arrow, Hand, IBeam, SizeHorizontal, SizeVertical, SizeDiagonalDown,
+                         SizeDiagonalUp };
+
+inline void PrintTo(CursorShape shape, std::ostream* os) {
+    constexpr const char* NAMES[] = {"Arrow", "Hand", "IBeam", "SizeHorizontal", "SizeVertical",
+                                     "SizeDiagonalDown", "SizeDiagonalUp"};
+    *os << NAMES[static_cast<int>(shape)];
+}
+
+// Wheel movement of one notch (the unit of ControlEvent::wheelDelta).
+constexpr int WHEEL_NOTCH = 120;
+
+enum class EventKind { PointerDown, DoubleClick, PointerUp, PointerMove, PointerEnter,
+                       PointerLeave, Wheel, CaptureLost, SetFocus, KillFocus, KeyDown, KeyUp,
+                       Text, Timer };
 
 struct ControlEvent {
     EventKind kind = EventKind::PointerMove;
-    Point point;          // pointer events
-    Key key = Key::Other; // KeyDown
+    Point point;                       // pointer events and Wheel
+    Key key = Key::Other;              // KeyDown, KeyUp
+    unsigned modifiers = MODIFIER_NONE;
+    int wheelDelta = 0;                // Wheel: WHEEL_NOTCH per notch, positive away from the user
+    int timerId = 0;                   // Timer
+    std::u16string text;               // Text: typed characters
+
+    static ControlEvent Of(EventKind kind, Point at = {}) {
+        ControlEvent event;
+        event.kind = kind;
+        event.point = at;
+        return event;
+    }
 };
 
 class CControl {
@@ -93,16 +125,21 @@ public:
     virtual void ForEach(const std::function<void(CControl&)>& visit);
     bool IsSelfOrAncestorOf(const CControl* other) const;
 
-    // --- A native editor over the control (none by default) ---
+    // --- Native parts over the control (editors, the browser; none by default) ---
     // Where an open native editor takes its own presses; empty when none is open.
     virtual Rect NativeEditorRect() const { return {}; }
-    // Closes the native editor, if open: the tree is replaced or destroyed.
-    virtual void CloseNativeEditor() {}
+    // Gives back every native part: the tree is replaced or destroyed.
+    virtual void ReleaseNative() {}
+    // This control became visible or hidden on screen (its own flag or an ancestor's).
+    virtual void OnVisibleInTreeChanged(bool /*visibleInTree*/) {}
 
     // --- Events (delivered by the window's manager) ---
+    // The default handles hot state and repaints; a wheel it passes to the parent.
     virtual void DoEvent(const ControlEvent& event);
     // Reached by the Tab key.
     virtual bool IsTabStop() const { return false; }
+    // The pointer's shape over this control.
+    virtual CursorShape Cursor() const { return CursorShape::Arrow; }
 
     // --- Markup ---
     // Applies one attribute; false when this control does not know its name. Problems inside
@@ -111,7 +148,8 @@ public:
                               std::vector<std::string>* problems);
 
     // --- Painting: background colour, bkimage, status image, text, border ---
-    virtual void Paint(IPainter& painter);
+    // Paints when the control's rect meets `invalid` (client pixels); never lays out.
+    virtual void Paint(IPainter& painter, const Rect& invalid);
 
     const Argb& BkColor() const { return bkColor; }
     const ImageRef& BkImage() const { return bkImage; }
@@ -127,7 +165,7 @@ protected:
     bool DrawImage(IPainter& painter, const ImageRef& image);
     bool DrawImage(IPainter& painter, const ImageRef& image, const Rect& area);
 
-    // Setters call these: a repaint, or a layout then a repaint.
+    // Setters call these: a repaint of the control's rect, or a layout then a repaint.
     void Invalidate();
     void NeedUpdate();
     const FontStyle& FontAt(int index) const;  // index -1 or out of range: the default font

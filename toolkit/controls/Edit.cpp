@@ -18,6 +18,7 @@ void CEdit::DoEvent(const ControlEvent& event) {
             StopEditing();
             break;
         case EventKind::PointerDown:
+        case EventKind::DoubleClick:
             StartEditing();
             break;
         default:
@@ -48,7 +49,16 @@ bool CEdit::SetAttribute(std::string_view attrName, std::string_view value,
 
 void CEdit::SetText(const std::u16string& value) {
     CLabel::SetText(value);
-    if (editing && Host() != nullptr) Host()->Hooks().SetEditorText(*this, Text());
+    if (editing && Host() != nullptr) Host()->Hooks().SetLineEditorText(*this, Text());
+}
+
+void CEdit::SetPos(const Rect& rect) {
+    CLabel::SetPos(rect);
+    if (editing && Host() != nullptr) Host()->Hooks().PlaceLineEditor(*this, EditorRect());
+}
+
+void CEdit::OnVisibleInTreeChanged(bool visibleInTree) {
+    if (!visibleInTree) StopEditing();
 }
 
 void CEdit::SetEnabled(bool value) {
@@ -59,7 +69,14 @@ void CEdit::SetEnabled(bool value) {
 void CEdit::StartEditing() {
     if (editing || !IsEnabled() || Host() == nullptr) return;
     editing = true;
-    Host()->Hooks().OpenLineEditor(*this, EditorRect(), Text(), readOnly, maxChars);
+    LineEditorSettings settings;
+    settings.area = EditorRect();
+    settings.text = Text();
+    settings.font = FontAt(FontIndex());
+    settings.textColor = EffectiveTextColor();
+    settings.readOnly = readOnly;
+    settings.maxChars = maxChars;
+    Host()->Hooks().OpenLineEditor(*this, settings);
     Invalidate();
 }
 
@@ -117,14 +134,64 @@ bool CRichEdit::SetAttribute(std::string_view attrName, std::string_view value,
     return true;
 }
 
+void CRichEdit::DoEvent(const ControlEvent& event) {
+    // The toolkit's focus reached the control (Tab): the editor takes the keyboard.
+    if (event.kind == EventKind::SetFocus && editorCreated && Host() != nullptr) {
+        Host()->Hooks().FocusTextEditor(*this);
+    }
+    CContainer::DoEvent(event);
+}
+
 void CRichEdit::SetText(const std::u16string& value) {
     CContainer::SetText(value);
-    if (Host() != nullptr) Host()->Hooks().SetEditorText(*this, Text());
+    if (editorCreated && Host() != nullptr) Host()->Hooks().SetTextEditorText(*this, Text());
+}
+
+TextEditorSettings CRichEdit::EditorSettings() const {
+    TextEditorSettings settings;
+    settings.area = InnerRect();
+    settings.text = Text();
+    settings.font = FontAt(fontIndex);
+    settings.textColor = textColor == 0 ? TEXT_COLOR_DEFAULT : OpaqueRgb(textColor);
+    settings.readOnly = readOnly;
+    settings.multiLine = multiLine;
+    settings.wordWrap = multiLine && !autoHScroll;
+    settings.horizontalBar = HorizontalScrollBar() != nullptr;
+    settings.verticalBar = VerticalScrollBar() != nullptr;
+    settings.visible = IsVisibleInTree();
+    return settings;
+}
+
+Point CRichEdit::ScrollOffset() const {
+    return Point{HorizontalScrollBar() ? HorizontalScrollBar()->ScrollPos() : 0,
+                 VerticalScrollBar() ? VerticalScrollBar()->ScrollPos() : 0};
 }
 
 void CRichEdit::SetPos(const Rect& rect) {
     CContainer::SetPos(rect);
-    if (Host() != nullptr) Host()->Hooks().PlaceTextEditor(*this, InnerRect());
+    if (Host() == nullptr) return;
+    IControlHooks& hooks = Host()->Hooks();
+    if (!editorCreated) {
+        editorCreated = true;
+        editorOffset = Point{};
+        nativeShowsText = hooks.CreateTextEditor(*this, EditorSettings());
+    } else {
+        hooks.PlaceTextEditor(*this, InnerRect());
+    }
+    if (Point offset = ScrollOffset(); offset != editorOffset) {
+        editorOffset = offset;
+        hooks.ScrollTextEditor(*this, offset);
+    }
+}
+
+void CRichEdit::ReleaseNative() {
+    if (!editorCreated) return;
+    editorCreated = nativeShowsText = false;
+    if (Host() != nullptr) Host()->Hooks().DestroyTextEditor(*this);
+}
+
+void CRichEdit::OnVisibleInTreeChanged(bool visibleInTree) {
+    if (editorCreated && Host() != nullptr) Host()->Hooks().ShowTextEditor(*this, visibleInTree);
 }
 
 void CRichEdit::OnEditorTextChanged(const std::u16string& value) { CContainer::SetText(value); }
@@ -135,10 +202,23 @@ void CRichEdit::SetContentSize(Size size) {
     NeedUpdate();
 }
 
+void CRichEdit::OnEditorScrolled(Point offset) {
+    // The editor is there already: remember the offset so the layout that follows does not
+    // send it back.
+    editorOffset = offset;
+    if (CScrollBar* bar = HorizontalScrollBar()) bar->SetScrollPos(offset.x);
+    if (CScrollBar* bar = VerticalScrollBar()) bar->SetScrollPos(offset.y);
+}
+
+void CRichEdit::OnEditorFocused() {
+    if (Host() != nullptr) Host()->SetFocus(this);
+}
+
 Size CRichEdit::ContentExtent(Size /*arranged*/) const { return contentSize; }
 
 void CRichEdit::PaintText(IPainter& painter) {
-    if (Text().empty()) return;
+    // A native editor shows the text itself; drawing it too would show it twice.
+    if (nativeShowsText || Text().empty()) return;
     Rect inner = InnerRect();
     Rect area = inner.Offset(HorizontalScrollBar() ? -HorizontalScrollBar()->ScrollPos() : 0,
                              VerticalScrollBar() ? -VerticalScrollBar()->ScrollPos() : 0);

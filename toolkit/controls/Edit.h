@@ -1,8 +1,9 @@
 // Edit (one line; a native editor is placed over it while it is edited) and RichEdit (a
-// multi-line editor drawn inside the control, with the toolkit's own scroll bars).
+// native multi-line editor inside the control, scrolled by the toolkit's own scroll bars).
 #pragma once
 
 #include "toolkit/controls/Container.h"
+#include "toolkit/controls/ControlHooks.h"
 #include "toolkit/controls/Label.h"
 
 namespace tavrin::ui {
@@ -16,11 +17,14 @@ public:
     std::string_view ClassName() const override { return "EditUI"; }
     void DoEvent(const ControlEvent& event) override;
     bool IsTabStop() const override { return true; }
+    CursorShape Cursor() const override { return CursorShape::IBeam; }
     bool SetAttribute(std::string_view attrName, std::string_view value,
                       std::vector<std::string>* problems) override;
     // While editing, the native editor gets the new text too.
     void SetText(const std::u16string& value) override;
     void SetEnabled(bool value) override;
+    // While editing, the native editor moves with the control.
+    void SetPos(const Rect& rect) override;
 
     bool IsEditing() const { return editing; }
     bool IsReadOnly() const { return readOnly; }
@@ -28,7 +32,8 @@ public:
     // Where the native editor sits: the rect minus textpadding.
     Rect EditorRect() const { return Pos().Deflate(textPadding); }
     Rect NativeEditorRect() const override { return editing ? EditorRect() : Rect{}; }
-    void CloseNativeEditor() override { StopEditing(); }
+    void ReleaseNative() override { StopEditing(); }
+    void OnVisibleInTreeChanged(bool visibleInTree) override;
 
     // Opens the native editor (press, Tab focus); nothing when disabled or already editing.
     void StartEditing();
@@ -57,10 +62,15 @@ class CRichEdit : public CContainer {
 public:
     std::string_view ClassName() const override { return "RichEditUI"; }
     bool IsTabStop() const override { return true; }
+    CursorShape Cursor() const override { return CursorShape::IBeam; }
+    void DoEvent(const ControlEvent& event) override;
     bool SetAttribute(std::string_view attrName, std::string_view value,
                       std::vector<std::string>* problems) override;
     void SetText(const std::u16string& value) override;
+    // The first layout creates the native editor; later ones place it.
     void SetPos(const Rect& rect) override;
+    void ReleaseNative() override;
+    void OnVisibleInTreeChanged(bool visibleInTree) override;
 
     bool IsMultiLine() const { return multiLine; }
     bool IsRich() const { return rich; }
@@ -69,16 +79,24 @@ public:
     int FontIndex() const { return fontIndex; }
     // The editor is live while the control has the focus.
     bool IsEditing() const { return IsFocused(); }
+    // A native editor exists and shows the text (the control then paints none).
+    bool HasNativeEditor() const { return nativeShowsText; }
 
-    // From the backend: the user edited the text / the extent of the laid-out text.
+    // From the backend: the user edited the text; the extent of the laid-out text; the editor
+    // scrolled itself to `offset` (pixels); a press inside the editor.
     void OnEditorTextChanged(const std::u16string& value);
     void SetContentSize(Size size);
+    void OnEditorScrolled(Point offset);
+    void OnEditorFocused();
 
 protected:
     Size ContentExtent(Size arranged) const override;
     void PaintText(IPainter& painter) override;
 
 private:
+    Point ScrollOffset() const;
+    TextEditorSettings EditorSettings() const;
+
     bool multiLine = true;
     bool rich = true;
     bool readOnly = false;
@@ -86,6 +104,9 @@ private:
     int fontIndex = -1;
     Argb textColor = 0;
     Size contentSize;
+    bool editorCreated = false;
+    bool nativeShowsText = false;
+    Point editorOffset;  // the offset the editor was last told or reported
 };
 
 }  // namespace tavrin::ui

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "toolkit/controls/ControlHost.h"
+
 namespace tavrin::ui {
 namespace {
 
@@ -71,14 +73,32 @@ ScrollPart CScrollBar::PartAt(Point point) const {
 
 void CScrollBar::Press(Point point) {
     pushedPart = PartAt(point);
-    dragStart = point;
+    dragStart = pointer = point;
     dragStartPos = scrollPos;
+    repeatTicks = 0;
+    Step();
+    if (pushedPart != SCROLL_PART_THUMB && pushedPart != SCROLL_PART_NONE && Host() != nullptr) {
+        Host()->SetTimer(*this, SCROLLBAR_REPEAT_TIMER, SCROLLBAR_REPEAT_MS);
+    }
+    Invalidate();
+}
+
+void CScrollBar::Step() {
     const int page = horizontal ? Pos().Width() : Pos().Height();
-    const bool beforeThumb = horizontal ? point.x < parts[SCROLL_PART_THUMB].left
-                                        : point.y < parts[SCROLL_PART_THUMB].top;
+    const Rect& thumb = parts[SCROLL_PART_THUMB];
+    const bool beforeThumb = horizontal ? pointer.x < thumb.left : pointer.y < thumb.top;
+    const bool afterThumb = horizontal ? pointer.x >= thumb.right : pointer.y >= thumb.bottom;
     if (pushedPart == SCROLL_PART_BUTTON1) SetScrollPos(scrollPos - SCROLLBAR_LINE_STEP);
     if (pushedPart == SCROLL_PART_BUTTON2) SetScrollPos(scrollPos + SCROLLBAR_LINE_STEP);
-    if (pushedPart == SCROLL_PART_BK) SetScrollPos(beforeThumb ? scrollPos - page : scrollPos + page);
+    // The background pages until the thumb reaches the pointer.
+    if (pushedPart == SCROLL_PART_BK && beforeThumb) SetScrollPos(scrollPos - page);
+    if (pushedPart == SCROLL_PART_BK && afterThumb) SetScrollPos(scrollPos + page);
+}
+
+void CScrollBar::Release() {
+    if (pushedPart == SCROLL_PART_NONE) return;
+    pushedPart = SCROLL_PART_NONE;
+    if (Host() != nullptr) Host()->KillTimer(*this, SCROLLBAR_REPEAT_TIMER);
     Invalidate();
 }
 
@@ -94,12 +114,26 @@ void CScrollBar::DragThumb(Point point) {
 }
 
 void CScrollBar::DoEvent(const ControlEvent& event) {
-    if (!IsEnabled()) return CControl::DoEvent(event);
+    // A disabled bar takes the wheel too: passed up, it would come straight back from the owner.
+    if (!IsEnabled()) return event.kind == EventKind::Wheel ? void() : CControl::DoEvent(event);
     switch (event.kind) {
         case EventKind::PointerDown:
+        case EventKind::DoubleClick:
             Press(event.point);
             return;
+        case EventKind::Timer:
+            // Held down: the part repeats, the end buttons only while the pointer is on them.
+            if (event.timerId != SCROLLBAR_REPEAT_TIMER || pushedPart == SCROLL_PART_NONE) return;
+            if (++repeatTicks < SCROLLBAR_REPEAT_DELAY_TICKS) return;
+            if (pushedPart == SCROLL_PART_BK || parts[pushedPart].Contains(pointer)) Step();
+            return;
+        case EventKind::Wheel: {
+            const long long lines = static_cast<long long>(event.wheelDelta) * SCROLLBAR_WHEEL_LINES / WHEEL_NOTCH;
+            SetScrollPos(ClampCoord(scrollPos - lines * SCROLLBAR_LINE_STEP));
+            return;
+        }
         case EventKind::PointerMove:
+            pointer = event.point;
             if (pushedPart == SCROLL_PART_THUMB) {
                 DragThumb(event.point);
             } else if (ScrollPart part = PartAt(event.point); part != hotPart) {
@@ -108,8 +142,8 @@ void CScrollBar::DoEvent(const ControlEvent& event) {
             }
             return;
         case EventKind::PointerUp:
-            pushedPart = SCROLL_PART_NONE;
-            Invalidate();
+        case EventKind::CaptureLost:
+            Release();
             return;
         case EventKind::PointerLeave:
             hotPart = SCROLL_PART_NONE;

@@ -12,6 +12,13 @@ namespace tavrin::ui {
 constexpr int SCROLLBAR_THICKNESS = 16;
 // Distance one end-button press scrolls (pixels).
 constexpr int SCROLLBAR_LINE_STEP = 8;
+// Lines one wheel notch scrolls.
+constexpr int SCROLLBAR_WHEEL_LINES = 3;
+// A part held down repeats its step: every SCROLLBAR_REPEAT_MS milliseconds once it has been
+// held for SCROLLBAR_REPEAT_DELAY_TICKS of them.
+constexpr int SCROLLBAR_REPEAT_MS = 50;
+constexpr int SCROLLBAR_REPEAT_DELAY_TICKS = 8;
+constexpr int SCROLLBAR_REPEAT_TIMER = 1;
 
 enum ScrollPart { SCROLL_PART_BUTTON1, SCROLL_PART_BUTTON2, SCROLL_PART_THUMB, SCROLL_PART_RAIL,
                   SCROLL_PART_BK, SCROLL_PART_COUNT, SCROLL_PART_NONE = SCROLL_PART_COUNT };
@@ -46,6 +53,10 @@ protected:
 private:
     ScrollPart PartAt(Point point) const;
     void Press(Point point);
+    // One step of the pressed part: a line for the end buttons, a page towards the pointer
+    // for the background.
+    void Step();
+    void Release();
     void DragThumb(Point point);
     void PaintPart(IPainter& painter, ScrollPart part);
 
@@ -56,6 +67,8 @@ private:
     ScrollPart pushedPart = SCROLL_PART_NONE;
     Point dragStart;
     int dragStartPos = 0;
+    Point pointer;          // where the pointer last was while a part is pressed
+    int repeatTicks = 0;    // timer ticks since the press
     std::array<Rect, SCROLL_PART_COUNT> parts{};
     std::array<std::array<ImageRef, SCROLL_STATE_COUNT>, SCROLL_PART_COUNT> images{};
 };

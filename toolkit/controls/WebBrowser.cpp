@@ -10,7 +10,7 @@ void CWebBrowser::SetPos(const Rect& rect) {
     if (Host() == nullptr) return;
     if (!created) {
         created = true;
-        Host()->Hooks().CreateBrowser(*this, rect);
+        Host()->Hooks().CreateBrowser(*this, rect, IsVisibleInTree());
         if (autoNavigate && !homePage.empty()) Navigate(homePage);
     } else {
         Host()->Hooks().PlaceBrowser(*this, rect);
@@ -29,10 +29,31 @@ bool CWebBrowser::SetAttribute(std::string_view attrName, std::string_view value
     return true;
 }
 
+void CWebBrowser::ReleaseNative() {
+    if (!created) return;
+    created = false;
+    if (Host() != nullptr) Host()->Hooks().DestroyBrowser(*this);
+}
+
+void CWebBrowser::OnVisibleInTreeChanged(bool visibleInTree) {
+    if (created && Host() != nullptr) Host()->Hooks().ShowBrowser(*this, visibleInTree);
+}
+
 void CWebBrowser::Navigate(const std::u16string& url) {
     if (!created || Host() == nullptr) return;
     currentUrl = url;
     Host()->Hooks().NavigateBrowser(*this, url);
+}
+
+void CWebBrowser::ShowHtml(const std::u16string& html) {
+    if (!created || Host() == nullptr) return;
+    currentUrl.clear();
+    Host()->Hooks().SetBrowserHtml(*this, html);
+}
+
+void CWebBrowser::OnLoadFailed(const std::u16string& url) {
+    failedUrl = url;
+    SendNotify(NOTIFY_LOAD_FAILED);
 }
 
 }  // namespace tavrin::ui

@@ -1,10 +1,14 @@
 // WebBrowser: a model of the hosted browser. It is created at its first layout (hidden tab
-// pages are not laid out) and then, with autonavi, navigates to its home page.
+// pages are not laid out) and then, with autonavi, navigates to its home page. A page that
+// cannot be loaded sends the notification "loadfailed".
 #pragma once
 
 #include "toolkit/controls/Control.h"
 
 namespace tavrin::ui {
+
+// The notification a WebBrowser sends when a page cannot be loaded.
+inline constexpr char NOTIFY_LOAD_FAILED[] = "loadfailed";
 
 class CWebBrowser : public CControl {
 public:
@@ -12,20 +16,28 @@ public:
     void SetPos(const Rect& rect) override;
     bool SetAttribute(std::string_view attrName, std::string_view value,
                       std::vector<std::string>* problems) override;
+    void ReleaseNative() override;
+    void OnVisibleInTreeChanged(bool visibleInTree) override;
 
     bool IsCreated() const { return created; }
     const std::u16string& HomePage() const { return homePage; }
     bool AutoNavigate() const { return autoNavigate; }
-    // The address last navigated to ("" before the first navigation).
+    // The address last navigated to ("" before the first navigation and after ShowHtml).
     const std::u16string& CurrentUrl() const { return currentUrl; }
-    // Does nothing before the browser exists.
+    // Both do nothing before the browser exists. ShowHtml shows a page of our own.
     void Navigate(const std::u16string& url);
+    void ShowHtml(const std::u16string& html);
+
+    // From the backend: the page at `url` could not be loaded.
+    void OnLoadFailed(const std::u16string& url);
+    const std::u16string& FailedUrl() const { return failedUrl; }
 
 private:
     bool created = false;
     bool autoNavigate = false;
     std::u16string homePage;
     std::u16string currentUrl;
+    std::u16string failedUrl;
 };
 
 }  // namespace tavrin::ui

@@ -1,10 +1,12 @@
 // The drawing interface controls paint through. The Qt backend implements it; tests record
-// the calls. Coordinates are window client pixels.
+// the calls. Coordinates are window client pixels (logical pixels: on a high-density screen one
+// of them covers PixelRatio() device pixels).
 #pragma once
 
 #include <ostream>
 #include <string>
 
+#include "toolkit/core/Bitmap.h"
 #include "toolkit/core/Geometry.h"
 
 namespace tavrin::ui {
@@ -29,8 +31,9 @@ struct TextFormat {
     friend bool operator==(const TextFormat&, const TextFormat&) = default;
 };
 
-// One image draw, resolved against the control: `source` is clamped to the image and never
-// empty, `dest` is absolute and already clipped to the control.
+// One image draw as a control asks for it, resolved against the control: `source` is clamped
+// to the image and never empty, `dest` is absolute and already clipped to the control. The
+// window's image cache turns it into plain bitmap draws.
 struct ImagePaint {
     std::string file;  // entry name in the skin package, as the markup wrote it
     Rect source;
@@ -65,13 +68,18 @@ public:
     virtual void FillVerticalGradient(const Rect& area, Argb top, Argb bottom) = 0;
     // A frame of `width` pixels inside `area`; the colour is opaque.
     virtual void DrawBorder(const Rect& area, int width, Argb color) = 0;
-    virtual void DrawImage(const ImagePaint& image) = 0;
+    // Draws the `source` pixels of a premultiplied bitmap stretched over `dest`, at an opacity
+    // of alpha / 255 (0..255).
+    virtual void DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& dest,
+                            int alpha) = 0;
     // The colour is opaque.
     virtual void DrawText(const Rect& area, const std::u16string& text, const FontStyle& font,
                           Argb color, const TextFormat& format) = 0;
     // Clips are nested: each push intersects with the one before until its pop.
     virtual void PushClip(const Rect& area) = 0;
     virtual void PopClip() = 0;
+    // Device pixels per window pixel: 1 on a plain screen, 2 on a high-density one.
+    virtual double PixelRatio() const = 0;
 };
 
 }  // namespace tavrin::ui

@@ -1,14 +1,24 @@
-// A window backend without a screen: it queues posted messages and records everything the
-// window and its controls ask of the platform, for tests.
+// A window backend without a screen: it queues posted messages for tests to pump, lays out
+// when asked before the next message, answers blank bitmaps for images, and records everything
+// the window and its controls ask of the platform.
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "toolkit/window/WindowBackend.h"
 
 namespace tavrin::ui {
+
+// Decodes nothing: a PNG or BMP becomes an opaque grey bitmap of the size its header gives,
+// so layout and image selection can be checked without a platform decoder.
+class CBlankImageDecoder final : public IImageDecoder {
+public:
+    static constexpr Argb BLANK_PIXEL = 0xFF808080u;
+    std::optional<Bitmap> Decode(std::span<const unsigned char> bytes) const override;
+};
 
 class CHeadlessBackend : public IWindowBackend {
 public:
@@ -17,27 +27,25 @@ public:
         std::u16string caption;
         MessageIcon icon;
     };
-    struct EditorCall {
-        std::string what;   // "open", "close", "place", "text"
+    // One call of a native-part hook, in order.
+    struct NativeCall {
+        std::string what;   // "open", "place", "text", "close" (line editor); "create", "place",
+                            // "show", "hide", "scroll", "text", "focus", "destroy" (text editor);
+                            // "create", "place", "show", "hide", "navigate", "html", "destroy"
+                            // (browser)
         CControl* owner;
         Rect area;
-        std::u16string text;
-    };
-    struct BrowserCall {
-        std::string what;   // "create", "place", "navigate"
-        CWebBrowser* owner;
-        Rect area;
-        std::u16string url;
+        std::u16string text;  // text, url or html
+        Point offset;         // "scroll"
     };
 
     // --- What tests set ---
-    bool failApartment = false;
     bool failCreate = false;
     Rect workArea{0, 0, 1920, 1040};
+    // What CreateTextEditor answers: whether a native editor shows the RichEdit's text.
+    bool textEditorShowsText = false;
 
     // --- What tests read ---
-    int apartmentInits = 0;
-    int apartmentShutdowns = 0;
     bool created = false;
     bool destroyed = false;
     NativeWindowParams createParams;
@@ -45,53 +53,80 @@ public:
     std::vector<ShowState> showStates;
     Size minimumSize;
     std::vector<std::pair<Size, Size>> regions;
-    std::vector<IconImage> icons;  // large, small per SetIcons call
+    std::vector<IconImage> icons;  // the images of the last SetIcons
+    std::vector<CursorShape> cursors;
     int moves = 0;
     std::vector<HitZone> resizes;
     std::vector<MessageBoxCall> messageBoxes;
     std::vector<int> exitRequests;
-    std::vector<EditorCall> editorCalls;
-    std::vector<BrowserCall> browserCalls;
-    int paintRequests = 0;
+    LineEditorSettings lineEditor;      // of the last OpenLineEditor
+    TextEditorSettings textEditor;      // of the last CreateTextEditor
+    std::vector<NativeCall> editorCalls;
+    std::vector<NativeCall> browserCalls;
+    std::vector<Rect> invalidated;
+    int layoutRequests = 0;
+    std::map<int, int> timers;  // running: id -> milliseconds
     std::deque<WindowMessage> queue;
 
     // Queue helpers.
     void PostPointerClick(Point point);
-    void PostKey(Key key);
+    void PostKey(Key key, unsigned modifiers = MODIFIER_NONE);
+    // Lays out when asked to, then paints the whole client area, as a frame of a real backend.
+    void RenderFrame(IPainter& painter);
+    IWindowTarget* Target() const { return messageTarget; }
 
     // IWindowBackend
-    bool InitializeApartment() override;
-    void ShutdownApartment() override;
-    bool CreateNativeWindow(const NativeWindowParams& params, IMessageTarget* target) override;
+    bool CreateNativeWindow(const NativeWindowParams& params, IWindowTarget* target) override;
     void DestroyNativeWindow() override;
-    IMessageTarget* Target() const override { return messageTarget; }
     void MoveWindow(const Rect& rect) override { windowRect = rect; }
     Rect WorkArea() const override { return workArea; }
     void SetShowState(ShowState state) override { showStates.push_back(state); }
     void SetMinimumSize(Size size) override { minimumSize = size; }
     void SetWindowRegion(Size size, Size corner) override { regions.emplace_back(size, corner); }
-    void SetIcons(const IconImage& large, const IconImage& small) override;
+    void SetIcons(std::span<const IconImage> images) override;
+    void SetCursor(CursorShape shape) override { cursors.push_back(shape); }
     void BeginMove() override { ++moves; }
     void BeginResize(HitZone zone) override { resizes.push_back(zone); }
+    const IImageDecoder& ImageDecoder() const override { return decoder; }
     void PostWindowMessage(const WindowMessage& message) override { queue.push_back(message); }
-    std::optional<WindowMessage> NextMessage() override;
+    // Delivers the queue in order (laying out between messages when asked) until a Quit,
+    // which it answers; MESSAGE_LOOP_DRAINED when the queue runs out first.
+    int Run() override;
+    void Quit(int exitCode) override;
     void ShowMessageBox(const std::u16string& text, const std::u16string& caption,
                         MessageIcon icon) override;
     void ExitProcess(int exitCode) override { exitRequests.push_back(exitCode); }
 
     // IControlHooks
-    void SchedulePaint() override { ++paintRequests; }
-    void OpenLineEditor(CEdit& owner, const Rect& area, const std::u16string& text, bool readOnly,
-                        int maxChars) override;
+    void InvalidateRect(const Rect& area) override { invalidated.push_back(area); }
+    void ScheduleLayout() override;
+    void StartTimer(int timerId, int milliseconds) override { timers[timerId] = milliseconds; }
+    void StopTimer(int timerId) override { timers.erase(timerId); }
+    void OpenLineEditor(CEdit& owner, const LineEditorSettings& settings) override;
+    void PlaceLineEditor(CEdit& owner, const Rect& area) override;
+    void SetLineEditorText(CEdit& owner, const std::u16string& text) override;
     void CloseLineEditor(CEdit& owner) override;
+    bool CreateTextEditor(CRichEdit& owner, const TextEditorSettings& settings) override;
     void PlaceTextEditor(CRichEdit& owner, const Rect& area) override;
-    void SetEditorText(CControl& owner, const std::u16string& text) override;
-    void CreateBrowser(CWebBrowser& owner, const Rect& area) override;
+    void ShowTextEditor(CRichEdit& owner, bool visible) override;
+    void ScrollTextEditor(CRichEdit& owner, Point offset) override;
+    void SetTextEditorText(CRichEdit& owner, const std::u16string& text) override;
+    void FocusTextEditor(CRichEdit& owner) override;
+    void DestroyTextEditor(CRichEdit& owner) override;
+    void CreateBrowser(CWebBrowser& owner, const Rect& area, bool visible) override;
     void PlaceBrowser(CWebBrowser& owner, const Rect& area) override;
+    void ShowBrowser(CWebBrowser& owner, bool visible) override;
     void NavigateBrowser(CWebBrowser& owner, const std::u16string& url) override;
+    void SetBrowserHtml(CWebBrowser& owner, const std::u16string& html) override;
+    void DestroyBrowser(CWebBrowser& owner) override;
 
 private:
-    IMessageTarget* messageTarget = nullptr;
+    void Record(std::vector<NativeCall>& calls, std::string what, CControl& owner, Rect area = {},
+                std::u16string text = {}, Point offset = {});
+
+    IWindowTarget* messageTarget = nullptr;
+    CBlankImageDecoder decoder;
+    bool layoutPending = false;
 };
 
 }  // namespace tavrin::ui

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "toolkit/resources/ImageHeader.h"
-#include "toolkit/resources/ZipPackage.h"
-
 namespace tavrin::ui {
 namespace {
 
@@ -20,30 +17,56 @@ constexpr int LAYOUT_PASSES_MAX = 3;
 
 }  // namespace
 
+// The hooks of a manager without a window: every request goes nowhere, no native part exists.
+class CNoHooks final : public IControlHooks {
+public:
+    void InvalidateRect(const Rect&) override {}
+    void ScheduleLayout() override {}
+    void StartTimer(int, int) override {}
+    void StopTimer(int) override {}
+    void OpenLineEditor(CEdit&, const LineEditorSettings&) override {}
+    void PlaceLineEditor(CEdit&, const Rect&) override {}
+    void SetLineEditorText(CEdit&, const std::u16string&) override {}
+    void CloseLineEditor(CEdit&) override {}
+    bool CreateTextEditor(CRichEdit&, const TextEditorSettings&) override { return false; }
+    void PlaceTextEditor(CRichEdit&, const Rect&) override {}
+    void ShowTextEditor(CRichEdit&, bool) override {}
+    void ScrollTextEditor(CRichEdit&, Point) override {}
+    void SetTextEditorText(CRichEdit&, const std::u16string&) override {}
+    void FocusTextEditor(CRichEdit&) override {}
+    void DestroyTextEditor(CRichEdit&) override {}
+    void CreateBrowser(CWebBrowser&, const Rect&, bool) override {}
+    void PlaceBrowser(CWebBrowser&, const Rect&) override {}
+    void ShowBrowser(CWebBrowser&, bool) override {}
+    void NavigateBrowser(CWebBrowser&, const std::u16string&) override {}
+    void SetBrowserHtml(CWebBrowser&, const std::u16string&) override {}
+    void DestroyBrowser(CWebBrowser&) override {}
+};
+
 CUiManager::CUiManager(IControlHooks* hooks) : hooks(hooks) {}
 
 CUiManager::~CUiManager() {
     focus = hotControl = captureControl = nullptr;
-    CloseEditors();
+    ReleaseNative();
     root.reset();
 }
 
-void CUiManager::CloseEditors() {
-    // A native editor must not outlive the edit it belongs to.
-    if (!root) return;
-    root->ForEach([](CControl& c) { c.CloseNativeEditor(); });
+void CUiManager::ReleaseNative() {
+    // A native part must not outlive the control it belongs to.
+    StopAllTimers();
+    if (root) root->ForEach([](CControl& c) { c.ReleaseNative(); });
 }
 
 void CUiManager::SetHooks(IControlHooks* newHooks) { hooks = newHooks; }
 
 IControlHooks& CUiManager::Hooks() const {
-    static IControlHooks NO_HOOKS;
+    static CNoHooks NO_HOOKS;
     return hooks != nullptr ? *hooks : NO_HOOKS;
 }
 
 void CUiManager::AttachRoot(std::unique_ptr<CControl> newRoot) {
     focus = hotControl = captureControl = nullptr;
-    CloseEditors();
+    ReleaseNative();
     root = std::move(newRoot);
     if (root) root->SetHost(this, nullptr);
     MarkLayoutDirty();
@@ -65,21 +88,16 @@ const FontStyle& CUiManager::Font(int index) const {
 
 void CUiManager::SetPackage(const CZipPackage* package) {
     imagePackage = package;
-    imageSizes.clear();
+    images.SetPackage(package);
 }
 
+void CUiManager::SetImageDecoder(const IImageDecoder* decoder) { images.SetDecoder(decoder); }
+
 std::optional<Size> CUiManager::ImageSize(const std::string& file) const {
-    if (imagePackage == nullptr) return std::nullopt;
-    std::string key = CZipPackage::NormaliseName(file);
-    auto it = imageSizes.find(key);
-    if (it != imageSizes.end()) return it->second;
-    std::optional<Size> size;
-    if (auto header = imagePackage->ReadPrefix(file, IMAGE_HEADER_BYTES)) {
-        size = ReadImageSize(*header);
-    }
-    imageSizes.emplace(key, size);
-    return size;
+    return images.ImageSize(file);
 }
+
+void CUiManager::DrawImage(IPainter& painter, const ImagePaint& image) { images.Draw(painter, image); }
 
 void CUiManager::SetClientSize(Size size) {
     size.cx = std::clamp(size.cx, 0, COORD_LIMIT);
@@ -91,24 +109,34 @@ void CUiManager::SetClientSize(Size size) {
 
 void CUiManager::MarkLayoutDirty() {
     layoutDirty = true;
-    SchedulePaint();
+    if (!layoutRequested) {
+        layoutRequested = true;
+        Hooks().ScheduleLayout();
+    }
+    Hooks().InvalidateRect(ClientRect());
 }
 
 void CUiManager::UpdateLayout() {
+    layoutRequested = false;
     // A layout can itself change what it depends on (a scroll bar appears and narrows the
     // inner rect); a few passes settle that, and the count is bounded so nothing can loop.
     for (int pass = 0; pass < LAYOUT_PASSES_MAX && layoutDirty; ++pass) {
         layoutDirty = false;
-        if (root) root->SetPos(Rect{0, 0, clientSize.cx, clientSize.cy});
+        if (root) root->SetPos(ClientRect());
     }
     layoutDirty = false;
+    // What the passes asked for is done.
+    layoutRequested = false;
 }
 
-void CUiManager::SchedulePaint() { Hooks().SchedulePaint(); }
+void CUiManager::Invalidate(const Rect& area) {
+    Rect visible = area.Intersect(ClientRect());
+    if (!visible.IsEmpty()) Hooks().InvalidateRect(visible);
+}
 
-void CUiManager::Paint(IPainter& painter) {
-    UpdateLayout();
-    if (root && root->IsVisible()) root->Paint(painter);
+void CUiManager::Paint(IPainter& painter, const Rect& area) {
+    Rect invalid = area.Intersect(ClientRect());
+    if (root && root->IsVisible() && !invalid.IsEmpty()) root->Paint(painter, invalid);
 }
 
 CControl* CUiManager::FindControl(Point point) const {
@@ -150,18 +178,24 @@ HitZone CUiManager::HitTest(Point p, bool maximised) const {
     return HitZone::Client;
 }
 
-void CUiManager::PointerDown(Point point) {
+CursorShape CUiManager::CursorAt(Point point) const {
+    CControl* control = captureControl != nullptr ? captureControl : FindControl(point);
+    return control != nullptr && control->IsEnabled() ? control->Cursor() : CursorShape::Arrow;
+}
+
+void CUiManager::PointerDown(Point point, bool doubleClick) {
     CControl* control = FindControl(point);
     if (control == nullptr) return;
     if (control->IsEnabled()) SetFocus(control);
     captureControl = control;
-    control->DoEvent(ControlEvent{EventKind::PointerDown, point, Key::Other});
+    ControlEvent event = ControlEvent::Of(doubleClick ? EventKind::DoubleClick : EventKind::PointerDown, point);
+    control->DoEvent(event);
 }
 
 void CUiManager::PointerUp(Point point) {
     CControl* control = captureControl;
     captureControl = nullptr;
-    if (control != nullptr) control->DoEvent(ControlEvent{EventKind::PointerUp, point, Key::Other});
+    if (control != nullptr) control->DoEvent(ControlEvent::Of(EventKind::PointerUp, point));
 }
 
 void CUiManager::PointerMove(Point point) {
@@ -169,43 +203,106 @@ void CUiManager::PointerMove(Point point) {
     if (under != hotControl) {
         CControl* old = hotControl;
         hotControl = under;
-        if (old != nullptr) old->DoEvent(ControlEvent{EventKind::PointerLeave, point, Key::Other});
-        if (under != nullptr) under->DoEvent(ControlEvent{EventKind::PointerEnter, point, Key::Other});
+        if (old != nullptr) old->DoEvent(ControlEvent::Of(EventKind::PointerLeave, point));
+        if (under != nullptr) under->DoEvent(ControlEvent::Of(EventKind::PointerEnter, point));
     }
     CControl* target = captureControl != nullptr ? captureControl : under;
-    if (target != nullptr) target->DoEvent(ControlEvent{EventKind::PointerMove, point, Key::Other});
+    if (target != nullptr) target->DoEvent(ControlEvent::Of(EventKind::PointerMove, point));
 }
 
 void CUiManager::PointerLeave() {
     CControl* old = hotControl;
     hotControl = nullptr;
-    if (old != nullptr) old->DoEvent(ControlEvent{EventKind::PointerLeave, POINT_NOWHERE, Key::Other});
+    if (old != nullptr) old->DoEvent(ControlEvent::Of(EventKind::PointerLeave, POINT_NOWHERE));
 }
 
-void CUiManager::KeyDown(Key key) {
+void CUiManager::Wheel(Point point, int delta) {
+    CControl* control = FindControl(point);
+    if (control == nullptr) return;
+    ControlEvent event = ControlEvent::Of(EventKind::Wheel, point);
+    event.wheelDelta = delta;
+    control->DoEvent(event);
+}
+
+void CUiManager::KeyDown(Key key, unsigned modifiers) {
     if (key == Key::Tab) {
-        MoveFocusByTab();
+        MoveFocusByTab((modifiers & MODIFIER_SHIFT) != 0);
         return;
     }
-    if (focus != nullptr) focus->DoEvent(ControlEvent{EventKind::KeyDown, Point{}, key});
+    ControlEvent event = ControlEvent::Of(EventKind::KeyDown);
+    event.key = key;
+    event.modifiers = modifiers;
+    if (focus != nullptr) focus->DoEvent(event);
+}
+
+void CUiManager::KeyUp(Key key, unsigned modifiers) {
+    ControlEvent event = ControlEvent::Of(EventKind::KeyUp);
+    event.key = key;
+    event.modifiers = modifiers;
+    if (focus != nullptr) focus->DoEvent(event);
+}
+
+void CUiManager::TextInput(const std::u16string& text) {
+    ControlEvent event = ControlEvent::Of(EventKind::Text);
+    event.text = text;
+    if (focus != nullptr && !text.empty()) focus->DoEvent(event);
+}
+
+void CUiManager::CancelCapture() {
+    CControl* captured = captureControl;
+    captureControl = nullptr;
+    if (captured != nullptr) captured->DoEvent(ControlEvent::Of(EventKind::CaptureLost, POINT_NOWHERE));
+    PointerLeave();
+}
+
+void CUiManager::SetTimer(CControl& control, int timerId, int milliseconds) {
+    KillTimer(control, timerId);
+    const int id = nextTimerId++;
+    timers.emplace(id, ControlTimer{&control, timerId});
+    Hooks().StartTimer(id, std::max(1, milliseconds));
+}
+
+void CUiManager::KillTimer(CControl& control, int timerId) {
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+        if (it->second.control == &control && it->second.id == timerId) {
+            Hooks().StopTimer(it->first);
+            timers.erase(it);
+            return;
+        }
+    }
+}
+
+void CUiManager::StopAllTimers() {
+    for (const auto& [id, timer] : timers) Hooks().StopTimer(id);
+    timers.clear();
+}
+
+void CUiManager::TimerTick(int timerId) {
+    // A tick already on its way when the timer was stopped finds nothing.
+    auto it = timers.find(timerId);
+    if (it == timers.end()) return;
+    ControlEvent event = ControlEvent::Of(EventKind::Timer);
+    event.timerId = it->second.id;
+    it->second.control->DoEvent(event);
 }
 
 void CUiManager::SetFocus(CControl* control) {
     if (control == focus) return;
     CControl* old = focus;
     focus = nullptr;
-    if (old != nullptr) old->DoEvent(ControlEvent{EventKind::KillFocus, Point{}, Key::Other});
+    if (old != nullptr) old->DoEvent(ControlEvent::Of(EventKind::KillFocus));
     focus = control;
-    if (control != nullptr) control->DoEvent(ControlEvent{EventKind::SetFocus, Point{}, Key::Other});
+    if (control != nullptr) control->DoEvent(ControlEvent::Of(EventKind::SetFocus));
 }
 
-void CUiManager::MoveFocusByTab() {
+void CUiManager::MoveFocusByTab(bool backwards) {
     if (!root) return;
     std::vector<CControl*> stops;
     root->ForEach([&stops](CControl& c) {
         if (c.IsTabStop() && c.IsEnabled() && c.IsVisibleInTree()) stops.push_back(&c);
     });
     if (stops.empty()) return;
+    if (backwards) std::reverse(stops.begin(), stops.end());
     auto it = std::find(stops.begin(), stops.end(), focus);
     SetFocus(it == stops.end() || it + 1 == stops.end() ? stops.front() : *(it + 1));
 }
@@ -214,7 +311,7 @@ void CUiManager::ControlHidden(CControl& control) {
     if (control.IsSelfOrAncestorOf(captureControl)) {
         CControl* captured = captureControl;
         captureControl = nullptr;
-        captured->DoEvent(ControlEvent{EventKind::PointerUp, POINT_NOWHERE, Key::Other});
+        captured->DoEvent(ControlEvent::Of(EventKind::CaptureLost, POINT_NOWHERE));
     }
     if (control.IsSelfOrAncestorOf(hotControl)) PointerLeave();
     if (control.IsSelfOrAncestorOf(focus)) SetFocus(nullptr);

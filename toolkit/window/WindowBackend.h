@@ -1,33 +1,22 @@
-// What the window base needs of the screen: the native window, show states, icons, the
-// message queue, message boxes, process exit and the COM apartment. The Qt backend implements
-// it; CHeadlessBackend records it for tests.
+// What the window base needs of the screen: a native window described in plain terms, show
+// states, icons, cursors, the event loop, message boxes and process exit. The backend runs the
+// loop and calls the window (IWindowTarget) as events arrive. The Qt backend implements it;
+// CHeadlessBackend keeps a queue that tests pump and records everything else.
 #pragma once
 
-#include <optional>
+#include <ostream>
+#include <span>
 #include <string>
 
-#include "toolkit/controls/ControlHooks.h"
 #include "toolkit/controls/Control.h"
+#include "toolkit/controls/ControlHooks.h"
 #include "toolkit/core/Geometry.h"
+#include "toolkit/core/Painter.h"
+#include "toolkit/resources/ImageDecoder.h"
 #include "toolkit/resources/ImageHeader.h"
 #include "toolkit/window/UiManager.h"
 
 namespace tavrin::ui {
-
-// Window style bits as the Win32 headers number them (the values are part of the program's
-// window description).
-constexpr unsigned WINDOW_STYLE_CAPTION = 0x00C00000u;
-constexpr unsigned WINDOW_STYLE_OVERLAPPEDWINDOW = 0x00CF0000u;
-constexpr unsigned WINDOW_STYLE_VISIBLE = 0x10000000u;
-constexpr unsigned WINDOW_STYLE_CLIPSIBLINGS = 0x04000000u;
-constexpr unsigned WINDOW_STYLE_CLIPCHILDREN = 0x02000000u;
-constexpr unsigned CLASS_STYLE_DBLCLKS = 0x0008u;
-
-// System commands (the WM_SYSCOMMAND values).
-constexpr int SYSCOMMAND_MINIMIZE = 0xF020;
-constexpr int SYSCOMMAND_MAXIMIZE = 0xF030;
-constexpr int SYSCOMMAND_CLOSE = 0xF060;
-constexpr int SYSCOMMAND_RESTORE = 0xF120;
 
 enum class ShowState { Hidden, Normal, Maximized, Minimized };
 
@@ -38,77 +27,131 @@ inline void PrintTo(ShowState state, std::ostream* os) {
 enum class ShowCommand { Show, Restore, Maximize, Minimize };
 enum class MessageIcon { Information, Warning, Error };
 
-enum class MessageKind { Quit, Close, PointerDown, PointerUp, PointerMove, PointerLeave, KeyDown,
-                         Resize, SysCommand };
+enum class PointerButton { Left, Right, Middle, Other };
+
+enum class MessageKind {
+    Quit,                // ends the loop (headless queue only; see IWindowBackend::Quit)
+    Close,               // destroy the window
+    PointerDown,         // a button pressed
+    PointerDoubleClick,  // the second press of a double click (instead of a PointerDown)
+    PointerUp,
+    PointerMove,
+    PointerLeave,        // the pointer left the window
+    Wheel,
+    KeyDown,
+    KeyUp,
+    TextInput,           // typed characters, outside any native editor
+    Deactivate,          // another window became active
+    CaptureLost,         // the pointer grab ended without a release
+    Resize,              // the client area has a new size
+    Move,                // the window has a new position on the screen
+    StateChange,         // the desktop changed the show state (task bar, window manager)
+    Timer,               // a tick of IControlHooks::StartTimer
+    SysCommand,          // a system command sent to the window
+};
+
+// System commands (the values the design's window procedure knows them by).
+constexpr int SYSCOMMAND_MINIMIZE = 0xF020;
+constexpr int SYSCOMMAND_MAXIMIZE = 0xF030;
+constexpr int SYSCOMMAND_CLOSE = 0xF060;
+constexpr int SYSCOMMAND_RESTORE = 0xF120;
 
 struct WindowMessage {
     MessageKind kind = MessageKind::Quit;
-    Point point;         // pointer messages, client coordinates
-    Key key = Key::Other;
-    Size size;           // Resize: the new client size
-    int exitCode = 0;    // Quit
-    int command = 0;     // SysCommand
+    Point point;           // pointer messages and Wheel: client pixels; Move: the window's
+                           // top-left on the screen
+    PointerButton button = PointerButton::Left;  // PointerDown, PointerDoubleClick, PointerUp
+    unsigned modifiers = MODIFIER_NONE;          // pointer and key messages
+    int wheelDelta = 0;    // Wheel: WHEEL_NOTCH per notch, positive away from the user
+    Key key = Key::Other;  // KeyDown, KeyUp
+    std::u16string text;   // TextInput
+    Size size;             // Resize: the new client size
+    ShowState state = ShowState::Normal;  // StateChange
+    int timerId = 0;       // Timer
+    int exitCode = 0;      // Quit
+    int command = 0;       // SysCommand
 
     static WindowMessage Of(MessageKind kind) {
         WindowMessage m;
         m.kind = kind;
         return m;
     }
-    static WindowMessage Pointer(MessageKind kind, Point at) {
+    static WindowMessage Pointer(MessageKind kind, Point at, unsigned modifiers = MODIFIER_NONE) {
         WindowMessage m = Of(kind);
         m.point = at;
+        m.modifiers = modifiers;
         return m;
     }
-    static WindowMessage KeyPress(Key pressed) {
+    static WindowMessage KeyPress(Key pressed, unsigned modifiers = MODIFIER_NONE) {
         WindowMessage m = Of(MessageKind::KeyDown);
         m.key = pressed;
+        m.modifiers = modifiers;
         return m;
     }
 };
 
+// The native window in plain terms. Sizes and positions are logical pixels: on a screen with a
+// device pixel ratio of 2 a 500 x 400 window covers 1000 x 800 device pixels.
 struct NativeWindowParams {
-    std::string className;
-    unsigned classStyle = 0;
+    std::string className;     // the program's name for the desktop (window class, app id)
     std::u16string title;
-    unsigned style = 0;
-    unsigned exStyle = 0;
-    Rect rect;  // screen pixels
+    bool frameless = true;     // no title bar or border of the desktop's: the skin draws them
+    bool resizable = true;     // the edges resize (the window base asks through BeginResize)
+    bool visible = false;      // shown at once
+    bool doubleClicks = true;  // a second press soon after the first is a PointerDoubleClick
+    Rect rect;                 // on the screen
 };
 
-// A window receiving the messages of the loop.
-class IMessageTarget {
+// The window, as the backend calls it while it runs the loop.
+class IWindowTarget {
 public:
-    virtual ~IMessageTarget() = default;
+    virtual ~IWindowTarget() = default;
     // Sees every message first; true when it consumed it.
     virtual bool PreTranslate(const WindowMessage& message) = 0;
     virtual void HandleMessage(const WindowMessage& message) = 0;
+    // Runs a pending layout. The backend calls it after IControlHooks::ScheduleLayout and
+    // before painting, never from inside a paint.
+    virtual void UpdateLayout() = 0;
+    // Draws `area` (client pixels); never lays out.
+    virtual void Paint(IPainter& painter, const Rect& area) = 0;
 };
+
+// What a backend does with each message of the window: PreTranslate, then HandleMessage
+// unless consumed.
+inline void DeliverMessage(IWindowTarget& target, const WindowMessage& message) {
+    if (!target.PreTranslate(message)) target.HandleMessage(message);
+}
 
 class IWindowBackend : public IControlHooks {
 public:
-    // COM in the apartment model on this thread (the web browser needs it).
-    virtual bool InitializeApartment() = 0;
-    virtual void ShutdownApartment() = 0;
-
-    // The target receives the window's messages until DestroyNativeWindow.
-    virtual bool CreateNativeWindow(const NativeWindowParams& params, IMessageTarget* target) = 0;
+    // The target receives the window's messages until DestroyNativeWindow. False when no
+    // window could be made.
+    virtual bool CreateNativeWindow(const NativeWindowParams& params, IWindowTarget* target) = 0;
     virtual void DestroyNativeWindow() = 0;
-    virtual IMessageTarget* Target() const = 0;
     virtual void MoveWindow(const Rect& rect) = 0;
-    // The work area of the monitor the window is on.
+    // The work area (screen less panels and task bars) of the screen the window is on.
     virtual Rect WorkArea() const = 0;
     virtual void SetShowState(ShowState state) = 0;
     virtual void SetMinimumSize(Size size) = 0;
-    // A rectangle of `size` with corner ellipses of `corner`.
+    // A rectangle of `size` with corner ellipses of `corner`; applied again at every size.
     virtual void SetWindowRegion(Size size, Size corner) = 0;
-    virtual void SetIcons(const IconImage& large, const IconImage& small) = 0;
-    // The platform takes over the pointer to move or resize the window.
+    // Every image of the program's icon; the desktop picks the sizes it shows.
+    virtual void SetIcons(std::span<const IconImage> images) = 0;
+    virtual void SetCursor(CursorShape shape) = 0;
+    // The platform takes over the pointer to move or resize the window. Called while the
+    // press is being handled, so the platform can start from the live press; where it refuses
+    // (no window manager) the backend follows the pointer itself until the release.
     virtual void BeginMove() = 0;
     virtual void BeginResize(HitZone zone) = 0;
+    // Reads the skin's image files for the window's image cache.
+    virtual const IImageDecoder& ImageDecoder() const = 0;
 
+    // Delivered from the loop after what is already waiting.
     virtual void PostWindowMessage(const WindowMessage& message) = 0;
-    // The next message, waiting for one; nullopt when no more can come.
-    virtual std::optional<WindowMessage> NextMessage() = 0;
+    // Runs the loop until Quit and answers its exit code.
+    virtual int Run() = 0;
+    // Ends Run with `exitCode` once the events already waiting are handled.
+    virtual void Quit(int exitCode) = 0;
 
     virtual void ShowMessageBox(const std::u16string& text, const std::u16string& caption,
                                 MessageIcon icon) = 0;
@@ -116,11 +159,10 @@ public:
     virtual void ExitProcess(int exitCode) = 0;
 };
 
-// Code RunMessageLoop answers when the backend runs out of messages without a quit.
+// Code the headless backend's Run answers when its queue runs out without a quit.
 constexpr int MESSAGE_LOOP_DRAINED = -1;
 
-// Runs until the quit message and answers its exit code; each message is offered to the
-// target's PreTranslate before HandleMessage.
-int RunMessageLoop(IWindowBackend& backend);
+// Runs the backend's loop until the quit and answers its exit code.
+inline int RunMessageLoop(IWindowBackend& backend) { return backend.Run(); }
 
 }  // namespace tavrin::ui

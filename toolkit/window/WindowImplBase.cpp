@@ -4,47 +4,33 @@
 #include <fstream>
 
 #include "toolkit/resources/ImageHeader.h"
+#include "toolkit/controls/WebBrowser.h"
 #include "toolkit/markup/MarkupBuilder.h"
 
 namespace tavrin::ui {
-namespace {
-
-// Icon sizes Windows asks for (SM_CXICON, SM_CXSMICON at 96 dpi), pixels.
-constexpr int ICON_LARGE_PIXELS = 32;
-constexpr int ICON_SMALL_PIXELS = 16;
-
-}  // namespace
-
-int RunMessageLoop(IWindowBackend& backend) {
-    while (std::optional<WindowMessage> message = backend.NextMessage()) {
-        if (message->kind == MessageKind::Quit) return message->exitCode;
-        IMessageTarget* target = backend.Target();
-        if (target != nullptr && !target->PreTranslate(*message)) target->HandleMessage(*message);
-    }
-    return MESSAGE_LOOP_DRAINED;
-}
-
 CWindowImplBase::CWindowImplBase(IWindowBackend& backend, const CResourceRegistry& resources)
     : backend(backend), resources(resources), manager(&backend) {
+    manager.SetImageDecoder(&backend.ImageDecoder());
     baseNotifyMap.Add("click", "", [this](const Notification& message) { OnClick(message); });
+    baseNotifyMap.Add(NOTIFY_LOAD_FAILED, "",
+                      [this](const Notification& message) { OnLoadFailed(message); });
 }
 
 CWindowImplBase::~CWindowImplBase() { manager.RemoveNotifier(this); }
 
-bool CWindowImplBase::Create(const std::u16string& title, unsigned style, unsigned exStyle,
+bool CWindowImplBase::Create(const std::u16string& title, unsigned style, unsigned /*exStyle*/,
                              const Rect& rect) {
     NativeWindowParams params;
     params.className = WindowClassName();
-    params.classStyle = ClassStyle();
     params.title = title;
-    // The skin draws its own title bar.
-    params.style = (style & ~WINDOW_STYLE_CAPTION) | WINDOW_STYLE_CLIPSIBLINGS |
-                   WINDOW_STYLE_CLIPCHILDREN;
-    params.exStyle = exStyle;
+    params.frameless = true;  // the skin draws its own title bar
+    params.resizable = (style & WINDOW_STYLE_THICKFRAME) != 0;
+    params.visible = (style & WINDOW_STYLE_VISIBLE) != 0;
+    params.doubleClicks = (ClassStyle() & CLASS_STYLE_DBLCLKS) != 0;
     params.rect = rect;
     if (!backend.CreateNativeWindow(params, this)) return false;
     windowRect = normalRect = rect;
-    state = (style & WINDOW_STYLE_VISIBLE) != 0 ? ShowState::Normal : ShowState::Hidden;
+    state = params.visible ? ShowState::Normal : ShowState::Hidden;
     manager.SetClientSize(Size{rect.Width(), rect.Height()});
     manager.AddNotifier(this);
 
@@ -146,41 +132,56 @@ void CWindowImplBase::CenterWindow() {
     backend.MoveWindow(windowRect);
 }
 
+void CWindowImplBase::SetState(ShowState newState) {
+    if (newState == state) return;
+    state = newState;
+    OnShowStateChanged(state);
+}
+
 void CWindowImplBase::ShowWindow(ShowCommand command) {
     switch (command) {
         case ShowCommand::Show:
-            if (state == ShowState::Hidden) state = ShowState::Normal;
-            backend.SetShowState(state);
+            backend.SetShowState(state == ShowState::Hidden ? ShowState::Normal : state);
+            SetState(state == ShowState::Hidden ? ShowState::Normal : state);
             return;
         case ShowCommand::Maximize:
             if (state != ShowState::Maximized && state != ShowState::Minimized) normalRect = windowRect;
-            state = ShowState::Maximized;
             windowRect = backend.WorkArea();
-            backend.SetShowState(state);
+            backend.SetShowState(ShowState::Maximized);
             backend.MoveWindow(windowRect);
             OnSize(Size{windowRect.Width(), windowRect.Height()});
+            SetState(ShowState::Maximized);
             return;
         case ShowCommand::Restore:
             // A minimised window returns to the state it was minimised from.
             if (state == ShowState::Minimized && minimizedFromMaximized) {
-                state = ShowState::Maximized;
-                backend.SetShowState(state);
+                backend.SetShowState(ShowState::Maximized);
+                SetState(ShowState::Maximized);
                 return;
             }
-            state = ShowState::Normal;
             windowRect = normalRect;
-            backend.SetShowState(state);
+            backend.SetShowState(ShowState::Normal);
             backend.MoveWindow(windowRect);
             OnSize(Size{windowRect.Width(), windowRect.Height()});
+            SetState(ShowState::Normal);
             return;
         case ShowCommand::Minimize:
             if (state == ShowState::Minimized) return;
             if (state == ShowState::Normal) normalRect = windowRect;
             minimizedFromMaximized = state == ShowState::Maximized;
-            state = ShowState::Minimized;
-            backend.SetShowState(state);
+            backend.SetShowState(ShowState::Minimized);
+            SetState(ShowState::Minimized);
             return;
     }
+}
+
+void CWindowImplBase::OnDesktopState(ShowState newState) {
+    // The desktop has already done it (a restore from the task bar, a window manager's
+    // maximise): only the base's own record follows, the sizes come as Resize and Move.
+    if (newState == state) return;
+    if (newState == ShowState::Maximized && state == ShowState::Normal) normalRect = windowRect;
+    if (newState == ShowState::Minimized) minimizedFromMaximized = state == ShowState::Maximized;
+    SetState(newState);
 }
 
 void CWindowImplBase::SendSysCommand(int command) {
@@ -191,23 +192,39 @@ void CWindowImplBase::SendSysCommand(int command) {
 
 void CWindowImplBase::Close() { backend.PostWindowMessage(WindowMessage::Of(MessageKind::Close)); }
 
-void CWindowImplBase::PostQuitMessage(int exitCode) {
-    WindowMessage message = WindowMessage::Of(MessageKind::Quit);
-    message.exitCode = exitCode;
-    backend.PostWindowMessage(message);
-}
+void CWindowImplBase::PostQuitMessage(int exitCode) { backend.Quit(exitCode); }
 
 bool CWindowImplBase::SetIcon(int resourceId) {
     std::vector<IconImage> images = ReadIconDirectory(resources.Find(RESOURCE_TYPE_ICON, resourceId));
-    std::optional<IconImage> large = SelectIconImage(images, ICON_LARGE_PIXELS);
-    std::optional<IconImage> small = SelectIconImage(images, ICON_SMALL_PIXELS);
-    if (!large || !small) return false;
-    backend.SetIcons(*large, *small);
+    if (images.empty()) return false;
+    backend.SetIcons(images);
     return true;
 }
 
 HitZone CWindowImplBase::HitTest(Point point) const {
     return manager.HitTest(point, state == ShowState::Maximized);
+}
+
+CursorShape CWindowImplBase::CursorAt(Point point) const {
+    switch (HitTest(point)) {
+        case HitZone::Client:
+            return manager.CursorAt(point);
+        case HitZone::Caption:
+            return CursorShape::Arrow;
+        case HitZone::Left:
+        case HitZone::Right:
+            return CursorShape::SizeHorizontal;
+        case HitZone::Top:
+        case HitZone::Bottom:
+            return CursorShape::SizeVertical;
+        case HitZone::TopLeft:
+        case HitZone::BottomRight:
+            return CursorShape::SizeDiagonalDown;
+        case HitZone::TopRight:
+        case HitZone::BottomLeft:
+            return CursorShape::SizeDiagonalUp;
+    }
+    return CursorShape::Arrow;
 }
 
 void CWindowImplBase::OnFinalMessage() { manager.RemoveNotifier(this); }
@@ -236,9 +253,34 @@ void CWindowImplBase::OnSize(Size size) {
 }
 
 void CWindowImplBase::Destroy() {
+    // Editors and the browser live inside the native window: give them back while it exists.
+    manager.ReleaseNative();
     backend.DestroyNativeWindow();
     // May delete this window: nothing may touch a member afterwards.
     OnFinalMessage();
+}
+
+void CWindowImplBase::OnPointerDown(const WindowMessage& message) {
+    // Only the primary button presses, moves and resizes; the others have no use here (a
+    // native editor answers its own context menu).
+    if (message.button != PointerButton::Left) return;
+    HitZone zone = HitTest(message.point);
+    if (message.kind == MessageKind::PointerDoubleClick) {
+        // A double click on the caption band maximises or restores; on the edges it does nothing.
+        if (zone == HitZone::Caption) {
+            ShowWindow(state == ShowState::Maximized ? ShowCommand::Restore : ShowCommand::Maximize);
+        } else if (zone == HitZone::Client) {
+            manager.PointerDown(message.point, true);
+        }
+        return;
+    }
+    if (zone == HitZone::Caption) {
+        backend.BeginMove();
+    } else if (zone != HitZone::Client) {
+        backend.BeginResize(zone);
+    } else {
+        manager.PointerDown(message.point);
+    }
 }
 
 void CWindowImplBase::HandleMessage(const WindowMessage& message) {
@@ -246,31 +288,48 @@ void CWindowImplBase::HandleMessage(const WindowMessage& message) {
         case MessageKind::Close:
             Destroy();
             return;
-        case MessageKind::PointerDown: {
-            HitZone zone = HitTest(message.point);
-            if (zone == HitZone::Caption) {
-                backend.BeginMove();
-            } else if (zone != HitZone::Client) {
-                backend.BeginResize(zone);
-            } else {
-                manager.PointerDown(message.point);
-            }
+        case MessageKind::PointerDown:
+        case MessageKind::PointerDoubleClick:
+            OnPointerDown(message);
             return;
-        }
         case MessageKind::PointerUp:
-            manager.PointerUp(message.point);
+            if (message.button == PointerButton::Left) manager.PointerUp(message.point);
             return;
         case MessageKind::PointerMove:
             manager.PointerMove(message.point);
+            backend.SetCursor(CursorAt(message.point));
             return;
         case MessageKind::PointerLeave:
             manager.PointerLeave();
             return;
+        case MessageKind::Wheel:
+            manager.Wheel(message.point, message.wheelDelta);
+            return;
         case MessageKind::KeyDown:
-            manager.KeyDown(message.key);
+            manager.KeyDown(message.key, message.modifiers);
+            return;
+        case MessageKind::KeyUp:
+            manager.KeyUp(message.key, message.modifiers);
+            return;
+        case MessageKind::TextInput:
+            manager.TextInput(message.text);
+            return;
+        case MessageKind::Deactivate:
+        case MessageKind::CaptureLost:
+            manager.CancelCapture();
             return;
         case MessageKind::Resize:
             if (state != ShowState::Minimized) OnSize(message.size);
+            return;
+        case MessageKind::Move:
+            windowRect = windowRect.Offset(message.point.x - windowRect.left, message.point.y - windowRect.top);
+            if (state == ShowState::Normal) normalRect = windowRect;
+            return;
+        case MessageKind::StateChange:
+            OnDesktopState(message.state);
+            return;
+        case MessageKind::Timer:
+            manager.TimerTick(message.timerId);
             return;
         case MessageKind::SysCommand:
             if (message.command == SYSCOMMAND_MINIMIZE) ShowWindow(ShowCommand::Minimize);

@@ -1,5 +1,6 @@
 // The window base: settings and hooks a window overrides, the loading of its skin package
-// and layout, show states, hit testing, the default keys and the notification map.
+// and layout, show states, hit testing, cursors, the default keys and the notification map.
+// It is the IWindowTarget its backend calls as events arrive.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,14 @@
 #include "toolkit/resources/ZipPackage.h"
 
 namespace tavrin::ui {
+
+// Window style bits as the Win32 headers number them: the design describes the program's
+// window with them, and Create turns them into plain NativeWindowParams.
+constexpr unsigned WINDOW_STYLE_CAPTION = 0x00C00000u;
+constexpr unsigned WINDOW_STYLE_THICKFRAME = 0x00040000u;
+constexpr unsigned WINDOW_STYLE_OVERLAPPEDWINDOW = 0x00CF0000u;
+constexpr unsigned WINDOW_STYLE_VISIBLE = 0x10000000u;
+constexpr unsigned CLASS_STYLE_DBLCLKS = 0x0008u;
 
 // Where the skin comes from (the toolkit's codes).
 enum ResourceTypeCode {
@@ -30,7 +39,7 @@ constexpr int LAYOUT_FAILURE_EXIT_CODE = 1;
 
 enum class SkinLoad { Loaded, NoPackage, Failed };
 
-class CWindowImplBase : public INotifyListener, public IMessageTarget {
+class CWindowImplBase : public INotifyListener, public IWindowTarget {
 public:
     // Both must outlive the window.
     CWindowImplBase(IWindowBackend& backend, const CResourceRegistry& resources);
@@ -55,14 +64,22 @@ public:
     // After the native window is gone. The base step takes the window off the notification
     // list; an override that deletes the window calls it first.
     virtual void OnFinalMessage();
+    // The show state changed, by the program (ShowWindow, SendSysCommand) or by the desktop
+    // (a double click on the caption band, a restore from the task bar); State() is the new one.
+    virtual void OnShowStateChanged(ShowState /*state*/) {}
+    // A WebBrowser could not load its page: the "loadfailed" notification, through the base
+    // notification map (sender: the CWebBrowser; CWebBrowser::FailedUrl says which page).
+    virtual void OnLoadFailed(const Notification& /*message*/) {}
     // The map notifications go through; an override chains to BaseNotifyMap().
     virtual const CNotifyMap& NotifyMap() const { return baseNotifyMap; }
     const CNotifyMap& BaseNotifyMap() const { return baseNotifyMap; }
 
     // --- Operations ---
-    // Creates the native window (caption style removed, clipping styles added), loads the
-    // skin and calls InitWindow. False when the window could not be made or the layout
-    // failed (the failure message has then been shown and the exit requested).
+    // Creates the native window (frameless: the skin draws the title bar; resizable with
+    // WINDOW_STYLE_THICKFRAME; shown with WINDOW_STYLE_VISIBLE), loads the skin and calls
+    // InitWindow. `rect` is in logical pixels; the extended style has no effect. False when the
+    // window could not be made or the layout failed (the failure message has then been shown
+    // and the exit requested).
     bool Create(const std::u16string& title, unsigned style, unsigned exStyle, const Rect& rect);
     // Centres the window on the work area, kept inside it.
     void CenterWindow();
@@ -71,8 +88,9 @@ public:
     void SendSysCommand(int command);
     // Posts the close message; the window is destroyed when the loop reaches it.
     void Close();
+    // Ends the backend's loop with `exitCode` after the events already waiting.
     void PostQuitMessage(int exitCode);
-    // Large (32 px) and small (16 px) icons from the program's icon group; false if missing.
+    // Every image of the program's icon group; false when it is missing or holds none.
     bool SetIcon(int resourceId);
 
     ShowState State() const { return state; }
@@ -85,16 +103,23 @@ public:
         return manager.FindControlAs<T>(name);
     }
     HitZone HitTest(Point point) const;
-    void Paint(IPainter& painter) { manager.Paint(painter); }
+    // The pointer's shape at `point`: resize arrows over the sizebox zones, else the control's.
+    CursorShape CursorAt(Point point) const;
+    // The whole client area as last laid out.
+    void Paint(IPainter& painter) {
+        Paint(painter, Rect{0, 0, manager.ClientSize().cx, manager.ClientSize().cy});
+    }
     bool HasLayout() const { return manager.Root() != nullptr; }
     const std::vector<std::string>& LayoutDiagnostics() const { return diagnostics; }
     IWindowBackend& Backend() { return backend; }
 
     // INotifyListener
     void Notify(const Notification& message) override;
-    // IMessageTarget: Escape closes the window (also from an edit); Enter does nothing here.
+    // IWindowTarget: Escape closes the window (also from an edit); Enter does nothing here.
     bool PreTranslate(const WindowMessage& message) override;
     void HandleMessage(const WindowMessage& message) override;
+    void UpdateLayout() override { manager.UpdateLayout(); }
+    void Paint(IPainter& painter, const Rect& area) override { manager.Paint(painter, area); }
 
 private:
     SkinLoad LoadSkin();
@@ -102,6 +127,9 @@ private:
     std::optional<std::vector<unsigned char>> ReadPackagedLayout(std::span<const unsigned char> bytes);
     std::optional<std::vector<unsigned char>> ReadFileBytes(const std::string& name) const;
     void OnSize(Size size);
+    void OnPointerDown(const WindowMessage& message);
+    void OnDesktopState(ShowState newState);
+    void SetState(ShowState newState);
     void Destroy();
 
     IWindowBackend& backend;

@@ -8,6 +8,10 @@ Needs Pillow (Debian python3-pil). Writes skin/images/*.png|bmp and skin/icon/ta
 Sizes, cell grids and formats are fixed by duilib.xml, which cuts the images with source='l,t,r,b'
 rectangles (right and bottom exclusive). Masked images use opaque magenta #FF00FF as the
 transparent colour. Every drawing is plain pixel work, so a rerun gives the same files.
+
+Every image is also drawn at twice the size for high-density screens (name@2x.png|bmp, same
+format): the same design in device pixels, with gradients stepping per device row and glyphs
+drawn at the finer grid, so the window is crisp at a device pixel ratio of 2.
 """
 
 import struct
@@ -64,6 +68,37 @@ def outline(draw, l, t, r, b, colour, cut_corners=True):
     rect(draw, r - 1, t + skip, r, b - skip, colour)
 
 
+class Canvas:
+    """Draws in the design's pixels on an image k times larger: a design pixel is k x k."""
+
+    def __init__(self, image, k):
+        self.image = image
+        self.k = k
+        self.draw = ImageDraw.Draw(image)
+
+    def rect(self, l, t, r, b, fill):
+        rect(self.draw, l * self.k, t * self.k, r * self.k, b * self.k, fill)
+
+    def outline(self, l, t, r, b, colour, cut_corners=True):
+        skip = 1 if cut_corners else 0
+        self.rect(l + skip, t, r - skip, t + 1, colour)
+        self.rect(l + skip, b - 1, r - skip, b, colour)
+        self.rect(l, t + skip, l + 1, b - skip, colour)
+        self.rect(r - 1, t + skip, r, b - skip, colour)
+
+    def pixel(self, x, y, colour):
+        self.rect(x, y, x + 1, y + 1, colour)
+
+    def getpixel(self, x, y):
+        return self.image.getpixel((x * self.k, y * self.k))
+
+    def rows(self, l, r, t, b, colour_of):
+        """Fills l <= x < r, t <= y < b row by device row; colour_of gets the design row of the
+        device row's centre (t, t + 1, ... when k is 1)."""
+        for dy in range(t * self.k, b * self.k):
+            rect(self.draw, l * self.k, dy, r * self.k, dy + 1, colour_of((dy + 0.5) / self.k - 0.5))
+
+
 def to_palette(image):
     """An RGB image as an 8-bit palette image; exact magenta keeps index 255 and its exact value."""
     rgb = image.convert("RGB")
@@ -79,49 +114,53 @@ def to_palette(image):
     return quantized
 
 
-def supersampled(size, scale, paint):
-    """Calls paint(draw, scale) on an RGBA canvas scale times larger, then shrinks it to size."""
-    big = Image.new("RGBA", (size[0] * scale, size[1] * scale), (0, 0, 0, 0))
-    paint(ImageDraw.Draw(big), scale)
-    return big.resize(size, Image.Resampling.LANCZOS)
+def supersampled(size, k, scale, paint):
+    """Calls paint(draw, k, k * scale) on an RGBA canvas k * scale times larger than size (design
+    pixels), then shrinks it to k times size."""
+    big = Image.new("RGBA", (size[0] * k * scale, size[1] * k * scale), (0, 0, 0, 0))
+    paint(ImageDraw.Draw(big), k, k * scale)
+    return big.resize((size[0] * k, size[1] * k), Image.Resampling.LANCZOS)
 
 
 # --- main.png: the window background, nine-sliced with corner 13,85,12,34 -----------------
 
-def draw_main():
+def draw_main(k=1):
     w, h = 342, 160
     # The status strip is the last 26 rows of the window above its 1 px bottom inset, so it
     # lies at y 133..159 of the image; the panel (the tab pages) ends above it.
     panel_left, panel_top, panel_right, panel_bottom = 5, 82, w - 5, h - 27
-    img = Image.new("RGBA", (w, h))
-    draw = ImageDraw.Draw(img)
-    for y in range(h):
+    img = Image.new("RGBA", (w * k, h * k))
+    pen = Canvas(img, k)
+
+    def colour(y):
         if y < 82:
-            colour = frame_colour(y)
-        elif y < panel_bottom:
-            colour = TABBAR_BOTTOM
-        else:
-            colour = band(y, panel_bottom, h, SEARCH_BOTTOM, TABBAR_BOTTOM)
-        rect(draw, 0, y, w, y + 1, colour)
+            return frame_colour(y)
+        if y < panel_bottom:
+            return TABBAR_BOTTOM
+        return band(y, panel_bottom, h, SEARCH_BOTTOM, TABBAR_BOTTOM)
+
+    # Each band's gradient is sampled at device rows, clamped to its own rows.
+    for y0, y1 in ((0, 24), (24, 52), (52, 82), (82, panel_bottom), (panel_bottom, h)):
+        pen.rows(0, w, y0, y1, lambda y, y0=y0, y1=y1: colour(min(max(y, y0), y1 - 1)))
     # Soft highlight under the top edge of the title bar.
-    rect(draw, 1, 1, w - 1, 2, mix(TITLE_TOP, WHITE, 0.25))
+    pen.rect(1, 1, w - 1, 2, mix(TITLE_TOP, WHITE, 0.25))
     # The white panel with a light line around it.
-    rect(draw, panel_left, panel_top, panel_right, panel_bottom, WHITE)
-    outline(draw, panel_left - 1, panel_top - 1, panel_right + 1, panel_bottom + 1, PANEL_LINE, False)
+    pen.rect(panel_left, panel_top, panel_right, panel_bottom, WHITE)
+    pen.outline(panel_left - 1, panel_top - 1, panel_right + 1, panel_bottom + 1, PANEL_LINE, False)
     # Size grip in the bottom right corner, inside the unstretched 12 x 34 corner.
     for i in range(3):
         for j in range(3 - i):
             x, y = w - 6 - 3 * i, h - 6 - 3 * j
-            rect(draw, x - 1, y - 1, x + 1, y + 1, (90, 130, 175))
-            rect(draw, x, y, x + 1, y + 1, (15, 45, 78))
-    outline(draw, 0, 0, w, h, FRAME_EDGE)
+            pen.rect(x - 1, y - 1, x + 1, y + 1, (90, 130, 175))
+            pen.rect(x, y, x + 1, y + 1, (15, 45, 78))
+    pen.outline(0, 0, w, h, FRAME_EDGE)
     # Rounded 3 x 3 corners, as the window region cuts them.
     for cx, cy in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
         dx = 1 if cx == 0 else -1
         dy = 1 if cy == 0 else -1
-        img.putpixel((cx, cy), (0, 0, 0, 0))
-        img.putpixel((cx + dx, cy), (*FRAME_EDGE, 255))
-        img.putpixel((cx, cy + dy), (*FRAME_EDGE, 255))
+        pen.pixel(cx, cy, (0, 0, 0, 0))
+        pen.pixel(cx + dx, cy, (*FRAME_EDGE, 255))
+        pen.pixel(cx, cy + dy, (*FRAME_EDGE, 255))
     return img
 
 
@@ -190,44 +229,45 @@ COMMON_ROWS = (
 )
 
 
-def draw_glyph(img, kind, cx, cy, colour):
+def draw_glyph(pen, kind, cx, cy, colour):
     """The 10 px title-bar glyph of a button kind, centred near (cx, cy)."""
-    draw = ImageDraw.Draw(img)
     l, t = cx - 5, cy - 4
     if kind == "maximise":
-        outline(draw, l, t, l + 10, t + 9, colour, False)
-        rect(draw, l, t + 1, l + 10, t + 2, colour)
+        pen.outline(l, t, l + 10, t + 9, colour, False)
+        pen.rect(l, t + 1, l + 10, t + 2, colour)
     elif kind == "restore":
         # A back window, then a front one over it, filled row by row with the button's own
         # background taken from the column left of the glyph.
-        outline(draw, l + 3, t - 1, l + 11, t + 6, colour, False)
-        rect(draw, l + 3, t, l + 11, t + 1, colour)
+        pen.outline(l + 3, t - 1, l + 11, t + 6, colour, False)
+        pen.rect(l + 3, t, l + 11, t + 1, colour)
         for y in range(t + 2, t + 9):
-            rect(draw, l, y, l + 8, y + 1, img.getpixel((l - 1, y)))
-        outline(draw, l, t + 2, l + 8, t + 9, colour, False)
-        rect(draw, l, t + 3, l + 8, t + 4, colour)
+            pen.rect(l, y, l + 8, y + 1, pen.getpixel(l - 1, y))
+        pen.outline(l, t + 2, l + 8, t + 9, colour, False)
+        pen.rect(l, t + 3, l + 8, t + 4, colour)
     elif kind == "minimise":
-        rect(draw, l, t + 6, l + 10, t + 8, colour)
+        pen.rect(l, t + 6, l + 10, t + 8, colour)
     else:
-        draw_cross(img, cx, cy, colour)
+        draw_cross(pen, cx, cy, colour)
 
 
-def draw_cross(img, cx, cy, colour):
+def draw_cross(pen, cx, cy, colour):
     """The close glyph: an anti-aliased 9 px X centred on (cx, cy) with 2 px strokes."""
-    k, box = 4, 12
+    k, box = 4 * pen.k, 12
     l, t = cx - box // 2, cy - box // 2
     strokes = Image.new("L", (box * k, box * k), 0)
-    pen = ImageDraw.Draw(strokes)
+    draw = ImageDraw.Draw(strokes)
     a, b = round(1.5 * k), round((box - 1.5) * k)
-    pen.line([a, a, b, b], fill=255, width=2 * k)
-    pen.line([a, b, b, a], fill=255, width=2 * k)
-    img.paste(colour, (l, t, l + box, t + box), strokes.resize((box, box), Image.Resampling.LANCZOS))
+    draw.line([a, a, b, b], fill=255, width=2 * k)
+    draw.line([a, b, b, a], fill=255, width=2 * k)
+    size = box * pen.k
+    pen.image.paste(colour, (l * pen.k, t * pen.k, l * pen.k + size, t * pen.k + size),
+                    strokes.resize((size, size), Image.Resampling.LANCZOS))
 
 
-def draw_common():
+def draw_common(k=1):
     w, h = 123, 80
-    img = Image.new("RGB", (w, h), MAGENTA)
-    draw = ImageDraw.Draw(img)
+    img = Image.new("RGB", (w * k, h * k), MAGENTA)
+    pen = Canvas(img, k)
     for row, (kind, cells) in enumerate(COMMON_ROWS):
         top = 20 * row
         is_close = kind == "close"
@@ -238,34 +278,33 @@ def draw_common():
         )
         for (left, right), (fill, glyph, pushed) in zip(cells, states):
             # Plain cell: the title bar itself, row for row (the buttons sit at window y 0..20).
-            for y in range(20):
-                rect(draw, left, top + y, right, top + y + 1, frame_colour(y))
-            rect(draw, left, top, right, top + 1, FRAME_EDGE)
+            pen.rows(left, right, top, top + 20, lambda y, top=top: frame_colour(min(max(y - top, 0), 19)))
+            pen.rect(left, top, right, top + 1, FRAME_EDGE)
             if fill is not None:
                 light = mix(fill, WHITE, 0.18)
-                for y in range(2, 20):
-                    rect(draw, left + 1, top + y, right - 1, top + y + 1, band(y, 2, 20, light, fill))
-                outline(draw, left + 1, top + 1, right - 1, top + 20, mix(fill, FRAME_EDGE, 0.45))
-            draw_glyph(img, kind, (left + right) // 2 + pushed, top + 10 + pushed, glyph)
+                pen.rows(left + 1, right - 1, top + 2, top + 20,
+                         lambda y, top=top, light=light, fill=fill: band(min(max(y - top, 2), 19), 2, 20, light, fill))
+                pen.outline(left + 1, top + 1, right - 1, top + 20, mix(fill, FRAME_EDGE, 0.45))
+            draw_glyph(pen, kind, (left + right) // 2 + pushed, top + 10 + pushed, glyph)
     return img
 
 
 # --- Search.bmp: background of the input box, nine-sliced with corner 3,1,3,1 --------------
 
-def draw_search():
+def draw_search(k=1):
     w, h = 19, 22
-    img = Image.new("RGB", (w, h), WHITE)
-    draw = ImageDraw.Draw(img)
-    rect(draw, 1, 1, w - 1, 2, (226, 234, 244))
-    rect(draw, 1, 2, 3, h - 1, (244, 248, 252))
-    rect(draw, w - 3, 2, w - 1, h - 1, (244, 248, 252))
-    outline(draw, 0, 0, w, h, (122, 160, 200), False)
+    img = Image.new("RGB", (w * k, h * k), WHITE)
+    pen = Canvas(img, k)
+    pen.rect(1, 1, w - 1, 2, (226, 234, 244))
+    pen.rect(1, 2, 3, h - 1, (244, 248, 252))
+    pen.rect(w - 3, 2, w - 1, h - 1, (244, 248, 252))
+    pen.outline(0, 0, w, h, (122, 160, 200), False)
     return img
 
 
 # --- zoom.bmp: the search button, 27 x 28 cells at x 33 (normal), 63 (hot), 93 (pushed) -----
 
-def draw_zoom():
+def draw_zoom(k=1):
     w, h = 120, 28
     # x 3 holds a disabled cell that the layout does not use; it keeps the 30 px rhythm.
     cells = (
@@ -275,9 +314,12 @@ def draw_zoom():
         (93, (28, 70, 120), (220, 230, 242)),
     )
 
-    def paint(draw, k):
-        for y in range(h):
-            rect(draw, 0, y * k, w * k, (y + 1) * k, (*frame_colour(24 + y), 255))
+    def paint(draw, out, k):
+        # `out` device pixels per design pixel in the result, `k` on the supersampled canvas.
+        step = k // out
+        for dy in range(h * out):
+            y = min(max((dy + 0.5) / out - 0.5, 0), h - 1)
+            rect(draw, 0, dy * step, w * k, (dy + 1) * step, (*frame_colour(24 + y), 255))
         for index, (left, fill, glyph) in enumerate(cells):
             shift = k if index == 3 else 0
             light = mix(fill, WHITE, 0.3)
@@ -294,7 +336,7 @@ def draw_zoom():
             draw.ellipse([cx - r, cy - r, cx + r, cy + r], outline=(*glyph, 255), width=2 * k)
             hx, hy = cx + round(4.6 * k), cy + round(4.6 * k)
             draw.line([hx, hy, hx + 5 * k, hy + 5 * k], fill=(*glyph, 255), width=3 * k)
-    return supersampled((w, h), 4, paint).convert("RGB")
+    return supersampled((w, h), k, 4, paint).convert("RGB")
 
 
 # --- TabButton.png: tab options, six rows of 30 px ----------------------------------------
@@ -311,31 +353,31 @@ TAB_ROWS = (
 )
 
 
-def draw_tabs():
+def draw_tabs(k=1):
     w, h = 120, 180
-    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(img)
+    img = Image.new("RGBA", (w * k, h * k), (0, 0, 0, 0))
+    pen = Canvas(img, k)
     for row, (top_colour, bottom_colour, edge) in enumerate(TAB_ROWS):
         top = 30 * row
         # The tab body spans x 1..119 and y 4..30 of its row; the rest shows the tab bar.
-        for y in range(4, 30):
-            rect(draw, 1, top + y, w - 1, top + y + 1, (*band(y, 4, 30, top_colour, bottom_colour), 255))
+        pen.rows(1, w - 1, top + 4, top + 30,
+                 lambda y, top=top, a=top_colour, b=bottom_colour: (*band(min(max(y - top, 4), 29), 4, 30, a, b), 255))
         # Edges at the top and the sides; a selected tab stays open at the bottom, into the page.
         selected = row in (2, 5)
-        rect(draw, 2, top + 4, w - 2, top + 5, (*edge, 255))
-        rect(draw, 1, top + 5, 2, top + 30, (*edge, 255))
-        rect(draw, w - 2, top + 5, w - 1, top + 30, (*edge, 255))
+        pen.rect(2, top + 4, w - 2, top + 5, (*edge, 255))
+        pen.rect(1, top + 5, 2, top + 30, (*edge, 255))
+        pen.rect(w - 2, top + 5, w - 1, top + 30, (*edge, 255))
         if selected:
-            rect(draw, 2, top + 4, w - 2, top + 6, (74, 144, 217, 255))
+            pen.rect(2, top + 4, w - 2, top + 6, (74, 144, 217, 255))
         else:
-            rect(draw, 2, top + 5, w - 2, top + 6, (*mix(top_colour, WHITE, 0.5), 255))
-            rect(draw, 1, top + 29, w - 1, top + 30, (*edge, 255))
+            pen.rect(2, top + 5, w - 2, top + 6, (*mix(top_colour, WHITE, 0.5), 255))
+            pen.rect(1, top + 29, w - 1, top + 30, (*edge, 255))
         # Round the top corners by one more pixel, inside the layout's 2 px corner.
         for x in (1, w - 2):
-            img.putpixel((x, top + 4), (0, 0, 0, 0))
-            img.putpixel((x, top + 5), (*edge, 160))
-        img.putpixel((2, top + 4), (*edge, 160))
-        img.putpixel((w - 3, top + 4), (*edge, 160))
+            pen.pixel(x, top + 4, (0, 0, 0, 0))
+            pen.pixel(x, top + 5, (*edge, 160))
+        pen.pixel(2, top + 4, (*edge, 160))
+        pen.pixel(w - 3, top + 4, (*edge, 160))
     return img
 
 
@@ -349,53 +391,53 @@ SCROLL_STATES = (  # fill, border, glyph for normal, hot, pushed, disabled (x 0,
 )
 
 
-def arrow(draw, l, t, direction, colour):
+def arrow(pen, l, t, direction, colour):
     """A solid 7 x 4 (or 4 x 7) arrow head centred in the 16 x 16 cell at (l, t)."""
     for i in range(4):
         if direction == "up":
-            rect(draw, l + 8 - 1 - i, t + 6 + i, l + 8 + i, t + 7 + i, colour)
+            pen.rect(l + 8 - 1 - i, t + 6 + i, l + 8 + i, t + 7 + i, colour)
         elif direction == "down":
-            rect(draw, l + 8 - 1 - i, t + 9 - i, l + 8 + i, t + 10 - i, colour)
+            pen.rect(l + 8 - 1 - i, t + 9 - i, l + 8 + i, t + 10 - i, colour)
         elif direction == "left":
-            rect(draw, l + 6 + i, t + 8 - 1 - i, l + 7 + i, t + 8 + i, colour)
+            pen.rect(l + 6 + i, t + 8 - 1 - i, l + 7 + i, t + 8 + i, colour)
         else:
-            rect(draw, l + 9 - i, t + 8 - 1 - i, l + 10 - i, t + 8 + i, colour)
+            pen.rect(l + 9 - i, t + 8 - 1 - i, l + 10 - i, t + 8 + i, colour)
 
 
-def scroll_part(draw, part, l, t, height, state, vertical):
+def scroll_part(pen, part, l, t, height, state, vertical):
     fill, border, glyph = SCROLL_STATES[state]
     if part in ("button1", "button2", "thumb"):
-        rect(draw, l + 1, t + 1, l + 15, t + height - 1, fill)
-        rect(draw, l + 1, t + 1, l + 15, t + 2, mix(fill, WHITE, 0.6))
-        outline(draw, l, t, l + 16, t + height, border)
+        pen.rect(l + 1, t + 1, l + 15, t + height - 1, fill)
+        pen.rect(l + 1, t + 1, l + 15, t + 2, mix(fill, WHITE, 0.6))
+        pen.outline(l, t, l + 16, t + height, border)
         if part == "thumb":
             return
         ends = ("up", "down") if vertical else ("left", "right")
-        arrow(draw, l, t, ends[0] if part == "button1" else ends[1], glyph)
+        arrow(pen, l, t, ends[0] if part == "button1" else ends[1], glyph)
     elif part == "rail":
         # Grip marks in the middle of the thumb; the rest of the square is masked.
         for i in (-2, 0, 2):
             if vertical:
-                rect(draw, l + 5, t + 7 + i, l + 11, t + 8 + i, border)
+                pen.rect(l + 5, t + 7 + i, l + 11, t + 8 + i, border)
             else:
-                rect(draw, l + 7 + i, t + 5, l + 8 + i, t + 11, border)
+                pen.rect(l + 7 + i, t + 5, l + 8 + i, t + 11, border)
     else:  # bk: the track
         track = mix(fill, WHITE, 0.5)
-        rect(draw, l + 1, t + 1, l + 15, t + height - 1, track)
-        outline(draw, l, t, l + 16, t + height, mix(border, WHITE, 0.45))
+        pen.rect(l + 1, t + 1, l + 15, t + height - 1, track)
+        pen.outline(l, t, l + 16, t + height, mix(border, WHITE, 0.45))
 
 
-def draw_scrollbar():
+def draw_scrollbar(k=1):
     w, h = 70, 177
-    img = Image.new("RGB", (w, h), MAGENTA)
-    draw = ImageDraw.Draw(img)
+    img = Image.new("RGB", (w * k, h * k), MAGENTA)
+    pen = Canvas(img, k)
     parts = ("button1", "button2", "thumb", "rail", "bk")
     for vertical, first in ((False, 0), (True, 90)):
         for index, part in enumerate(parts):
             t = first + 18 * index
             height = min(16, h - t)  # the last row, y 162, has only 15 rows in the 177 px image
             for state in range(4):
-                scroll_part(draw, part, 18 * state, t, height, state, vertical)
+                scroll_part(pen, part, 18 * state, t, height, state, vertical)
     return img
 
 
@@ -453,13 +495,14 @@ def write_icon(path):
 
 def main():
     IMAGES.mkdir(parents=True, exist_ok=True)
-    draw_main().save(IMAGES / "main.png", optimize=True)
-    draw_emblem(16).save(IMAGES / "logo.png", optimize=True)
-    to_palette(draw_common()).save(IMAGES / "Common.bmp")
-    to_palette(draw_search()).save(IMAGES / "Search.bmp")
-    to_palette(draw_zoom()).save(IMAGES / "zoom.bmp")
-    draw_tabs().save(IMAGES / "TabButton.png", optimize=True)
-    draw_scrollbar().save(IMAGES / "scrollbar.bmp")
+    for k, suffix in ((1, ""), (2, "@2x")):
+        draw_main(k).save(IMAGES / f"main{suffix}.png", optimize=True)
+        draw_emblem(16 * k).save(IMAGES / f"logo{suffix}.png", optimize=True)
+        to_palette(draw_common(k)).save(IMAGES / f"Common{suffix}.bmp")
+        to_palette(draw_search(k)).save(IMAGES / f"Search{suffix}.bmp")
+        to_palette(draw_zoom(k)).save(IMAGES / f"zoom{suffix}.bmp")
+        draw_tabs(k).save(IMAGES / f"TabButton{suffix}.png", optimize=True)
+        draw_scrollbar(k).save(IMAGES / f"scrollbar{suffix}.bmp")
     write_icon(ICON)
 
 

@@ -164,10 +164,12 @@ TEST(SkinPackage, ProgramCarriesOneSkinAndOneIcon) {
     EXPECT_FALSE(icons[0].empty());
 }
 
-TEST(SkinPackage, HoldsTheLayoutAndSevenImagesAllDeflated) {
+TEST(SkinPackage, HoldsTheLayoutAndSevenImagesWithTheirHighDensityVariantsAllDeflated) {
     const Package& package = ThePackage();
-    const std::vector<std::string> expected = {"duilib.xml", "main.png",   "logo.png",      "Common.bmp",
-                                               "Search.bmp", "zoom.bmp",   "TabButton.png", "scrollbar.bmp"};
+    const std::vector<std::string> expected = {
+        "duilib.xml",     "main.png",      "logo.png",         "Common.bmp",    "Search.bmp",
+        "zoom.bmp",       "TabButton.png", "scrollbar.bmp",    "main@2x.png",   "logo@2x.png",
+        "Common@2x.bmp",  "Search@2x.bmp", "zoom@2x.bmp",      "TabButton@2x.png", "scrollbar@2x.bmp"};
     EXPECT_EQ(package.names, expected);
     for (const std::string& name : package.names) {
         SCOPED_TRACE(name);
@@ -186,6 +188,11 @@ TEST(SkinPackage, ImagesHaveTheirFormatsAndSizes) {
         {"Common.bmp", {"bmp", 123, 80, 8}},     {"Search.bmp", {"bmp", 19, 22, 8}},
         {"zoom.bmp", {"bmp", 120, 28, 8}},       {"TabButton.png", {"png", 120, 180, 32}},
         {"scrollbar.bmp", {"bmp", 70, 177, 24}},
+        // Twice the size, same format and depth.
+        {"main@2x.png", {"png", 684, 320, 32}},     {"logo@2x.png", {"png", 32, 32, 32}},
+        {"Common@2x.bmp", {"bmp", 246, 160, 8}},    {"Search@2x.bmp", {"bmp", 38, 44, 8}},
+        {"zoom@2x.bmp", {"bmp", 240, 56, 8}},       {"TabButton@2x.png", {"png", 240, 360, 32}},
+        {"scrollbar@2x.bmp", {"bmp", 140, 354, 24}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.entry);
@@ -201,19 +208,25 @@ TEST(SkinPackage, ImagesHaveTheirFormatsAndSizes) {
 }
 
 TEST(SkinPackage, CommonBmpIsMagentaOutsideItsButtonCells) {
-    const Bytes& common = ThePackage().entries.at("Common.bmp");
-    const std::optional<ImageInfo> info = ReadImageInfo(common);
-    ASSERT_TRUE(info && info->width == 123 && info->height == 80 && info->bits == 8);
-    const std::size_t stride = (123 + 3) / 4 * 4;
-    ASSERT_GE(common.size(), ReadLe(common, 10, 4) + stride * 80);  // the pixel rows are all there
-    // Right edge (exclusive) of the used cells per 20 px row: maximise, restore, minimise, close.
-    const int usedRight[] = {81, 78, 81, 123};
-    for (int y = 0; y < 80; ++y) {
-        for (int x = 0; x < 123; ++x) {
-            const bool used = x < usedRight[y / 20];
-            if ((BmpPixel(common, x, y) == MAGENTA) == used) {
-                ADD_FAILURE() << "Common.bmp pixel " << x << "," << y << (used ? " is" : " is not") << " magenta";
-                return;
+    for (int k : {1, 2}) {
+        const std::string name = k == 1 ? "Common.bmp" : "Common@2x.bmp";
+        SCOPED_TRACE(name);
+        const Bytes& common = ThePackage().entries.at(name);
+        const int width = 123 * k, height = 80 * k;
+        const std::optional<ImageInfo> info = ReadImageInfo(common);
+        ASSERT_TRUE(info && info->width == width && info->height == height && info->bits == 8);
+        const std::size_t stride = (static_cast<std::size_t>(width) + 3) / 4 * 4;
+        ASSERT_GE(common.size(), ReadLe(common, 10, 4) + stride * static_cast<std::size_t>(height));
+        // Right edge (exclusive) of the used cells per 20 px row: maximise, restore, minimise,
+        // close; in the variant every design pixel is k x k.
+        const int usedRight[] = {81, 78, 81, 123};
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool used = x < usedRight[y / (20 * k)] * k;
+                if ((BmpPixel(common, x, y) == MAGENTA) == used) {
+                    ADD_FAILURE() << name << " pixel " << x << "," << y << (used ? " is" : " is not") << " magenta";
+                    return;
+                }
             }
         }
     }

@@ -56,4 +56,9 @@ void CWebBrowser::OnLoadFailed(const std::u16string& url) {
     SendNotify(NOTIFY_LOAD_FAILED);
 }
 
+void CWebBrowser::OnLoadFinished(const std::u16string& url) {
+    loadedUrl = url;
+    SendNotify(NOTIFY_LOAD_FINISHED);
+}
+
 }  // namespace tavrin::ui

@@ -1,14 +1,15 @@
 // WebBrowser: a model of the hosted browser. It is created at its first layout (hidden tab
 // pages are not laid out) and then, with autonavi, navigates to its home page. A page that
-// cannot be loaded sends the notification "loadfailed".
+// cannot be loaded sends the notification "loadfailed", a page loaded "loadfinished".
 #pragma once
 
 #include "toolkit/controls/Control.h"
 
 namespace tavrin::ui {
 
-// The notification a WebBrowser sends when a page cannot be loaded.
+// The notifications a WebBrowser sends when a page cannot be loaded / has been loaded.
 inline constexpr char NOTIFY_LOAD_FAILED[] = "loadfailed";
+inline constexpr char NOTIFY_LOAD_FINISHED[] = "loadfinished";
 
 class CWebBrowser : public CControl {
 public:
@@ -28,9 +29,11 @@ public:
     void Navigate(const std::u16string& url);
     void ShowHtml(const std::u16string& html);
 
-    // From the backend: the page at `url` could not be loaded.
+    // From the backend: the page at `url` could not be loaded / has been loaded.
     void OnLoadFailed(const std::u16string& url);
+    void OnLoadFinished(const std::u16string& url);
     const std::u16string& FailedUrl() const { return failedUrl; }
+    const std::u16string& LoadedUrl() const { return loadedUrl; }
 
 private:
     bool created = false;
@@ -38,6 +41,7 @@ private:
     std::u16string homePage;
     std::u16string currentUrl;
     std::u16string failedUrl;
+    std::u16string loadedUrl;
 };
 
 }  // namespace tavrin::ui

@@ -1,0 +1,86 @@
+// The browser on the Qt backend: the WebEngine module loaded only when the help page is first
+// shown, a page loaded and shown with its page, a failure reaching the window, no OpenGL; the
+// rich-text view standing in without the module.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QWindow>
+
+#include "tests/toolkit/qt/QtTestSupport.h"
+#include "toolkit/controls/WebBrowser.h"
+#include "toolkit/qt/QtBrowser.h"
+
+namespace tavrin::ui {
+namespace {
+
+using test::CQtShippedWindow;
+using test::QtWindowOptions;
+
+bool Mapped(const char* library) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+bool Seen(const CQtShippedWindow& shipped, const std::string& entry) {
+    return std::find(shipped.log.seen.begin(), shipped.log.seen.end(), entry) != shipped.log.seen.end();
+}
+
+#if TAVRIN_WITH_WEBENGINE
+TEST(QtBrowser, TheModuleLoadsAtTheFirstShowingAndThePageFollowsItsTab) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile page(dir.filePath(QStringLiteral("help.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><h1>help</h1></body></html>");
+    page.close();
+    QtWindowOptions options;
+    options.webEngine = true;
+    options.homePage = QUrl::fromLocalFile(page.fileName()).toString().toStdString();
+    CQtShippedWindow shipped(options);
+    auto* browser = shipped.window.FindControlAs<CWebBrowser>("oneclick_browser");
+    EXPECT_FALSE(Mapped("libQt6WebEngineCore")) << "not before the help page is shown";
+    EXPECT_FALSE(browser->IsCreated());
+    QWindow* nativeBefore = shipped.Widget()->windowHandle();
+    const WId idBefore = shipped.Widget()->winId();
+
+    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf("down_his"));
+    ASSERT_TRUE(test::WaitFor([&] { return Seen(shipped, "loadfinished oneclick_browser"); }, 60000))
+        << "the page did not load";
+    EXPECT_TRUE(Mapped("libQt6WebEngineCore"));
+    EXPECT_FALSE(BrowserModulePath().isEmpty());
+    QWidget* view = shipped.backend.NativeParts()->BrowserOf(*browser);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->geometry(), QRect(8, 87, 492 - 8, 368 - 87)) << "the control's rect";
+    EXPECT_EQ(shipped.Widget()->windowHandle(), nativeBefore) << "the native window was kept";
+    EXPECT_EQ(shipped.Widget()->winId(), idBefore);
+    EXPECT_FALSE(Mapped("dri.so") || Mapped("libGLX_mesa")) << "no OpenGL driver loaded";
+
+    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf("down_list"));
+    shipped.Settle();
+    EXPECT_FALSE(view->isVisible()) << "back on page 0 it must not stay on top";
+
+    // A page that cannot be loaded reaches the window, which shows its own.
+    browser->Navigate(u"http://127.0.0.1:9/home/help?type=tavrin");
+    EXPECT_TRUE(test::WaitFor([&] { return Seen(shipped, "loadfailed oneclick_browser"); }, 60000));
+}
+#endif
+
+TEST(QtBrowser, TheRichTextViewStandsInAndFailsWebAddresses) {
+    CQtShippedWindow shipped;  // browsers as the rich-text view
+    auto* browser = shipped.window.FindControlAs<CWebBrowser>("oneclick_browser");
+    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf("down_his"));
+    ASSERT_TRUE(test::WaitFor([&] { return Seen(shipped, "loadfailed oneclick_browser"); }));
+    EXPECT_EQ(browser->FailedUrl(), browser->HomePage());
+    auto* view = qobject_cast<QTextBrowser*>(shipped.backend.NativeParts()->BrowserOf(*browser));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->toPlainText().contains(QString::fromUtf8("使用帮助"))) << "the window's own help";
+}
+
+}  // namespace
+}  // namespace tavrin::ui

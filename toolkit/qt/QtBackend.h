@@ -1,0 +1,103 @@
+// The toolkit on a real screen through Qt 6 Widgets: a frameless top-level window per backend,
+// painting through QPainter, Qt's events delivered to the window as they arrive, native
+// editors and the browser module, Qt's event loop, message boxes.
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "toolkit/qt/QtImageDecoder.h"
+#include "toolkit/qt/QtNativeParts.h"
+#include "toolkit/qt/QtWindow.h"
+#include "toolkit/window/WindowBackend.h"
+
+class QApplication;
+class QTimer;
+
+namespace tavrin::ui {
+
+class CQtBackend : public IWindowBackend {
+public:
+    // Uses the running QApplication, or makes one from the arguments (argc and argv must
+    // outlive the backend). Precondition: CanReachScreen().
+    CQtBackend(int& argc, char** argv);
+    ~CQtBackend() override;
+    CQtBackend(const CQtBackend&) = delete;
+    CQtBackend& operator=(const CQtBackend&) = delete;
+
+    // Whether Qt has a screen to open: a platform named in QT_QPA_PLATFORM, or a Wayland or X
+    // display. Without one Qt would abort, so a program checks first and ends quietly.
+    static bool CanReachScreen();
+
+    // The native window (null before CreateNativeWindow and after DestroyNativeWindow).
+    CQtWindow* Window() const { return window.data(); }
+    CQtNativeParts* NativeParts() const { return parts.get(); }
+    // Called after each painted frame (measurements, tests).
+    void SetFrameListener(std::function<void()> listener);
+    // With false, browsers are the plain rich-text view even where the WebEngine module is
+    // there (before the first browser is created).
+    void UseWebEngine(bool use) { useWebEngine = use; }
+
+    // IWindowBackend
+    bool CreateNativeWindow(const NativeWindowParams& params, IWindowTarget* target) override;
+    void DestroyNativeWindow() override;
+    void MoveWindow(const Rect& rect) override;
+    Rect WorkArea() const override;
+    void SetShowState(ShowState state) override;
+    void SetMinimumSize(Size size) override;
+    void SetWindowRegion(Size size, Size corner) override;
+    void SetIcons(std::span<const IconImage> images) override;
+    void SetCursor(CursorShape shape) override;
+    void BeginMove() override;
+    void BeginResize(HitZone zone) override;
+    const IImageDecoder& ImageDecoder() const override { return decoder; }
+    void PostWindowMessage(const WindowMessage& message) override;
+    int Run() override;
+    void Quit(int exitCode) override;
+    void ShowMessageBox(const std::u16string& text, const std::u16string& caption,
+                        MessageIcon icon) override;
+    void ExitProcess(int exitCode) override;
+
+    // IControlHooks
+    void InvalidateRect(const Rect& area) override;
+    void ScheduleLayout() override;
+    void StartTimer(int timerId, int milliseconds) override;
+    void StopTimer(int timerId) override;
+    void OpenLineEditor(CEdit& owner, const LineEditorSettings& settings) override;
+    void PlaceLineEditor(CEdit& owner, const Rect& area) override;
+    void SetLineEditorText(CEdit& owner, const std::u16string& text) override;
+    void CloseLineEditor(CEdit& owner) override;
+    bool CreateTextEditor(CRichEdit& owner, const TextEditorSettings& settings) override;
+    void PlaceTextEditor(CRichEdit& owner, const Rect& area) override;
+    void ShowTextEditor(CRichEdit& owner, bool visible) override;
+    void ScrollTextEditor(CRichEdit& owner, Point offset) override;
+    void SetTextEditorText(CRichEdit& owner, const std::u16string& text) override;
+    void FocusTextEditor(CRichEdit& owner) override;
+    void DestroyTextEditor(CRichEdit& owner) override;
+    void CreateBrowser(CWebBrowser& owner, const Rect& area, bool visible) override;
+    void PlaceBrowser(CWebBrowser& owner, const Rect& area) override;
+    void ShowBrowser(CWebBrowser& owner, bool visible) override;
+    void NavigateBrowser(CWebBrowser& owner, const std::u16string& url) override;
+    void SetBrowserHtml(CWebBrowser& owner, const std::u16string& html) override;
+    void DestroyBrowser(CWebBrowser& owner) override;
+
+private:
+    std::unique_ptr<QApplication> ownApplication;
+    QPointer<CQtWindow> window;
+    std::unique_ptr<CQtNativeParts> parts;
+    CQtImageDecoder decoder;
+    std::map<int, std::unique_ptr<QTimer>> timers;
+    std::function<void()> frameListener;
+    CursorShape cursor = CursorShape::Arrow;
+    bool useWebEngine = true;
+};
+
+// The rows of a rounded-corner region: row y from the top (and from the bottom) loses
+// insets[y] pixels at each side; rows past the list keep their full width. Corner ellipses of
+// cx x cy pixels, as the window region of the design cuts them (3 x 3 cuts the corner pixel).
+std::vector<int> RoundCornerInsets(Size corner);
+
+}  // namespace tavrin::ui

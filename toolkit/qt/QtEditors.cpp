@@ -1,0 +1,132 @@
+#include "toolkit/qt/QtEditors.h"
+
+#include <QScrollBar>
+
+#include "toolkit/qt/QtInput.h"
+#include "toolkit/qt/QtText.h"
+
+namespace tavrin::ui {
+namespace {
+
+// Text in the skin's colour on a transparent ground, so the control's own colours show.
+void Colour(QWidget& widget, Argb textColor) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Window, Qt::transparent);
+    palette.setColor(QPalette::Text, ToQColor(textColor));
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(false);
+}
+
+}  // namespace
+
+CQtLineEditor::CQtLineEditor(QWidget* parent, const LineEditorSettings& settings, CQtFonts& fonts)
+    : QLineEdit(parent) {
+    setFrame(false);
+    Colour(*this, settings.textColor);
+    setFont(fonts.FontFor(settings.font));
+    setMaxLength(std::max(0, settings.maxChars));
+    setReadOnly(settings.readOnly);
+    setGeometry(ToQRect(settings.area));
+    SetTextQuietly(ToQString(settings.text));
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!quiet && onEdited) onEdited(text);
+    });
+}
+
+void CQtLineEditor::SetTextQuietly(const QString& value) {
+    quiet = true;
+    setText(value);
+    quiet = false;
+}
+
+void CQtLineEditor::keyPressEvent(QKeyEvent* event) {
+    if (IsHandedBack(*event, false)) {
+        event->accept();
+        if (handBack) handBack(KeyMessage(MessageKind::KeyDown, *event));
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CQtLineEditor::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // The context menu takes the focus for a moment; the edit goes on behind it.
+    if (event->reason() == Qt::PopupFocusReason) return;
+    if (onFocusLost) onFocusLost();
+}
+
+CQtTextEditor::CQtTextEditor(QWidget* parent, const TextEditorSettings& settings, CQtFonts& fonts)
+    : QTextEdit(parent),
+      horizontalBar(settings.horizontalBar),
+      verticalBar(settings.verticalBar) {
+    setFrameShape(QFrame::NoFrame);
+    Colour(*this, settings.textColor);
+    Colour(*viewport(), settings.textColor);
+    setFont(fonts.FontFor(settings.font));
+    document()->setDocumentMargin(0);
+    setAcceptRichText(false);
+    setReadOnly(settings.readOnly);
+    // Read-only text stays selectable and copyable with the keyboard.
+    if (settings.readOnly) {
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    setLineWrapMode(settings.wordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    // The toolkit draws the scroll bars; the editor's own stay hidden but keep scrolling.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setGeometry(ToQRect(settings.area));
+    SetTextQuietly(ToQString(settings.text));
+    setVisible(settings.visible);
+
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!quiet && onEdited) onEdited(toPlainText());
+    });
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        connect(bar, &QScrollBar::rangeChanged, this, [this] {
+            if (onContentSize) onContentSize(ContentSize());
+        });
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!quiet && onScrolled) onScrolled(Offset());
+        });
+    }
+}
+
+void CQtTextEditor::SetTextQuietly(const QString& value) {
+    quiet = true;
+    setPlainText(value);
+    quiet = false;
+}
+
+void CQtTextEditor::ScrollQuietly(Point offset) {
+    quiet = true;
+    if (horizontalBar) horizontalScrollBar()->setValue(offset.x);
+    if (verticalBar) verticalScrollBar()->setValue(offset.y);
+    quiet = false;
+}
+
+Size CQtTextEditor::ContentSize() const {
+    return Size{horizontalScrollBar()->maximum() + viewport()->width(),
+                verticalScrollBar()->maximum() + viewport()->height()};
+}
+
+Point CQtTextEditor::Offset() const {
+    return Point{horizontalBar ? horizontalScrollBar()->value() : 0,
+                 verticalBar ? verticalScrollBar()->value() : 0};
+}
+
+void CQtTextEditor::keyPressEvent(QKeyEvent* event) {
+    if (IsHandedBack(*event, true)) {
+        event->accept();
+        if (handBack) handBack(KeyMessage(MessageKind::KeyDown, *event));
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void CQtTextEditor::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    if (onFocused) onFocused();
+}
+
+}  // namespace tavrin::ui

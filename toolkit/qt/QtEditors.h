@@ -1,0 +1,65 @@
+// The native editors over the toolkit's Edit and RichEdit: a QLineEdit while an Edit is
+// edited, a transparent QTextEdit inside a RichEdit scrolled by the toolkit's own bars. Both
+// take the desktop's input method (Qt's input-method support).
+#pragma once
+
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include <functional>
+
+#include "toolkit/controls/ControlHooks.h"
+#include "toolkit/qt/QtFonts.h"
+#include "toolkit/window/WindowBackend.h"
+
+namespace tavrin::ui {
+
+// What an editor hands back to its window: a key it does not edit with.
+using HandBack = std::function<void(const WindowMessage&)>;
+
+class CQtLineEditor final : public QLineEdit {
+public:
+    CQtLineEditor(QWidget* parent, const LineEditorSettings& settings, CQtFonts& fonts);
+    // Sets the text without reporting it back as an edit.
+    void SetTextQuietly(const QString& text);
+
+    HandBack handBack;
+    std::function<void(const QString&)> onEdited;
+    // The editor lost the keyboard focus (not to its own context menu).
+    std::function<void()> onFocusLost;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool quiet = false;
+};
+
+class CQtTextEditor final : public QTextEdit {
+public:
+    CQtTextEditor(QWidget* parent, const TextEditorSettings& settings, CQtFonts& fonts);
+    void SetTextQuietly(const QString& text);
+    // Scrolls to `offset` on the axes the toolkit's bars scroll, without reporting it back.
+    void ScrollQuietly(Point offset);
+    // The extent of the laid-out text (pixels), what the toolkit's bars scroll over.
+    Size ContentSize() const;
+    Point Offset() const;
+
+    HandBack handBack;
+    std::function<void(const QString&)> onEdited;
+    std::function<void(Size)> onContentSize;
+    std::function<void(Point)> onScrolled;
+    std::function<void()> onFocused;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool horizontalBar;
+    bool verticalBar;
+    bool quiet = false;
+};
+
+}  // namespace tavrin::ui

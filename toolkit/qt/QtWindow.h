@@ -1,0 +1,80 @@
+// The native window of a toolkit window: one frameless top-level QWidget. It turns Qt's events
+// into window messages for its target, runs the pending layout before each frame, paints the
+// invalidated part through CQtPainter, and moves or resizes itself by the pointer where the
+// platform will not (no window manager).
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include "toolkit/qt/QtFonts.h"
+#include "toolkit/window/WindowBackend.h"
+
+namespace tavrin::ui {
+
+class CQtWindow final : public QWidget {
+public:
+    CQtWindow(IWindowTarget& target, const NativeWindowParams& params);
+
+    // Gives `message` to the target (PreTranslate, then HandleMessage); nothing once detached.
+    void Deliver(const WindowMessage& message);
+    // The target is going: no more messages, layouts or paints reach it.
+    void Detach() { target = nullptr; }
+    bool IsAttached() const { return target != nullptr; }
+
+    // A layout before the next frame (posted, run before the paint, never inside it).
+    void ScheduleLayout();
+    void RunPendingLayout();
+
+    // Inside a press: the platform moves or resizes the window from the live press; where it
+    // refuses, the window follows the pointer itself until the release.
+    void BeginMove();
+    void BeginResize(HitZone zone);
+    // True while the window follows the pointer on its own.
+    bool IsFollowingPointer() const { return following; }
+
+    // Applies a show state the window base asked for (not reported back as the desktop's).
+    void ApplyShowState(ShowState state);
+    ShowState CurrentState() const;
+
+    CQtFonts& Fonts() { return fonts; }
+    // Called after each frame is painted and handed to the screen.
+    std::function<void()> onFrame;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Tab belongs to the toolkit's focus order, not Qt's.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void DeliverPointer(MessageKind kind, QMouseEvent* event);
+    void Follow(QPoint global);
+
+    IWindowTarget* target;
+    bool doubleClicks;
+    CQtFonts fonts;
+    bool layoutPending = false;
+    bool applyingState = false;
+    // Following the pointer: the zone (Caption for a move), where the press was and the
+    // window's geometry then.
+    bool following = false;
+    HitZone followZone = HitZone::Caption;
+    QPoint pressGlobal;
+    QRect pressGeometry;
+};
+
+}  // namespace tavrin::ui

@@ -160,6 +160,36 @@ TEST(Input, TheDesktopsMovesAndStateChanges) {
         << "the desktop's own changes are not asked of the backend again";
 }
 
+// A platform that reports its own moves and sizes at once, inside the call that made them.
+class CEchoingBackend : public CHeadlessBackend {
+public:
+    void MoveWindow(const Rect& rect) override {
+        CHeadlessBackend::MoveWindow(rect);
+        if (Target() == nullptr) return;
+        WindowMessage moved = WindowMessage::Of(MessageKind::Move);
+        moved.point = Point{rect.left, rect.top};
+        DeliverMessage(*Target(), moved);
+        WindowMessage resized = WindowMessage::Of(MessageKind::Resize);
+        resized.size = Size{rect.Width(), rect.Height()};
+        DeliverMessage(*Target(), resized);
+    }
+};
+
+TEST(Input, RestoreReturnsToTheNormalRectangleWhenThePlatformReportsMovesAtOnce) {
+    CEchoingBackend backend;
+    CResourceRegistry resources{skin::ProgramResources()};
+    test::CTestWindow window(backend, resources);
+    ASSERT_TRUE(window.Create(u"t", test::TEST_WINDOW_STYLE, 0, Rect{0, 0, 500, 400}));
+    window.CenterWindow();
+    const Rect normal = window.WindowRect();
+    window.ShowWindow(ShowCommand::Maximize);
+    EXPECT_EQ(window.WindowRect(), backend.workArea);
+    window.ShowWindow(ShowCommand::Restore);
+    EXPECT_EQ(window.WindowRect(), normal);
+    EXPECT_EQ(backend.windowRect, normal);
+    EXPECT_EQ(window.states, (std::vector<ShowState>{ShowState::Maximized, ShowState::Normal}));
+}
+
 TEST(Input, CursorShapes) {
     CShippedWindow shipped(Size{500, 400});
     const int W = 500, H = 400;

@@ -124,7 +124,7 @@ void CQtBackend::DestroyNativeWindow() {
 }
 
 void CQtBackend::MoveWindow(const Rect& rect) {
-    if (window) window->setGeometry(ToQRect(rect));
+    if (window) window->MoveTo(ToQRect(rect));
 }
 
 Rect CQtBackend::WorkArea() const {

@@ -18,8 +18,13 @@ public:
         view->setFrameShape(QFrame::NoFrame);
         view->setOpenLinks(false);
     }
-    // The window may have taken the view with it already.
-    ~CTextBrowserView() override { delete view.data(); }
+    // Deleted from the loop, as the WebEngine view is; the window may have taken it already.
+    ~CTextBrowserView() override {
+        if (view) {
+            view->hide();
+            view->deleteLater();
+        }
+    }
     QWidget* Widget() override { return view; }
     void Navigate(const QUrl& url) override {
         // A rich-text view reads no web page; the window shows its own instead.
@@ -69,19 +74,20 @@ CreateBrowserViewFunction ModuleEntry() {
 #ifdef TAVRIN_BROWSER_MODULE_BUILD_PATH
         candidates.append(QStringLiteral(TAVRIN_BROWSER_MODULE_BUILD_PATH));
 #endif
+        // Never unloaded: the engine cannot be taken out of a running process (QLibrary
+        // leaves it loaded when it goes).
+        static QLibrary library;
         for (const QString& candidate : candidates) {
             if (!QFileInfo::exists(candidate)) continue;
-            // Never unloaded: the engine cannot be taken out of a running process.
-            auto* library = new QLibrary(candidate);
+            library.setFileName(candidate);
             if (previousHandler == nullptr) previousHandler = qInstallMessageHandler(QuietEngine);
-            const bool loaded = library->load();
-            auto function = loaded ? reinterpret_cast<CreateBrowserViewFunction>(library->resolve(BROWSER_MODULE_ENTRY))
-                                   : nullptr;
+            auto function = library.load()
+                                ? reinterpret_cast<CreateBrowserViewFunction>(library.resolve(BROWSER_MODULE_ENTRY))
+                                : nullptr;
             if (function != nullptr) {
                 FoundModule() = QFileInfo(candidate).canonicalFilePath();
                 return function;
             }
-            delete library;
         }
         return nullptr;
     }();

@@ -202,10 +202,9 @@ void CQtNativeParts::DestroyBrowser(CWebBrowser& owner) {
     std::unique_ptr<IBrowserView> view = std::move(it->second);
     browsers.erase(it);
     QWidget* widget = view->Widget();
-    if (widget->isAncestorOf(QApplication::focusWidget())) window.setFocus(Qt::OtherFocusReason);
-    widget->hide();
-    // The view may be reporting from inside its own widget's events: let it go from the loop.
-    QTimer::singleShot(0, [view = view.release()] { delete view; });
+    if (widget != nullptr && widget->isAncestorOf(QApplication::focusWidget())) {
+        window.setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QWidget* CQtNativeParts::BrowserOf(const CWebBrowser& owner) const {

@@ -30,6 +30,9 @@ Qt::Edges EdgesOf(HitZone zone) {
     return {};
 }
 
+// How far (pixels, both axes together) the pointer goes from the press before a move starts.
+constexpr int MOVE_START_DISTANCE = 2;
+
 // Typed characters worth a TextInput: not the control characters Tab, Enter and Escape give.
 bool IsTypedText(const QString& text) {
     for (QChar c : text) {
@@ -69,8 +72,7 @@ void CQtWindow::RunPendingLayout() {
 }
 
 void CQtWindow::BeginMove() {
-    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) return;
-    following = true;
+    moveArmed = true;
     followZone = HitZone::Caption;
 }
 
@@ -118,6 +120,18 @@ void CQtWindow::ApplyShowState(ShowState state) {
     applyingState = false;
 }
 
+void CQtWindow::MoveTo(const QRect& rect) {
+    const bool maximised = windowState() & Qt::WindowMaximized;
+    if (geometry() != rect) setGeometry(rect);
+    // Without a window manager nobody maximises the window but this geometry; with one it
+    // has maximised it already, to the same work area.
+    if (maximised && !(windowState() & Qt::WindowMaximized)) {
+        applyingState = true;
+        setWindowState(windowState() | Qt::WindowMaximized);
+        applyingState = false;
+    }
+}
+
 bool CQtWindow::event(QEvent* event) {
     // A frame starts here: what was laid out since the last one is laid out first.
     if (event->type() == QEvent::UpdateRequest) RunPendingLayout();
@@ -143,26 +157,38 @@ void CQtWindow::DeliverPointer(MessageKind kind, QMouseEvent* event) {
 void CQtWindow::mousePressEvent(QMouseEvent* event) {
     pressGlobal = event->globalPosition().toPoint();
     pressGeometry = geometry();
-    following = false;
+    following = moveArmed = false;
     DeliverPointer(MessageKind::PointerDown, event);
 }
 
 void CQtWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     pressGlobal = event->globalPosition().toPoint();
     pressGeometry = geometry();
-    following = false;
+    following = moveArmed = false;
     DeliverPointer(doubleClicks ? MessageKind::PointerDoubleClick : MessageKind::PointerDown, event);
 }
 
 void CQtWindow::mouseReleaseEvent(QMouseEvent* event) {
-    if (following && event->button() == Qt::LeftButton) {
-        following = false;
+    if ((following || moveArmed) && event->button() == Qt::LeftButton) {
+        following = moveArmed = false;
         return;
     }
     DeliverPointer(MessageKind::PointerUp, event);
 }
 
 void CQtWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (moveArmed) {
+        const QPoint global = event->globalPosition().toPoint();
+        if (!(event->buttons() & Qt::LeftButton)) {
+            moveArmed = false;  // the release went elsewhere
+        } else if ((global - pressGlobal).manhattanLength() >= MOVE_START_DISTANCE) {
+            // The press is still live (its button down), which the platform needs.
+            moveArmed = false;
+            following = windowHandle() == nullptr || !windowHandle()->startSystemMove();
+            if (following) Follow(global);
+        }
+        return;
+    }
     if (following) {
         if (event->buttons() & Qt::LeftButton) {
             Follow(event->globalPosition().toPoint());

@@ -28,14 +28,21 @@ public:
     void RunPendingLayout();
 
     // Inside a press: the platform moves or resizes the window from the live press; where it
-    // refuses, the window follows the pointer itself until the release.
+    // refuses, the window follows the pointer itself until the release. A move waits for the
+    // pointer to leave the press point (the button still down), so that a double click on the
+    // caption band reaches the window instead of the window manager's move.
     void BeginMove();
     void BeginResize(HitZone zone);
     // True while the window follows the pointer on its own.
     bool IsFollowingPointer() const { return following; }
+    // True between a press that moves the window and the pointer's first motion.
+    bool IsMoveArmed() const { return moveArmed; }
 
     // Applies a show state the window base asked for (not reported back as the desktop's).
     void ApplyShowState(ShowState state);
+    // Moves and resizes the window; a maximised window stays maximised (Qt would take a new
+    // geometry for a restore).
+    void MoveTo(const QRect& rect);
     ShowState CurrentState() const;
 
     CQtFonts& Fonts() { return fonts; }
@@ -72,6 +79,7 @@ private:
     // Following the pointer: the zone (Caption for a move), where the press was and the
     // window's geometry then.
     bool following = false;
+    bool moveArmed = false;
     HitZone followZone = HitZone::Caption;
     QPoint pressGlobal;
     QRect pressGeometry;

@@ -139,38 +139,46 @@ void CWindowImplBase::SetState(ShowState newState) {
 }
 
 void CWindowImplBase::ShowWindow(ShowCommand command) {
+    const ShowState before = state;
+    ApplyShowCommand(command);
+    if (state != before) OnShowStateChanged(state);
+}
+
+void CWindowImplBase::ApplyShowCommand(ShowCommand command) {
+    // The new state is recorded before the backend is asked: a platform reports the moves and
+    // sizes it makes at once, and they must not be taken for the normal rectangle's.
     switch (command) {
         case ShowCommand::Show:
-            backend.SetShowState(state == ShowState::Hidden ? ShowState::Normal : state);
-            SetState(state == ShowState::Hidden ? ShowState::Normal : state);
+            if (state == ShowState::Hidden) state = ShowState::Normal;
+            backend.SetShowState(state);
             return;
         case ShowCommand::Maximize:
             if (state != ShowState::Maximized && state != ShowState::Minimized) normalRect = windowRect;
+            state = ShowState::Maximized;
             windowRect = backend.WorkArea();
-            backend.SetShowState(ShowState::Maximized);
+            backend.SetShowState(state);
             backend.MoveWindow(windowRect);
             OnSize(Size{windowRect.Width(), windowRect.Height()});
-            SetState(ShowState::Maximized);
             return;
         case ShowCommand::Restore:
             // A minimised window returns to the state it was minimised from.
             if (state == ShowState::Minimized && minimizedFromMaximized) {
-                backend.SetShowState(ShowState::Maximized);
-                SetState(ShowState::Maximized);
+                state = ShowState::Maximized;
+                backend.SetShowState(state);
                 return;
             }
+            state = ShowState::Normal;
             windowRect = normalRect;
-            backend.SetShowState(ShowState::Normal);
+            backend.SetShowState(state);
             backend.MoveWindow(windowRect);
             OnSize(Size{windowRect.Width(), windowRect.Height()});
-            SetState(ShowState::Normal);
             return;
         case ShowCommand::Minimize:
             if (state == ShowState::Minimized) return;
             if (state == ShowState::Normal) normalRect = windowRect;
             minimizedFromMaximized = state == ShowState::Maximized;
-            backend.SetShowState(ShowState::Minimized);
-            SetState(ShowState::Minimized);
+            state = ShowState::Minimized;
+            backend.SetShowState(state);
             return;
     }
 }

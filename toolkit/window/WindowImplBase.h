@@ -128,6 +128,7 @@ private:
     std::optional<std::vector<unsigned char>> ReadFileBytes(const std::string& name) const;
     void OnSize(Size size);
     void OnPointerDown(const WindowMessage& message);
+    void ApplyShowCommand(ShowCommand command);
     void OnDesktopState(ShowState newState);
     void SetState(ShowState newState);
     void Destroy();

@@ -80,10 +80,11 @@ TEST(QtWindow, APressInTheCaptionBandMovesTheWindow) {
     const QPoint start = widget->pos();
     QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(200, 10));
     EXPECT_EQ(shipped.backend.moves, 1) << "the move starts inside the press";
+    EXPECT_TRUE(shipped.backend.Window()->IsMoveArmed()) << "waiting for the pointer to go";
     // The offscreen platform moves nothing itself: the window follows the pointer.
-    ASSERT_TRUE(shipped.backend.Window()->IsFollowingPointer());
     QTest::mouseMove(widget, QPoint(260, 40));
     shipped.Settle();
+    ASSERT_TRUE(shipped.backend.Window()->IsFollowingPointer());
     EXPECT_EQ(widget->pos(), start + QPoint(60, 30));
     QTest::mouseRelease(widget, Qt::LeftButton, {}, widget->mapFromGlobal(QCursor::pos()));
     EXPECT_FALSE(shipped.backend.Window()->IsFollowingPointer());

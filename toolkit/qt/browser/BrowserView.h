@@ -22,7 +22,8 @@ struct BrowserViewEvents {
 class IBrowserView {
 public:
     virtual ~IBrowserView() = default;
-    // A child of the parent given at creation; deleted with the view.
+    // A child of the parent given at creation; hidden with the view and deleted from the loop
+    // (or with its parent).
     virtual QWidget* Widget() = 0;
     virtual void Navigate(const QUrl& url) = 0;
     virtual void SetHtml(const QString& html) = 0;

@@ -54,8 +54,14 @@ public:
                              if (!ok && events.failed) events.failed(url);
                          });
     }
-    // The window may have taken the view with it already.
-    ~CWebEngineView() override { delete view.data(); }
+    // Deleted from the loop: the view may be reporting from inside its own events. The window
+    // may have taken it with it already.
+    ~CWebEngineView() override {
+        if (view) {
+            view->hide();
+            view->deleteLater();
+        }
+    }
     QWidget* Widget() override { return view; }
     void Navigate(const QUrl& url) override {
         if (view) view->load(url);

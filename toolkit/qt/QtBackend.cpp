@@ -93,15 +93,25 @@ CQtBackend::~CQtBackend() {
     delete window.data();
 }
 
-void CQtBackend::SetFrameListener(std::function<void()> listener) {
-    frameListener = std::move(listener);
-    if (window) window->onFrame = frameListener;
+void CQtBackend::SetFrameListener(std::function<void()> listener) { frameListener = std::move(listener); }
+
+void CQtBackend::OnFrame() {
+    if (!firstFrameDone) {
+        firstFrameDone = true;
+        // What the first frame did not need follows it.
+        QTimer::singleShot(0, window.data(), [this] {
+            if (parts) parts->OnFirstFrame();
+            ApplyIcons();
+        });
+    }
+    if (frameListener) frameListener();
 }
 
 bool CQtBackend::CreateNativeWindow(const NativeWindowParams& params, IWindowTarget* target) {
     if (target == nullptr || window) return false;
     window = new CQtWindow(*target, params);
-    window->onFrame = frameListener;
+    window->onFrame = [this] { OnFrame(); };
+    firstFrameDone = false;
     parts = std::make_unique<CQtNativeParts>(*window, useWebEngine);
     // Shown from the loop unless the window base shows it first, so the window never appears
     // before its skin.
@@ -157,12 +167,19 @@ void CQtBackend::SetWindowRegion(Size size, Size corner) {
 }
 
 void CQtBackend::SetIcons(std::span<const IconImage> images) {
-    if (!window) return;
+    // The images lie in the program's resources, which live as long as the process.
+    pendingIcons.assign(images.begin(), images.end());
+    if (firstFrameDone) ApplyIcons();
+}
+
+void CQtBackend::ApplyIcons() {
+    if (!window || pendingIcons.empty()) return;
     QIcon icon;
-    for (const IconImage& image : images) {
+    for (const IconImage& image : pendingIcons) {
         QImage decoded = DecodeIconImage(image);
         if (!decoded.isNull()) icon.addPixmap(QPixmap::fromImage(decoded));
     }
+    pendingIcons.clear();
     if (!icon.isNull()) window->setWindowIcon(icon);
 }
 

@@ -85,12 +85,19 @@ public:
     void DestroyBrowser(CWebBrowser& owner) override;
 
 private:
+    void OnFrame();
+    void ApplyIcons();
+
     std::unique_ptr<QApplication> ownApplication;
     QPointer<CQtWindow> window;
     std::unique_ptr<CQtNativeParts> parts;
     CQtImageDecoder decoder;
     std::map<int, std::unique_ptr<QTimer>> timers;
     std::function<void()> frameListener;
+    // The icon's images, applied after the first frame: decoding them loads Qt's ICO reader,
+    // and nothing shows the icon before the window is on screen.
+    std::vector<IconImage> pendingIcons;
+    bool firstFrameDone = false;
     CursorShape cursor = CursorShape::Arrow;
     bool useWebEngine = true;
 };

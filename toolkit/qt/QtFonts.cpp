@@ -1,13 +1,22 @@
 #include "toolkit/qt/QtFonts.h"
 
+#include <QFontDatabase>
+
 namespace tavrin::ui {
 
 QStringList FallbackFamilies() {
     // Liberation Sans has Arial's metrics (Debian fonts-liberation2); the Chinese faces are
     // Simplified-Chinese ones (fonts-wqy-microhei, then the larger Noto and Source Han sets).
-    return {QStringLiteral("Liberation Sans"), QStringLiteral("WenQuanYi Micro Hei"),
-            QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-            QStringLiteral("Droid Sans Fallback")};
+    // Only installed ones are named: each absent name costs a lookup whenever a font is made.
+    static const QStringList installed = [] {
+        QStringList families;
+        for (const char* family : {"Liberation Sans", "WenQuanYi Micro Hei", "Noto Sans CJK SC",
+                                   "Source Han Sans SC", "Droid Sans Fallback"}) {
+            if (QFontDatabase::hasFamily(QString::fromLatin1(family))) families.append(QString::fromLatin1(family));
+        }
+        return families;
+    }();
+    return installed;
 }
 
 const QFont& CQtFonts::FontFor(const FontStyle& style) {

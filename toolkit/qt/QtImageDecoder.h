@@ -1,4 +1,5 @@
 // Image files decoded with QImage: PNG with its alpha, BMP opaque (8-bit palettes and 24-bit).
+// Anything else is not an image of the skin.
 #pragma once
 
 #include "toolkit/resources/ImageDecoder.h"

@@ -81,8 +81,28 @@ CQtLineEditor* CQtNativeParts::LineEditorOf(const CEdit& owner) const {
 
 // --- The text editor of a RichEdit ------------------------------------------------------------
 
+void CQtNativeParts::OnFirstFrame() {
+    framed = true;
+    std::map<const CRichEdit*, PendingTextEditor> pending;
+    pending.swap(pendingTextEditors);
+    for (auto& [key, editor] : pending) {
+        MakeTextEditor(*editor.owner, editor.settings);
+        ScrollTextEditor(*editor.owner, editor.offset);
+        if (editor.focus) FocusTextEditor(*editor.owner);
+    }
+}
+
 bool CQtNativeParts::CreateTextEditor(CRichEdit& owner, const TextEditorSettings& settings) {
     DestroyTextEditor(owner);
+    if (framed) {
+        MakeTextEditor(owner, settings);
+    } else {
+        pendingTextEditors[&owner] = PendingTextEditor{&owner, settings, Point{}, false};
+    }
+    return true;
+}
+
+void CQtNativeParts::MakeTextEditor(CRichEdit& owner, const TextEditorSettings& settings) {
     auto* editor = new CQtTextEditor(&window, settings, window.Fonts());
     QPointer<CQtTextEditor> guard(editor);
     editor->handBack = [this, guard, &owner](const WindowMessage& message) {
@@ -104,14 +124,15 @@ bool CQtNativeParts::CreateTextEditor(CRichEdit& owner, const TextEditorSettings
     };
     textEditors[&owner] = editor;
     owner.SetContentSize(editor->ContentSize());
-    return true;
 }
 
 void CQtNativeParts::PlaceTextEditor(CRichEdit& owner, const Rect& area) {
+    if (auto it = pendingTextEditors.find(&owner); it != pendingTextEditors.end()) it->second.settings.area = area;
     if (CQtTextEditor* editor = TextEditorOf(owner)) editor->setGeometry(ToQRect(area));
 }
 
 void CQtNativeParts::ShowTextEditor(CRichEdit& owner, bool visible) {
+    if (auto it = pendingTextEditors.find(&owner); it != pendingTextEditors.end()) it->second.settings.visible = visible;
     CQtTextEditor* editor = TextEditorOf(owner);
     if (editor == nullptr) return;
     if (!visible && editor->hasFocus()) window.setFocus(Qt::OtherFocusReason);
@@ -119,14 +140,17 @@ void CQtNativeParts::ShowTextEditor(CRichEdit& owner, bool visible) {
 }
 
 void CQtNativeParts::ScrollTextEditor(CRichEdit& owner, Point offset) {
+    if (auto it = pendingTextEditors.find(&owner); it != pendingTextEditors.end()) it->second.offset = offset;
     if (CQtTextEditor* editor = TextEditorOf(owner)) editor->ScrollQuietly(offset);
 }
 
 void CQtNativeParts::SetTextEditorText(CRichEdit& owner, const std::u16string& text) {
+    if (auto it = pendingTextEditors.find(&owner); it != pendingTextEditors.end()) it->second.settings.text = text;
     if (CQtTextEditor* editor = TextEditorOf(owner)) editor->SetTextQuietly(ToQString(text));
 }
 
 void CQtNativeParts::FocusTextEditor(CRichEdit& owner) {
+    if (auto it = pendingTextEditors.find(&owner); it != pendingTextEditors.end()) it->second.focus = true;
     CQtTextEditor* editor = TextEditorOf(owner);
     if (editor != nullptr && editor->isVisible() && !editor->hasFocus()) {
         editor->setFocus(Qt::TabFocusReason);
@@ -134,6 +158,7 @@ void CQtNativeParts::FocusTextEditor(CRichEdit& owner) {
 }
 
 void CQtNativeParts::DestroyTextEditor(CRichEdit& owner) {
+    pendingTextEditors.erase(&owner);
     auto it = textEditors.find(&owner);
     if (it == textEditors.end()) return;
     QPointer<CQtTextEditor> editor = it->second;

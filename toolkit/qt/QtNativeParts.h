@@ -44,12 +44,26 @@ public:
     void SetBrowserHtml(CWebBrowser& owner, const std::u16string& html);
     void DestroyBrowser(CWebBrowser& owner);
 
+    // The window's first frame is out: text editors asked for before it are made now. The
+    // first frame shows no editor text (a window starts with empty result boxes), and making
+    // the first QTextEdit is part of the start-up's cost.
+    void OnFirstFrame();
+
     // For tests: the native widget of an owner, or null.
     CQtLineEditor* LineEditorOf(const CEdit& owner) const;
     CQtTextEditor* TextEditorOf(const CRichEdit& owner) const;
     QWidget* BrowserOf(const CWebBrowser& owner) const;
 
 private:
+    // A text editor asked for before the first frame, with what was asked of it since.
+    struct PendingTextEditor {
+        CRichEdit* owner;
+        TextEditorSettings settings;
+        Point offset;
+        bool focus = false;
+    };
+
+    void MakeTextEditor(CRichEdit& owner, const TextEditorSettings& settings);
     // A key an editor gave back reaches the window; when the toolkit's focus then left the
     // editor's owner, the keyboard goes back to the window too.
     void HandBackKey(const WindowMessage& message, QWidget* editor, const CControl& owner);
@@ -61,6 +75,8 @@ private:
     std::shared_ptr<char> lifetime = std::make_shared<char>(0);
     std::map<const CEdit*, QPointer<CQtLineEditor>> lineEditors;
     std::map<const CRichEdit*, QPointer<CQtTextEditor>> textEditors;
+    std::map<const CRichEdit*, PendingTextEditor> pendingTextEditors;
+    bool framed = false;
     std::map<const CWebBrowser*, std::unique_ptr<IBrowserView>> browsers;
 };
 

@@ -135,7 +135,8 @@ public:
     virtual void SetMinimumSize(Size size) = 0;
     // A rectangle of `size` with corner ellipses of `corner`; applied again at every size.
     virtual void SetWindowRegion(Size size, Size corner) = 0;
-    // Every image of the program's icon; the desktop picks the sizes it shows.
+    // Every image of the program's icon; the desktop picks the sizes it shows. The images'
+    // bytes belong to the program's resources, which outlive the window.
     virtual void SetIcons(std::span<const IconImage> images) = 0;
     virtual void SetCursor(CursorShape shape) = 0;
     // The platform takes over the pointer to move or resize the window. Called while the

@@ -34,6 +34,10 @@ void PrepareEngine() {
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     }
+    // The engine asks the platform whether it could share OpenGL across threads; on X11 the
+    // question alone loads Qt's GLX integration and with it Mesa. Nothing here draws with
+    // OpenGL, so the X11 platform is told to offer none (read when first asked, which is now).
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
     // The engine of Qt 6.4 reads the format of the shared context on X11 without asking whether
     // there is one (an application that enables context sharing has one from the start, which
     // loads OpenGL at start-up). A context that is never created answers the format without

@@ -28,6 +28,19 @@ long long RealtimeNanoseconds() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
+// Whether an OpenGL driver (Mesa's) is loaded into the process.
+bool OpenGlDriverLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("dri.so") != std::string::npos || line.find("libGLX_mesa") != std::string::npos ||
+            line.find("libLLVM") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The peak resident memory so far (kB), from /proc/self/status.
 long PeakResidentKb() {
     std::ifstream status("/proc/self/status");
@@ -89,14 +102,15 @@ int main(int argc, char** argv) {
         if (!firstFrame) return;
         firstFrame = false;
         if (options.measure) {
-            std::printf("first-frame-realtime-ns %lld\nvmhwm-before-browser-kb %ld\n",
-                        RealtimeNanoseconds(), PeakResidentKb());
+            std::printf("first-frame-realtime-ns %lld\nvmhwm-first-frame-kb %ld\nopengl-loaded %s\n",
+                        RealtimeNanoseconds(), PeakResidentKb(), OpenGlDriverLoaded() ? "yes" : "no");
             std::fflush(stdout);
         }
         if (options.quitAfterFrame) backend.Quit(0);
         if (options.openHelp) {
             QTimer::singleShot(100, [&] {
                 if (CControl* help = window.FindControl("down_his")) {
+                    if (options.measure) std::printf("vmhwm-before-browser-kb %ld\n", PeakResidentKb());
                     helpSelected = RealtimeNanoseconds();
                     ClickControl(backend, *help);
                 }
@@ -105,8 +119,9 @@ int main(int argc, char** argv) {
     });
     window.onHelpPage = [&](bool loaded, const std::u16string& url) {
         if (options.measure && helpSelected != 0) {
-            std::printf("help-page-%s-ms %.1f %s\nvmhwm-after-browser-kb %ld\n", loaded ? "loaded" : "failed",
-                        (RealtimeNanoseconds() - helpSelected) / 1e6, Utf16ToUtf8(url).c_str(), PeakResidentKb());
+            std::printf("help-page-%s-ms %.1f %s\nvmhwm-after-browser-kb %ld\nopengl-loaded-after-browser %s\n",
+                        loaded ? "loaded" : "failed", (RealtimeNanoseconds() - helpSelected) / 1e6,
+                        Utf16ToUtf8(url).c_str(), PeakResidentKb(), OpenGlDriverLoaded() ? "yes" : "no");
             std::fflush(stdout);
         }
         if (options.openHelp) backend.Quit(loaded ? 0 : 3);

@@ -12,7 +12,7 @@ shift || true
 cli=${CLI:-build/app/cli/tavrin-cli}
 if [ -z "${CLI:-}" ]; then
   if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BUILD_QT=OFF >/dev/null
   fi
   cmake --build build --target tavrin-cli --parallel >/dev/null
 fi

@@ -6,9 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup-deps.sh >&2
+scripts/setup-deps.sh --cli >&2
 if [ ! -f build/CMakeCache.txt ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+  # The command line needs no window: a build folder made here leaves the Qt room out
+  # (scripts/test.sh turns it on again).
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BUILD_QT=OFF >&2
 fi
 cmake --build build --target tavrin-cli --parallel >&2
 

@@ -12,7 +12,7 @@ bash scripts/setup-deps.sh clang libclang-rt-14-dev
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BUILD_FUZZERS=ON -DTAVRIN_BUILD_TESTS=OFF \
-  -DTAVRIN_BUILD_BENCHMARKS=OFF -DTAVRIN_SANITIZE=OFF >/dev/null
+  -DTAVRIN_BUILD_BENCHMARKS=OFF -DTAVRIN_BUILD_QT=OFF -DTAVRIN_SANITIZE=OFF >/dev/null
 cmake --build "$build" --target fuzz_birth_input
 
 scratch="$build/corpus-birth-input"

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, only those that are missing.
-# Usage: scripts/setup-deps.sh [extra-package ...]
+# Usage: scripts/setup-deps.sh [--cli] [extra-package ...]
+#   --cli   only what the command line needs (no Qt, no fonts)
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev
-          libzip-dev libpugixml-dev nlohmann-json3-dev tzdata "$@")
+          libzip-dev libpugixml-dev nlohmann-json3-dev tzdata)
+if [ "${1:-}" = "--cli" ]; then
+  shift
+else
+  # The window: Qt 6 Widgets (its offscreen platform runs the tests without a display), the
+  # WebEngine browser module, and the skin's fonts: Liberation Sans for Arial and a
+  # Simplified-Chinese face (5 MB; Noto CJK would be 93 MB).
+  packages+=(qt6-base-dev qt6-webengine-dev fonts-liberation2 fonts-wqy-microhei)
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,9 @@
 #include "toolkit/qt/QtEditors.h"
 
 #include <QScrollBar>
+#include <QTextDocument>
+
+#include <cmath>
 
 #include "toolkit/qt/QtInput.h"
 #include "toolkit/qt/QtText.h"
@@ -106,8 +109,12 @@ void CQtTextEditor::ScrollQuietly(Point offset) {
 }
 
 Size CQtTextEditor::ContentSize() const {
-    return Size{horizontalScrollBar()->maximum() + viewport()->width(),
-                verticalScrollBar()->maximum() + viewport()->height()};
+    // The text's own extent: without wrapping the widest line (a QTextEdit keeps its document
+    // as wide as the widest viewport it has seen, which would leave a bar after a shrink).
+    QTextDocument* doc = document();
+    const int width = lineWrapMode() == QTextEdit::NoWrap ? static_cast<int>(std::ceil(doc->idealWidth()))
+                                                          : viewport()->width();
+    return Size{width, static_cast<int>(std::ceil(doc->size().height()))};
 }
 
 Point CQtTextEditor::Offset() const {

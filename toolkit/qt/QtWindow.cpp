@@ -182,7 +182,8 @@ void CQtWindow::mouseMoveEvent(QMouseEvent* event) {
         if (!(event->buttons() & Qt::LeftButton)) {
             moveArmed = false;  // the release went elsewhere
         } else if ((global - pressGlobal).manhattanLength() >= MOVE_START_DISTANCE) {
-            // The press is still live (its button down), which the platform needs.
+            // The press is still live (its button down), which the platform needs. The platform
+            // moves the window from here on, so the few pixels before stay unfollowed.
             moveArmed = false;
             following = windowHandle() == nullptr || !windowHandle()->startSystemMove();
             if (following) Follow(global);

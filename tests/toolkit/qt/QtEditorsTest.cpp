@@ -5,6 +5,9 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMenu>
+
+#include <memory>
 #include <QScrollBar>
 
 #include "tests/toolkit/qt/QtTestSupport.h"
@@ -97,6 +100,19 @@ TEST(QtTextEditor, TransparentSelectableCopyableAndScrolledByTheToolkitsBar) {
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), ToQString(report));
+    // The context menu offers the same.
+    std::unique_ptr<QMenu> menu(editor->createStandardContextMenu());
+    QStringList actions;
+    for (QAction* action : menu->actions()) actions.append(action->text().remove(QLatin1Char('&')));
+    EXPECT_TRUE(actions.join(QLatin1Char('|')).contains(QStringLiteral("Copy"))) << actions.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(actions.join(QLatin1Char('|')).contains(QStringLiteral("Select All")));
+
+    // An input method's commit lands in the text, and in the control.
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("张三"));
+    QApplication::sendEvent(editor, &commit);
+    EXPECT_EQ(plan->Text(), report + u"张三");
 
     // A line wider than the box: the toolkit's scroll bar appears and scrolls the editor.
     plan->SetText(std::u16string(300, u'甲'));

@@ -4,6 +4,7 @@
 //   --measure             print timings and memory (scripts/measure-qt.sh reads them)
 //   --quit-after-frame    end after the first painted frame
 //   --open-help           select the help page after the first frame, end when it has loaded
+//   --trace               print every notification ("click btnSearch") as it is sent
 #include <QTimer>
 
 #include <cstdio>
@@ -57,6 +58,15 @@ struct Options {
     bool measure = false;
     bool quitAfterFrame = false;
     bool openHelp = false;
+    bool trace = false;
+};
+
+// Prints each notification of the window as "type name".
+struct CTrace : INotifyListener {
+    void Notify(const Notification& m) override {
+        std::printf("%s %s\n", m.type.c_str(), m.sender != nullptr ? m.sender->Name().c_str() : "?");
+        std::fflush(stdout);
+    }
 };
 
 bool ReadOptions(int argc, char** argv, Options& options) {
@@ -65,6 +75,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
         if (arg == "--measure") options.measure = true;
         else if (arg == "--quit-after-frame") options.quitAfterFrame = true;
         else if (arg == "--open-help") options.openHelp = true;
+        else if (arg == "--trace") options.trace = true;
         else if (arg == "--homepage" && i + 1 < argc) options.homePage = argv[++i];
         else if (arg == "--skin-zip" && i + 1 < argc) options.skinZip = argv[++i];
         else {
@@ -94,6 +105,8 @@ int main(int argc, char** argv) {
     CResourceRegistry resources(skin::ProgramResources());
     demo::CDemoWindow window(backend, resources);
     window.homePage = options.homePage;
+    CTrace trace;
+    if (options.trace) window.Manager().AddNotifier(&trace);
     if (!options.skinZip.empty()) window.UseSkinZip(options.skinZip);
 
     bool firstFrame = true;

@@ -224,14 +224,19 @@ TEST(Input, CursorShapes) {
     EXPECT_EQ(shipped.window.CursorAt(Point{470, 10}), CursorShape::Arrow) << "disabled";
 }
 
+// The result box holding a line 1000 px wider than itself: its scroll bar shows.
+CScrollBar* OverflowResultBox(CShippedWindow& shipped) {
+    auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl("txtPlan"));
+    plan->SetContentSize(Size{plan->Pos().Width() + 1000, 10});
+    shipped.window.UpdateLayout();
+    return plan->HorizontalScrollBar();
+}
+
 TEST(Input, AHeldScrollBarArrowRepeats) {
     CShippedWindow shipped(Size{500, 400});
-    auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl("txtPlan"));
-    const Rect pos = plan->Pos();
-    plan->SetContentSize(Size{pos.Width() + 1000, 10});
-    shipped.window.UpdateLayout();
-    CScrollBar* bar = plan->HorizontalScrollBar();
+    CScrollBar* bar = OverflowResultBox(shipped);
     ASSERT_TRUE(bar->IsVisible());
+    const Rect pos = shipped.window.FindControl("txtPlan")->Pos();
     const Point arrow{pos.right - 8, pos.bottom - 8};
     const Point away{pos.left + 100, pos.top + 20};
     Deliver(shipped, {WindowMessage::Pointer(MessageKind::PointerMove, arrow), Press(MessageKind::PointerDown, arrow)});
@@ -266,11 +271,8 @@ TEST(Input, AHeldScrollBarArrowRepeats) {
 
 TEST(Input, WheelScrollsTheBarOfTheControlUnderThePointer) {
     CShippedWindow shipped(Size{500, 400});
-    auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl("txtPlan"));
-    const Rect pos = plan->Pos();
-    plan->SetContentSize(Size{pos.Width() + 1000, 10});
-    shipped.window.UpdateLayout();
-    CScrollBar* bar = plan->HorizontalScrollBar();
+    CScrollBar* bar = OverflowResultBox(shipped);
+    const Rect pos = shipped.window.FindControl("txtPlan")->Pos();
     auto wheel = [](Point at, int delta) {
         WindowMessage m = WindowMessage::Pointer(MessageKind::Wheel, at);
         m.wheelDelta = delta;

@@ -21,6 +21,14 @@ void Colour(QWidget& widget, Argb textColor) {
     widget.setAutoFillBackground(false);
 }
 
+// Gives a key the editor does not edit with back to the window; true when it did.
+bool HandBackKey(QKeyEvent* event, bool multiLine, const HandBack& handBack) {
+    if (!IsHandedBack(*event, multiLine)) return false;
+    event->accept();
+    if (handBack) handBack(KeyMessage(MessageKind::KeyDown, *event));
+    return true;
+}
+
 }  // namespace
 
 CQtLineEditor::CQtLineEditor(QWidget* parent, const LineEditorSettings& settings, CQtFonts& fonts)
@@ -44,12 +52,7 @@ void CQtLineEditor::SetTextQuietly(const QString& value) {
 }
 
 void CQtLineEditor::keyPressEvent(QKeyEvent* event) {
-    if (IsHandedBack(*event, false)) {
-        event->accept();
-        if (handBack) handBack(KeyMessage(MessageKind::KeyDown, *event));
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
+    if (!HandBackKey(event, false, handBack)) QLineEdit::keyPressEvent(event);
 }
 
 void CQtLineEditor::focusOutEvent(QFocusEvent* event) {
@@ -123,12 +126,7 @@ Point CQtTextEditor::Offset() const {
 }
 
 void CQtTextEditor::keyPressEvent(QKeyEvent* event) {
-    if (IsHandedBack(*event, true)) {
-        event->accept();
-        if (handBack) handBack(KeyMessage(MessageKind::KeyDown, *event));
-        return;
-    }
-    QTextEdit::keyPressEvent(event);
+    if (!HandBackKey(event, true, handBack)) QTextEdit::keyPressEvent(event);
 }
 
 void CQtTextEditor::focusInEvent(QFocusEvent* event) {

@@ -42,6 +42,7 @@ private:
     BrowserViewEvents events;
 };
 
+#ifdef TAVRIN_BROWSER_MODULE_NAME
 // Two messages of the engine are dropped: the complaint, when its library is loaded, that the
 // application did not share OpenGL contexts from the start (not sharing them is the point: no
 // OpenGL at start-up), and the dump of its start-up settings, which Qt 6.4 prints in its
@@ -56,6 +57,8 @@ void QuietEngine(QtMsgType type, const QMessageLogContext& context, const QStrin
     }
     if (previousHandler != nullptr) previousHandler(type, context, message);
 }
+
+#endif
 
 QString& FoundModule() {
     static QString path;

@@ -20,16 +20,16 @@ namespace {
 using test::CQtShippedWindow;
 using test::QtWindowOptions;
 
-bool Mapped(const char* library) {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-}
-
 bool Seen(const CQtShippedWindow& shipped, const std::string& entry) {
     return std::find(shipped.log.seen.begin(), shipped.log.seen.end(), entry) != shipped.log.seen.end();
 }
 
 #if TAVRIN_WITH_WEBENGINE
+bool Mapped(const char* library) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
 TEST(QtBrowser, TheModuleLoadsAtTheFirstShowingAndThePageFollowsItsTab) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -13,14 +13,14 @@ namespace tavrin {
 
 namespace {
 
-// The first birth moment of line; status null when it yields none.
-DateTimeValue FirstBirth(std::u16string_view line, TermSource terms) {
+// The first birth moment of line and what became of its date; status null when it yields none.
+DateTimeValue FirstBirth(std::u16string line, TermSource terms, BirthLineStatus& status) {
     std::vector<DateTimeValue> births;
     // The parser owns every token of the query; it ends here, once the list is read.
     CDateTimeParser parser;
     uint8_t maleFlag = 1;  // the gender travels in the seconds of the birth instead
     std::u16string name;   // not shown
-    if (ParseBirthInput(parser, std::u16string(line), maleFlag, name, births, terms) < 1)
+    if (ParseBirthInput(parser, std::move(line), maleFlag, name, births, terms, status) < 1)
         return {0.0, DateTimeStatus::Null};
     return births.front();
 }
@@ -65,11 +65,16 @@ std::u16string SkippedHourMessage(DateTimeValue civil) {
                        "日2时至3时不存在(夏令时开始,时钟由2时拨到3时),请核对出生时间!");
 }
 
-QueryResult RunQuery(std::u16string_view line, const QueryOptions& options, const ChartInspector& inspect) {
+QueryResult RunQuery(std::u16string line, const QueryOptions& options, const ChartInspector& inspect) {
     QueryResult result;
-    result.birth = FirstBirth(line, options.terms);
+    BirthLineStatus status = BirthLineStatus::BIRTH_NO_DATE;
+    result.birth = FirstBirth(std::move(line), options.terms, status);
     if (result.birth.status == DateTimeStatus::Null) {
-        result.text = QUERY_MESSAGE_NO_DATE;
+        // A lunar year the table does not hold is out of range, like a solar date outside
+        // it, not a mistake in the writing.
+        const bool outside = status == BirthLineStatus::BIRTH_OUTSIDE_TABLE;
+        result.outcome = outside ? QueryOutcome::QUERY_OUT_OF_RANGE : QueryOutcome::QUERY_NO_DATE;
+        result.text = outside ? QUERY_MESSAGE_OUT_OF_RANGE : QUERY_MESSAGE_NO_DATE;
         return result;
     }
     if (options.place != nullptr) result.placeName = DisplayNameOf(*options.place);
@@ -88,13 +93,17 @@ QueryResult RunQuery(std::u16string_view line, const QueryOptions& options, cons
     result.outcome = QueryOutcome::QUERY_CHART;
     result.now = CurrentDateTime();
     const bool plain = !options.warnings && !result.clock.Corrected();
-    result.text = plain ? ComposeReportAt(chart, result.now) : CorrectedReport(chart, options, result);
+    if (!options.composeReport) {
+        if (options.warnings) result.warnings = FindChartWarnings(chart, result.clock);
+    } else {
+        result.text = plain ? ComposeReportAt(chart, result.now) : CorrectedReport(chart, options, result);
+    }
     if (inspect) inspect(chart, result.now);
     return result;
 }
 
-QueryResult RunQuery(std::u16string_view line, const ChartInspector& inspect) {
-    return RunQuery(line, QueryOptions{}, inspect);
+QueryResult RunQuery(std::u16string line, const ChartInspector& inspect) {
+    return RunQuery(std::move(line), QueryOptions{}, inspect);
 }
 
 void PrintTo(QueryOutcome outcome, std::ostream* os) {

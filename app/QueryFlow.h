@@ -37,7 +37,8 @@ std::u16string SkippedHourMessage(DateTimeValue civil);
 
 struct QueryResult {
     QueryOutcome outcome = QueryOutcome::QUERY_NO_DATE;
-    // The first birth moment of the line; status null when the line gave none.
+    // The first birth moment of the line; status null when the line gave none (also for a
+    // lunar year outside the table, whose moment cannot be placed).
     DateTimeValue birth{0.0, DateTimeStatus::Null};
     // The clock reading the report marked the current luck period by; status null unless
     // a report was composed.
@@ -74,6 +75,9 @@ struct QueryOptions {
     bool chinaSummerTime = false;
     // Find the chart's warnings (QueryResult::warnings) and end the report with their line.
     bool warnings = false;
+    // False: no report is composed and a chart's text stays empty (the warnings are still
+    // found), for callers that describe the chart themselves through the inspector.
+    bool composeReport = true;
 };
 
 // The clock choices options make: summer time asked for or implied by a mainland place, and
@@ -86,14 +90,15 @@ using ChartInspector = std::function<void(const CBaziChart& chart, DateTimeValue
 
 // Parses line, builds the chart of its first birth moment and composes its report. The
 // current year of short dates and the current luck period come from CurrentDateTime(); the
-// report reads it once. Every line gives a result: a report or one of the messages.
-// Nothing of the query (parser, tokens, list, chart) outlives the call. With a place, a
-// longitude or summer time, the chart is cast on the corrected clock (ReadBirthClock) and
-// the report says so in a line after its 公历 line.
-QueryResult RunQuery(std::u16string_view line, const QueryOptions& options,
-                     const ChartInspector& inspect = nullptr);
+// report reads it once. Every line gives a result: a report or one of the messages; a
+// well-formed lunar date of a year the lunar table does not hold gets the range message with
+// no birth moment. The line is taken over by the parser, not copied. Nothing of the query
+// (parser, tokens, list, chart) outlives the call. With a place, a longitude or summer time,
+// the chart is cast on the corrected clock (ReadBirthClock) and the report says so in a line
+// after its 公历 line.
+QueryResult RunQuery(std::u16string line, const QueryOptions& options, const ChartInspector& inspect = nullptr);
 
 // RunQuery with the default options.
-QueryResult RunQuery(std::u16string_view line, const ChartInspector& inspect = nullptr);
+QueryResult RunQuery(std::u16string line, const ChartInspector& inspect = nullptr);
 
 }  // namespace tavrin

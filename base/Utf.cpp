@@ -5,16 +5,18 @@
 namespace tavrin {
 namespace {
 
-constexpr char16_t REPLACEMENT = 0xFFFD;
+constexpr char16_t REPLACEMENT = UTF_REPLACEMENT;
 
-void AppendCodePoint(std::u16string& out, uint32_t cp) {
+// Writes cp at p as one unit or a surrogate pair; returns the end.
+char16_t* PutUtf16(char16_t* p, uint32_t cp) {
     if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-        return;
+        *p++ = static_cast<char16_t>(cp);
+        return p;
     }
     cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    *p++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+    *p++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    return p;
 }
 
 // Length of the sequence a lead byte opens, 0 for a byte that cannot lead.
@@ -28,20 +30,22 @@ size_t SequenceLength(unsigned char lead) {
 
 }  // namespace
 
+// Into room for the longest form (a unit a byte; four bytes make at most two units), then
+// cut to what was written: a line is converted once per query.
 std::u16string Utf8ToUtf16(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
+    std::u16string out(text.size(), u'\0');
+    char16_t* p = out.data();
     size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const size_t length = SequenceLength(lead);
         if (length == 1) {
-            out.push_back(lead);
+            *p++ = lead;
             ++i;
             continue;
         }
         if (length == 0) {
-            out.push_back(REPLACEMENT);
+            *p++ = REPLACEMENT;
             ++i;
             continue;
         }
@@ -62,30 +66,15 @@ std::u16string Utf8ToUtf16(std::string_view text) {
             ++taken;
         }
         if (taken == length) {
-            AppendCodePoint(out, cp);
+            p = PutUtf16(p, cp);
         } else {
-            out.push_back(REPLACEMENT);
+            *p++ = REPLACEMENT;
         }
         i += taken;
     }
+    out.resize(static_cast<size_t>(p - out.data()));
     return out;
 }
-
-namespace {
-
-// The code point at text[i] and how many units it takes; an unpaired surrogate is U+FFFD.
-uint32_t CodePointAt(std::u16string_view text, size_t i, size_t& units) {
-    const uint32_t c = text[i];
-    units = 1;
-    if (c - 0xD800u >= 0x800u) return c;  // no surrogate
-    if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-        units = 2;
-        return 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-    }
-    return REPLACEMENT;
-}
-
-}  // namespace
 
 // One pass into room for the longest form (three bytes a unit; a pair of units takes four),
 // then cut to what was written: the result is allocated once, where pushing byte by byte
@@ -94,24 +83,7 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
     const size_t start = out.size();
     out.resize(start + 3 * text.size());
     char* p = out.data() + start;
-    for (size_t i = 0, units = 0; i < text.size(); i += units) {
-        const uint32_t cp = CodePointAt(text, i, units);
-        if (cp < 0x80) {
-            *p++ = static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            *p++ = static_cast<char>(0xC0 | (cp >> 6));
-            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            *p++ = static_cast<char>(0xE0 | (cp >> 12));
-            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            *p++ = static_cast<char>(0xF0 | (cp >> 18));
-            *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
+    for (size_t i = 0, units = 0; i < text.size(); i += units) p = PutUtf8(p, CodePointAt(text, i, units));
     out.resize(static_cast<size_t>(p - out.data()));
 }
 

@@ -1,6 +1,7 @@
 // The birth-input line through the scanner and the grammar.
 // Targets: the typical line tokenized and parsed in at most 1 us; a pasted line of a
-// megabyte in time linear in its length (RegisterToken and the grammar stay O(1) per token).
+// megabyte in time linear in its length (each token is read and given back at once, and the
+// grammar keeps a fixed number of the date's numbers).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -34,8 +35,7 @@ void BM_ParseTypicalLine(benchmark::State& state) {
 BENCHMARK(BM_ParseTypicalLine);
 
 // A pasted line of state.range(0) bytes of UTF-16 that the grammar reads to the end: every
-// 子时 after a day derives and registers an hour token, so both the scanner's and the
-// grammar's registrations grow with the line.
+// 子时 after a day derives an hour, so the grammar's numbers grow with the line.
 void BM_ParseLongLine(benchmark::State& state) {
     const CScopedClock clock(FixedNow());
     const std::u16string piece = Utf8ToUtf16("12月3日子时 王小明 ");

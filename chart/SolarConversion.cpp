@@ -97,8 +97,8 @@ bool IsSexagenaryIndex(int32_t i) {
 
 DateTimeValue LunarToSolar(int32_t year, int32_t month, int32_t day, bool leap) {
     if (!IsLunarTableYear(year)) return EPOCH_DATE_TIME;
-    // Month 13 on would read the leap-month bits; negative days and days past any lunar
-    // month name no date.
+    // Month 13 on would read the leap-month bits; negative days and days past the month's
+    // length name no date.
     if (month < 1 || month > 12 || day < 0 || day > 30) return EPOCH_DATE_TIME;
     if (day == 0) day = 1;
     const int32_t leapMonth = LeapMonthOf(year);  // 0 none, else the month it follows
@@ -112,7 +112,8 @@ DateTimeValue LunarToSolar(int32_t year, int32_t month, int32_t day, bool leap) 
         if (i != leapMonth) return EPOCH_DATE_TIME;
         offset += LunarMonthLength(year, i);  // the ordinary month comes before its leap month
     }
-    // Day 30 of a 29-day month gives the first day of the next month.
+    // Day 30 of a 29-day month names no day (it is not the next month's first).
+    if (day > (leap ? LeapMonthLength(year) : LunarMonthLength(year, month))) return EPOCH_DATE_TIME;
     const DateTimeValue newYear = DateTimeFromFields(year, 1, 1, 0, 0, 0);
     return AddSpan(newYear, SpanFromParts(offset + day - 1, 0, 0, 0));
 }

@@ -8,8 +8,9 @@
 
 namespace tavrin {
 
-// The Gregorian date at 00:00 of lunar year/month/day (leap: the leap month after month),
-// or EPOCH_DATE_TIME when it cannot be placed.
+// The Gregorian date at 00:00 of lunar year/month/day (leap: the leap month after month;
+// day 0 counts as day 1), or EPOCH_DATE_TIME when it cannot be placed: a year outside the
+// table, a leap month the year does not have, or a day beyond the month's 29 or 30.
 DateTimeValue LunarToSolar(int32_t year, int32_t month, int32_t day, bool leap);
 
 // The latest moment, searching back from the pillar year in the current Gregorian year,

@@ -120,8 +120,8 @@ void TextCursor::CountLineBreak(char16_t c) {
 }
 
 CBaseLex::~CBaseLex() {
-    for (CToken* token : ownedTokens) delete token;
-    ownedTokens.clear();
+    for (CToken* token : adoptedTokens) delete token;
+    adoptedTokens.clear();
 }
 
 bool CBaseLex::IsWideWhitespace(char16_t c) {
@@ -141,44 +141,39 @@ bool CBaseLex::IsLexLetter(char16_t c) {
 }
 
 void CBaseLex::RegisterToken(CToken* token) {
-    // A typed line owns a dozen tokens: up to SMALL_OWNED_COUNT a scan of the list is
-    // cheaper than the set, which holds every owned token beyond that.
-    const bool owned = ownedTokens.size() <= SMALL_OWNED_COUNT
-                           ? std::find(ownedTokens.begin(), ownedTokens.end(), token) != ownedTokens.end()
-                           : ownedSet.Contains(token);
-    if (!owned) AppendOwned(token);
+    if (arena.Owns(token) || adoptedSet.Contains(token)) return;
+    // Room first, so that once the set holds the token appending cannot throw.
+    if (adoptedTokens.size() == adoptedTokens.capacity()) adoptedTokens.reserve(2 * adoptedTokens.size() + 8);
+    adoptedSet.Insert(token);
+    adoptedTokens.push_back(token);
 }
 
-void CBaseLex::AppendOwnedSlow(CToken* token) {
-    // Reserve first so that once the set holds the token, appending cannot throw.
-    if (ownedTokens.size() == ownedTokens.capacity()) ownedTokens.reserve(ownedTokens.size() * 2 + 16);
-    if (ownedTokens.size() >= SMALL_OWNED_COUNT) {
-        if (ownedTokens.size() == SMALL_OWNED_COUNT) {
-            // Tested first, so a migration cut short by a failed allocation can resume.
-            for (const CToken* earlier : ownedTokens) {
-                if (!ownedSet.Contains(earlier)) ownedSet.Insert(earlier);
-            }
-        }
-        ownedSet.Insert(token);
-    }
-    ownedTokens.push_back(token);
+void CBaseLex::ReleaseToken(CToken& token) {
+    token.~CToken();
+    arena.Release(&token);
 }
 
 CToken& CBaseLex::MakeToken(int32_t kind) {
     return CreateToken<CToken>(kind);
 }
 
+std::u16string_view CBaseLex::LexemeFrom(int32_t start) const {
+    const std::u16string_view text = cursor.text;
+    const size_t first = std::min(static_cast<size_t>(start), text.size());
+    const size_t last = std::min(static_cast<size_t>(cursor.offset), text.size());
+    return text.substr(first, last - first);
+}
+
 CToken& CBaseLex::ScanNumber(char16_t first) {
-    lexeme.clear();
-    lexeme.push_back(first);
+    const int32_t start = LastOffset();
     // Below 10^10 while at most 10 digits are read: fits 64 bits; saturated at INT32_MAX.
     uint64_t value = static_cast<uint64_t>(first - u'0');
+    size_t digits = 1;
     while (IsAsciiDigit(PeekChar())) {
         const char16_t digit = AdvanceChar();
-        lexeme.push_back(digit);
-        if (lexeme.size() <= 10) value = value * 10u + static_cast<uint64_t>(digit - u'0');
+        if (++digits <= 10) value = value * 10u + static_cast<uint64_t>(digit - u'0');
     }
-    if (lexeme.size() > 10) return CreateToken<CIntStringToken>(lexeme);
+    if (digits > 10) return CreateToken<CIntStringToken>(LexemeFrom(start));
     const uint64_t saturated = std::min<uint64_t>(value, static_cast<uint64_t>(INT32_LIMIT));
     return CreateToken<CIntToken>(static_cast<int32_t>(saturated));
 }
@@ -189,17 +184,30 @@ CToken& CBaseLex::NextToken() {
     const char16_t c = AdvanceChar();
     if (IsAsciiDigit(c)) return ScanNumber(c);
     // Any other unit, letter or not, opens a text token that the letters after it join.
-    lexeme.clear();
-    lexeme.push_back(c);
-    while (IsLexLetter(PeekChar())) lexeme.push_back(AdvanceChar());
-    return CreateToken<CTextToken>(lexeme);
+    const int32_t start = LastOffset();
+    while (IsLexLetter(PeekChar())) AdvanceChar();
+    return CreateToken<CTextToken>(LexemeFrom(start));
+}
+
+void CBaseLex::Begin(std::u16string text) {
+    if (text.size() > MAX_TEXT_UNITS) text.resize(MAX_TEXT_UNITS);
+    const std::u16string* kept = &firstText;
+    if (firstTextTaken) {
+        // Tokens of the texts before view them, so a later text gets a place of its own.
+        laterTexts.reserve(laterTexts.size() + 1);
+        laterTexts.push_back(std::make_unique<std::u16string>(std::move(text)));
+        kept = laterTexts.back().get();
+    } else {
+        firstText = std::move(text);
+        firstTextTaken = true;
+    }
+    cursor = TextCursor{};
+    cursor.text = *kept;
+    pendingLocation = TokenLocation{};
 }
 
 void CBaseLex::Tokenize(std::u16string text, std::vector<CToken*>& tokens) {
-    if (text.size() > MAX_TEXT_UNITS) text.resize(MAX_TEXT_UNITS);
-    cursor = TextCursor{};
-    cursor.text = std::move(text);
-    pendingLocation = TokenLocation{};
+    Begin(std::move(text));
     tokens.clear();
     // Every token but the end consumes a unit: the list never outgrows size + 1.
     tokens.reserve(std::min<size_t>(cursor.text.size() + 1, 32));

@@ -9,10 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "input/TokenArena.h"
 
 namespace tavrin {
 
@@ -32,7 +36,7 @@ struct TextCursor {
     int32_t column = 0;  // code units consumed since the last line break
     int32_t offset = 0;  // index of the next code unit; may pass the end of text
     int32_t line = 0;    // line breaks consumed (CR LF counts once)
-    std::u16string text;
+    std::u16string_view text;  // kept by the lexer for as long as the lexer lives
 
     // The unit at offset + ahead, 0 at or past the end.
     char16_t CharAt(int32_t ahead) const {
@@ -54,9 +58,9 @@ private:
     void CountLineBreak(char16_t c);
 };
 
-// Addresses of the tokens a lexer owns, for the once-only rule of RegisterToken: open
+// Addresses of the heap tokens a lexer owns, for the once-only rule of RegisterToken: open
 // addressing in a power-of-two table, so an entry costs no allocation of its own and a
-// lookup is O(1) however long the line.
+// lookup is O(1) however many there are.
 class CTokenAddressSet {
 public:
     bool Contains(const CToken* token) const;
@@ -73,26 +77,35 @@ private:
 class CBaseLex {
 public:
     CBaseLex() = default;
-    // Destroys every owned token in registration order.
+    // Destroys the heap tokens registered with it in registration order and gives back the
+    // storage of every token it made.
     virtual ~CBaseLex();
     CBaseLex(const CBaseLex&) = delete;
     CBaseLex& operator=(const CBaseLex&) = delete;
 
-    // Scans one token and registers it; at the end of the text every call returns a new
-    // end token.
+    // Scans one token and owns it; at the end of the text every call returns a new end token.
     virtual CToken& NextToken();
     // Replaces tokens by the token sequence of text, ending with exactly one TOKEN_END.
     // Tokens of earlier runs stay owned (and alive) until the lexer is destroyed.
     // A text longer than MAX_TEXT_UNITS is cut there.
     virtual void Tokenize(std::u16string text, std::vector<CToken*>& tokens);
-    // A new plain CToken of that kind, registered.
+    // A new plain CToken of that kind, owned by the lexer.
     virtual CToken& MakeToken(int32_t kind);
 
-    // Takes ownership of a heap token unless the lexer already owns it; keeps the order
-    // of first registration. If the registration itself throws (memory), the caller
-    // still owns the token.
+    // Puts the cursor at the start of text for NextToken, as Tokenize does, without cutting
+    // it: a reader that takes the tokens one at a time and releases each once read keeps a
+    // few tokens alive however long the text. Earlier texts and their tokens stay valid.
+    void Begin(std::u16string text);
+    // Ends a token this lexer made (NextToken, MakeToken, the scanners); its storage goes to
+    // the next token. The caller must hold no reference to it afterwards.
+    void ReleaseToken(CToken& token);
+
+    // Takes ownership of a heap token unless the lexer already owns it (also one it made
+    // itself); keeps the order of first registration. If the registration itself throws
+    // (memory), the caller still owns the token.
     void RegisterToken(CToken* token);
-    const std::vector<CToken*>& OwnedTokens() const { return ownedTokens; }
+    // Tokens owned and not released: those made here and the registered heap tokens.
+    size_t OwnedTokenCount() const { return arena.LiveCount() + adoptedTokens.size(); }
 
     void SkipWhitespace() {
         while (IsLexWhitespace(PeekChar())) AdvanceChar();
@@ -123,13 +136,22 @@ protected:
     // IsLexWhitespace above U+007F.
     static bool IsWideWhitespace(char16_t c);
 
-    // A new token T(location, args...) with the pending location, registered.
+    // A new token T(location, args...) with the pending location, in the lexer's arena.
     template <class T, class... Args>
     T& CreateToken(Args&&... args) {
-        auto token = std::make_unique<T>(TakeLocation(), std::forward<Args>(args)...);
-        AppendOwned(token.get());
-        return *token.release();
+        static_assert(sizeof(T) <= CTokenArena::BLOCK_BYTES && alignof(T) <= CTokenArena::BLOCK_ALIGN,
+                      "every token class fits one arena block");
+        void* block = arena.Allocate();
+        // Token constructors allocate nothing (texts are views), so none throws here.
+        return *new (block) T(TakeLocation(), std::forward<Args>(args)...);
     }
+
+    // The units from offset start up to the cursor: the characters of the token being
+    // scanned, which every scanner consumes in one run from the text.
+    std::u16string_view LexemeFrom(int32_t start) const;
+    // The offset of the unit AdvanceChar returned last, for a scanner that starts a lexeme
+    // with it.
+    int32_t LastOffset() const { return cursor.offset - 1; }
 
     // The digit rule: first and the ASCII digits after it; up to 10 digits a CIntToken
     // saturated at INT32_MAX, 11 or more a CIntStringToken.
@@ -137,24 +159,17 @@ protected:
 
     TextCursor cursor;
     TokenLocation pendingLocation;
-    std::u16string lexeme;  // characters of the token being scanned
 
 private:
-    static constexpr size_t SMALL_OWNED_COUNT = 24;
-
-    // Registers a token known not to be owned yet, such as one just allocated.
-    void AppendOwned(CToken* token) {
-        if (ownedTokens.size() < SMALL_OWNED_COUNT && ownedTokens.size() < ownedTokens.capacity()) {
-            ownedTokens.push_back(token);  // cannot throw: capacity is there
-        } else {
-            AppendOwnedSlow(token);
-        }
-    }
-    // AppendOwned when the list must grow or the set holds the tokens.
-    void AppendOwnedSlow(CToken* token);
-
-    std::vector<CToken*> ownedTokens;             // registration order, each once
-    CTokenAddressSet ownedSet;      // the same tokens, for the once-only test
+    CTokenArena arena;  // every token the lexer makes
+    // The texts the tokens view, each in place until the lexer ends: the first one inside the
+    // lexer (a query reads one text and allocates nothing for it), any later one in a node of
+    // its own, since moving a short string would move its characters.
+    std::u16string firstText;
+    bool firstTextTaken = false;
+    std::vector<std::unique_ptr<std::u16string>> laterTexts;
+    std::vector<CToken*> adoptedTokens;         // registered heap tokens, in registration order
+    CTokenAddressSet adoptedSet;                // the same, for the once-only test
 };
 
 }  // namespace tavrin

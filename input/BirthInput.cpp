@@ -1,10 +1,11 @@
 #include "input/BirthInput.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
-#include <memory>
 #include <optional>
 
+#include "chart/LunarCalendar.h"
 #include "chart/Sexagenary.h"
 #include "chart/SolarConversion.h"
 
@@ -31,14 +32,122 @@ constexpr int32_t YEAR_WORD_LAST = 2499;
 
 constexpr DateTimeValue NO_DATE{0.0, DateTimeStatus::Invalid};
 
-bool IsLiteral(const CToken& token, int32_t literalType) {
-    const CLiteralToken* literal = AsLiteral(token);
-    return literal != nullptr && literal->literalType == literalType;
-}
-
 bool IsBracket(const CToken& token, std::u16string_view ascii, std::u16string_view fullWidth) {
     const CTextToken* text = AsText(token);
     return text != nullptr && (text->text == ascii || text->text == fullWidth);
+}
+
+bool IsDayUnit(const CToken& token) {
+    const CTokenTimeUnit* unit = AsTimeUnit(token);
+    return unit != nullptr && unit->unit == UNIT_DAY;
+}
+
+DateNumber NumberOf(const CIntToken& token) {
+    return {token.value, token.literalType, AsDigitString(token) != nullptr};
+}
+
+// True when BuildDateTime takes year, month and day of date as fields (not a compact number,
+// not four pillars) and none of them is a run of digits too long to be a number.
+bool ReadsAsLunarFields(const DateNumbers& date) {
+    if (date.count < 3) return false;
+    const auto& f = date.fields;
+    const bool pillars = date.count >= 4 && std::all_of(f.begin(), f.begin() + 4, [](const DateNumber& number) {
+                             return number.literalType == LITERAL_INTERA;
+                         });
+    return !pillars && !f[0].digitString && !f[1].digitString && !f[2].digitString;
+}
+
+// The ordered list of the date's numbers, as far as the assembly can read it: the first
+// DATE_NUMBER_FIELDS, the DATE_NUMBER_FIELDS from the year's position on, and the last one
+// (which a year word may make the year). The numbers between and after are counted, not
+// kept, so a line of a million numbers costs no more than one of a dozen.
+class CNumberList {
+public:
+    size_t Size() const { return count; }
+    int64_t YearIndex() const { return yearIndex; }  // -1 while no year is placed
+
+    // position < Size() and kept: below DATE_NUMBER_FIELDS, in the year's window, or the last.
+    DateNumber& At(size_t position);
+    void Append(const DateNumber& number);
+    // Empties the list; the number appended next is the year.
+    void RestartWithYear();
+    // The last number is the year (-1, no year, when the list is empty).
+    void PlaceYearAtLast();
+    void PlaceYearAtFirst() { yearIndex = 0; }
+    void RemoveLast();
+    // Size() < DATE_NUMBER_FIELDS: number goes before the first and is the year.
+    void InsertYearFirst(const DateNumber& number);
+    // The numbers from the year on, from the first when no year is placed.
+    DateNumbers FromYear();
+
+private:
+    static constexpr size_t FIELDS = DATE_NUMBER_FIELDS;
+
+    bool InWindow(size_t position) const {
+        return yearIndex >= 0 && position >= static_cast<size_t>(yearIndex) &&
+               position - static_cast<size_t>(yearIndex) < FIELDS;
+    }
+
+    std::array<DateNumber, FIELDS> head{};    // positions 0 .. FIELDS - 1
+    std::array<DateNumber, FIELDS> window{};  // positions yearIndex + i from FIELDS on
+    DateNumber last;                          // position count - 1 while lastKept
+    bool lastKept = false;
+    size_t count = 0;
+    int64_t yearIndex = -1;
+};
+
+DateNumber& CNumberList::At(size_t position) {
+    assert(position < count && "the assembly reads past the numbers it counted");
+    if (position < FIELDS) return head[position];
+    if (InWindow(position)) return window[position - static_cast<size_t>(yearIndex)];
+    assert(lastKept && position == count - 1 && "the assembly reads a number that is not kept");
+    return last;
+}
+
+void CNumberList::Append(const DateNumber& number) {
+    const size_t position = count++;
+    if (position < FIELDS) {
+        head[position] = number;
+    } else if (InWindow(position)) {
+        window[position - static_cast<size_t>(yearIndex)] = number;
+    }
+    last = number;
+    lastKept = true;
+}
+
+void CNumberList::RestartWithYear() {
+    count = 0;
+    lastKept = false;
+    yearIndex = 0;
+}
+
+void CNumberList::PlaceYearAtLast() {
+    yearIndex = static_cast<int64_t>(count) - 1;
+    if (count > FIELDS) window[0] = last;
+}
+
+void CNumberList::RemoveLast() {
+    --count;
+    lastKept = false;  // the one before it may not be kept; reading ends right after
+}
+
+void CNumberList::InsertYearFirst(const DateNumber& number) {
+    assert(count < FIELDS);
+    std::copy_backward(head.begin(), head.begin() + static_cast<ptrdiff_t>(count),
+                       head.begin() + static_cast<ptrdiff_t>(count) + 1);
+    head[0] = number;
+    ++count;
+    last = head[count - 1];
+    lastKept = true;
+    yearIndex = 0;
+}
+
+DateNumbers CNumberList::FromYear() {
+    const size_t first = yearIndex > 0 ? static_cast<size_t>(yearIndex) : 0;
+    DateNumbers date;
+    date.count = first < count ? count - first : 0;
+    for (size_t i = 0; i < std::min(date.count, FIELDS); ++i) date.fields[i] = At(first + i);
+    return date;
 }
 
 // Working state of one ParseBirthInput call; each Read... function is one row of the
@@ -46,57 +155,79 @@ bool IsBracket(const CToken& token, std::u16string_view ascii, std::u16string_vi
 class CBirthReading {
 public:
     CBirthReading(CDateTimeParser& parser, std::u16string& name, TermSource terms)
-        : parser(parser), name(name), terms(terms) {
-        numbers.reserve(8);  // a date has at most five numbers, a few more before a year
-    }
+        : parser(parser), name(name), terms(terms) {}
 
-    void Read(const std::vector<CToken*>& tokens);
+    // Takes the tokens of the parser's text one at a time and gives each back once read.
+    void Read();
     // Empty when no token entered numbers; then the line has no date and the gender
     // word, if any, has no effect either.
     std::optional<DateTimeValue> Assemble();
 
     int32_t gender = GENDER_NONE;
+    bool outsideTable = false;  // Assemble found a lunar date of a year beyond the table
 
 private:
-    bool ReadToken(CToken& token);
-    bool ReadLiteral(CToken& token);
-    void ReadInteger(CIntToken& token);
-    void ReadChineseNumeral(CIntToken& token);
-    void ReadBranchHour(CIntToken& token);
+    bool ReadToken(const CToken& token);
+    void ReadLiteral(const CToken& token);
+    void ReadInteger(const CIntToken& token);
+    void ReadChineseNumeral(const CIntToken& token);
+    void ReadBranchHour(const CIntToken& token);
     void ReadText(const CTextToken& token);
     bool ReadTimeUnit(const CTokenTimeUnit& token);
     bool ReadYearWord();
     bool ReadCalendar(const CTokenCalendar& token);
     bool ReadGender(const CTokenGender& token);
-    size_t SkipRemark(const std::vector<CToken*>& tokens, size_t next) const;
+    bool PassRemark();
 
     bool ChooseYear();
     void AdjustHour();
+    DateTimeValue Pillars(const std::array<DateNumber, 4>& pillars) const;
 
     CDateTimeParser& parser;
     std::u16string& name;
-    TermSource terms;  // of the chart the moment is for: pillar dates are searched on it
-    std::vector<CIntToken*> numbers;  // the date's integers in reading order
-    int32_t yearIndex = -1;           // position of the year in numbers, -1 while none
+    TermSource terms;     // of the chart the moment is for: pillar dates are searched on it
+    CNumberList numbers;  // the date's integers in reading order
     int32_t calendar = CALENDAR_UNDECIDED;
     bool afternoon = false;
     bool leap = false;
 };
 
-void CBirthReading::Read(const std::vector<CToken*>& tokens) {
+void CBirthReading::Read() {
     parser.lastDateUnit = DATE_UNIT_NONE;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        CToken& token = *tokens[i];
-        if (!ReadToken(token)) return;
-        if (const CTokenTimeUnit* unit = AsTimeUnit(token); unit != nullptr && unit->unit == UNIT_DAY) {
-            i = SkipRemark(tokens, i + 1) - 1;
+    CToken* next = &parser.NextToken();
+    for (;;) {
+        CToken& token = *next;
+        const bool goOn = ReadToken(token) && token.kind != TOKEN_END;
+        const bool dayUnit = IsDayUnit(token);
+        parser.ReleaseToken(token);
+        if (!goOn) return;
+        next = &parser.NextToken();
+        // After a day unit, a remark in brackets — 3日 ( 星期四 ) — is passed over when the
+        // bracket is a token of its own.
+        if (dayUnit && IsBracket(*next, u"(", u"（")) {
+            parser.ReleaseToken(*next);
+            if (!PassRemark()) return;
+            next = &parser.NextToken();
         }
     }
 }
 
-bool CBirthReading::ReadToken(CToken& token) {
+// Passes over the tokens of a remark up to and including its closing bracket; false when the
+// text ends first, which ends the reading.
+bool CBirthReading::PassRemark() {
+    for (;;) {
+        CToken& token = parser.NextToken();
+        const bool closing = IsBracket(token, u")", u"）");
+        const bool end = token.kind == TOKEN_END;
+        parser.ReleaseToken(token);
+        if (closing) return true;
+        if (end) return false;
+    }
+}
+
+bool CBirthReading::ReadToken(const CToken& token) {
     switch (token.kind) {
-        case TOKEN_LITERAL: return ReadLiteral(token);
+        case TOKEN_LITERAL: ReadLiteral(token); return true;
         case TOKEN_TEXT: ReadText(*AsText(token)); return true;
         case TOKEN_TIMEUNIT: return ReadTimeUnit(*AsTimeUnit(token));
         case TOKEN_CALENDAR: return ReadCalendar(*AsCalendar(token));
@@ -105,31 +236,29 @@ bool CBirthReading::ReadToken(CToken& token) {
     }
 }
 
-bool CBirthReading::ReadLiteral(CToken& token) {
-    CIntToken* number = AsInt(token);
-    if (number == nullptr) return true;  // a character literal means nothing here
+void CBirthReading::ReadLiteral(const CToken& token) {
+    const CIntToken* number = AsInt(token);
+    if (number == nullptr) return;  // a character literal means nothing here
     switch (number->literalType) {
         case LITERAL_INT: ReadInteger(*number); break;
         case LITERAL_INTCHINA: ReadChineseNumeral(*number); break;
-        case LITERAL_INTERA: numbers.push_back(number); break;
+        case LITERAL_INTERA: numbers.Append(NumberOf(*number)); break;
         case LITERAL_INTDIZHI: ReadBranchHour(*number); break;
         default: break;
     }
-    return true;
 }
 
 // A year such as 1992 among the first three numbers drops what came before it (the 三
 // of 张三).
-void CBirthReading::ReadInteger(CIntToken& token) {
-    if (token.value >= YEAR_WORD_FIRST && token.value <= YEAR_WORD_LAST && numbers.size() <= 2) {
-        numbers.clear();
-        yearIndex = 0;
+void CBirthReading::ReadInteger(const CIntToken& token) {
+    if (token.value >= YEAR_WORD_FIRST && token.value <= YEAR_WORD_LAST && numbers.Size() <= 2) {
+        numbers.RestartWithYear();
     }
-    numbers.push_back(&token);
+    numbers.Append(NumberOf(token));
 }
 
 // A Chinese numeral right after 年 or 月 makes the date lunar (十二月初三).
-void CBirthReading::ReadChineseNumeral(CIntToken& token) {
+void CBirthReading::ReadChineseNumeral(const CIntToken& token) {
     if (parser.lastDateUnit == DATE_UNIT_YEAR) {
         parser.lastDateUnit = DATE_UNIT_MONTH;
         calendar = CALENDAR_LUNAR;
@@ -137,19 +266,17 @@ void CBirthReading::ReadChineseNumeral(CIntToken& token) {
         parser.lastDateUnit = DATE_UNIT_DAY;
         calendar = CALENDAR_LUNAR;
     }
-    if (token.value > 0) numbers.push_back(&token);
+    if (token.value > 0) numbers.Append(NumberOf(token));
 }
 
 // A double hour after a day: 子 00, 丑 01, 寅 03, ..., 亥 21; 晚子 is 23 of the same day.
-void CBirthReading::ReadBranchHour(CIntToken& token) {
+void CBirthReading::ReadBranchHour(const CIntToken& token) {
     const bool afterDay = parser.lastDateUnit == DATE_UNIT_DAY;
-    if (!afterDay && !(yearIndex >= 0 && numbers.size() == 3)) return;
+    if (!afterDay && !(numbers.YearIndex() >= 0 && numbers.Size() == 3)) return;
     const int64_t start = 2 * int64_t{token.value} - 1;  // -1..21 for a branch
     int32_t hour = static_cast<int32_t>(std::clamp<int64_t>(start, 0, 23));
     if (afternoon && hour == 0) hour = 23;
-    auto derived = std::make_unique<CIntToken>(token.location, hour);
-    parser.RegisterToken(derived.get());
-    numbers.push_back(derived.release());
+    numbers.Append(DateNumber{hour, LITERAL_INT, false});
 }
 
 void CBirthReading::ReadText(const CTextToken& token) {
@@ -180,14 +307,14 @@ bool CBirthReading::ReadTimeUnit(const CTokenTimeUnit& token) {
 }
 
 // A second year word for a year that is not the first number drops that number and ends
-// the reading (yearIndex may then point past numbers; Assemble refuses that).
+// the reading (the year's position may then lie past the numbers; Assemble refuses that).
 bool CBirthReading::ReadYearWord() {
     parser.lastDateUnit = DATE_UNIT_YEAR;
-    if (yearIndex > 0) {
-        numbers.pop_back();
+    if (numbers.YearIndex() > 0) {
+        numbers.RemoveLast();
         return false;
     }
-    yearIndex = static_cast<int32_t>(numbers.size()) - 1;
+    numbers.PlaceYearAtLast();
     return true;
 }
 
@@ -203,61 +330,62 @@ bool CBirthReading::ReadGender(const CTokenGender& token) {
     return true;
 }
 
-// After a day unit, a remark in brackets — 3日 ( 星期四 ) — is passed over when the
-// bracket is a token of its own. Returns the index of the next token to read; the end
-// of the list when the bracket never closes.
-size_t CBirthReading::SkipRemark(const std::vector<CToken*>& tokens, size_t next) const {
-    if (next >= tokens.size() || !IsBracket(*tokens[next], u"(", u"（")) return next;
-    for (size_t i = next + 1; i < tokens.size(); ++i) {
-        if (IsBracket(*tokens[i], u")", u"）")) return i + 1;
-    }
-    return tokens.size();
-}
-
 // Places the year: a month and day alone fall in the current year; 92 12 3 reads 92 as
-// a year. False when a doubled year word left yearIndex outside numbers.
+// a year. False when a doubled year word left the year's position outside the numbers.
 bool CBirthReading::ChooseYear() {
-    const size_t n = numbers.size();
-    if (yearIndex >= 0) {
-        if (static_cast<size_t>(yearIndex) >= n) return false;
-        NormalizeYear(*numbers[static_cast<size_t>(yearIndex)]);
+    const size_t n = numbers.Size();
+    if (numbers.YearIndex() >= 0) {
+        const auto year = static_cast<size_t>(numbers.YearIndex());
+        if (year >= n) return false;
+        NormalizeYear(numbers.At(year));
         return true;
     }
-    if (numbers[0]->value <= 12 && n < 3) {
-        auto year = std::make_unique<CIntToken>(TokenLocation{}, CurrentYear());
-        parser.RegisterToken(year.get());
-        numbers.insert(numbers.begin(), year.release());
-        yearIndex = 0;
-    } else if (numbers[0]->value < 100 && n >= 3 && numbers[1]->value <= 12 && numbers[2]->value <= 24) {
-        yearIndex = 0;
-        NormalizeYear(*numbers[0]);
+    if (numbers.At(0).value <= 12 && n < 3) {
+        numbers.InsertYearFirst(DateNumber{CurrentYear(), LITERAL_INT, false});
+    } else if (numbers.At(0).value < 100 && n >= 3 && numbers.At(1).value <= 12 && numbers.At(2).value <= 24) {
+        numbers.PlaceYearAtFirst();
+        NormalizeYear(numbers.At(0));
     }
     return true;
 }
 
 // 25点 was typed for 2点 5分 read as one number: keep the first digits. 下午3点 is 15:00.
 void CBirthReading::AdjustHour() {
-    if (yearIndex < 0 || static_cast<size_t>(yearIndex) + 3 >= numbers.size()) return;
-    CIntToken& hour = *numbers[static_cast<size_t>(yearIndex) + 3];
+    const int64_t year = numbers.YearIndex();
+    if (year < 0 || static_cast<size_t>(year) + 3 >= numbers.Size()) return;
+    DateNumber& hour = numbers.At(static_cast<size_t>(year) + 3);
     if (hour.value > 24) hour.value /= 10;
     if (afternoon && hour.value < 12) hour.value += 12;  // value below 12: no overflow
 }
 
-std::optional<DateTimeValue> CBirthReading::Assemble() {
-    const size_t n = numbers.size();
-    if (n == 0) return std::nullopt;
-    if (n == 4 && IsLiteral(*numbers[3], LITERAL_INTERA)) {
-        return PillarsToSolar(numbers[0]->value, numbers[1]->value, numbers[2]->value, numbers[3]->value, terms);
+// The pillar search for year, month, day and hour pillars; no date when one of them is a
+// run of digits too long to be a number.
+DateTimeValue CBirthReading::Pillars(const std::array<DateNumber, 4>& pillars) const {
+    for (const DateNumber& pillar : pillars) {
+        if (pillar.digitString) return NO_DATE;
     }
-    if (n == 3 && IsLiteral(*numbers[2], LITERAL_INTERA)) {
+    return PillarsToSolar(pillars[0].value, pillars[1].value, pillars[2].value, pillars[3].value, terms);
+}
+
+std::optional<DateTimeValue> CBirthReading::Assemble() {
+    const size_t n = numbers.Size();
+    if (n == 0) return std::nullopt;
+    if (n == 4 && numbers.At(3).literalType == LITERAL_INTERA) {
+        return Pillars({numbers.At(0), numbers.At(1), numbers.At(2), numbers.At(3)});
+    }
+    if (n == 3 && numbers.At(2).literalType == LITERAL_INTERA) {
         // Three pillars: the 子 double hour of the day, whose stem the day stem fixes.
-        const int32_t day = numbers[2]->value;
-        return PillarsToSolar(numbers[0]->value, numbers[1]->value, day, (day % 5) * 12, terms);
+        const DateNumber& day = numbers.At(2);
+        return Pillars({numbers.At(0), numbers.At(1), day, DateNumber{(day.value % 5) * 12, LITERAL_INTERA, false}});
     }
     if (!ChooseYear()) return NO_DATE;
     AdjustHour();
-    if (yearIndex > 0) numbers.erase(numbers.begin(), numbers.begin() + yearIndex);
-    return BuildDateTime(calendar == CALENDAR_LUNAR, leap, numbers, terms);
+    const DateNumbers date = numbers.FromYear();
+    const bool lunar = calendar == CALENDAR_LUNAR;
+    const DateTimeValue outcome = BuildDateTime(lunar, leap, date, terms);
+    outsideTable = lunar && !IsFoundDate(outcome) && ReadsAsLunarFields(date) &&
+                   IsLunarDateOutsideTable(date.fields[0].value, date.fields[1].value, date.fields[2].value);
+    return outcome;
 }
 
 // 19921203 as "1992-12-03", 1992120319 as "1992-12-03 19:00:00"; empty for any other
@@ -286,21 +414,26 @@ DateTimeValue AddHourMinute(DateTimeValue r, int32_t hour, int32_t minute) {
     return moment;
 }
 
-int32_t ValueAt(const std::vector<CIntToken*>& numbers, size_t i) {
-    return i < numbers.size() ? numbers[i]->value : 0;
-}
-
 }  // namespace
+
+void PrintTo(BirthLineStatus status, std::ostream* os) {
+    switch (status) {
+        case BirthLineStatus::BIRTH_FOUND: *os << "BIRTH_FOUND"; return;
+        case BirthLineStatus::BIRTH_NO_DATE: *os << "BIRTH_NO_DATE"; return;
+        case BirthLineStatus::BIRTH_OUTSIDE_TABLE: *os << "BIRTH_OUTSIDE_TABLE"; return;
+    }
+    *os << "BirthLineStatus(" << static_cast<int>(status) << ")";
+}
 
 int32_t CurrentYear() {
     const std::optional<DateTimeFieldSet> now = DateTimeFields(CurrentDateTime());
     return now ? now->year : -1;
 }
 
-void NormalizeYear(CIntToken& token) {
+void NormalizeYear(DateNumber& number) {
     // 64-bit: every intermediate stays far from overflow whatever value and clock hold.
-    const int64_t v = token.value;
-    const bool era = token.literalType == LITERAL_INTERA;
+    const int64_t v = number.value;
+    const bool era = number.literalType == LITERAL_INTERA;
     if (!era && v >= 100) return;  // a full year; the clock is not read
     const int64_t c = CurrentYear();
     int64_t year = v;
@@ -312,26 +445,38 @@ void NormalizeYear(CIntToken& token) {
     } else if (v <= c % 100) {
         year = 2000 + v;
     }
-    token.value = static_cast<int32_t>(
+    number.value = static_cast<int32_t>(
         std::clamp<int64_t>(year, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-DateTimeValue BuildDateTime(bool lunar, bool leap, const std::vector<CIntToken*>& numbers, TermSource terms) {
-    const size_t n = numbers.size();
+bool IsLunarDateOutsideTable(int32_t year, int32_t month, int32_t day) {
+    const bool solarYear = DateTimeFromFields(year, 1, 1, 0, 0, 0).IsValid();
+    return solarYear && !IsLunarTableYear(year) && month >= 1 && month <= 12 && day >= 0 && day <= 30;
+}
+
+DateTimeValue BuildDateTime(bool lunar, bool leap, const DateNumbers& numbers, TermSource terms) {
+    const size_t n = numbers.count;
+    const auto& f = numbers.fields;
     if (n == 1) {
-        const std::u16string compact = CompactDateText(numbers[0]->value);
+        const std::u16string compact = CompactDateText(f[0].value);
         if (!compact.empty()) return ParseDateTimeText(compact);
     }
-    if (n >= 4 && std::all_of(numbers.begin(), numbers.begin() + 4,
-                              [](const CIntToken* t) { return t->literalType == LITERAL_INTERA; })) {
-        return PillarsToSolar(numbers[0]->value, numbers[1]->value, numbers[2]->value, numbers[3]->value, terms);
+    if (n >= 4 && std::all_of(f.begin(), f.begin() + 4,
+                              [](const DateNumber& number) { return number.literalType == LITERAL_INTERA; })) {
+        return PillarsToSolar(f[0].value, f[1].value, f[2].value, f[3].value, terms);
     }
-    const bool hasDate = n >= 3;
-    const int32_t year = hasDate ? numbers[0]->value : 0;
-    const int32_t month = hasDate ? numbers[1]->value : 0;
-    const int32_t day = hasDate ? numbers[2]->value : 0;
-    const int32_t hour = ValueAt(numbers, 3);
-    const int32_t minute = ValueAt(numbers, 4);  // numbers after the fifth are ignored
+    // Year, month and day when there are three numbers, hour and minute when there are four
+    // and five; numbers after the fifth are ignored.
+    const size_t used = n >= 3 ? std::min(n, DATE_NUMBER_FIELDS) : 0;
+    for (size_t i = 0; i < used; ++i) {
+        if (f[i].digitString) return NO_DATE;  // 99999999999年 is no year 0
+    }
+    const auto valueAt = [&](size_t i) { return i < used ? f[i].value : 0; };
+    const int32_t year = valueAt(0);
+    const int32_t month = valueAt(1);
+    const int32_t day = valueAt(2);
+    const int32_t hour = valueAt(3);
+    const int32_t minute = valueAt(4);
     if (lunar) {
         const DateTimeValue r = LunarToSolar(year, month, day, leap);
         return IsFoundDate(r) ? AddHourMinute(r, hour, minute) : r;
@@ -340,21 +485,31 @@ DateTimeValue BuildDateTime(bool lunar, bool leap, const std::vector<CIntToken*>
 }
 
 int32_t ParseBirthInput(CDateTimeParser& parser, std::u16string text, uint8_t& maleFlag,
-                        std::u16string& name, std::vector<DateTimeValue>& results, TermSource terms) {
+                        std::u16string& name, std::vector<DateTimeValue>& results, TermSource terms,
+                        BirthLineStatus& status) {
     maleFlag = 1;
-    std::vector<CToken*> tokens;
-    parser.Tokenize(std::move(text), tokens);
+    status = BirthLineStatus::BIRTH_NO_DATE;
+    parser.Begin(std::move(text));
     CBirthReading reading(parser, name, terms);
-    reading.Read(tokens);
+    reading.Read();
     if (const std::optional<DateTimeValue> outcome = reading.Assemble()) {
         const bool female = reading.gender == GENDER_FEMALE;
         if (IsFoundDate(*outcome)) {
             // Gender travels in the seconds: 1 for a female birth.
             results.push_back(female ? AddSpan(*outcome, SpanFromParts(0, 0, 0, 1)) : *outcome);
+            status = BirthLineStatus::BIRTH_FOUND;
+        } else if (reading.outsideTable) {
+            status = BirthLineStatus::BIRTH_OUTSIDE_TABLE;
         }
         if (female) maleFlag = 0;
     }
     return static_cast<int32_t>(std::min<size_t>(results.size(), std::numeric_limits<int32_t>::max()));
+}
+
+int32_t ParseBirthInput(CDateTimeParser& parser, std::u16string text, uint8_t& maleFlag,
+                        std::u16string& name, std::vector<DateTimeValue>& results, TermSource terms) {
+    BirthLineStatus status = BirthLineStatus::BIRTH_NO_DATE;
+    return ParseBirthInput(parser, std::move(text), maleFlag, name, results, terms, status);
 }
 
 }  // namespace tavrin

@@ -114,53 +114,54 @@ CToken& CDateTimeParser::NextToken() {
     // rule applies.
     switch (ScanSetOf(c)) {
         case ScanSet::NUMERAL:
-        case ScanSet::NUMERAL_START: return ScanNumeral(c);
+        case ScanSet::NUMERAL_START: return ScanNumeral();
         case ScanSet::MONTH_WORD: return ScanMonthWord(c);
-        case ScanSet::STEM: return ScanStemBranch(c);
+        case ScanSet::STEM: return ScanStemBranch();
         case ScanSet::BRANCH: return ScanBranchHour(c);
         case ScanSet::GENDER: return CreateToken<CTokenGender>(c);
-        case ScanSet::CALENDAR: return ScanCalendarWord(c);
+        case ScanSet::CALENDAR: return ScanCalendarWord();
         case ScanSet::NOON_PREFIX:
         case ScanSet::MORNING_EVENING: return ScanHalfDay(c);
         case ScanSet::UNIT: return CreateToken<CTokenTimeUnit>(c, UnitOf(c));
         case ScanSet::OTHER: break;
     }
-    return ScanText(c);
+    return ScanText();
 }
 
-// 二十三, 初八, 一九九二: the starter and every numeral unit after it.
-CToken& CDateTimeParser::ScanNumeral(char16_t first) {
-    lexeme.clear();
-    lexeme.push_back(first);
-    while (IsChineseNumeralChar(PeekChar())) lexeme.push_back(AdvanceChar());
-    return CreateToken<CTokenIntChina>(lexeme);
+// 二十三, 初八, 一九九二: the starter just consumed and every numeral unit after it.
+CToken& CDateTimeParser::ScanNumeral() {
+    const int32_t start = LastOffset();
+    while (IsChineseNumeralChar(PeekChar())) AdvanceChar();
+    return CreateToken<CTokenIntChina>(LexemeFrom(start));
 }
 
 // 正月, 冬月, 腊月: the month word alone; 月 becomes the next token.
 CToken& CDateTimeParser::ScanMonthWord(char16_t c) {
-    if (PeekChar() != CHAR_MONTH) return ScanText(c);
-    return CreateToken<CTokenIntChina>(c, MonthWordValue(c));
+    if (PeekChar() != CHAR_MONTH) return ScanText();
+    return CreateToken<CTokenIntChina>(LexemeFrom(LastOffset()), MonthWordValue(c));
 }
 
 // 甲子 .. 癸亥 (and unequal-parity pairs such as 甲丑, whose value the token model fixes).
-CToken& CDateTimeParser::ScanStemBranch(char16_t stem) {
-    if (!IsEarthlyBranchChar(PeekChar())) return ScanText(stem);
-    const char16_t name[2] = {stem, AdvanceChar()};
-    return CreateToken<CTokenIntEra>(std::u16string_view(name, 2));
+CToken& CDateTimeParser::ScanStemBranch() {
+    if (!IsEarthlyBranchChar(PeekChar())) return ScanText();
+    const int32_t start = LastOffset();
+    AdvanceChar();
+    return CreateToken<CTokenIntEra>(LexemeFrom(start));
 }
 
 // 子时, 寅月: the branch alone; the unit becomes the next token.
 CToken& CDateTimeParser::ScanBranchHour(char16_t branch) {
     const char16_t next = PeekChar();
-    if (next != CHAR_MONTH && next != CHAR_HOUR) return ScanText(branch);
+    if (next != CHAR_MONTH && next != CHAR_HOUR) return ScanText();
     return CreateToken<CTokenIntDizhi>(branch);
 }
 
 // 公历, 阳历, 农历, 阴历.
-CToken& CDateTimeParser::ScanCalendarWord(char16_t initial) {
-    if (PeekChar() != CHAR_CALENDAR) return ScanText(initial);
-    const char16_t word[2] = {initial, AdvanceChar()};
-    return CreateToken<CTokenCalendar>(std::u16string_view(word, 2));
+CToken& CDateTimeParser::ScanCalendarWord() {
+    if (PeekChar() != CHAR_CALENDAR) return ScanText();
+    const int32_t start = LastOffset();
+    AdvanceChar();
+    return CreateToken<CTokenCalendar>(LexemeFrom(start));
 }
 
 // 上午, 下午, 中午 consume their 午; 早上, 晚上 consume their 上; 早 and 晚 alone are words
@@ -169,7 +170,7 @@ CToken& CDateTimeParser::ScanHalfDay(char16_t initial) {
     const char16_t next = PeekChar();
     const int32_t unit = (initial == u'上' || initial == u'早') ? UNIT_AM : UNIT_PM;
     if (ScanSetOf(initial) == ScanSet::NOON_PREFIX) {
-        if (next != CHAR_NOON) return ScanText(initial);
+        if (next != CHAR_NOON) return ScanText();
         AdvanceChar();
         return CreateToken<CTokenTimeUnit>(initial, unit);
     }
@@ -182,17 +183,16 @@ CToken& CDateTimeParser::ScanHalfDay(char16_t initial) {
     if (IsChineseNumeralChar(next) || IsAsciiDigit(next) || IsEarthlyBranchChar(next)) {
         return CreateToken<CTokenTimeUnit>(initial, unit);
     }
-    return ScanText(initial);
+    return ScanText();
 }
 
-// The first unit, whatever it is, and the ideographs after it that open no word of their
-// own: 生日 and 王小明 are one token each, while 男, numerals, stem-branch names, calendar
+// The unit just consumed, whatever it is, and the ideographs after it that open no word of
+// their own: 生日 and 王小明 are one token each, while 男, numerals, stem-branch names, calendar
 // words and 早上/晚上 end the run.
-CToken& CDateTimeParser::ScanText(char16_t first) {
-    lexeme.clear();
-    lexeme.push_back(first);
-    while (TextContinues()) lexeme.push_back(AdvanceChar());
-    return CreateToken<CTextToken>(lexeme);
+CToken& CDateTimeParser::ScanText() {
+    const int32_t start = LastOffset();
+    while (TextContinues()) AdvanceChar();
+    return CreateToken<CTextToken>(LexemeFrom(start));
 }
 
 bool CDateTimeParser::TextContinues() const {

@@ -29,13 +29,14 @@ public:
     int32_t lastDateUnit = 0;
 
 private:
-    CToken& ScanNumeral(char16_t first);
+    // The scanners below start from the unit NextToken has just consumed.
+    CToken& ScanNumeral();
     CToken& ScanMonthWord(char16_t c);
-    CToken& ScanStemBranch(char16_t stem);
+    CToken& ScanStemBranch();
     CToken& ScanBranchHour(char16_t branch);
-    CToken& ScanCalendarWord(char16_t initial);
+    CToken& ScanCalendarWord();
     CToken& ScanHalfDay(char16_t initial);
-    CToken& ScanText(char16_t first);
+    CToken& ScanText();
     bool TextContinues() const;
 };
 

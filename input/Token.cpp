@@ -1,8 +1,6 @@
 #include "input/Token.h"
 
-#include <array>
 #include <cassert>
-#include <new>
 
 #include "base/Utf.h"
 
@@ -117,8 +115,8 @@ int32_t EarthlyBranchIndex(char16_t c) {
 CTokenIntChina::CTokenIntChina(TokenLocation location, std::u16string_view text)
     : CIntToken(location, LITERAL_INTCHINA, ChineseNumberValue(text)), text(text) {}
 
-CTokenIntChina::CTokenIntChina(TokenLocation location, char16_t character, int32_t value)
-    : CIntToken(location, LITERAL_INTCHINA, value), text(1, character) {}
+CTokenIntChina::CTokenIntChina(TokenLocation location, std::u16string_view character, int32_t value)
+    : CIntToken(location, LITERAL_INTCHINA, value), text(character) {}
 
 namespace {
 
@@ -149,85 +147,6 @@ CTokenGender::CTokenGender(TokenLocation location, char16_t character)
 CTokenCalendar::CTokenCalendar(TokenLocation location, std::u16string_view text)
     : CToken(location, ClassKind{TOKEN_CALENDAR}),
       calendar(!text.empty() && (text[0] == u'农' || text[0] == u'阴') ? 1 : 0) {}
-
-namespace {
-
-// Recycling is off under AddressSanitizer, which must see every token's own lifetime.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool TOKEN_RECYCLING = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool TOKEN_RECYCLING = false;
-#else
-constexpr bool TOKEN_RECYCLING = true;
-#endif
-#else
-constexpr bool TOKEN_RECYCLING = true;
-#endif
-
-// Two block sizes cover every class: plain and small tokens, and those holding a string.
-constexpr std::array<size_t, 2> TOKEN_BLOCK_SIZES = {32, 64};
-static_assert(sizeof(CTokenTimeUnit) <= TOKEN_BLOCK_SIZES[0] && sizeof(CIntToken) <= TOKEN_BLOCK_SIZES[0]);
-static_assert(sizeof(CTextToken) <= TOKEN_BLOCK_SIZES[1] && sizeof(CTokenIntChina) <= TOKEN_BLOCK_SIZES[1]);
-// Free blocks kept per size and thread; more go back to the heap, so a pasted megabyte
-// leaves at most 4096 x 96 bytes behind.
-constexpr size_t TOKEN_CACHE_LIMIT = 4096;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-// Trivially destructible, so a token destroyed during thread exit still finds them.
-thread_local std::array<FreeBlock*, 2> freeBlocks{};
-thread_local std::array<size_t, 2> freeCounts{};
-
-// Returns the cached blocks to the heap when the thread ends and stops caching.
-struct TokenCacheRelease {
-    ~TokenCacheRelease() {
-        for (size_t k = 0; k < freeBlocks.size(); ++k) {
-            while (FreeBlock* block = freeBlocks[k]) {
-                freeBlocks[k] = block->next;
-                ::operator delete(block);
-            }
-            freeCounts[k] = TOKEN_CACHE_LIMIT;
-        }
-    }
-};
-thread_local TokenCacheRelease tokenCacheRelease;
-
-// Index into TOKEN_BLOCK_SIZES, or -1 for a size the cache does not hold.
-int32_t BlockClassOf(size_t size) {
-    if (!TOKEN_RECYCLING) return -1;
-    if (size <= TOKEN_BLOCK_SIZES[0]) return 0;
-    if (size <= TOKEN_BLOCK_SIZES[1]) return 1;
-    return -1;
-}
-
-}  // namespace
-
-void* CToken::operator new(size_t size) {
-    const int32_t k = BlockClassOf(size);
-    if (k < 0) return ::operator new(size);
-    const auto index = static_cast<size_t>(k);
-    if (FreeBlock* block = freeBlocks[index]) {
-        freeBlocks[index] = block->next;
-        --freeCounts[index];
-        return block;
-    }
-    (void)&tokenCacheRelease;  // registers the release at thread exit
-    return ::operator new(TOKEN_BLOCK_SIZES[index]);
-}
-
-void CToken::operator delete(void* block, size_t size) noexcept {
-    const int32_t k = BlockClassOf(size);
-    if (k < 0 || freeCounts[static_cast<size_t>(k)] >= TOKEN_CACHE_LIMIT) {
-        ::operator delete(block);
-        return;
-    }
-    const auto index = static_cast<size_t>(k);
-    freeBlocks[index] = new (block) FreeBlock{freeBlocks[index]};
-    ++freeCounts[index];
-}
 
 CToken::CToken(TokenLocation location, int32_t kind) : kind(kind), location(location) {
     assert(kind != TOKEN_TEXT && kind != TOKEN_LITERAL && kind != TOKEN_CALENDAR && kind != TOKEN_TIMEUNIT &&

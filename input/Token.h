@@ -43,8 +43,11 @@ constexpr int32_t UNIT_YEAR = 6;   // 年
 // operation is the destructor, so any token can be destroyed through a CToken.
 //
 // Invariant: kind (and for literals literalType) names the token's class; the As...
-// conversions rely on it. Only the grammar changes a token after construction, and only
-// the value of an integer token.
+// conversions rely on it. A token does not change after construction (the grammar copies the
+// values it adjusts). Texts are views of characters someone else keeps: the lexer that
+// made the token keeps every text it cut tokens from; a token made outside a lexer views the
+// caller's storage, which must outlive it. So a token holds no resource, and a lexer can give
+// its storage back without running anything.
 class CToken {
 public:
     // A plain token: the end token, or any kind that no class of the family claims.
@@ -52,11 +55,6 @@ public:
     virtual ~CToken() = default;
     CToken(const CToken&) = delete;
     CToken& operator=(const CToken&) = delete;
-
-    // Each token is its own heap object; blocks of the common token sizes are recycled per
-    // thread, because a line makes and destroys a dozen tokens and malloc dominated that.
-    static void* operator new(size_t size);
-    static void operator delete(void* block, size_t size) noexcept;
 
     int32_t kind;
     TokenLocation location;  // zero in every token we create; copied by derived tokens
@@ -91,22 +89,24 @@ protected:
         : CLiteralToken(location, literalType), value(value) {}
 };
 
-// 11 or more ASCII digits, kept as text; value is always 0.
+// 11 or more ASCII digits, kept as text; value is always 0. It shares LITERAL_INT with
+// CIntToken, so only its class tells it apart (AsDigitString).
 class CIntStringToken : public CIntToken {
 public:
     CIntStringToken(TokenLocation location, std::u16string_view digits)
         : CIntToken(location, 0), digits(digits) {}
 
-    std::u16string digits;
+    std::u16string_view digits;
 };
 
-// An integer in Chinese numerals; value is ChineseNumberValue(text), or given for a month word.
+// An integer in Chinese numerals; value is ChineseNumberValue(text), or given for a month
+// word (正 1, 冬 11, 腊 12), whose one character is the text.
 class CTokenIntChina : public CIntToken {
 public:
     CTokenIntChina(TokenLocation location, std::u16string_view text);
-    CTokenIntChina(TokenLocation location, char16_t character, int32_t value);
+    CTokenIntChina(TokenLocation location, std::u16string_view character, int32_t value);
 
-    std::u16string text;
+    std::u16string_view text;
 };
 
 // A stem-branch name; value is its place in the sixty-name cycle (甲子 = 0) for a name of
@@ -115,7 +115,7 @@ class CTokenIntEra : public CIntToken {
 public:
     CTokenIntEra(TokenLocation location, std::u16string_view text);
 
-    std::u16string text;
+    std::u16string_view text;
 };
 
 // An earthly branch naming a double hour; value is EarthlyBranchIndex(branchChar).
@@ -140,7 +140,7 @@ public:
     CTextToken(TokenLocation location, std::u16string_view text)
         : CToken(location, ClassKind{TOKEN_TEXT}), text(text) {}
 
-    std::u16string text;
+    std::u16string_view text;
 };
 
 // gender: 1 for 女 and 坤, 0 for any other character.
@@ -190,6 +190,14 @@ inline const CLiteralToken* AsLiteral(const CToken& token) {
 inline CIntToken* AsInt(CToken& token) {
     const CLiteralToken* literal = AsLiteral(token);
     return literal != nullptr && literal->literalType != LITERAL_CHAR ? static_cast<CIntToken*>(&token) : nullptr;
+}
+inline const CIntToken* AsInt(const CToken& token) { return AsInt(const_cast<CToken&>(token)); }
+// A run of 11 or more digits, whose value 0 stands for no number. Only an integer of value
+// 0 can be one, so the class is asked of those alone.
+inline const CIntStringToken* AsDigitString(const CToken& token) {
+    const CIntToken* number = AsInt(token);
+    if (number == nullptr || number->literalType != LITERAL_INT || number->value != 0) return nullptr;
+    return dynamic_cast<const CIntStringToken*>(&token);
 }
 inline const CTextToken* AsText(const CToken& token) {
     return token.kind == TOKEN_TEXT ? static_cast<const CTextToken*>(&token) : nullptr;

@@ -1,20 +1,40 @@
 #!/usr/bin/env bash
-# Measures tavrin-cli's batch mode: generates 100,000 varied lines (every accepted form, some
-# lines that give a message), charts them in one process and prints lines per second.
-# Target: at least 300,000 lines/s. Builds build/app/cli/tavrin-cli first unless CLI is set.
-# Usage: scripts/bench-cli.sh [line-count [tavrin-cli options...]]   (default 100000 lines)
-#   e.g. scripts/bench-cli.sh 100000 --jobs 1     (one thread)
+# Measures tavrin-cli's batch mode against the query alone, on the same lines in one run:
+# generates varied lines (every accepted form, some lines that give a message), then, in each of
+# several rounds, times RunQuery over them (build/bench/bench_cli) and the program over them: text
+# and JSON on one thread, text on 2, 4 and 8 threads. Prints the medians of the rounds and the
+# ratios the targets are written in, since machines differ in speed:
+#   - text on one thread spends at most 25 % of a line's time outside RunQuery
+#     (lines/s at least 0.75 / RunQuery's time a line);
+#   - a JSON record costs at most twice a text record;
+#   - N threads chart at least 0.8 x N times the lines of one, up to 8.
+# Builds build/app/cli/tavrin-cli and build/bench/bench_cli first unless CLI and BENCH are set.
+# The one-thread runs and the RunQuery benchmark share one processor (CORE, default 2).
+# Options after the two numbers go to every run of tavrin-cli; --terms also to the benchmark.
+# Usage: scripts/bench-cli.sh [line-count [rounds [tavrin-cli options...]]]
+#   (default 200000 lines, 5 rounds), e.g. scripts/bench-cli.sh 200000 5 --terms precise
 set -euo pipefail
 cd "$(dirname "$0")/.."
-count=${1:-100000}
-shift || true
+count=${1:-200000}
+rounds=${2:-5}
+shift 2 2>/dev/null || shift $#
+options=("$@")
+core=${CORE:-2}
+bench_options=()
+for ((k = 0; k < ${#options[@]}; ++k)); do
+  case "${options[k]}" in
+    --terms) bench_options+=("--terms=${options[k + 1]:-}") ;;
+    --terms=*) bench_options+=("${options[k]}") ;;
+  esac
+done
 
 cli=${CLI:-build/app/cli/tavrin-cli}
-if [ -z "${CLI:-}" ]; then
+bench=${BENCH:-build/bench/bench_cli}
+if [ -z "${CLI:-}" ] || [ -z "${BENCH:-}" ]; then
   if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BUILD_QT=OFF >/dev/null
   fi
-  cmake --build build --target tavrin-cli --parallel >/dev/null
+  cmake --build build --target tavrin-cli bench_cli --parallel >/dev/null
 fi
 
 work=$(mktemp -d)
@@ -24,7 +44,7 @@ trap 'rm -rf "$work"' EXIT
 # every form of the accepted-forms list in turn.
 awk -v n="$count" 'BEGIN {
   split("张三 李四 王五 赵六 钱七", names, " ")
-  split("初一 初五 初十 十五 二十 廿三 三十", lunarDays, " ")
+  split("初一 初五 初十 十五 二十 廿三 廿九", lunarDays, " ")
   split("正 二 三 四 五 六 七 八 九 十 冬 腊", lunarMonths, " ")
   split("子 丑 寅 卯 辰 巳 午 未 申 酉 戌 亥", branches, " ")
   split("庚午年辛巳月甲子日丙寅时 甲子年丙寅月甲子日甲子时 庚午年辛巳月甲子日", pillars, " ")
@@ -52,15 +72,42 @@ awk -v n="$count" 'BEGIN {
   }
 }' > "$work/lines.txt"
 
-best=""
-for run in 1 2 3; do
+now="2026-12-17 12:00:00"
+# Nanoseconds of one run of the program over the lines, its output thrown away.
+run_ns() {
+  local start end
   start=$(date +%s%N)
-  "$cli" --now "2026-12-17 12:00:00" "$@" < "$work/lines.txt" > "$work/out.txt" || true
+  "$@" ${options[@]+"${options[@]}"} --now "$now" < "$work/lines.txt" > /dev/null || true
   end=$(date +%s%N)
-  ns=$((end - start))
-  if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; fi
+  echo $((end - start))
+}
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+threads="2 4 8"
+: > "$work/query"; : > "$work/text1"; : > "$work/json1"
+for n in $threads; do : > "$work/text$n"; done
+for round in $(seq "$rounds"); do
+  taskset -c "$core" "$bench" --lines="$work/lines.txt" ${bench_options[@]+"${bench_options[@]}"} \
+    --benchmark_filter='^BM_RunQuery$' \
+    --benchmark_min_time=0.5 --benchmark_format=csv 2>/dev/null |
+    awk -F, '$1 == "\"BM_RunQuery\"" || $1 == "BM_RunQuery" {print $3}' >> "$work/query"
+  run_ns taskset -c "$core" "$cli" --jobs 1 >> "$work/text1"
+  run_ns taskset -c "$core" "$cli" --jobs 1 --json >> "$work/json1"
+  for n in $threads; do run_ns "$cli" --jobs "$n" >> "$work/text$n"; done
 done
-records=$(grep -c '^公历：' "$work/out.txt" || true)
-awk -v n="$count" -v ns="$best" -v charts="$records" 'BEGIN {
-  printf "%d lines (%d charts) in %.3f s: %.0f lines/s (best of 3)\n", n, charts, ns / 1e9, n / (ns / 1e9)
+
+query_ns=$(median < "$work/query")
+text1=$(median < "$work/text1")
+json1=$(median < "$work/json1")
+awk -v n="$count" -v r="$rounds" -v q="$query_ns" -v t="$text1" -v j="$json1" 'BEGIN {
+  rate = n / (t / 1e9)
+  printf "%d lines, medians of %d rounds\n", n, r
+  printf "RunQuery alone:        %8.0f ns a line\n", q
+  printf "text, 1 thread:        %8.0f lines/s  outside RunQuery %4.1f %% of a line (target <= 25 %%)\n", rate, 100 * (1 - q * rate / 1e9)
+  printf "JSON, 1 thread:        %8.0f lines/s  a JSON record costs %.2f text records (target <= 2)\n", n / (j / 1e9), j / t
 }'
+for n in $threads; do
+  awk -v n="$count" -v k="$n" -v t1="$text1" -v tn="$(median < "$work/text$n")" 'BEGIN {
+    printf "text, %d threads:       %8.0f lines/s  %.2f x one thread = %.2f x the thread count (target >= 0.8)\n", k, n / (tn / 1e9), t1 / tn, t1 / tn / k
+  }'
+done

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz and runs the birth-input target.
-# Usage: scripts/fuzz.sh [seconds]   (default 60)
-# New inputs go to a scratch corpus; the seed corpus in fuzz/corpus is only read. A
+# Builds the libFuzzer targets with clang in build-fuzz and runs each for the given time:
+# fuzz_birth_input (UTF-16 text through the grammar, the chart and the report) and
+# fuzz_cli_path (bytes through the command line's line reader, decoding, query and records).
+# Usage: scripts/fuzz.sh [seconds]   (default 60, for each target)
+# New inputs go to a scratch corpus per target; the seed corpora in fuzz/ are only read. A
 # finding is written to build-fuzz/ (crash-*, leak-*, timeout-*) and fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,12 +15,19 @@ build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BUILD_FUZZERS=ON -DTAVRIN_BUILD_TESTS=OFF \
   -DTAVRIN_BUILD_BENCHMARKS=OFF -DTAVRIN_BUILD_QT=OFF -DTAVRIN_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target fuzz_birth_input
+cmake --build "$build" --target fuzz_birth_input fuzz_cli_path
 
-scratch="$build/corpus-birth-input"
-mkdir -p "$scratch"
-# A 16 KB line is far beyond a typed one; the timeout catches anything worse than linear.
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
-  "$build/fuzz/fuzz_birth_input" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
-  -dict=fuzz/birth_input.dict -artifact_prefix="$build/" -print_final_stats=1 \
-  "$scratch" fuzz/corpus
+# target, seed corpus, dictionary, longest input: a 16 KB line is far beyond a typed one, and
+# the timeout catches anything worse than linear.
+run() {
+  local target=$1 seeds=$2 dict=$3
+  local scratch="$build/corpus-${target#fuzz_}"
+  mkdir -p "$scratch"
+  echo "== $target =="
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 \
+    "$build/fuzz/$target" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+    -dict="$dict" -artifact_prefix="$build/$target-" -print_final_stats=1 \
+    "$scratch" "$seeds"
+}
+run fuzz_birth_input fuzz/corpus fuzz/birth_input.dict
+run fuzz_cli_path fuzz/corpus-cli fuzz/cli_path.dict

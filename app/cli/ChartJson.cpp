@@ -1,10 +1,14 @@
 #include "app/cli/ChartJson.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/cli/Utf8Units.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
 #include "report/Report.h"
@@ -12,12 +16,218 @@
 namespace tavrin {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // Moments of terms print as the report prints them, to the minute, and again to the second.
 constexpr std::string_view JSON_MINUTE_PATTERN = "%Y-%m-%d %H:%M";
 constexpr std::string_view JSON_SECOND_PATTERN = "%Y-%m-%d %H:%M:%S";
 constexpr int32_t JSON_CYCLE_LENGTH = 60;
+// More than the keys of a record without its input take.
+constexpr size_t JSON_RECORD_ROOM = 4096;
+
+// The keys that only a chart fills, as a record without a chart has them.
+constexpr std::string_view JSON_NO_CHART_FIELDS =
+    ",\"now\":null,\"lunar\":null,\"pillars\":null,\"voidBranches\":null,\"boundaryTerms\":null,"
+    "\"monthTerms\":null,\"luckStart\":null,\"luckPillars\":null,\"currentLuck\":null";
+
+// Strings up to this length get room for their longest form at once; a longer one (an input
+// line) is measured first, so that its echo takes no more memory than it needs.
+constexpr size_t JSON_UNMEASURED_UNITS = 256;
+
+// Bytes of code point cp inside a JSON string.
+size_t JsonBytes(uint32_t cp) {
+    if (cp < 0x20) return cp == '\b' || cp == '\f' || cp == '\n' || cp == '\r' || cp == '\t' ? 2 : 6;
+    if (cp == '"' || cp == '\\') return 2;
+    if (cp < 0x80) return 1;
+    if (cp < 0x800) return 2;
+    return cp < 0x10000 ? 3 : 4;
+}
+
+// The escape of c: a control below U+0020, '"' or '\'.
+char* PutEscape(char* p, uint32_t c) {
+    constexpr std::string_view HEX = "0123456789abcdef";
+    *p++ = '\\';
+    switch (c) {
+        case '"': *p++ = '"'; return p;
+        case '\\': *p++ = '\\'; return p;
+        case '\b': *p++ = 'b'; return p;
+        case '\f': *p++ = 'f'; return p;
+        case '\n': *p++ = 'n'; return p;
+        case '\r': *p++ = 'r'; return p;
+        case '\t': *p++ = 't'; return p;
+        default:
+            for (const char digit : {'u', '0', '0', HEX[c >> 4], HEX[c & 0xF]}) *p++ = digit;
+            return p;
+    }
+}
+
+void AppendInt(std::string& out, int64_t value) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append(digits.data(), end);
+}
+
+void AppendField(std::string& out, std::string_view keyAndColon, int64_t value) {
+    out += keyAndColon;
+    AppendInt(out, value);
+}
+
+void AppendField(std::string& out, std::string_view keyAndColon, std::u16string_view text) {
+    out += keyAndColon;
+    AppendJsonString(out, text);
+}
+
+void AppendTwoDigits(std::string& out, char separator, int32_t value) {
+    const char text[3] = {separator, static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+    out.append(text, sizeof text);
+}
+
+// v as FormatDateTime writes it with JSON_SECOND_PATTERN (seconds) or JSON_MINUTE_PATTERN,
+// quoted. The fields give the same digits without the pattern's reading and the UTF-16 text.
+void AppendMomentText(std::string& out, DateTimeValue v, bool seconds) {
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(v);
+    if (!f) {
+        AppendJsonString(out, FormatDateTime(v, seconds ? JSON_SECOND_PATTERN : JSON_MINUTE_PATTERN));
+        return;
+    }
+    out += '"';
+    AppendInt(out, f->year);  // %Y: no padding
+    AppendTwoDigits(out, '-', f->month);
+    AppendTwoDigits(out, '-', f->day);
+    AppendTwoDigits(out, ' ', f->hour);
+    AppendTwoDigits(out, ':', f->minute);
+    if (seconds) AppendTwoDigits(out, ':', f->second);
+    out += '"';
+}
+
+// The birth moment and the gender its seconds carry.
+void AppendBirth(std::string& out, DateTimeValue birth) {
+    const std::optional<DateTimeFieldSet> fields = DateTimeFields(birth);
+    if (!fields) {
+        out += ",\"birth\":null,\"gender\":null";
+        return;
+    }
+    out += ",\"birth\":{\"text\":";
+    AppendMomentText(out, birth, true);
+    AppendField(out, ",\"year\":", fields->year);
+    AppendField(out, ",\"month\":", fields->month);
+    AppendField(out, ",\"day\":", fields->day);
+    AppendField(out, ",\"hour\":", fields->hour);
+    AppendField(out, ",\"minute\":", fields->minute);
+    AppendField(out, ",\"second\":", fields->second);
+    out += fields->second == 0 ? "},\"gender\":\"male\"" : "},\"gender\":\"female\"";
+}
+
+void AppendTerms(std::string& out, const std::array<TermSlot, 2>& terms) {
+    char open = '[';
+    for (const TermSlot& term : terms) {
+        out += open;
+        open = ',';
+        AppendField(out, "{\"name\":", term.name);
+        out += ",\"moment\":";
+        AppendMomentText(out, term.moment, false);
+        out += ",\"momentToSecond\":";
+        AppendMomentText(out, term.moment, true);
+        out += '}';
+    }
+    out += ']';
+}
+
+// index: sexagenary index from 0 (甲子); the chart may name 甲子 as 60, printed as 0.
+void AppendPillar(std::string& out, std::string_view keyAndColon, const std::u16string& text, int32_t index) {
+    out += keyAndColon;
+    AppendField(out, "{\"text\":", text);
+    AppendField(out, ",\"index\":", index < 0 ? index : index % JSON_CYCLE_LENGTH);
+    out += '}';
+}
+
+void AppendLunar(std::string& out, const CBaziChart& chart) {
+    AppendField(out, ",\"lunar\":{\"year\":", chart.lunarYear);
+    AppendField(out, ",\"month\":", chart.lunarMonth);
+    AppendField(out, ",\"day\":", chart.lunarDay);
+    out += chart.isLeapMonth == 1 ? ",\"leap\":true" : ",\"leap\":false";
+    AppendField(out, ",\"leapMonthOfYear\":", chart.leapMonthOfYear);
+    AppendField(out, ",\"yearText\":", chart.LunarYearText());
+    AppendField(out, ",\"monthText\":", chart.LunarMonthText());
+    AppendField(out, ",\"dayText\":", chart.LunarDayText());
+    out += '}';
+}
+
+const char* OutcomeName(QueryOutcome outcome) {
+    switch (outcome) {
+        case QueryOutcome::QUERY_CHART: return "\"chart\"";
+        case QueryOutcome::QUERY_NO_DATE: return "\"no_date\"";
+        case QueryOutcome::QUERY_OUT_OF_RANGE: return "\"out_of_range\"";
+        case QueryOutcome::QUERY_SKIPPED_HOUR: return "\"skipped_hour\"";
+    }
+    return "\"no_date\"";
+}
+
+void AppendTermSource(std::string& out, TermSource terms) {
+    out += ",\"terms\":\"";
+    out += TermSourceName(terms);  // plain ASCII
+    out += '"';
+}
+
+// The keys from "outcome" to "terms" of a record: birth is the line's reading.
+void AppendOutcome(std::string& out, const QueryResult& result, DateTimeValue birth, TermSource terms) {
+    out += ",\"outcome\":";
+    out += OutcomeName(result.outcome);
+    if (result.outcome == QueryOutcome::QUERY_CHART) {
+        out += ",\"chart\":true,\"message\":null";
+    } else {
+        out += ",\"chart\":false,\"message\":";
+        AppendJsonString(out, result.text);
+    }
+    AppendBirth(out, birth);
+    AppendTermSource(out, terms);
+}
+
+// The keys from "now" to "currentLuck" of a chart's record.
+void AppendChartFields(std::string& out, const CBaziChart& chart, DateTimeValue now) {
+    out += ",\"now\":";
+    AppendMomentText(out, now, true);
+    AppendLunar(out, chart);
+    out += ",\"pillars\":{";
+    AppendPillar(out, "\"year\":", chart.YearPillarText(), YearPillarIndex(chart));
+    AppendPillar(out, ",\"month\":", chart.MonthPillarText(), MonthPillarIndex(chart));
+    AppendPillar(out, ",\"day\":", chart.DayPillarText(), DayPillarIndex(chart));
+    AppendPillar(out, ",\"hour\":", chart.HourPillarText(), HourPillarIndex(chart));
+    out += '}';
+    AppendField(out, ",\"voidBranches\":", chart.VoidBranchesText());
+    out += ",\"boundaryTerms\":";
+    AppendTerms(out, chart.boundaryTerms);
+    out += ",\"monthTerms\":";
+    AppendTerms(out, chart.monthTerms);
+
+    // The same reading of the gender, the same luck cycles and the same current index as
+    // the report's.
+    std::vector<std::u16string> pillars;
+    const LuckStart start = chart.ComputeLuckCycles(chart.BirthSecond() == 0, pillars);
+    AppendField(out, ",\"luckStart\":{\"years\":", start.years);
+    AppendField(out, ",\"months\":", start.months);
+    AppendField(out, ",\"days\":", start.days);
+    AppendField(out, ",\"hours\":", start.hours);
+    out += "},\"luckPillars\":";
+    char open = '[';
+    for (size_t i = 0; i < pillars.size(); ++i) {
+        out += open;
+        open = ',';
+        AppendField(out, "{\"pillar\":", pillars[i]);
+        AppendField(out, ",\"age\":", start.years + 10 * static_cast<int64_t>(i));
+        out += '}';
+    }
+    out += open == '[' ? "[]" : "]";
+    const int64_t current = CurrentLuckIndex(chart.birth, start, now);
+    if (current >= 0 && current < static_cast<int64_t>(pillars.size())) {
+        AppendField(out, ",\"currentLuck\":", current);
+    } else {
+        out += ",\"currentLuck\":null";
+    }
+}
+
+// The keys a record has only when options ask for them (a place, a longitude, summer time,
+// the warnings) hold decimals and nested lists; they are built as documents and written as
+// nlohmann::json writes them, so that their digits are the library's.
+using Json = nlohmann::ordered_json;
 
 std::string Text(std::u16string_view text) { return Utf16ToUtf8(text); }
 
@@ -28,54 +238,6 @@ Json MomentJson(DateTimeValue v) {
                 {"year", fields->year},     {"month", fields->month},
                 {"day", fields->day},       {"hour", fields->hour},
                 {"minute", fields->minute}, {"second", fields->second}};
-}
-
-Json TermsJson(const std::array<TermSlot, 2>& terms) {
-    Json list = Json::array();
-    for (const TermSlot& term : terms)
-        list.push_back({{"name", Text(term.name)},
-                        {"moment", Text(FormatDateTime(term.moment, JSON_MINUTE_PATTERN))},
-                        {"momentToSecond", Text(FormatDateTime(term.moment, JSON_SECOND_PATTERN))}});
-    return list;
-}
-
-// index: sexagenary index from 0 (甲子); the chart may name 甲子 as 60, printed as 0.
-Json PillarJson(const std::u16string& text, int32_t index) {
-    return Json{{"text", Text(text)},
-                {"index", index < 0 ? index : index % JSON_CYCLE_LENGTH}};
-}
-
-void AddChartFields(Json& record, const CBaziChart& chart, DateTimeValue now) {
-    record["now"] = Text(FormatDateTime(now, JSON_SECOND_PATTERN));
-    record["lunar"] = Json{{"year", chart.lunarYear},
-                           {"month", chart.lunarMonth},
-                           {"day", chart.lunarDay},
-                           {"leap", chart.isLeapMonth == 1},
-                           {"leapMonthOfYear", chart.leapMonthOfYear},
-                           {"yearText", Text(chart.LunarYearText())},
-                           {"monthText", Text(chart.LunarMonthText())},
-                           {"dayText", Text(chart.LunarDayText())}};
-    record["pillars"] = Json{{"year", PillarJson(chart.YearPillarText(), YearPillarIndex(chart))},
-                             {"month", PillarJson(chart.MonthPillarText(), MonthPillarIndex(chart))},
-                             {"day", PillarJson(chart.DayPillarText(), DayPillarIndex(chart))},
-                             {"hour", PillarJson(chart.HourPillarText(), HourPillarIndex(chart))}};
-    record["voidBranches"] = Text(chart.VoidBranchesText());
-    record["boundaryTerms"] = TermsJson(chart.boundaryTerms);
-    record["monthTerms"] = TermsJson(chart.monthTerms);
-
-    // The same reading of the gender, the same luck cycles and the same current index as
-    // the report's.
-    std::vector<std::u16string> pillars;
-    const LuckStart start = chart.ComputeLuckCycles(chart.BirthSecond() == 0, pillars);
-    record["luckStart"] = Json{{"years", start.years}, {"months", start.months},
-                               {"days", start.days},   {"hours", start.hours}};
-    Json luck = Json::array();
-    for (size_t i = 0; i < pillars.size(); ++i)
-        luck.push_back({{"pillar", Text(pillars[i])},
-                        {"age", start.years + 10 * static_cast<int64_t>(i)}});
-    record["luckPillars"] = std::move(luck);
-    const int64_t current = CurrentLuckIndex(chart.birth, start, now);
-    if (current >= 0 && current < static_cast<int64_t>(pillars.size())) record["currentLuck"] = current;
 }
 
 // Minutes to the ten-thousandth (6 ms): enough for every step, and short in the record.
@@ -135,42 +297,89 @@ Json WarningsJson(const std::vector<ChartWarning>& warnings) {
     return list;
 }
 
-const char* OutcomeName(QueryOutcome outcome) {
-    switch (outcome) {
-        case QueryOutcome::QUERY_CHART: return "chart";
-        case QueryOutcome::QUERY_NO_DATE: return "no_date";
-        case QueryOutcome::QUERY_OUT_OF_RANGE: return "out_of_range";
-        case QueryOutcome::QUERY_SKIPPED_HOUR: return "skipped_hour";
+
+void AppendDocument(std::string& out, std::string_view keyAndColon, const Json& value) {
+    out += keyAndColon;
+    out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The keys only some options add, so that a record without them is the same as ever, and the
+// record's end. result is null for a line that was not queried.
+void CloseRecord(std::string& out, const QueryOptions& options, const QueryResult* result) {
+    if (options.place != nullptr || options.longitude || options.chinaSummerTime) {
+        const bool corrected = result != nullptr && result->birth.IsValid();
+        AppendDocument(out, ",\"correction\":", corrected ? CorrectionJson(options, *result) : Json(nullptr));
     }
-    return "no_date";
+    if (options.warnings) {
+        const bool chart = result != nullptr && result->outcome == QueryOutcome::QUERY_CHART;
+        AppendDocument(out, ",\"warnings\":", chart ? WarningsJson(result->warnings) : Json(nullptr));
+    }
+    out += '}';
 }
 
 }  // namespace
 
-Json QueryJson(std::u16string_view line, const QueryOptions& options, QueryResult& result) {
-    Json record = {{"input", Text(line)}, {"outcome", nullptr}, {"chart", false},
-                   {"message", nullptr},  {"birth", nullptr},   {"gender", nullptr},
-                   {"terms", std::string(TermSourceName(options.terms))},
-                   {"now", nullptr},      {"lunar", nullptr},   {"pillars", nullptr},
-                   {"voidBranches", nullptr}, {"boundaryTerms", nullptr},
-                   {"monthTerms", nullptr},   {"luckStart", nullptr},
-                   {"luckPillars", nullptr},  {"currentLuck", nullptr}};
-    result = RunQuery(line, options, [&record](const CBaziChart& chart, DateTimeValue now) {
-        AddChartFields(record, chart, now);
+void AppendJsonString(std::string& out, std::u16string_view text) {
+    // The quotes, and the three bytes the table store of a last character writes beyond it.
+    size_t room = 2 + 3;
+    if (text.size() <= JSON_UNMEASURED_UNITS) {
+        room += 6 * text.size();  // \u00xx is the longest form of a unit
+    } else {
+        for (size_t i = 0, units = 0; i < text.size(); i += units) room += JsonBytes(CodePointAt(text, i, units));
+    }
+    const size_t start = out.size();
+    // Room for the rest of a record too, so that a long input's echo is not followed by a
+    // doubling of the record for the few hundred bytes after it.
+    if (out.capacity() - start < room) out.reserve(start + room + JSON_RECORD_ROOM);
+    out.resize(start + room);
+    char* p = out.data() + start;
+    *p++ = '"';
+    p = PutUtf8Units(p, text, [&](char* at, size_t& i) {
+        if (text[i] < 0xD800 || text[i] > 0xDFFF) return PutEscape(at, text[i]);
+        size_t units = 1;
+        at = PutUtf8(at, CodePointAt(text, i, units));
+        i += units - 1;
+        return at;
     });
-    record["outcome"] = OutcomeName(result.outcome);
-    record["chart"] = result.outcome == QueryOutcome::QUERY_CHART;
-    if (result.outcome != QueryOutcome::QUERY_CHART) record["message"] = Text(result.text);
-    record["birth"] = MomentJson(result.birth);
-    if (const std::optional<DateTimeFieldSet> fields = DateTimeFields(result.birth))
-        record["gender"] = fields->second == 0 ? "male" : "female";
-    // Only the options that ask for them add these keys, so a record without them is the
-    // same as ever.
-    if (options.place != nullptr || options.longitude || options.chinaSummerTime)
-        record["correction"] = result.birth.IsValid() ? CorrectionJson(options, result) : Json(nullptr);
-    if (options.warnings)
-        record["warnings"] = result.outcome == QueryOutcome::QUERY_CHART ? WarningsJson(result.warnings) : Json(nullptr);
-    return record;
+    *p++ = '"';
+    out.resize(static_cast<size_t>(p - out.data()));
+}
+
+QueryResult AppendQueryJson(std::string& out, std::u16string line, const QueryOptions& options) {
+    AppendField(out, "{\"input\":", line);
+    QueryOptions describe = options;
+    describe.composeReport = false;  // the record describes the chart itself
+    // Only the query sees a chart, and its keys follow the birth's. Without a corrected clock
+    // the chart's birth is the line's reading, so the keys are written in their place while
+    // the chart lives; with one, the chart's keys wait for the reading.
+    const bool corrected = options.place != nullptr || options.longitude || options.chinaSummerTime;
+    std::string chartFields;
+    std::string& chartOut = corrected ? chartFields : out;
+    QueryResult result = RunQuery(std::move(line), describe, [&](const CBaziChart& chart, DateTimeValue now) {
+        if (!corrected) {
+            QueryResult charted;
+            charted.outcome = QueryOutcome::QUERY_CHART;
+            AppendOutcome(out, charted, chart.birth, options.terms);
+        }
+        AppendChartFields(chartOut, chart, now);
+    });
+    const bool chart = result.outcome == QueryOutcome::QUERY_CHART;
+    if (corrected || !chart) AppendOutcome(out, result, result.birth, options.terms);
+    out += chart ? std::string_view(chartFields) : JSON_NO_CHART_FIELDS;
+    CloseRecord(out, options, &result);
+    return result;
+}
+
+void AppendUnqueriedJson(std::string& out, std::string_view outcome, std::u16string_view message,
+                         const QueryOptions& options) {
+    out += "{\"input\":null,\"outcome\":\"";
+    out += outcome;
+    out += "\",\"chart\":false,\"message\":";
+    AppendJsonString(out, message);
+    out += ",\"birth\":null,\"gender\":null";
+    AppendTermSource(out, options.terms);
+    out += JSON_NO_CHART_FIELDS;
+    CloseRecord(out, options, nullptr);
 }
 
 }  // namespace tavrin

@@ -1,19 +1,31 @@
-// One query as a JSON object: tavrin-cli --json writes one per input line.
+// tavrin-cli --json: one JSON object per query, written straight into the output text. The key
+// set is fixed, so no document is built: every record has the same keys in the same order, and
+// those that do not apply to the outcome are null.
 #pragma once
 
+#include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "app/QueryFlow.h"
 
 namespace tavrin {
 
-// Runs the query of line through RunQuery with options and describes it: the input, the
-// outcome and its message, the birth moment and gender, the term source, and, for a chart,
-// its lunar date, pillars, void branches, terms (to the minute and to the second), start of
-// luck, luck pillars with ages and the current one. Keys that do not apply to the outcome
-// are null, so every record has the same keys.
-nlohmann::ordered_json QueryJson(std::u16string_view line, const QueryOptions& options, QueryResult& result);
+// Runs the query of line through RunQuery with options (no report is composed) and appends
+// its record, without a line end: the input, the outcome and its message, the birth moment and
+// gender, the term source, and, for a chart, its lunar date, pillars, void branches, terms (to
+// the minute and to the second), start of luck, luck pillars with ages and the current one;
+// then, only when options ask for them, the correction (place, longitude, summer time) and the
+// warnings. The input is written before the query takes the line over.
+QueryResult AppendQueryJson(std::string& out, std::u16string line, const QueryOptions& options);
+
+// The record of a line that could not be queried at all: input null, the outcome named
+// (such as "no_memory"), the message, the term source, every other key null.
+void AppendUnqueriedJson(std::string& out, std::string_view outcome, std::u16string_view message,
+                         const QueryOptions& options);
+
+// text as a JSON string: quoted; '"', '\' and the controls below U+0020 escaped (\b \f \n \r \t,
+// the others \u00xx in lower-case hex); everything else in UTF-8, an unpaired surrogate as
+// U+FFFD. Room for it is reserved once, exactly.
+void AppendJsonString(std::string& out, std::u16string_view text);
 
 }  // namespace tavrin

@@ -179,6 +179,9 @@ Usage: tavrin-cli [options] [WORDS...]
 Casts the eight-characters chart of one line of text. With WORDS, the words joined by single
 spaces are the line and only it is charted; without them, standard input is read line by line
 and each line's result is printed, every record ending with an empty line.
+批量读取时 LF、CR LF 与单独的 CR 都结束一行; 超过 256MB 的行不予处理, 只得到一条提示。
+In batch mode LF, CR LF and a lone CR each end a line; a line over 256 MiB is not read and
+gets a message of its own.
 
 选项 Options:
   --now "YYYY-MM-DD HH:MM:SS"
@@ -243,7 +246,9 @@ and each line's result is printed, every record ending with an empty line.
 退出状态 Exit status:
   0  排出命盘 (批量时每行都排出) / a chart (in batch mode: for every line)
   1  有一行只得到提示信息 / some line gave a message instead of a chart
-  2  选项错误或输出失败 / a bad option or an output failure
+  2  选项错误、读写失败 (在第一次写入失败时停止) 或某行内存不足
+     a bad option, a failed read or write (the run stops at the first failed write), or a line
+     that could not be handled for lack of memory (its record says so; later lines are answered)
 
 可接受的写法 (示例) Accepted forms (examples):
   张三 男 1992年12月3日19点        姓名、性别、年月日时 / name, gender, date and hour

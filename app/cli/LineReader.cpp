@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include <unistd.h>
+
+#include "app/cli/WaitReady.h"
 
 namespace tavrin {
 namespace {
@@ -13,44 +16,97 @@ constexpr size_t READER_BLOCK_BYTES = 256 * 1024;
 
 }  // namespace
 
-CLineReader::CLineReader(int fd, std::function<void()> beforeWait)
-    : fd(fd), beforeWait(std::move(beforeWait)), buffer(READER_BLOCK_BYTES) {}
+CLineReader::CLineReader(int fd, size_t maxLineBytes)
+    : fd(fd), maxLineBytes(maxLineBytes), buffer(READER_BLOCK_BYTES) {}
 
-bool CLineReader::Fill() {
-    if (beforeWait) beforeWait();
+CLineReader::FillResult CLineReader::Fill() {
+    begin = 0;
+    end = 0;
+    nextCrKnown = false;
     for (;;) {
         const ssize_t count = read(fd, buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR) continue;
-        begin = 0;
-        end = count > 0 ? static_cast<size_t>(count) : 0;
-        atEnd = count <= 0;
-        return !atEnd;
+        if (count > 0) {
+            end = static_cast<size_t>(count);
+            return FillResult::FILL_DATA;
+        }
+        if (count == 0) {
+            atEnd = true;
+            return FillResult::FILL_END;
+        }
+        if (errno == EINTR) continue;
+        // Someone left the descriptor non-blocking: no data yet is no end of the input.
+        if ((errno == EAGAIN || errno == EWOULDBLOCK) && WaitReady(fd, POLLIN)) continue;
+        error = errno;
+        atEnd = true;
+        return FillResult::FILL_ERROR;
     }
 }
 
+void CLineReader::SkipPendingLf() {
+    if (!lfAfterCr || begin == end) return;
+    if (buffer[begin] == '\n') ++begin;
+    lfAfterCr = false;
+}
+
+const char* CLineReader::FindLineEnd() {
+    const char* first = buffer.data() + begin;
+    if (!nextCrKnown || nextCr < begin) {
+        const void* cr = std::memchr(first, '\r', end - begin);
+        nextCr = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - buffer.data()) : end;
+        nextCrKnown = true;
+    }
+    const void* lf = std::memchr(first, '\n', nextCr - begin);  // nextCr is at most end
+    return lf != nullptr ? static_cast<const char*>(lf) : buffer.data() + nextCr;
+}
+
+void CLineReader::Keep(std::string& line, const char* first, const char* last) {
+    if (passing != LineStatus::LINE_READ) return;
+    const auto count = static_cast<size_t>(last - first);
+    if (count > maxLineBytes - line.size()) {
+        passing = LineStatus::LINE_TOO_LONG;
+    } else {
+        try {
+            line.append(first, count);
+            return;
+        } catch (const std::bad_alloc&) {
+            passing = LineStatus::LINE_NO_MEMORY;
+        }
+    }
+    std::string().swap(line);  // give the memory back while the rest is passed over
+}
+
 LineStatus CLineReader::Next(std::string& line, bool mayWait) {
-    if (!mayWait && !atEnd && std::memchr(buffer.data() + begin, '\n', end - begin) == nullptr)
-        return LineStatus::LINE_WOULD_WAIT;
+    SkipPendingLf();
+    if (error != 0) return LineStatus::LINE_ERROR;
+    if (!mayWait && !atEnd && FindLineEnd() == buffer.data() + end) return LineStatus::LINE_WOULD_WAIT;
     line.clear();
-    bool started = false;  // some byte of this line, or its LF, was seen
+    passing = LineStatus::LINE_READ;
+    bool started = false;  // some byte of this line, or its line end, was seen
     for (;;) {
-        if (begin == end && (atEnd || !Fill())) break;
-        const char* first = buffer.data() + begin;
-        const void* found = std::memchr(first, '\n', end - begin);
-        if (found == nullptr) {
-            line.append(first, end - begin);
-            begin = end;
-            started = true;
+        if (begin == end) {
+            if (atEnd) break;
+            const FillResult filled = Fill();
+            if (filled == FillResult::FILL_ERROR) return LineStatus::LINE_ERROR;
+            if (filled == FillResult::FILL_END) break;
+            SkipPendingLf();
             continue;
         }
-        const char* lf = static_cast<const char*>(found);
-        line.append(first, lf);
-        begin = static_cast<size_t>(lf - buffer.data()) + 1;
+        const char* first = buffer.data() + begin;
+        const char* last = buffer.data() + end;
+        const char* stop = FindLineEnd();
+        Keep(line, first, stop);
         started = true;
+        if (stop == last) {
+            begin = end;
+            continue;
+        }
+        lfAfterCr = *stop == '\r';
+        begin = static_cast<size_t>(stop - buffer.data()) + 1;
+        SkipPendingLf();
         break;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return started ? LineStatus::LINE_READ : LineStatus::LINE_END;
+    if (!started) return LineStatus::LINE_END;
+    return passing;
 }
 
 }  // namespace tavrin

@@ -1,7 +1,7 @@
 // Line-by-line reading of a file descriptor in blocks, for tavrin-cli's batch mode.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,31 +9,51 @@ namespace tavrin {
 
 enum class LineStatus {
     LINE_READ,        // a line was stored
+    LINE_TOO_LONG,    // a line longer than the reader's limit was passed over, nothing kept
+    LINE_NO_MEMORY,   // a line that could not be stored for lack of memory was passed over
     LINE_WOULD_WAIT,  // no whole line is buffered and waiting was not allowed
-    LINE_END,         // end of the input (or a read error)
+    LINE_END,         // end of the input
+    LINE_ERROR,       // reading failed; Error() has the errno
 };
 
 class CLineReader {
 public:
-    // beforeWait runs before every read that may block, so output of the lines read so far
-    // can be flushed while the writer of the input takes its time.
-    CLineReader(int fd, std::function<void()> beforeWait);
+    // The longest line stored by default: 256 MiB. Longer lines are passed over whole.
+    static constexpr size_t DEFAULT_MAX_LINE_BYTES = size_t{256} << 20;
 
-    // The next line without its LF and without one CR before the LF (or before the end of
-    // the input). A last line without LF counts; nothing after the last LF does. With
-    // mayWait false, only a line already buffered whole is returned, nothing is read.
-    // Memory grows with the longest line only.
+    explicit CLineReader(int fd, size_t maxLineBytes = DEFAULT_MAX_LINE_BYTES);
+
+    // The next line without its line end. LF, CR LF and a lone CR each end a line; a last
+    // line without one counts; nothing after the last line end does. With mayWait false,
+    // only a line already buffered whole is returned and nothing is read. A descriptor in
+    // non-blocking mode is waited for, like a blocking one. Memory grows with the longest
+    // line stored only. After LINE_END or LINE_ERROR every call returns the same.
     LineStatus Next(std::string& line, bool mayWait = true);
+    int Error() const { return error; }
 
 private:
-    bool Fill();
+    enum class FillResult { FILL_DATA, FILL_END, FILL_ERROR };
+    FillResult Fill();
+    // Drops the LF of a CR LF whose CR ended the line before, once the byte after it is there.
+    void SkipPendingLf();
+    // The first LF or CR from begin on in the buffer, or its end.
+    const char* FindLineEnd();
+    // Appends [first, last) unless the line is already being passed over.
+    void Keep(std::string& line, const char* first, const char* last);
 
     int fd;
-    std::function<void()> beforeWait;
+    size_t maxLineBytes;
     std::vector<char> buffer;
-    size_t begin = 0;  // first unread byte of buffer
-    size_t end = 0;    // one past the last byte read into buffer
-    bool atEnd = false;
+    size_t begin = 0;       // first unread byte of buffer
+    size_t end = 0;         // one past the last byte read into buffer
+    // The first CR at or after begin, or end; looked for again only when begin passes it, so
+    // that a file without CRs is searched for one once a block, not once a line.
+    size_t nextCr = 0;
+    bool nextCrKnown = false;
+    bool atEnd = false;     // the input ended (or failed): nothing more to read
+    bool lfAfterCr = false; // the last line ended with CR: an LF right after it belongs to it
+    LineStatus passing = LineStatus::LINE_READ;  // LINE_TOO_LONG or LINE_NO_MEMORY while passing over
+    int error = 0;
 };
 
 }  // namespace tavrin

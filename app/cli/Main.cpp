@@ -1,52 +1,63 @@
 // tavrin-cli: the chart of one line, or of every line of standard input, on the terminal.
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/QueryFlow.h"
-#include "app/cli/ChartJson.h"
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliRecord.h"
 #include "app/cli/LineReader.h"
+#include "app/cli/OutputStream.h"
 #include "app/cli/QueryPool.h"
-#include "app/cli/TerminalText.h"
 #include "chart/Clock.h"
-#include "base/Utf.h"
 
 namespace tavrin {
 namespace {
 
 constexpr int CLI_EXIT_CHART = 0;
 constexpr int CLI_EXIT_MESSAGE = 1;
-constexpr int CLI_EXIT_USAGE = 2;
-constexpr size_t CLI_OUTPUT_BUFFER_BYTES = 256 * 1024;
-// Lines queried together in batch mode; bounds the memory a batch holds.
+constexpr int CLI_EXIT_FAILURE = 2;
+// Lines queried together on the pool: this many a thread, at most CLI_BATCH_LINES. Measured:
+// larger batches let the records of a batch fall out of the caches before they are written,
+// smaller ones wake the threads more often for less work; the bound also bounds the memory a
+// batch holds.
+constexpr size_t CLI_LINES_PER_THREAD = 512;
 constexpr size_t CLI_BATCH_LINES = 4096;
-// Buffers of a batch above this size are released once written.
+// Buffers of a batch above these sizes are released once written.
 constexpr size_t CLI_KEPT_LINE_BYTES = 64 * 1024;
+constexpr size_t CLI_KEPT_RECORDS_BYTES = 4 * 1024 * 1024;  // a worker's records of a batch
+// Blocks from this size on are mapped for themselves and unmapped when freed.
+constexpr int CLI_MMAP_THRESHOLD_BYTES = 128 * 1024;
 
-// Runs the query of one UTF-8 line and writes its record into record; true for a chart.
-// In a batch every record ends with an empty line: a report has one already, a message gets
-// its line end and then the empty line.
-bool QueryRecord(const CliOptions& options, bool batch, std::string_view utf8Line, std::string& record) {
-    const char* lineEnd = options.crlf ? "\r\n" : "\n";
-    const std::u16string line = Utf8ToUtf16(utf8Line);
-    const QueryOptions& queryOptions = options.query;
-    QueryResult result;
-    record.clear();
-    if (options.json) {
-        record = QueryJson(line, queryOptions, result).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        record += lineEnd;
-    } else {
-        result = RunQuery(line, queryOptions);
-        AppendTerminalText(record, result.text, options.crlf);
-        if (result.outcome != QueryOutcome::QUERY_CHART) {
-            record += lineEnd;
-            if (batch) record += lineEnd;
-        }
-    }
-    return result.outcome == QueryOutcome::QUERY_CHART;
+// What a run found besides its records.
+struct RunTally {
+    bool allCharts = true;
+    size_t failedLines = 0;  // lines answered with the no-memory message
+    int readError = 0;       // errno of a failed read of standard input, 0 for none
+};
+
+void Tally(RunTally& tally, RecordOutcome outcome) {
+    tally.allCharts = tally.allCharts && outcome == RecordOutcome::RECORD_CHART;
+    if (outcome == RecordOutcome::RECORD_FAILED) ++tally.failedLines;
+}
+
+// The C library keeps the largest block a thread ever freed in that thread's heap and raises
+// its mapping threshold after each large free, so a long line made every worker hold its
+// peak for the rest of the run. A fixed threshold maps each large buffer (a long line, its
+// UTF-16 text, its record) for itself and returns it whole when it is freed.
+void ReturnLargeBlocksToTheSystem() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, CLI_MMAP_THRESHOLD_BYTES);
+#endif
 }
 
 std::string JoinWords(const std::vector<std::string>& words) {
@@ -58,67 +69,147 @@ std::string JoinWords(const std::vector<std::string>& words) {
     return line;
 }
 
-// Worker threads of the batch mode; with one job the queries run on the reading thread.
-unsigned BatchWorkers(const CliOptions& options) {
+// Threads of the batch mode: one per processor unless --jobs says otherwise.
+unsigned BatchThreads(const CliOptions& options) {
     const unsigned processors = std::thread::hardware_concurrency();
-    const unsigned jobs = options.jobs > 0 ? options.jobs : (processors > 0 ? processors : 1);
-    return jobs > 1 ? jobs : 0;
+    return options.jobs > 0 ? options.jobs : (processors > 0 ? processors : 1);
 }
 
-// One batch of lines with the records the queries make of them.
-struct LineBatch {
-    std::vector<std::string> lines = std::vector<std::string>(CLI_BATCH_LINES);
-    std::vector<std::string> records = std::vector<std::string>(CLI_BATCH_LINES);
-    std::vector<char> charts = std::vector<char>(CLI_BATCH_LINES);  // char: threads write neighbours
-    size_t count = 0;
+bool IsLine(LineStatus status) {
+    return status == LineStatus::LINE_READ || status == LineStatus::LINE_TOO_LONG ||
+           status == LineStatus::LINE_NO_MEMORY;
+}
+
+RecordOutcome AppendRecord(const RecordStyle& style, LineStatus read, std::string_view line, std::string& record) {
+    return read == LineStatus::LINE_READ ? AppendLineRecord(style, line, record)
+                                         : AppendUnreadLineRecord(style, read, record);
+}
+
+// The batch mode on one thread: each line is answered as soon as it is read, its record written
+// into the output buffer, which stays in the cache. Before the reader waits for input, everything answered goes
+// out, so an interactive user sees each answer at once. Stops at the first failed write and at
+// a failed read.
+RunTally RunLines(const RecordStyle& style, COutputStream& out) {
+    CLineReader reader(0);
+    std::string line;
+    RunTally tally;
+    for (;;) {
+        LineStatus status = reader.Next(line, false);
+        if (status == LineStatus::LINE_WOULD_WAIT) {
+            if (!out.Flush()) break;
+            status = reader.Next(line, true);
+        }
+        if (!IsLine(status)) {
+            if (status == LineStatus::LINE_ERROR) tally.readError = reader.Error();
+            break;
+        }
+        // The record goes straight into the output.
+        Tally(tally, AppendRecord(style, status, line, out.Pending()));
+        if (!out.Commit()) break;
+        if (line.capacity() > CLI_KEPT_LINE_BYTES) std::string().swap(line);
+    }
+    return tally;
+}
+
+// The records a worker made in one batch, one after the other in one buffer of its own: the
+// memory a thread writes stays in its cache from batch to batch, and the writer copies long
+// runs of it (a grain of lines is one run) instead of a scattered buffer per line, whose
+// every cache line would have to come over from another core on its own.
+struct alignas(64) WorkerRecords {
+    std::string text;
 };
 
-// Reads standard input in batches of the lines already at hand and queries each batch on the
-// pool while it writes the records of the batch before, in input order. It waits for input
-// only when every line read so far has been answered, and flushes the output first, so an
-// interactive user sees each answer at once.
-bool RunBatch(const CliOptions& options) {
-    CQueryPool pool(BatchWorkers(options));
-    CLineReader reader(0, [] { std::fflush(stdout); });
-    LineBatch batches[2];
-    const CQueryPool::Task tasks[2] = {
-        [&](size_t i) { batches[0].charts[i] = QueryRecord(options, true, batches[0].lines[i], batches[0].records[i]); },
-        [&](size_t i) { batches[1].charts[i] = QueryRecord(options, true, batches[1].lines[i], batches[1].records[i]); },
+// One batch of lines and where the record of each is.
+struct LineBatch {
+    struct Place {
+        unsigned worker = 0;
+        size_t begin = 0;  // the record is text[begin, end) of that worker's records
+        size_t end = 0;
+        RecordOutcome outcome = RecordOutcome::RECORD_CHART;
     };
-    bool allCharts = true;
+
+    explicit LineBatch(unsigned workers) : byWorker(workers) {}
+
+    std::vector<std::string> lines = std::vector<std::string>(CLI_BATCH_LINES);
+    std::vector<LineStatus> read = std::vector<LineStatus>(CLI_BATCH_LINES);  // READ, TOO_LONG, NO_MEMORY
+    std::vector<Place> places = std::vector<Place>(CLI_BATCH_LINES);
+    std::vector<WorkerRecords> byWorker;
+    size_t count = 0;
+
+    std::string_view RecordOf(size_t i) const {
+        const Place& place = places[i];
+        return std::string_view(byWorker[place.worker].text).substr(place.begin, place.end - place.begin);
+    }
+};
+
+// The batch mode on a pool of threads: reads standard input in batches of the lines already at
+// hand and queries each batch on the pool while it writes the records of the batch before, in
+// input order. It waits for input only when every line read so far has been answered, and writes
+// the output out first. It stops at the first failed write (out tells) and at a failed read,
+// after answering the lines read before it.
+RunTally RunPooled(const RecordStyle& style, unsigned threads, COutputStream& out) {
+    CQueryPool pool(threads);
+    CLineReader reader(0);
+    LineBatch batches[2] = {LineBatch(pool.Workers()), LineBatch(pool.Workers())};
+    std::atomic<bool> stopped{false};  // a write failed: the running batch is not worth finishing
+    auto query = [&](LineBatch& batch, size_t i, unsigned worker) {
+        if (stopped.load(std::memory_order_relaxed)) return;
+        std::string& text = batch.byWorker[worker].text;
+        const size_t begin = text.size();
+        const RecordOutcome outcome = AppendRecord(style, batch.read[i], batch.lines[i], text);
+        batch.places[i] = {worker, begin, text.size(), outcome};
+    };
+    const CQueryPool::Task tasks[2] = {[&](size_t i, unsigned worker) { query(batches[0], i, worker); },
+                                       [&](size_t i, unsigned worker) { query(batches[1], i, worker); }};
+    auto start = [&](LineBatch& batch, const CQueryPool::Task& task) {
+        for (WorkerRecords& own : batch.byWorker) own.text.clear();
+        pool.Start(batch.count, task);
+    };
+    RunTally tally;
     auto write = [&](LineBatch& done) {
-        for (size_t i = 0; i < done.count; ++i) {
-            std::fwrite(done.records[i].data(), 1, done.records[i].size(), stdout);
-            allCharts = allCharts && done.charts[i];
+        for (size_t i = 0; i < done.count && !stopped; ++i) {
+            if (!out.Write(done.RecordOf(i))) stopped = true;
+            Tally(tally, done.places[i].outcome);
             // A few huge lines must not leave a batch of huge buffers behind.
             if (done.lines[i].capacity() > CLI_KEPT_LINE_BYTES) std::string().swap(done.lines[i]);
-            if (done.records[i].capacity() > CLI_KEPT_LINE_BYTES) std::string().swap(done.records[i]);
+        }
+        for (WorkerRecords& own : done.byWorker) {
+            if (own.text.capacity() > CLI_KEPT_RECORDS_BYTES) std::string().swap(own.text);
         }
     };
     int filling = 0;    // the batch the reader fills
     int running = -1;   // the batch the pool runs, -1 for none
-    for (bool atEnd = false; !atEnd;) {
+    const size_t batchLines = std::clamp<size_t>(CLI_LINES_PER_THREAD * threads, CLI_LINES_PER_THREAD, CLI_BATCH_LINES);
+    for (bool atEnd = false; !atEnd && !stopped;) {
         LineBatch& batch = batches[filling];
         batch.count = 0;
-        while (batch.count < CLI_BATCH_LINES) {
-            const LineStatus status = reader.Next(batch.lines[batch.count], batch.count == 0 && running < 0);
-            if (status == LineStatus::LINE_READ) {
-                ++batch.count;
+        while (batch.count < batchLines) {
+            const bool mayWait = batch.count == 0 && running < 0;
+            // Everything answered goes out before the reader may wait for more.
+            if (mayWait && !out.Flush()) {
+                stopped = true;
+                break;
+            }
+            const LineStatus status = reader.Next(batch.lines[batch.count], mayWait);
+            if (IsLine(status)) {
+                batch.read[batch.count++] = status;
             } else if (status == LineStatus::LINE_WOULD_WAIT && batch.count == 0 && running >= 0) {
                 // Everything read so far is answered before the reader waits for more.
                 pool.Wait();
                 write(batches[running]);
                 running = -1;
+                if (stopped) break;
             } else {
-                atEnd = status == LineStatus::LINE_END;
+                atEnd = status == LineStatus::LINE_END || status == LineStatus::LINE_ERROR;
+                if (status == LineStatus::LINE_ERROR) tally.readError = reader.Error();
                 break;
             }
         }
         pool.Wait();
         const int written = running;
         running = -1;
-        if (batch.count > 0) {
-            pool.Start(batch.count, tasks[filling]);
+        if (batch.count > 0 && !stopped) {
+            start(batch, tasks[filling]);
             running = filling;
             filling ^= 1;
         }
@@ -126,40 +217,66 @@ bool RunBatch(const CliOptions& options) {
     }
     pool.Wait();
     if (running >= 0) write(batches[running]);
-    return allCharts;
+    return tally;
+}
+
+RunTally RunBatch(const CliOptions& options, COutputStream& out) {
+    const RecordStyle style{options.json, options.crlf, true, options.query};
+    const unsigned threads = BatchThreads(options);
+    return threads > 1 ? RunPooled(style, threads, out) : RunLines(style, out);
+}
+
+int WriteFailure(const COutputStream& out) {
+    std::fprintf(stderr, "tavrin-cli: writing the output failed: %s\n", std::strerror(out.Error()));
+    return CLI_EXIT_FAILURE;
 }
 
 int Run(int argc, char** argv) {
+    COutputStream out(1);
     CliOptions options;
     std::string error;
     if (!ParseCliOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "tavrin-cli: %s\n", error.c_str());
-        return CLI_EXIT_USAGE;
+        return CLI_EXIT_FAILURE;
     }
     if (options.help) {
-        std::fputs(CliHelpText(), stdout);
+        if (!out.Write(CliHelpText()) || !out.Flush()) return WriteFailure(out);
         return CLI_EXIT_CHART;
     }
     std::optional<CScopedClock> clock;
     if (options.now) clock.emplace(*options.now);
+    ReturnLargeBlocksToTheSystem();
 
-    std::setvbuf(stdout, nullptr, _IOFBF, CLI_OUTPUT_BUFFER_BYTES);
-    bool allCharts = true;
+    RunTally tally;
     if (options.hasWords) {
         std::string record;
-        allCharts = QueryRecord(options, false, JoinWords(options.words), record);
-        std::fwrite(record.data(), 1, record.size(), stdout);
+        Tally(tally, AppendLineRecord({options.json, options.crlf, false, options.query}, JoinWords(options.words), record));
+        out.Write(record);
     } else {
-        allCharts = RunBatch(options);
+        tally = RunBatch(options, out);
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "tavrin-cli: writing the output failed\n");
-        return CLI_EXIT_USAGE;
+    if (!out.Flush()) return WriteFailure(out);
+    if (tally.readError != 0) {
+        std::fprintf(stderr, "tavrin-cli: reading standard input failed: %s\n", std::strerror(tally.readError));
+        return CLI_EXIT_FAILURE;
     }
-    return allCharts ? CLI_EXIT_CHART : CLI_EXIT_MESSAGE;
+    if (tally.failedLines > 0) {
+        std::fprintf(stderr, "tavrin-cli: %zu line(s) could not be handled: not enough memory\n", tally.failedLines);
+        return CLI_EXIT_FAILURE;
+    }
+    return tally.allCharts ? CLI_EXIT_CHART : CLI_EXIT_MESSAGE;
 }
 
 }  // namespace
 }  // namespace tavrin
 
-int main(int argc, char** argv) { return tavrin::Run(argc, argv); }
+int main(int argc, char** argv) {
+    try {
+        return tavrin::Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tavrin-cli: not enough memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tavrin-cli: %s\n", e.what());
+    }
+    return 2;
+}

@@ -1,20 +1,24 @@
 #include "app/cli/TerminalText.h"
 
+#include "app/cli/Utf8Units.h"
 #include "base/Utf.h"
 
 namespace tavrin {
 
+// One pass into room for the longest form, then cut to what was written: a report is a few
+// hundred units of a dozen lines.
 void AppendTerminalText(std::string& out, std::u16string_view text, bool keepCrLf) {
-    if (keepCrLf) {
-        AppendUtf8(out, text);
-        return;
-    }
-    for (size_t lineEnd = text.find(u"\r\n"); lineEnd != std::u16string_view::npos; lineEnd = text.find(u"\r\n")) {
-        AppendUtf8(out, text.substr(0, lineEnd));
-        out.push_back('\n');
-        text.remove_prefix(lineEnd + 2);
-    }
-    AppendUtf8(out, text);
+    const size_t start = out.size();
+    out.resize(start + 3 * text.size() + 3);
+    char* end = PutUtf8Units(out.data() + start, text, [&](char* p, size_t& i) {
+        const char16_t c = text[i];
+        if (c == u'\r' && !keepCrLf && i + 1 < text.size() && text[i + 1] == u'\n') return p;  // the CR goes
+        size_t units = 1;
+        p = PutUtf8(p, CodePointAt(text, i, units));  // a control as it is, a surrogate pair whole
+        i += units - 1;
+        return p;
+    });
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 }  // namespace tavrin

@@ -1,5 +1,6 @@
 #include "tests/app/CliRunner.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,10 +30,44 @@ std::string ReadWhole(const std::filesystem::path& path) {
 const char* CliPath() { return TAVRIN_CLI_PATH; }
 
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input) {
+    return RunCliWith(args, input, CliStreams{}).run;
+}
+
+namespace {
+
+// argv of the program with args; under an address-space limit the shell sets it and then
+// becomes the program.
+std::vector<std::string> ProgramArgv(const std::vector<std::string>& args, long addressSpaceKiB) {
+    std::vector<std::string> argv;
+    if (addressSpaceKiB > 0) {
+        argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(addressSpaceKiB) + " && exec \"$0\" \"$@\""};
+    }
+    argv.push_back(CliPath());
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+// Spawns argv[0] with the file actions; the exit status, or -1 when it did not exit normally.
+int SpawnAndWait(const std::vector<std::string>& argv, const posix_spawn_file_actions_t& actions) {
+    std::vector<char*> pointers;
+    for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
+    pointers.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+CliStreamRun RunCliWith(const std::vector<std::string>& args, const std::string& input, const CliStreams& streams) {
+    // Inherited by the program: a pipe nobody reads gives it EPIPE instead of ending it.
+    signal(SIGPIPE, SIG_IGN);
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tavrin-cli-XXXXXX";
-    CliRun run;
-    if (mkdtemp(pattern.data()) == nullptr) return run;
+    CliStreamRun result;
+    if (mkdtemp(pattern.data()) == nullptr) return result;
     const std::filesystem::path folder = pattern;
     const std::string inPath = (folder / "in").string();
     const std::string outPath = (folder / "out").string();
@@ -41,29 +76,88 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(CliPath()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, CliPath(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    // The program shares this descriptor's file position, so the test sees how far it read.
+    const int inFd = open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
+    switch (streams.input) {
+        case CliInput::CLI_INPUT_FILE: posix_spawn_file_actions_adddup2(&actions, inFd, 0); break;
+        case CliInput::CLI_INPUT_CLOSED: posix_spawn_file_actions_addclose(&actions, 0); break;
+        case CliInput::CLI_INPUT_DIRECTORY:
+            posix_spawn_file_actions_addopen(&actions, 0, folder.c_str(), O_RDONLY | O_DIRECTORY, 0);
+            break;
     }
+    int unread[2] = {-1, -1};
+    switch (streams.output) {
+        case CliOutput::CLI_OUTPUT_FILE:
+            posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            break;
+        case CliOutput::CLI_OUTPUT_FULL: posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0); break;
+        case CliOutput::CLI_OUTPUT_CLOSED_PIPE:
+            if (pipe2(unread, O_CLOEXEC) == 0) {
+                close(unread[0]);
+                posix_spawn_file_actions_adddup2(&actions, unread[1], 1);
+            }
+            break;
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    result.run.exitCode = SpawnAndWait(ProgramArgv(args, streams.addressSpaceKiB), actions);
     posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadWhole(outPath);
-    run.err = ReadWhole(errPath);
+    if (unread[1] >= 0) close(unread[1]);
+    if (inFd >= 0) {
+        result.inputRead = lseek(inFd, 0, SEEK_CUR);
+        close(inFd);
+    }
+    result.run.out = ReadWhole(outPath);
+    result.run.err = ReadWhole(errPath);
     std::filesystem::remove_all(folder);
-    return run;
+    return result;
 }
 
-CCliSession::CCliSession(const std::vector<std::string>& args) {
+int RunCliOnEndlessInput(const std::vector<std::string>& args, const std::string& line, size_t limitBytes,
+                         std::string& err) {
+    signal(SIGPIPE, SIG_IGN);
+    int feed[2];
+    if (pipe2(feed, O_CLOEXEC) != 0) return -1;
+    const std::string errPath = std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") +
+                                "/tavrin-cli-err-" + std::to_string(getpid());
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, feed[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::vector<std::string> argv = ProgramArgv(args, 0);
+    std::vector<char*> pointers;
+    for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
+    pointers.push_back(nullptr);
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(feed[0]);
+    // Write until the program has gone (EPIPE) or the limit is reached; a program that stops
+    // reading without ending would time out here.
+    bool gone = false;
+    for (size_t written = 0; started && !gone && written < limitBytes;) {
+        pollfd ready{feed[1], POLLOUT, 0};
+        if (poll(&ready, 1, 20000) <= 0) break;
+        const ssize_t count = write(feed[1], line.data(), line.size());
+        if (count < 0) gone = errno == EPIPE;
+        if (count > 0) written += static_cast<size_t>(count);
+    }
+    close(feed[1]);
+    if (!started) return -1;
+    if (!gone) kill(pid, SIGKILL);
+    int status = 0;
+    const bool exited = waitpid(pid, &status, 0) == pid && WIFEXITED(status);
+    err = ReadWhole(errPath);
+    std::filesystem::remove(errPath);
+    return gone && exited ? WEXITSTATUS(status) : -1;
+}
+
+CCliSession::CCliSession(const std::vector<std::string>& args, bool nonBlockingInput) {
     int toChild[2];
     int fromChild[2];
     if (pipe(toChild) != 0) return;
+    // The flag belongs to the pipe's open file, which the program shares.
+    if (nonBlockingInput) fcntl(toChild[0], F_SETFL, fcntl(toChild[0], F_GETFL) | O_NONBLOCK);
     if (pipe(fromChild) != 0) {
         close(toChild[0]);
         close(toChild[1]);

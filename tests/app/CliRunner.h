@@ -19,7 +19,9 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input);
 // The program run with pipes, to watch its output while its input is still open.
 class CCliSession {
 public:
-    explicit CCliSession(const std::vector<std::string>& args);
+    // nonBlockingInput: the program's standard input is a pipe in non-blocking mode, as a
+    // descriptor left so by another program would be.
+    explicit CCliSession(const std::vector<std::string>& args, bool nonBlockingInput = false);
     ~CCliSession();
     CCliSession(const CCliSession&) = delete;
     CCliSession& operator=(const CCliSession&) = delete;
@@ -40,5 +42,36 @@ private:
 
 // The path of the built program.
 const char* CliPath();
+
+// Standard input and output of a run that tests a failure of either.
+enum class CliInput {
+    CLI_INPUT_FILE,       // a file holding the input
+    CLI_INPUT_CLOSED,     // no descriptor 0 at all
+    CLI_INPUT_DIRECTORY,  // a directory, which cannot be read
+};
+enum class CliOutput {
+    CLI_OUTPUT_FILE,         // a file, collected into out
+    CLI_OUTPUT_FULL,         // /dev/full: every write fails with ENOSPC
+    CLI_OUTPUT_CLOSED_PIPE,  // a pipe nobody reads, with SIGPIPE ignored: EPIPE
+};
+
+struct CliStreams {
+    CliInput input = CliInput::CLI_INPUT_FILE;
+    CliOutput output = CliOutput::CLI_OUTPUT_FILE;
+    long addressSpaceKiB = 0;  // when above 0, the run's address space is limited so (ulimit -v)
+};
+
+struct CliStreamRun {
+    CliRun run;
+    long long inputRead = -1;  // bytes of a file input the program had read when it ended
+};
+
+CliStreamRun RunCliWith(const std::vector<std::string>& args, const std::string& input, const CliStreams& streams);
+
+// Runs the program with standard output on /dev/full and an input that never ends (a pipe the
+// test keeps writing the line to). Its exit status, or -1 when it had not ended after the test
+// wrote limitBytes; err gets what it wrote on standard error.
+int RunCliOnEndlessInput(const std::vector<std::string>& args, const std::string& line, size_t limitBytes,
+                         std::string& err);
 
 }  // namespace tavrin

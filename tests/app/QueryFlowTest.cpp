@@ -94,6 +94,9 @@ TEST(RunQuery, OutcomeTextAndBirth) {
         {u"2050年12月31日23点59分", QueryOutcome::QUERY_CHART, DateTimeFromFields(2050, 12, 31, 23, 59, 0), REPORT_LAST_MINUTE},
         {u"2051年1月1日", QueryOutcome::QUERY_OUT_OF_RANGE, DateTimeFromFields(2051, 1, 1, 0, 0, 0)},
         {u"1850年1月1日 女", QueryOutcome::QUERY_OUT_OF_RANGE, DateTimeFromFields(1850, 1, 1, 0, 0, 1)},
+        {u"农历1899年腊月初一", QueryOutcome::QUERY_OUT_OF_RANGE, NO_MOMENT},
+        {u"农历2051年正月初一 女", QueryOutcome::QUERY_OUT_OF_RANGE, NO_MOMENT},
+        {u"农历2021年腊月三十", QueryOutcome::QUERY_NO_DATE, NO_MOMENT},
     };
     const CScopedClock clock(NOW);
     for (const Row& row : rows) {

@@ -34,7 +34,12 @@ TEST(LunarToSolar, PlacesLunarDates) {
         {2020, 4, 1, true, "2020-05-23 00:00:00", "leap fourth month"},
         {2020, 5, 1, true, EPOCH_TEXT, "2020 has no leap fifth month"},
         {1900, 1, 1, false, "1900-01-31 00:00:00", "first day of the table"},
-        {2050, 12, 30, false, "2051-02-11 00:00:00", "day 30 of a 29-day month runs on"},
+        {2050, 12, 29, false, "2051-02-10 00:00:00", "last day of the table's last month"},
+        {2050, 12, 30, false, EPOCH_TEXT, "day 30 of a 29-day month is no day"},
+        {2020, 4, 29, true, "2020-06-20 00:00:00", "last day of the leap fourth month (五月初一 is 06-21)"},
+        {2020, 4, 30, true, EPOCH_TEXT, "the leap fourth month of 2020 has 29 days"},
+        {2021, 12, 29, false, "2022-01-31 00:00:00", "除夕 before the New Year of 2022-02-01"},
+        {2021, 12, 30, false, EPOCH_TEXT, "the twelfth month of 2021 has 29 days"},
         {1899, 1, 1, false, EPOCH_TEXT, "year before the table"},
         {2051, 1, 1, false, EPOCH_TEXT, "year after the table"},
         {2023, 13, 1, false, EPOCH_TEXT, "month 13 would read the leap-month bits"},
@@ -67,6 +72,28 @@ TEST(LunarToSolar, RoundTripsEveryDayOfTheTable) {
             if (++checked > 10) return;  // enough to see the pattern
         }
     }
+}
+
+// Every month of the table, read back through the chart: the day after a month's last day is
+// the first of the next month, and one day more than the last names no date.
+TEST(LunarToSolar, DaysBeyondTheMonthNameNoDate) {
+    const DateTimeValue first = At(1900, 1, 31);
+    const DateTimeValue last = At(2050, 12, 31);
+    int32_t months = 0;
+    int32_t failures = 0;
+    for (double day = first.value; day <= last.value; day += 1.0) {
+        const CBaziChart chart(DateTimeValue{day, DateTimeStatus::Valid});
+        const CBaziChart next(DateTimeValue{day + 1.0, DateTimeStatus::Valid});
+        if (!next.IsInRange() || next.lunarDay != 1) continue;  // day is not a month's last
+        ++months;
+        const bool leap = chart.isLeapMonth == 1;
+        const DateTimeValue beyond = LunarToSolar(chart.lunarYear, chart.lunarMonth, chart.lunarDay + 1, leap);
+        if (beyond.value != EPOCH_DATE_TIME.value && ++failures <= 10) {
+            ADD_FAILURE() << chart.lunarYear << '-' << chart.lunarMonth << (leap ? " leap" : "") << " day "
+                          << chart.lunarDay + 1 << " gives " << SecondText(beyond);
+        }
+    }
+    EXPECT_GT(months, 150 * 12);  // every month but the last of 2050, whose end lies in 2051
 }
 
 TEST(PillarsToSolar, FindsTheLatestMomentWithThesePillars) {

@@ -78,7 +78,7 @@ TEST(BaseLex, TokenizeAgainKeepsEarlierTokensOwned) {
     std::vector<CToken*> second = first;
     lex.Tokenize(u"7", second);
     EXPECT_EQ(test::Describe(second), (Tokens{"int 7", "end"}));
-    EXPECT_EQ(lex.OwnedTokens().size(), 5u);
+    EXPECT_EQ(lex.OwnedTokenCount(), 5u);
     // The first run's tokens are still alive and readable.
     EXPECT_EQ(test::Describe(first), (Tokens{"text \"ab\"", "int 12", "end"}));
 }
@@ -99,27 +99,66 @@ TEST(BaseLex, RegisteringTwiceOwnsOnce) {
     lex.RegisterToken(token);
     lex.RegisterToken(token);
     CToken& made = lex.MakeToken(TOKEN_END);
-    lex.RegisterToken(&made);
-    EXPECT_EQ(lex.OwnedTokens(), (std::vector<CToken*>{token, &made}));
+    lex.RegisterToken(&made);  // made by the lexer: already its own
+    EXPECT_EQ(lex.OwnedTokenCount(), 2u);
 }
 
-TEST(BaseLex, RegisteringTwiceOwnsOnceInALongLine) {
-    // Past a few dozen tokens the once-only test uses a set; tokens owned before the set
-    // existed must still be found.
+TEST(BaseLex, RegisteringTwiceOwnsOnceAmongMany) {
+    // Tokens the lexer cut and heap tokens registered in numbers that outgrow a list scan.
     CBaseLex lex;
     std::u16string line;
     for (int i = 0; i < 200; ++i) line += u"a ";
     std::vector<CToken*> tokens;
     lex.Tokenize(line, tokens);
     ASSERT_EQ(tokens.size(), 201u);
-    for (size_t i : {size_t{0}, size_t{23}, size_t{24}, size_t{25}, size_t{199}, size_t{200}}) {
+    std::vector<CToken*> heap;
+    for (int i = 0; i < 100; ++i) {
+        heap.push_back(new CIntToken({}, i));
+        lex.RegisterToken(heap.back());
+    }
+    for (size_t i : {size_t{0}, size_t{23}, size_t{24}, size_t{99}}) {
         SCOPED_TRACE(i);
         lex.RegisterToken(tokens[i]);
-        EXPECT_EQ(lex.OwnedTokens().size(), 201u);
+        lex.RegisterToken(heap[i]);
+        EXPECT_EQ(lex.OwnedTokenCount(), 301u);
     }
-    auto* fresh = new CIntToken({}, 1);
-    lex.RegisterToken(fresh);
-    EXPECT_EQ(lex.OwnedTokens().back(), fresh);
+}
+
+TEST(BaseLex, AReleasedTokenMakesRoomForTheNext) {
+    // A reader that gives each token back keeps one alive however long the text: the next
+    // token takes the released one's place.
+    CBaseLex lex;
+    std::u16string line;
+    for (int i = 0; i < 5000; ++i) line += u"a,1 ";
+    lex.Begin(line);
+    CToken* first = &lex.NextToken();
+    lex.ReleaseToken(*first);
+    size_t tokens = 1;
+    for (;;) {
+        CToken& token = lex.NextToken();
+        EXPECT_EQ(&token, first);
+        EXPECT_EQ(lex.OwnedTokenCount(), 1u);
+        const bool end = token.kind == TOKEN_END;
+        lex.ReleaseToken(token);
+        ++tokens;
+        if (end) break;
+    }
+    EXPECT_EQ(tokens, 3u * 5000 + 1);  // text a, text ",", int 1 per piece, then the end
+    EXPECT_EQ(lex.OwnedTokenCount(), 0u);
+}
+
+TEST(BaseLex, TokensOfAnEarlierTextStayReadable) {
+    // Tokens view the text they were cut from; a second text must not move a short first one.
+    CBaseLex lex;
+    std::vector<CToken*> first;
+    lex.Tokenize(u"ab", first);
+    std::vector<CToken*> second;
+    lex.Tokenize(u"cd ef", second);
+    std::vector<CToken*> third;
+    lex.Tokenize(u"gh", third);
+    EXPECT_EQ(test::Describe(first), (Tokens{"text \"ab\"", "end"}));
+    EXPECT_EQ(test::Describe(second), (Tokens{"text \"cd\"", "text \"ef\"", "end"}));
+    EXPECT_EQ(test::Describe(third), (Tokens{"text \"gh\"", "end"}));
 }
 
 }  // namespace

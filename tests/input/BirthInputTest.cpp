@@ -53,9 +53,16 @@ struct Row {
     const char* note;
 };
 
+// The line as a failure names it: long lines by their start and length.
+std::string Shortened(std::string_view line) {
+    constexpr size_t SHOWN_BYTES = 60;
+    if (line.size() <= SHOWN_BYTES) return std::string(line);
+    return std::string(line.substr(0, SHOWN_BYTES)) + "... (" + std::to_string(line.size()) + " bytes)";
+}
+
 void ExpectMoments(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.line) + " / " + row.note);
+        SCOPED_TRACE(Shortened(row.line) + " / " + row.note);
         const Parsed parsed = Parse(row.line);
         EXPECT_EQ(parsed.moment, row.expected);
         EXPECT_EQ(parsed.count, row.expected == NONE ? 0 : 1);
@@ -176,13 +183,131 @@ TEST_F(BirthInput, AbsurdNumbersGiveDefinedOutcomes) {
          "the largest minute count carries into year 6075"},
         {"9999年12月31日23点59分 女", "9999-12-31 23:59:01", "the last minute still takes the female second"},
         {"2147483647年12月3日", NONE, "saturated year"},
-        {"99999999999年12月3日", "2000-12-03 00:00:00", "an 11-digit year reads as 0, completed to 2000"},
+        {"99999999999年12月3日", NONE, "an 11-digit year is no year 0 completed to 2000"},
         {"九九九九九九九九九九九九年十二月初三", Lunar(2024, 12, 3), "a numeral wrapped negative is dropped"},
         {"2147483647 2147483647 2147483647 2147483647 2147483647", NONE, "five saturated numbers"},
         {"庚午 2147483647 甲子 丙寅", NONE, "pillar search with a month that is no index"},
         {"晚2147483647点 1992年12月3日", "1992-12-03 00:00:00", "the year drops the huge number before it"},
         {"1992年12月3日晚99点", "1992-12-03 21:00:00", "99 keeps 9, then the afternoon adds 12"},
     });
+}
+
+// A run of 11 or more digits has the value 0 but names no number: taken as a field or a pillar
+// it gives no date, while one the assembly does not use is ignored as before.
+TEST_F(BirthInput, DigitRunsTooLongForANumber) {
+    const std::string run = "99999999999999999999";
+    const auto line = [&](const std::string& before, const std::string& after = "") {
+        return before + run + after;
+    };
+    const std::vector<std::string> lines = {
+        line("", "年12月3日"),
+        line("1992年", "月3日"),
+        line("1992年12月", "日"),
+        line("1992年12月3日", "点"),
+        line("1992年12月3日19点", "分"),
+        line("", " 12 3"),
+        line("12 ", ""),
+        line("", " 辛巳 甲子 丙寅"),
+        line("庚午 辛巳 ", " 丙寅"),
+        line("庚午 ", " 甲子"),
+        line("农历1992年", "月初三"),
+        line("农历", "年腊月初八"),
+        line(""),
+    };
+    std::vector<Row> rows;
+    for (const std::string& text : lines) rows.push_back({text.c_str(), NONE, "the run is a field or a pillar"});
+    const std::string before = line("", " 1992年12月3日19点");
+    const std::string sixth = line("1992年12月3日19点30分 ");
+    const std::string dropped = line("1 ", " 3 1992年12月3日");
+    rows.push_back({before.c_str(), "1992-12-03 19:00:00", "the year drops the run before it"});
+    rows.push_back({sixth.c_str(), "1992-12-03 19:30:00", "a sixth number is ignored"});
+    rows.push_back({dropped.c_str(), "1992-12-03 00:00:00", "a number before a late year word is dropped"});
+    rows.push_back({"庚午 辛巳 甲子 丙寅", Pillars(6, 17, 0, 2), "the same pillars without the run"});
+    ExpectMoments(rows);
+}
+
+// A lunar day beyond the length of the month it names is no date, not the next month's first.
+TEST_F(BirthInput, LunarDaysBeyondTheMonth) {
+    ExpectMoments({
+        {"农历2020年闰四月三十", NONE, "the leap fourth month of 2020 has 29 days"},
+        {"农历2020年闰四月廿九", "2020-06-20 00:00:00", "its last day; 五月初一 is 2020-06-21"},
+        {"农历2020年五月初一", "2020-06-21 00:00:00", "the month after the leap month"},
+        {"农历2021年腊月三十", NONE, "the twelfth month of 2021 has 29 days"},
+        {"农历2021年腊月廿九", "2022-01-31 00:00:00", "除夕 of the year"},
+        {"农历2023年二月三十", "2023-03-21 00:00:00", "a 30-day month has its 30th"},
+        {"农历2021年腊月三十23点", NONE, "no hour carries a day that does not exist"},
+    });
+}
+
+// The status tells a line with no date from a lunar date of a year the table does not hold,
+// which the query answers with the range message instead of the format message.
+TEST_F(BirthInput, StatusOfTheLine) {
+    struct StatusRow {
+        const char* line;
+        BirthLineStatus status;
+        const char* note;
+    };
+    const StatusRow rows[] = {
+        {"农历1992年腊月初八", BirthLineStatus::BIRTH_FOUND, "inside the table"},
+        {"农历1899年腊月初一", BirthLineStatus::BIRTH_OUTSIDE_TABLE, "the year before the table"},
+        {"农历2051年正月初一", BirthLineStatus::BIRTH_OUTSIDE_TABLE, "the year after the table"},
+        {"农历1899年闰五月初一", BirthLineStatus::BIRTH_OUTSIDE_TABLE, "a leap month of a year not in the table"},
+        {"农历1000年正月初一 女", BirthLineStatus::BIRTH_OUTSIDE_TABLE, "far before, with a gender word"},
+        {"1899年腊月初一", BirthLineStatus::BIRTH_OUTSIDE_TABLE, "lunar by the numeral after 月"},
+        {"农历1899年13月1日", BirthLineStatus::BIRTH_NO_DATE, "month 13 is written wrong in any year"},
+        {"农历1899年腊月三十一", BirthLineStatus::BIRTH_NO_DATE, "day 31"},
+        {"农历25年正月初一", BirthLineStatus::BIRTH_NO_DATE, "a two-digit year left as it is, as in the solar calendar"},
+        {"农历10000年正月初一", BirthLineStatus::BIRTH_NO_DATE, "a year no date has"},
+        {"农历1992年闰五月初一", BirthLineStatus::BIRTH_NO_DATE, "a leap month the year does not have"},
+        {"1899年12月1日", BirthLineStatus::BIRTH_FOUND, "a solar date outside the table is a moment"},
+        {"你好", BirthLineStatus::BIRTH_NO_DATE, "no number"},
+    };
+    for (const StatusRow& row : rows) {
+        SCOPED_TRACE(std::string(row.line) + " / " + row.note);
+        CDateTimeParser parser;
+        uint8_t maleFlag = 0;
+        std::u16string name;
+        std::vector<DateTimeValue> results;
+        BirthLineStatus status = BirthLineStatus::BIRTH_FOUND;
+        const int32_t count =
+            ParseBirthInput(parser, U16(row.line), maleFlag, name, results, TermSource::TERMS_FORMULA, status);
+        EXPECT_EQ(status, row.status);
+        EXPECT_EQ(count, row.status == BirthLineStatus::BIRTH_FOUND ? 1 : 0);
+    }
+}
+
+// The numbers of a long line are counted, and only those the assembly can reach are kept; the
+// positions around a late year must still read as in a short line.
+TEST_F(BirthInput, ManyNumbersBeforeAndAfterTheYear) {
+    std::string ones;
+    for (int i = 0; i < 100000; ++i) ones += "1 ";
+    const std::string longLine = ones + "1992年12月3日19点30分";
+    const std::string trailing = "1992年12月3日19点30分 " + ones;
+    const std::string shortYear = "12 3 19 " + ones;
+    ExpectMoments({
+        {"1 1 1 1 1 1 1 1992年12月3日19点30分", "1992-12-03 19:30:00", "year at position 7"},
+        {"1 1 1 1 1 1 1 92年12月3日", "1992-12-03 00:00:00", "a two-digit year at position 7"},
+        {"1 1 1 1 92年12月3日19点30分", "1992-12-03 19:30:00", "year at 4: its window crosses the head"},
+        {"1 1 1 1 1 1 1 1992年12月3日下午3点", "1992-12-03 15:00:00", "the hour rule at position 10"},
+        {"1 1 1 1 1 1 5年6年", NONE, "a doubled year word drops the number after the year"},
+        {longLine.c_str(), "1992-12-03 19:30:00", "100,000 numbers before the year"},
+        {trailing.c_str(), "1992-12-03 19:30:00", "100,000 numbers after the minute"},
+        {shortYear.c_str(), "2012-03-19 01:01:00", "12 3 19 read as a two-digit year, the ones as the time"},
+    });
+}
+
+TEST_F(BirthInput, GivesEveryTokenBack) {
+    // However long the line, the grammar keeps no token once it has read it.
+    std::string line;
+    for (int i = 0; i < 20000; ++i) line += "3日(星期四) 子时 王小明 ";
+    CDateTimeParser parser;
+    uint8_t maleFlag = 0;
+    std::u16string name;
+    std::vector<DateTimeValue> results;
+    ParseBirthInput(parser, U16(line + "1992年12月3日"), maleFlag, name, results);
+    EXPECT_EQ(parser.OwnedTokenCount(), 0u);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(SecondText(results[0]), "1992-12-03 00:00:00");
 }
 
 TEST_F(BirthInput, AppendsToTheCallersListAndKeepsAGivenName) {

@@ -117,9 +117,12 @@ TEST(TokenKinds, CodesAndCheckedConversions) {
     EXPECT_NE(AsLiteral(character), nullptr);
     EXPECT_EQ(AsInt(character), nullptr);  // a literal, but no integer
 
-    CTokenIntChina month({}, u'腊', 12);
+    CTokenIntChina month({}, u"腊", 12);
     EXPECT_EQ(month.text, u"腊");
     EXPECT_EQ(AsInt(month), &month);
+    EXPECT_EQ(AsDigitString(month), nullptr);
+    EXPECT_EQ(AsDigitString(digits), &digits);
+    EXPECT_EQ(AsDigitString(CIntToken({}, 0)), nullptr);  // value 0 alone is no digit run
 }
 
 }  // namespace

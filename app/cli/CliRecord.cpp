@@ -1,0 +1,71 @@
+#include "app/cli/CliRecord.h"
+
+#include <algorithm>
+#include <new>
+
+#include "app/QueryFlow.h"
+#include "app/cli/ChartJson.h"
+#include "app/cli/TerminalText.h"
+#include "base/Utf.h"
+
+namespace tavrin {
+namespace {
+
+constexpr char16_t REPLACEMENT_CHARACTER = u'\uFFFD';
+
+// The record of a line that was not queried, with the JSON outcome named: one line, and in a batch the empty line that ends every record.
+void AppendMessage(const RecordStyle& style, std::string_view outcome, std::u16string_view message,
+                   std::string& record) {
+    if (style.json) {
+        AppendUnqueriedJson(record, outcome, message, style.query);
+    } else {
+        AppendTerminalText(record, message, style.crlf);
+        if (style.batch) record += style.crlf ? "\r\n" : "\n";
+    }
+    record += style.crlf ? "\r\n" : "\n";
+}
+
+RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std::string& record) {
+    std::u16string line = Utf8ToUtf16(utf8Line);
+    // A NUL would end the reading of the line; it is as unreadable as a malformed byte.
+    std::replace(line.begin(), line.end(), u'\0', REPLACEMENT_CHARACTER);
+    QueryResult result;
+    if (style.json) {
+        result = AppendQueryJson(record, std::move(line), style.query);
+        record += style.crlf ? "\r\n" : "\n";
+    } else {
+        result = RunQuery(std::move(line), style.query);
+        AppendTerminalText(record, result.text, style.crlf);
+        if (result.outcome != QueryOutcome::QUERY_CHART) {
+            record += style.crlf ? "\r\n" : "\n";
+            if (style.batch) record += style.crlf ? "\r\n" : "\n";
+        }
+    }
+    return result.outcome == QueryOutcome::QUERY_CHART ? RecordOutcome::RECORD_CHART : RecordOutcome::RECORD_MESSAGE;
+}
+
+}  // namespace
+
+RecordOutcome AppendLineRecord(const RecordStyle& style, std::string_view utf8Line, std::string& record) {
+    const size_t start = record.size();
+    try {
+        return QueryLine(style, utf8Line, record);
+    } catch (const std::bad_alloc&) {
+        // What the query had written goes, and with it the memory it held.
+        record.resize(start);
+        record.shrink_to_fit();
+    }
+    AppendMessage(style, "no_memory", CLI_MESSAGE_NO_MEMORY, record);
+    return RecordOutcome::RECORD_FAILED;
+}
+
+RecordOutcome AppendUnreadLineRecord(const RecordStyle& style, LineStatus status, std::string& record) {
+    if (status == LineStatus::LINE_TOO_LONG) {
+        AppendMessage(style, "line_too_long", CLI_MESSAGE_TOO_LONG, record);
+        return RecordOutcome::RECORD_MESSAGE;
+    }
+    AppendMessage(style, "no_memory", CLI_MESSAGE_NO_MEMORY, record);
+    return RecordOutcome::RECORD_FAILED;
+}
+
+}  // namespace tavrin

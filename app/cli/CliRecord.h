@@ -1,0 +1,40 @@
+// The record tavrin-cli writes for one line of input: the report or message as text, or one
+// JSON object.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/QueryFlow.h"
+#include "app/cli/LineReader.h"
+
+namespace tavrin {
+
+// The message of a line that could not be handled for lack of memory (ASCII punctuation, as
+// the query's own messages).
+constexpr std::u16string_view CLI_MESSAGE_NO_MEMORY = u"内存不足,无法处理此行!";
+// The message of a line longer than the reader keeps (CLineReader::DEFAULT_MAX_LINE_BYTES).
+constexpr std::u16string_view CLI_MESSAGE_TOO_LONG = u"输入行超过256MB,无法处理!";
+
+enum class RecordOutcome {
+    RECORD_CHART,    // a report
+    RECORD_MESSAGE,  // one of the query's messages, or the message of a line too long
+    RECORD_FAILED,   // the line could not be handled for lack of memory
+};
+
+struct RecordStyle {
+    bool json = false;   // one JSON object per line instead of the text
+    bool crlf = false;   // keep the report's CR LF line ends
+    bool batch = false;  // every record ends with an empty line (text only)
+    QueryOptions query;  // term source, place, longitude, summer time, warnings
+};
+
+// Decodes the UTF-8 line (each malformed sequence and each NUL byte becomes U+FFFD), runs its
+// query with the current clock and appends its record. Running out of memory is answered in
+// the record itself: it then holds the no-memory message, and the line counts as failed.
+RecordOutcome AppendLineRecord(const RecordStyle& style, std::string_view utf8Line, std::string& record);
+
+// The record of a line the reader passed over (LINE_TOO_LONG or LINE_NO_MEMORY).
+RecordOutcome AppendUnreadLineRecord(const RecordStyle& style, LineStatus status, std::string& record);
+
+}  // namespace tavrin

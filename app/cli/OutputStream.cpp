@@ -1,0 +1,58 @@
+#include "app/cli/OutputStream.h"
+
+#include <cerrno>
+
+#include <unistd.h>
+
+#include "app/cli/WaitReady.h"
+
+namespace tavrin {
+namespace {
+
+constexpr size_t OUTPUT_BUFFER_BYTES = 256 * 1024;
+
+}  // namespace
+
+COutputStream::COutputStream(int fd) : fd(fd) { pending.reserve(OUTPUT_BUFFER_BYTES); }
+
+bool COutputStream::WriteOut(const char* data, size_t size) {
+    while (size > 0 && error == 0) {
+        const ssize_t count = write(fd, data, size);
+        if (count > 0) {
+            data += count;
+            size -= static_cast<size_t>(count);
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitReady(fd, POLLOUT)) {
+            continue;  // a non-blocking descriptor that is full for now
+        } else {
+            error = count < 0 ? errno : EIO;
+        }
+    }
+    return error == 0;
+}
+
+bool COutputStream::Commit() {
+    return pending.size() < OUTPUT_BUFFER_BYTES ? error == 0 : Flush();
+}
+
+bool COutputStream::Write(std::string_view bytes) {
+    if (error != 0) return false;
+    if (bytes.size() >= OUTPUT_BUFFER_BYTES) {
+        // A huge record goes out from where it is, not through a copy in the buffer.
+        return Flush() && WriteOut(bytes.data(), bytes.size());
+    }
+    pending += bytes;
+    return Commit();
+}
+
+bool COutputStream::Flush() {
+    const bool written = error == 0 && WriteOut(pending.data(), pending.size());
+    pending.clear();
+    // A huge record must not leave a huge buffer behind.
+    if (pending.capacity() > 2 * OUTPUT_BUFFER_BYTES) std::string(std::move(pending)).swap(pending);
+    if (pending.capacity() < OUTPUT_BUFFER_BYTES) pending.reserve(OUTPUT_BUFFER_BYTES);
+    return written;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,36 @@
+// Standard output of tavrin-cli: one buffer, written with write(2), so that the first write
+// that fails is seen at once and the program can stop there.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tavrin {
+
+class COutputStream {
+public:
+    explicit COutputStream(int fd);
+
+    // The bytes not yet written; a caller may append to them directly and then Commit, which
+    // spares a record its own buffer and a copy.
+    std::string& Pending() { return pending; }
+    // Writes the pending bytes out once they fill the buffer; false once any write failed
+    // (nothing is written after that).
+    bool Commit();
+    // Appends bytes and commits.
+    bool Write(std::string_view bytes);
+    // Writes out what is pending; false once any write failed.
+    bool Flush();
+    bool Failed() const { return error != 0; }
+    int Error() const { return error; }  // errno of the failed write, 0 while none failed
+
+private:
+    bool WriteOut(const char* data, size_t size);
+
+    int fd;
+    std::string pending;
+    int error = 0;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,122 @@
+// The command line's own path under arbitrary input: the batch line reader over the bytes,
+// UTF-8 decoding, the query with a clock the input chooses, and both records of every line. The
+// JSON record must parse, keep the record's key set and agree with the text record: the same
+// outcome and message, for a chart the same birth, gender, stems and void branches.
+//
+// Input: 4 bytes of clock (little-endian, minutes from 1900-01-01), then the stream that
+// standard input would carry.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/cli/CliRecord.h"
+#include "app/cli/LineReader.h"
+#include "chart/Clock.h"
+#include "base/Utf.h"
+
+namespace {
+
+// Lines beyond this are passed over, so that the fuzzer reaches that path too.
+constexpr size_t FUZZ_MAX_LINE_BYTES = 2048;
+// Clocks from 1900-01-01 over about 200 years, to the minute.
+constexpr uint32_t FUZZ_CLOCK_MINUTES = 200u * 366u * 1440u;
+constexpr size_t FUZZ_JSON_KEYS = 16;
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+tavrin::DateTimeValue ClockOf(const uint8_t* data) {
+    uint32_t minutes = 0;
+    std::memcpy(&minutes, data, sizeof minutes);
+    const tavrin::DateTimeValue first = tavrin::DateTimeFromFields(1900, 1, 1, 0, 0, 0);
+    const double days = static_cast<double>(minutes % FUZZ_CLOCK_MINUTES) / 1440.0;
+    return tavrin::AddSpan(first, tavrin::SpanFromParts(days, 0, 0, 0));
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The report's first line and its stem row, as the JSON record describes the chart.
+void CheckChartAgrees(const nlohmann::json& record, const std::string& text) {
+    const nlohmann::json& birth = record["birth"];
+    const int minute = birth["minute"].get<int>();
+    const std::string solar = "公历：" + std::to_string(birth["year"].get<int>()) + "年" +
+                              std::to_string(birth["month"].get<int>()) + "月" +
+                              std::to_string(birth["day"].get<int>()) + "日" + std::to_string(birth["hour"].get<int>()) +
+                              "时" + (minute > 0 ? std::to_string(minute) + "分" : "") + "\n";
+    Check(StartsWith(text, solar));
+    const bool male = record["gender"] == "male";
+    Check(male == (birth["second"].get<int>() == 0));
+    std::string stems = male ? "乾造" : "坤造";
+    for (const char* pillar : {"year", "month", "day", "hour"}) {
+        const std::string name = record["pillars"][pillar]["text"].get<std::string>();
+        stems += "　" + name.substr(0, name.size() / 2);  // the stem: the first of two ideographs
+    }
+    stems += "　　（" + record["voidBranches"].get<std::string>() + "空）";
+    Check(text.find("\n\n" + stems + "\n") != std::string::npos);
+    Check(record["luckPillars"].size() == 8);
+}
+
+void CheckRecordsAgree(const std::string& text, const std::string& json, tavrin::RecordOutcome outcome,
+                       const std::string* decodedLine) {
+    Check(!json.empty() && json.back() == '\n' && json.find('\n') == json.size() - 1);
+    const nlohmann::json record = nlohmann::json::parse(json, nullptr, false);
+    Check(!record.is_discarded() && record.is_object() && record.size() == FUZZ_JSON_KEYS);
+    const bool chart = outcome == tavrin::RecordOutcome::RECORD_CHART;
+    Check(record["chart"] == chart);
+    Check((record["outcome"] == "chart") == chart);
+    if (decodedLine != nullptr) Check(record["input"] == *decodedLine);
+    if (chart) {
+        CheckChartAgrees(record, text);
+        return;
+    }
+    // A message record: the message, its line end and the empty line that ends a record.
+    Check(text == record["message"].get<std::string>() + "\n\n");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 4) return 0;
+    const tavrin::CScopedClock clock(ClockOf(data));
+    const int fd = memfd_create("fuzz-input", 0);
+    if (fd < 0) return 0;
+    const auto stream = reinterpret_cast<const char*>(data + 4);
+    const size_t length = size - 4;
+    if (write(fd, stream, length) != static_cast<ssize_t>(length) || lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        return 0;
+    }
+    tavrin::CLineReader reader(fd, FUZZ_MAX_LINE_BYTES);
+    const tavrin::RecordStyle textStyle{false, false, true, {}};
+    const tavrin::RecordStyle jsonStyle{true, false, true, {}};
+    std::string line;
+    for (tavrin::LineStatus status; (status = reader.Next(line)) != tavrin::LineStatus::LINE_END;) {
+        Check(status != tavrin::LineStatus::LINE_ERROR && status != tavrin::LineStatus::LINE_WOULD_WAIT);
+        std::string text;
+        std::string json;
+        if (status == tavrin::LineStatus::LINE_READ) {
+            Check(line.size() <= FUZZ_MAX_LINE_BYTES && line.find_first_of("\r\n") == std::string::npos);
+            const tavrin::RecordOutcome outcome = tavrin::AppendLineRecord(textStyle, line, text);
+            Check(tavrin::AppendLineRecord(jsonStyle, line, json) == outcome);
+            std::u16string decoded = tavrin::Utf8ToUtf16(line);
+            for (char16_t& unit : decoded) unit = unit == 0 ? u'\uFFFD' : unit;
+            const std::string decodedLine = tavrin::Utf16ToUtf8(decoded);
+            CheckRecordsAgree(text, json, outcome, &decodedLine);
+        } else {
+            const tavrin::RecordOutcome outcome = tavrin::AppendUnreadLineRecord(textStyle, status, text);
+            Check(tavrin::AppendUnreadLineRecord(jsonStyle, status, json) == outcome);
+            CheckRecordsAgree(text, json, outcome, nullptr);
+        }
+    }
+    close(fd);
+    return 0;
+}

@@ -1,0 +1,305 @@
+// tavrin-cli under stress: failing output and input, odd line ends, lines beyond memory or the
+// line limit, and its JSON checked against a JSON library.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/cli/ChartJson.h"
+#include "app/cli/CliRecord.h"
+#include "app/cli/LineReader.h"
+#include "base/Utf.h"
+#include "tests/app/CliRunner.h"
+
+namespace tavrin {
+namespace {
+
+const std::string NOW_ARG = "2026-12-17 12:00:00";
+const std::string EXAMPLE_LINE = "张三 男 1992年12月3日19点";
+const std::string NO_DATE_LINE = "输入日期格式不合法,请重新输入!\n\n";
+
+size_t LineCount(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::string Repeated(const std::string& line, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) text += line;
+    return text;
+}
+
+// What nlohmann::json writes for the same value: compact, UTF-8 kept, invalid input replaced.
+std::string LibraryDump(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+TEST(TavrinCliStress, StopsAtTheFirstFailedWrite) {
+    // 60,000 lines, far more than the output buffer holds: a program that kept working after the
+    // first failed write would read all of them.
+    const std::string input = Repeated(EXAMPLE_LINE + "\n", 60000);
+    struct Row {
+        const char* note;
+        std::vector<std::string> args;
+        CliOutput output;
+    };
+    const Row rows[] = {
+        {"batch on /dev/full", {"--now", NOW_ARG}, CliOutput::CLI_OUTPUT_FULL},
+        {"batch into a closed pipe, SIGPIPE ignored", {"--now", NOW_ARG}, CliOutput::CLI_OUTPUT_CLOSED_PIPE},
+        {"JSON on /dev/full", {"--json", "--now", NOW_ARG}, CliOutput::CLI_OUTPUT_FULL},
+        {"one thread on /dev/full", {"--jobs", "1", "--now", NOW_ARG}, CliOutput::CLI_OUTPUT_FULL},
+        {"one line from words", {"--now", NOW_ARG, EXAMPLE_LINE}, CliOutput::CLI_OUTPUT_FULL},
+        {"--help on /dev/full", {"--help"}, CliOutput::CLI_OUTPUT_FULL},
+        {"--help into a closed pipe", {"--help"}, CliOutput::CLI_OUTPUT_CLOSED_PIPE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const CliStreamRun result = RunCliWith(row.args, input, {CliInput::CLI_INPUT_FILE, row.output, 0});
+        EXPECT_EQ(result.run.exitCode, 2);
+        EXPECT_EQ(LineCount(result.run.err), 1u) << result.run.err;
+        EXPECT_NE(result.run.err.find("writing the output failed"), std::string::npos) << result.run.err;
+        EXPECT_LT(result.inputRead, static_cast<long long>(input.size() / 2));
+    }
+}
+
+TEST(TavrinCliStress, EndlessInputEndsAtTheFirstFailedWrite) {
+    std::string err;
+    // 512 MB of input would take many seconds to chart; the program must have gone long before.
+    EXPECT_EQ(RunCliOnEndlessInput({"--now", NOW_ARG}, EXAMPLE_LINE + "\n", size_t{512} << 20, err), 2);
+    EXPECT_NE(err.find("writing the output failed"), std::string::npos) << err;
+}
+
+TEST(TavrinCliStress, ReadErrorsAreNoEndOfInput) {
+    struct Row {
+        const char* note;
+        CliInput input;
+    };
+    const Row rows[] = {
+        {"standard input closed", CliInput::CLI_INPUT_CLOSED},
+        {"standard input a directory", CliInput::CLI_INPUT_DIRECTORY},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const CliStreamRun result = RunCliWith({"--now", NOW_ARG}, "", {row.input, CliOutput::CLI_OUTPUT_FILE, 0});
+        EXPECT_EQ(result.run.exitCode, 2);
+        EXPECT_EQ(result.run.out, "");
+        EXPECT_EQ(LineCount(result.run.err), 1u) << result.run.err;
+        EXPECT_NE(result.run.err.find("reading standard input failed"), std::string::npos) << result.run.err;
+    }
+}
+
+TEST(TavrinCliStress, NonBlockingInputIsWaitedFor) {
+    // The program finds no data at each read: the input arrives line by line, after it asks.
+    const std::vector<std::string> lines = {"abc", EXAMPLE_LINE, "19921203"};
+    std::string expected;
+    for (const std::string& line : lines) expected += RunCli({"--now", NOW_ARG}, line + "\n").out;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--now", NOW_ARG},
+                                                 std::vector<std::string>{"--jobs", "1", "--now", NOW_ARG}}) {
+        SCOPED_TRACE(args.size() == 2 ? "a thread per processor" : "one thread");
+        CCliSession session(args, true);
+        ASSERT_TRUE(session.Started());
+        std::string shown;
+        for (const std::string& line : lines) {
+            session.Write(line + "\n");
+            shown = session.ReadAtLeast(shown.size() + 1, 20000);  // each answer before the next line
+        }
+        EXPECT_EQ(session.Finish(), 1);
+        EXPECT_EQ(session.ReadAtLeast(expected.size(), 20000), expected);
+    }
+}
+
+TEST(TavrinCliStress, EveryKindOfLineEnd) {
+    // The records of the same lines ended by LF are the expectation.
+    struct Row {
+        const char* note;
+        std::string input;
+        std::string lfLines;
+    };
+    const std::string a = EXAMPLE_LINE;
+    const std::string b = "1992年12月3日19点30分";
+    const std::string c = "19921203";
+    const Row rows[] = {
+        {"lone CR (old Mac files)", a + "\r" + b + "\r" + c + "\r", a + "\n" + b + "\n" + c + "\n"},
+        {"CR LF", a + "\r\n" + b + "\r\n" + c, a + "\n" + b + "\n" + c + "\n"},
+        {"mixed", a + "\r" + b + "\n" + c + "\r\n", a + "\n" + b + "\n" + c + "\n"},
+        {"CR CR is an empty line between", a + "\r\r" + c, a + "\n\n" + c + "\n"},
+        {"LF CR is an empty line between", a + "\n\r" + c, a + "\n\n" + c + "\n"},
+        {"a last CR ends the last line", a + "\r", a + "\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const CliRun expected = RunCli({"--now", NOW_ARG}, row.lfLines);
+        const CliRun run = RunCli({"--now", NOW_ARG}, row.input);
+        EXPECT_EQ(run.exitCode, expected.exitCode);
+        EXPECT_EQ(run.out, expected.out);
+    }
+}
+
+TEST(TavrinCliStress, ANulByteIsReadAsAnUnreadableCharacter) {
+    // …19点\0女 is a female birth: the NUL no longer ends the line's reading.
+    const std::string line = std::string("1992年12月3日19点") + '\0' + "女";
+    const CliRun female = RunCli({"--now", NOW_ARG}, "1992年12月3日19点 女\n");
+    const CliRun run = RunCli({"--now", NOW_ARG}, line + "\n");
+    EXPECT_EQ(run.out, female.out);
+    const CliRun json = RunCli({"--json", "--now", NOW_ARG}, line + "\n");
+    const nlohmann::json record = nlohmann::json::parse(json.out);
+    EXPECT_EQ(record["input"], "1992年12月3日19点\xEF\xBF\xBD女");
+    EXPECT_EQ(record["gender"], "female");
+}
+
+TEST(TavrinCliStress, ALunarYearOutsideTheTableIsOutOfRange) {
+    const std::string outOfRange = "日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!";
+    const CliRun run = RunCli({"--now", NOW_ARG}, "农历1899年腊月初一\n农历2051年正月初一\n农历1899年十三月初一\n");
+    EXPECT_EQ(run.out, outOfRange + "\n\n" + outOfRange + "\n\n" + NO_DATE_LINE);
+    EXPECT_EQ(run.exitCode, 1);
+    const CliRun json = RunCli({"--json", "--now", NOW_ARG}, "农历1899年腊月初一 女\n");
+    const nlohmann::json record = nlohmann::json::parse(json.out);
+    EXPECT_EQ(record["outcome"], "out_of_range");
+    EXPECT_EQ(record["message"], outOfRange);
+    EXPECT_TRUE(record["birth"].is_null());  // no moment can be placed
+}
+
+TEST(TavrinCliStress, ALineBeyondMemoryIsAnsweredAndTheNextLinesToo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    // 40 MB of address space holds the program and ordinary lines, not a 16 MB line in UTF-16.
+    const std::string huge(size_t{16} << 20, 'x');
+    const std::string input = EXAMPLE_LINE + "\n" + huge + "\n19921203\n";
+    const std::string ordinary = RunCli({"--now", NOW_ARG}, EXAMPLE_LINE + "\n").out;
+    const std::string last = RunCli({"--now", NOW_ARG}, "19921203\n").out;
+    const CliStreams limited{CliInput::CLI_INPUT_FILE, CliOutput::CLI_OUTPUT_FILE, 40000};
+    const CliStreamRun text = RunCliWith({"--jobs", "1", "--now", NOW_ARG}, input, limited);
+    EXPECT_EQ(text.run.exitCode, 2);
+    EXPECT_EQ(text.run.out, ordinary + "内存不足,无法处理此行!\n\n" + last);
+    EXPECT_EQ(LineCount(text.run.err), 1u) << text.run.err;
+
+    const CliStreamRun json = RunCliWith({"--json", "--jobs", "1", "--now", NOW_ARG}, input, limited);
+    EXPECT_EQ(json.run.exitCode, 2);
+    ASSERT_EQ(LineCount(json.run.out), 3u);
+    const size_t second = json.run.out.find('\n') + 1;
+    const std::string failed = json.run.out.substr(second, json.run.out.find('\n', second) - second);
+    const nlohmann::json record = nlohmann::json::parse(failed);
+    EXPECT_EQ(record["outcome"], "no_memory");
+    EXPECT_EQ(record["message"], "内存不足,无法处理此行!");
+    EXPECT_TRUE(record["input"].is_null());
+#endif
+}
+
+// Lines read from a file through the reader, with the status of each.
+struct ReadLine {
+    LineStatus status;
+    std::string line;
+    bool operator==(const ReadLine&) const = default;
+};
+
+void PrintTo(const ReadLine& read, std::ostream* os) {
+    *os << static_cast<int>(read.status) << " \"" << read.line << '"';
+}
+
+std::vector<ReadLine> ReadAll(const std::string& content, size_t maxLineBytes) {
+    char path[] = "/tmp/tavrin-reader-XXXXXX";
+    const int fd = mkstemp(path);
+    std::vector<ReadLine> lines;
+    if (fd < 0) return lines;
+    unlink(path);
+    if (write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) return lines;
+    lseek(fd, 0, SEEK_SET);
+    CLineReader reader(fd, maxLineBytes);
+    for (ReadLine read{LineStatus::LINE_READ, ""}; read.status != LineStatus::LINE_END && lines.size() < 10;) {
+        read.status = reader.Next(read.line);
+        if (read.status != LineStatus::LINE_READ) read.line.clear();
+        lines.push_back(read);
+    }
+    close(fd);
+    return lines;
+}
+
+TEST(LineReader, LineEndsAndTheLineLimit) {
+    using S = LineStatus;
+    const ReadLine END{S::LINE_END, ""};
+    // A CR LF across the reader's 256 KB block: the LF comes with the next read.
+    const std::string acrossBlocks = std::string((256 << 10) - 1, 'a') + "\r\nb";
+    struct Row {
+        const char* note;
+        std::string content;
+        size_t maxLineBytes;
+        std::vector<ReadLine> expected;
+    };
+    const Row rows[] = {
+        {"LF, last line without one", "a\nb", 100, {{S::LINE_READ, "a"}, {S::LINE_READ, "b"}, END}},
+        {"CR LF", "a\r\nb\r\n", 100, {{S::LINE_READ, "a"}, {S::LINE_READ, "b"}, END}},
+        {"lone CR", "a\rb\rc", 100, {{S::LINE_READ, "a"}, {S::LINE_READ, "b"}, {S::LINE_READ, "c"}, END}},
+        {"CR CR", "a\r\rb", 100, {{S::LINE_READ, "a"}, {S::LINE_READ, ""}, {S::LINE_READ, "b"}, END}},
+        {"a lone LF is one empty line", "\n", 100, {{S::LINE_READ, ""}, END}},
+        {"nothing", "", 100, {END}},
+        {"a last CR", "abc\r", 100, {{S::LINE_READ, "abc"}, END}},
+        {"NUL is kept for the decoder", std::string("a\0b\n", 4), 100, {{S::LINE_READ, std::string("a\0b", 3)}, END}},
+        {"limit + 1 is passed over whole", "abcde\nab\n", 4, {{S::LINE_TOO_LONG, ""}, {S::LINE_READ, "ab"}, END}},
+        {"exactly the limit", "abcd\r\n", 4, {{S::LINE_READ, "abcd"}, END}},
+        {"CR LF across two reads", acrossBlocks, size_t{1} << 20,
+         {{S::LINE_READ, acrossBlocks.substr(0, (256 << 10) - 1)}, {S::LINE_READ, "b"}, END}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(ReadAll(row.content, row.maxLineBytes), row.expected);
+    }
+}
+
+TEST(LineReader, TheRecordOfALineTooLong) {
+    std::string text;
+    EXPECT_EQ(AppendUnreadLineRecord({false, false, true, {}}, LineStatus::LINE_TOO_LONG, text),
+              RecordOutcome::RECORD_MESSAGE);
+    EXPECT_EQ(text, "输入行超过256MB,无法处理!\n\n");
+    std::string json;
+    AppendUnreadLineRecord({true, false, true, {}}, LineStatus::LINE_TOO_LONG, json);
+    const nlohmann::json record = nlohmann::json::parse(json);
+    EXPECT_EQ(record["outcome"], "line_too_long");
+    EXPECT_EQ(record.size(), 16u);  // the same keys as every record
+}
+
+TEST(ChartJson, StringsAsAJsonLibraryWritesThem) {
+    // Every code unit alone between two letters, and surrogate pairs, against nlohmann::json
+    // given the same text in UTF-8.
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const std::u16string text = {u'a', static_cast<char16_t>(unit), u'b'};
+        std::string out = "x";
+        AppendJsonString(out, text);
+        ASSERT_EQ(out, "x" + LibraryDump(Utf16ToUtf8(text))) << static_cast<uint32_t>(unit);
+    }
+    for (const std::u16string& text : {std::u16string(u"\U0001F600"), std::u16string(u"\xDBFF\xDFFF"), std::u16string()}) {
+        std::string out;
+        AppendJsonString(out, text);
+        EXPECT_EQ(out, LibraryDump(Utf16ToUtf8(text)));
+    }
+}
+
+TEST(ChartJson, RecordsAsAJsonLibraryWritesThem) {
+    // Byte for byte what nlohmann::json writes for the parsed record, key order included, over
+    // every outcome and texts that need escaping.
+    const std::vector<std::string> lines = {
+        EXAMPLE_LINE, "李四 女 1992年12月3日19点", "农历1990年闰五月初一 8点", "庚午年辛巳月甲子日丙寅时",
+        "1850年1月1日 女", "农历1899年腊月初一", "abc\"\\\t\x01\x1f\x7f", "\xff\xfe 1992年12月3日",
+        "\xE2\x80\xA8 \xF0\x9F\x98\x80 1992-12-3 19:30", "11月3日", "",
+    };
+    std::string input;
+    for (const std::string& line : lines) input += line + "\n";
+    for (const char* now : {"2026-12-17 12:00:00", "1980-01-01 00:00:00"}) {
+        SCOPED_TRACE(now);
+        const CliRun run = RunCli({"--json", "--now", now}, input);
+        size_t begin = 0;
+        size_t records = 0;
+        for (size_t end; (end = run.out.find('\n', begin)) != std::string::npos; begin = end + 1, ++records) {
+            const std::string record = run.out.substr(begin, end - begin);
+            EXPECT_EQ(record, LibraryDump(nlohmann::ordered_json::parse(record))) << "line " << records;
+        }
+        EXPECT_EQ(records, lines.size());
+    }
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -84,30 +84,34 @@ run_ns() {
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 threads="2 4 8"
-: > "$work/query"; : > "$work/text1"; : > "$work/json1"
-for n in $threads; do : > "$work/text$n"; done
+# Each round's figures are taken together: a ratio is worked out within a round, where the
+# machine's speed has had little time to drift, and the median of the rounds' ratios is shown.
+: > "$work/rounds"
 for round in $(seq "$rounds"); do
-  taskset -c "$core" "$bench" --lines="$work/lines.txt" ${bench_options[@]+"${bench_options[@]}"} \
-    --benchmark_filter='^BM_RunQuery$' \
-    --benchmark_min_time=0.5 --benchmark_format=csv 2>/dev/null |
-    awk -F, '$1 == "\"BM_RunQuery\"" || $1 == "BM_RunQuery" {print $3}' >> "$work/query"
-  run_ns taskset -c "$core" "$cli" --jobs 1 >> "$work/text1"
-  run_ns taskset -c "$core" "$cli" --jobs 1 --json >> "$work/json1"
-  for n in $threads; do run_ns "$cli" --jobs "$n" >> "$work/text$n"; done
+  q=$(taskset -c "$core" "$bench" --lines="$work/lines.txt" ${bench_options[@]+"${bench_options[@]}"} \
+    --benchmark_filter='^BM_RunQuery$' --benchmark_min_time=0.5 --benchmark_format=csv 2>/dev/null |
+    awk -F, '$1 == "\"BM_RunQuery\"" || $1 == "BM_RunQuery" {print $3}')
+  t1=$(run_ns taskset -c "$core" "$cli" --jobs 1)
+  j1=$(run_ns taskset -c "$core" "$cli" --jobs 1 --json)
+  line="$q $t1 $j1"
+  for n in $threads; do line="$line $(run_ns "$cli" --jobs "$n")"; done
+  echo "$line" >> "$work/rounds"
 done
 
-query_ns=$(median < "$work/query")
-text1=$(median < "$work/text1")
-json1=$(median < "$work/json1")
-awk -v n="$count" -v r="$rounds" -v q="$query_ns" -v t="$text1" -v j="$json1" 'BEGIN {
-  rate = n / (t / 1e9)
-  printf "%d lines, medians of %d rounds\n", n, r
-  printf "RunQuery alone:        %8.0f ns a line\n", q
-  printf "text, 1 thread:        %8.0f lines/s  outside RunQuery %4.1f %% of a line (target <= 25 %%)\n", rate, 100 * (1 - q * rate / 1e9)
-  printf "JSON, 1 thread:        %8.0f lines/s  a JSON record costs %.2f text records (target <= 2)\n", n / (j / 1e9), j / t
-}'
+# Column k of the rounds through an awk expression of q (RunQuery ns), t (text ns), j (JSON
+# ns), p (ns on the k-th thread count), then the median.
+column() {
+  awk -v n="$count" -v k="${2:-0}" "{q = \$1; t = \$2; j = \$3; p = \$(3 + k); print $1}" "$work/rounds" | median
+}
+printf '%d lines, medians of %d rounds (ratios taken within each round)\n' "$count" "$rounds"
+printf 'RunQuery alone:        %8.0f ns a line\n' "$(column 'q')"
+printf 'text, 1 thread:        %8.0f lines/s  outside RunQuery %4.1f %% of a line (target <= 25 %%)\n' \
+  "$(column 'n / (t / 1e9)')" "$(column '100 * (1 - q * n / t)')"
+printf 'JSON, 1 thread:        %8.0f lines/s  a JSON record costs %.2f text records (target <= 2)\n' \
+  "$(column 'n / (j / 1e9)')" "$(column 'j / t')"
+k=0
 for n in $threads; do
-  awk -v n="$count" -v k="$n" -v t1="$text1" -v tn="$(median < "$work/text$n")" 'BEGIN {
-    printf "text, %d threads:       %8.0f lines/s  %.2f x one thread = %.2f x the thread count (target >= 0.8)\n", k, n / (tn / 1e9), t1 / tn, t1 / tn / k
-  }'
+  k=$((k + 1))
+  printf 'text, %d threads:       %8.0f lines/s  %.2f x one thread = %.2f x the thread count (target >= 0.8)\n' \
+    "$n" "$(column 'n / (p / 1e9)' "$k")" "$(column 't / p' "$k")" "$(column "t / p / $n" "$k")"
 done

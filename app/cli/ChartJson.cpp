@@ -75,27 +75,37 @@ void AppendField(std::string& out, std::string_view keyAndColon, std::u16string_
     AppendJsonString(out, text);
 }
 
-void AppendTwoDigits(std::string& out, char separator, int32_t value) {
-    const char text[3] = {separator, static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-    out.append(text, sizeof text);
+char* PutTwoDigits(char* p, char separator, int32_t value) {  // value 0..99
+    *p++ = separator;
+    *p++ = static_cast<char>('0' + value / 10);
+    *p++ = static_cast<char>('0' + value % 10);
+    return p;
 }
 
-// v as FormatDateTime writes it with JSON_SECOND_PATTERN (seconds) or JSON_MINUTE_PATTERN,
-// quoted. The fields give the same digits without the pattern's reading and the UTF-16 text.
+// f as FormatDateTime writes a moment with JSON_SECOND_PATTERN (seconds) or
+// JSON_MINUTE_PATTERN, quoted: the same digits without the pattern's reading and the UTF-16 text.
+void AppendMomentText(std::string& out, const DateTimeFieldSet& f, bool seconds) {
+    std::array<char, 32> text{};
+    char* p = text.data();
+    *p++ = '"';
+    p = std::to_chars(p, p + 11, f.year).ptr;  // %Y: no padding
+    p = PutTwoDigits(p, '-', f.month);
+    p = PutTwoDigits(p, '-', f.day);
+    p = PutTwoDigits(p, ' ', f.hour);
+    p = PutTwoDigits(p, ':', f.minute);
+    if (seconds) p = PutTwoDigits(p, ':', f.second);
+    *p++ = '"';
+    out.append(text.data(), p);
+}
+
+// v as FormatDateTime writes it, quoted; a moment without fields as FormatDateTime says so.
 void AppendMomentText(std::string& out, DateTimeValue v, bool seconds) {
     const std::optional<DateTimeFieldSet> f = DateTimeFields(v);
     if (!f) {
         AppendJsonString(out, FormatDateTime(v, seconds ? JSON_SECOND_PATTERN : JSON_MINUTE_PATTERN));
         return;
     }
-    out += '"';
-    AppendInt(out, f->year);  // %Y: no padding
-    AppendTwoDigits(out, '-', f->month);
-    AppendTwoDigits(out, '-', f->day);
-    AppendTwoDigits(out, ' ', f->hour);
-    AppendTwoDigits(out, ':', f->minute);
-    if (seconds) AppendTwoDigits(out, ':', f->second);
-    out += '"';
+    AppendMomentText(out, *f, seconds);
 }
 
 // The birth moment and the gender its seconds carry.
@@ -106,7 +116,7 @@ void AppendBirth(std::string& out, DateTimeValue birth) {
         return;
     }
     out += ",\"birth\":{\"text\":";
-    AppendMomentText(out, birth, true);
+    AppendMomentText(out, *fields, true);
     AppendField(out, ",\"year\":", fields->year);
     AppendField(out, ",\"month\":", fields->month);
     AppendField(out, ",\"day\":", fields->day);
@@ -122,10 +132,11 @@ void AppendTerms(std::string& out, const std::array<TermSlot, 2>& terms) {
         out += open;
         open = ',';
         AppendField(out, "{\"name\":", term.name);
+        const std::optional<DateTimeFieldSet> f = DateTimeFields(term.moment);
         out += ",\"moment\":";
-        AppendMomentText(out, term.moment, false);
+        f ? AppendMomentText(out, *f, false) : AppendMomentText(out, term.moment, false);
         out += ",\"momentToSecond\":";
-        AppendMomentText(out, term.moment, true);
+        f ? AppendMomentText(out, *f, true) : AppendMomentText(out, term.moment, true);
         out += '}';
     }
     out += ']';
@@ -167,15 +178,17 @@ void AppendTermSource(std::string& out, TermSource terms) {
     out += '"';
 }
 
-// The keys from "outcome" to "terms" of a record: birth is the line's reading.
-void AppendOutcome(std::string& out, const QueryResult& result, DateTimeValue birth, TermSource terms) {
+// The keys from "outcome" to "terms" of a record: message for an outcome other than a chart,
+// birth the line's reading.
+void AppendOutcome(std::string& out, QueryOutcome outcome, std::u16string_view message, DateTimeValue birth,
+                   TermSource terms) {
     out += ",\"outcome\":";
-    out += OutcomeName(result.outcome);
-    if (result.outcome == QueryOutcome::QUERY_CHART) {
+    out += OutcomeName(outcome);
+    if (outcome == QueryOutcome::QUERY_CHART) {
         out += ",\"chart\":true,\"message\":null";
     } else {
         out += ",\"chart\":false,\"message\":";
-        AppendJsonString(out, result.text);
+        AppendJsonString(out, message);
     }
     AppendBirth(out, birth);
     AppendTermSource(out, terms);
@@ -334,7 +347,7 @@ void AppendJsonString(std::string& out, std::u16string_view text) {
     out.resize(start + room);
     char* p = out.data() + start;
     *p++ = '"';
-    p = PutUtf8Units(p, text, [&](char* at, size_t& i) {
+    p = PutUtf8Units<Utf8Special::UTF8_SPECIAL_JSON>(p, text, [&](char* at, size_t& i) {
         if (text[i] < 0xD800 || text[i] > 0xDFFF) return PutEscape(at, text[i]);
         size_t units = 1;
         at = PutUtf8(at, CodePointAt(text, i, units));
@@ -356,15 +369,11 @@ QueryResult AppendQueryJson(std::string& out, std::u16string line, const QueryOp
     std::string chartFields;
     std::string& chartOut = corrected ? chartFields : out;
     QueryResult result = RunQuery(std::move(line), describe, [&](const CBaziChart& chart, DateTimeValue now) {
-        if (!corrected) {
-            QueryResult charted;
-            charted.outcome = QueryOutcome::QUERY_CHART;
-            AppendOutcome(out, charted, chart.birth, options.terms);
-        }
+        if (!corrected) AppendOutcome(out, QueryOutcome::QUERY_CHART, {}, chart.birth, options.terms);
         AppendChartFields(chartOut, chart, now);
     });
     const bool chart = result.outcome == QueryOutcome::QUERY_CHART;
-    if (corrected || !chart) AppendOutcome(out, result, result.birth, options.terms);
+    if (corrected || !chart) AppendOutcome(out, result.outcome, result.text, result.birth, options.terms);
     out += chart ? std::string_view(chartFields) : JSON_NO_CHART_FIELDS;
     CloseRecord(out, options, &result);
     return result;

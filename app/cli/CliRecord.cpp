@@ -27,8 +27,9 @@ void AppendMessage(const RecordStyle& style, std::string_view outcome, std::u16s
 
 RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std::string& record) {
     std::u16string line = Utf8ToUtf16(utf8Line);
-    // A NUL would end the reading of the line; it is as unreadable as a malformed byte.
-    std::replace(line.begin(), line.end(), u'\0', REPLACEMENT_CHARACTER);
+    // A NUL would end the reading of the line; it is as unreadable as a malformed byte. (Each
+    // NUL byte is a NUL unit and the other way round; the bytes are the faster search.)
+    if (utf8Line.find('\0') != std::string_view::npos) std::replace(line.begin(), line.end(), u'\0', REPLACEMENT_CHARACTER);
     QueryResult result;
     if (style.json) {
         result = AppendQueryJson(record, std::move(line), style.query);

@@ -10,11 +10,11 @@ namespace tavrin {
 void AppendTerminalText(std::string& out, std::u16string_view text, bool keepCrLf) {
     const size_t start = out.size();
     out.resize(start + 3 * text.size() + 3);
-    char* end = PutUtf8Units(out.data() + start, text, [&](char* p, size_t& i) {
+    char* end = PutUtf8Units<Utf8Special::UTF8_SPECIAL_TERMINAL>(out.data() + start, text, [&](char* p, size_t& i) {
         const char16_t c = text[i];
         if (c == u'\r' && !keepCrLf && i + 1 < text.size() && text[i + 1] == u'\n') return p;  // the CR goes
         size_t units = 1;
-        p = PutUtf8(p, CodePointAt(text, i, units));  // a control as it is, a surrogate pair whole
+        p = PutUtf8(p, CodePointAt(text, i, units));  // another CR as it is, a surrogate pair whole
         i += units - 1;
         return p;
     });

@@ -10,22 +10,30 @@
 
 namespace tavrin {
 
-// For every code unit: its UTF-8 bytes in the low three bytes, lowest first, and their count
-// in the top byte. The count is 0 for the units a converter looks at itself: the surrogates,
-// the controls below U+0020, '"' and '\'. Built on first use.
+// Which units a converter looks at itself instead of copying the table's bytes.
+enum class Utf8Special {
+    UTF8_SPECIAL_JSON,      // the surrogates, the controls below U+0020, '"' and '\'
+    UTF8_SPECIAL_TERMINAL,  // the surrogates and CR (which goes before an LF)
+};
+
+// For every code unit: its UTF-8 bytes in the low three bytes, lowest first; in the top byte
+// their count twice, bits 24-27 for JSON and 28-31 for the terminal, each 0 for a unit that
+// kind of converter looks at itself. Built on first use.
 const uint32_t* Utf8UnitTable();
 
-// Writes text in UTF-8 at p and returns the end. special(p, i) is called for each unit of count
-// 0 with its index; it writes at p and returns the end, and may advance i past units it takes
-// along (the low half of a surrogate pair). Room: three bytes a unit as the table writes them,
-// what special writes, and three more, since each unit is stored as four bytes.
-template <class Special>
+// Writes text in UTF-8 at p and returns the end. special(p, i) is called for each unit that
+// kind looks at itself, with its index; it writes at p and returns the end, and may advance i
+// past units it takes along (the low half of a surrogate pair). Room: three bytes a unit as
+// the table writes them, what special writes, and three more, since each unit is stored as
+// four bytes.
+template <Utf8Special kind, class Special>
 char* PutUtf8Units(char* p, std::u16string_view text, Special special) {
     static_assert(std::endian::native == std::endian::little, "table entries are stored lowest byte first");
+    constexpr uint32_t COUNT_SHIFT = kind == Utf8Special::UTF8_SPECIAL_JSON ? 24 : 28;
     const uint32_t* table = Utf8UnitTable();
     for (size_t i = 0; i < text.size(); ++i) {
         const uint32_t entry = table[text[i]];
-        const uint32_t count = entry >> 24;
+        const uint32_t count = (entry >> COUNT_SHIFT) & 0xF;
         if (count == 0) {
             p = special(p, i);
             continue;

@@ -31,11 +31,17 @@ char* PutUtf8Units(char* p, std::u16string_view text, Special special) {
     static_assert(std::endian::native == std::endian::little, "table entries are stored lowest byte first");
     constexpr uint32_t COUNT_SHIFT = kind == Utf8Special::UTF8_SPECIAL_JSON ? 24 : 28;
     const uint32_t* table = Utf8UnitTable();
-    for (size_t i = 0; i < text.size(); ++i) {
-        const uint32_t entry = table[text[i]];
+    // Through pointers, so that the loop keeps nothing but the unit, the entry and the two
+    // positions: it runs once a unit of every report.
+    const char16_t* const first = text.data();
+    const char16_t* const last = first + text.size();
+    for (const char16_t* unit = first; unit != last; ++unit) {
+        const uint32_t entry = table[*unit];
         const uint32_t count = (entry >> COUNT_SHIFT) & 0xF;
         if (count == 0) {
+            size_t i = static_cast<size_t>(unit - first);
             p = special(p, i);
+            unit = first + i;
             continue;
         }
         std::memcpy(p, &entry, sizeof entry);

@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 
-bash scripts/setup-deps.sh clang libclang-rt-14-dev
+# llvm-14 brings /usr/bin/llvm-symbolizer-14, where Debian's clang runtime looks for its symbolizer:
+# without it a finding's stack trace is bare addresses.
+bash scripts/setup-deps.sh clang libclang-rt-14-dev llvm-14
 
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

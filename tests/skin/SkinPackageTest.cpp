@@ -285,8 +285,10 @@ TEST(SkinLayout, WindowAttributesAndHelpPage) {
     EXPECT_STREQ(window.attribute("mininfo").value(), "450,300");
     EXPECT_STREQ(window.attribute("roundcorner").value(), "3,3,3,3");
     const pugi::xml_node browser = document.select_node("//WebBrowser[@name='oneclick_browser']").node();
+    // No host configured: no home page at all, so the browser never navigates.
+    const std::string host = TAVRIN_HELP_HOST;
     EXPECT_EQ(std::string(browser.attribute("homepage").value()),
-              std::string("https://") + TAVRIN_HELP_HOST + "/home/help?type=tavrin");
+              host.empty() ? std::string() : "https://" + host + "/home/help?type=tavrin");
     EXPECT_STREQ(browser.attribute("autonavi").value(), "true");
 }
 

@@ -266,6 +266,10 @@ TEST(Dispatch, WebBrowserIsCreatedAtItsFirstLayout) {
     CShippedWindow shipped(Size{500, 400});
     auto* browser = dynamic_cast<CWebBrowser*>(shipped.window.FindControl("oneclick_browser"));
     ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->HomePage(), Utf8ToUtf16(TAVRIN_HELP_PAGE)) << "the build setting";
+    // A home page of its own, so that navigation is seen whatever the build configured.
+    const std::u16string home = u"https://help.test/home/help?type=tavrin";
+    browser->SetAttribute("homepage", "https://help.test/home/help?type=tavrin", nullptr);
     EXPECT_FALSE(browser->IsCreated());
     EXPECT_TRUE(shipped.backend.browserCalls.empty());
 
@@ -278,9 +282,6 @@ TEST(Dispatch, WebBrowserIsCreatedAtItsFirstLayout) {
     EXPECT_FALSE(browser->IsCreated()) << "painting never lays out";
     shipped.window.UpdateLayout();
     ASSERT_TRUE(browser->IsCreated());
-    const std::u16string home =
-        Utf8ToUtf16(std::string("https://") + TAVRIN_HELP_HOST + "/home/help?type=tavrin");
-    EXPECT_EQ(browser->HomePage(), home);
     ASSERT_EQ(shipped.backend.browserCalls.size(), 2u);
     EXPECT_EQ(shipped.backend.browserCalls[0].what, "create");
     EXPECT_EQ(shipped.backend.browserCalls[0].area, (Rect{8, 87, 492, 368}));

@@ -1,7 +1,9 @@
-// The resources embedded in this program at build time: the skin package and the icon group.
+// The resources embedded in this program at build time: the skin package, the icon group and
+// the program's own help page.
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "toolkit/resources/EmbeddedResource.h"
 
@@ -12,5 +14,10 @@ std::span<const ui::EmbeddedResource> ProgramResources();
 
 constexpr int RESOURCE_ID_SKIN = 132;  // type "ZIPRES": the skin package Tavrin.zip
 constexpr int RESOURCE_ID_ICON = 107;  // type "ICON": a standard .ico file, 16, 32, 48 and 128 px
+
+// The help page shown in the help tab when no help host is configured or its page cannot be
+// loaded: one self-contained UTF-8 HTML document (no images, no scripts, no links out).
+constexpr std::string_view RESOURCE_TYPE_HELP = "HTML";
+constexpr int RESOURCE_ID_HELP = 140;
 
 }  // namespace tavrin::skin

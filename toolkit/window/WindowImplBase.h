@@ -88,6 +88,9 @@ public:
     void SendSysCommand(int command);
     // Posts the close message; the window is destroyed when the loop reaches it.
     void Close();
+    // Destroys the native window at once, then runs the final-message step (which may delete
+    // this window: touch nothing of it afterwards).
+    void Destroy();
     // Ends the backend's loop with `exitCode` after the events already waiting.
     void PostQuitMessage(int exitCode);
     // Every image of the program's icon group; false when it is missing or holds none.
@@ -131,7 +134,6 @@ private:
     void ApplyShowCommand(ShowCommand command);
     void OnDesktopState(ShowState newState);
     void SetState(ShowState newState);
-    void Destroy();
 
     IWindowBackend& backend;
     const CResourceRegistry& resources;

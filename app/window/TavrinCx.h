@@ -1,0 +1,67 @@
+// The main window: the skin's controls, the search click that runs one query, the tab switch
+// between the result page and the help page, and the title bar buttons.
+#pragma once
+
+#include <string>
+
+#include "toolkit/controls/Notify.h"
+#include "toolkit/window/WindowImplBase.h"
+
+namespace tavrin::ui {
+class CEdit;
+class CRichEdit;
+}  // namespace tavrin::ui
+
+namespace tavrin {
+
+// The window's title and size at creation (logical pixels).
+inline constexpr char16_t TAVRIN_WINDOW_TITLE[] = u"八字排盘-青禾";
+constexpr int TAVRIN_WINDOW_WIDTH = 500;
+constexpr int TAVRIN_WINDOW_HEIGHT = 400;
+
+// Created on the heap; it deletes itself in its final-message step, after the native window
+// is gone. The controls it finds belong to the toolkit's tree.
+class CTavrinCx : public ui::CWindowImplBase {
+public:
+    // Both must outlive the window. `deleted`, when given, becomes true when the window
+    // object is deleted (it deletes itself once its native window is gone).
+    CTavrinCx(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources,
+              bool* deleted = nullptr);
+    ~CTavrinCx() override;
+
+    std::string WindowClassName() const override { return "TavrinCx"; }
+    // The base's step, then the end of the program when nothing asked for it yet (Escape or
+    // the desktop's close command destroyed the window), then delete this.
+    void OnFinalMessage() override;
+    // Icons from the icon group 107, then the four controls by name.
+    void InitWindow() override;
+    // Close, search, then minimise, restore and maximise by name, ignoring ASCII case.
+    void OnClick(const ui::Notification& message) override;
+    std::string SkinFolder() const override { return "..\\test\\"; }
+    std::string SkinFile() const override { return "duilib.xml"; }
+    ui::ResourceTypeCode ResourceType() const override { return ui::RESOURCE_TYPE_ZIPRESOURCE; }
+    std::string PackageName() const override { return "Tavrin.zip"; }
+    int PackageResourceId() const override;
+    // "selectchanged": "down_list" shows page 0, "down_his" page 1 (names compared exactly).
+    virtual void OnSelectChanged(const ui::Notification& message);
+    const ui::CNotifyMap& NotifyMap() const override { return notifyMap; }
+
+    // The text of "txtInput" through the query flow into "txtPlan"; nothing of the query is
+    // kept. Does nothing when either box is missing from the skin.
+    void RunQuery();
+
+private:
+    // Shows the window with `command`, then shows the button named `shown` and hides the one
+    // named `hidden` (each only when the skin has it).
+    void ShowAndSwapButtons(ui::ShowCommand command, const char* shown, const char* hidden);
+
+    ui::CControl* closeButton = nullptr;
+    ui::CControl* searchButton = nullptr;
+    ui::CEdit* inputEdit = nullptr;
+    ui::CRichEdit* resultEdit = nullptr;
+    ui::CNotifyMap notifyMap;
+    bool quitPosted = false;
+    bool* deletedFlag;
+};
+
+}  // namespace tavrin

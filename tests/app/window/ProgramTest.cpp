@@ -1,0 +1,105 @@
+// The program's run from start to end over the headless backend: start-up, the loop, the
+// ways it ends, and the failures start-up meets.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/window/Program.h"
+#include "tests/app/window/WindowTestSupport.h"
+#include "tests/toolkit/TestSupport.h"
+
+namespace tavrin {
+namespace {
+
+using test::CWindowFixture;
+
+// Where the close button is in the 500 x 400 window.
+ui::Point CloseButtonCentre() {
+    CWindowFixture fixture;
+    return test::CentreOf(*fixture.window->FindControl("closebtn"));
+}
+
+TEST(RunTavrin, StartsCentredShowsAndEndsAtTheCloseButton) {
+    test::CPaintingBackend backend;
+    backend.PostPointerClick(CloseButtonCentre());
+    const ui::CResourceRegistry resources(skin::ProgramResources());
+
+    EXPECT_EQ(RunTavrin(backend, resources), 0);
+
+    EXPECT_EQ(backend.apartmentInits, 1);
+    EXPECT_EQ(backend.apartmentShutdowns, 1);
+    EXPECT_EQ(backend.createParams.className, "TavrinCx");
+    EXPECT_EQ(backend.createParams.classStyle, 0x0008u) << "double clicks";
+    EXPECT_EQ(backend.createParams.title, u"八字排盘-青禾");
+    // WS_VISIBLE | WS_OVERLAPPEDWINDOW less WS_CAPTION, with both clipping styles.
+    EXPECT_EQ(backend.createParams.style, 0x160F0000u);
+    EXPECT_EQ(backend.createParams.exStyle, 0u);
+    // 500 x 400 centred on the work area 1920 x 1040.
+    EXPECT_EQ(backend.windowRect, (ui::Rect{710, 320, 1210, 720}));
+    ASSERT_FALSE(backend.showStates.empty());
+    EXPECT_EQ(backend.showStates.back(), ui::ShowState::Normal) << "never maximised";
+    ASSERT_EQ(backend.icons.size(), 2u);
+    EXPECT_EQ(backend.icons[0].width, 32);
+    EXPECT_EQ(backend.icons[1].width, 16);
+    EXPECT_TRUE(backend.queue.empty());
+    EXPECT_TRUE(backend.destroyed) << "the window is destroyed after the loop";
+    EXPECT_TRUE(backend.messageBoxes.empty());
+    EXPECT_TRUE(backend.exitRequests.empty());
+}
+
+TEST(RunTavrin, EscapeAndTheDesktopsCloseEndWithZero) {
+    ui::WindowMessage sysClose = ui::WindowMessage::Of(ui::MessageKind::SysCommand);
+    sysClose.command = ui::SYSCOMMAND_CLOSE;
+    const struct Row {
+        ui::WindowMessage message;
+        const char* note;
+    } rows[] = {
+        {ui::WindowMessage::KeyPress(ui::Key::Escape), "Escape"},
+        {sysClose, "the close command"},
+        {ui::WindowMessage::Of(ui::MessageKind::Close), "the window manager's close"},
+    };
+    const ui::CResourceRegistry resources(skin::ProgramResources());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        ui::CHeadlessBackend backend;
+        backend.queue.push_back(row.message);
+        EXPECT_EQ(RunTavrin(backend, resources), 0);
+        EXPECT_TRUE(backend.destroyed);
+        EXPECT_EQ(backend.apartmentShutdowns, 1);
+        EXPECT_TRUE(backend.queue.empty());
+    }
+}
+
+TEST(RunTavrin, StartUpFailures) {
+    using ui::test::Bytes;
+    const Bytes noLayout = ui::test::MakeZip({{"main.png", ui::test::PngHeader(1, 1)}});
+    const struct Row {
+        const char* note;
+        bool failApartment;
+        std::vector<ui::EmbeddedResource> resources;
+        bool created;
+        std::vector<int> exitRequests;
+        std::size_t messageBoxes;
+    } rows[] = {
+        {"no apartment: no window", true, {}, false, {}, 0},
+        {"no skin package: an empty window", false, {}, true, {}, 0},
+        {"a package without the layout: the toolkit's message and exit 1", false,
+         ui::test::SkinResources(noLayout), true, {1}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        ui::CHeadlessBackend backend;
+        backend.failApartment = row.failApartment;
+        backend.PostKey(ui::Key::Escape);
+        const ui::CResourceRegistry resources(row.resources);
+        EXPECT_EQ(RunTavrin(backend, resources), 0);
+        EXPECT_EQ(backend.created, row.created);
+        EXPECT_EQ(backend.apartmentShutdowns, row.failApartment ? 0 : 1);
+        EXPECT_EQ(backend.exitRequests, row.exitRequests);
+        EXPECT_EQ(backend.messageBoxes.size(), row.messageBoxes);
+        EXPECT_EQ(backend.destroyed, row.created) << "a window made is a window destroyed";
+    }
+}
+
+}  // namespace
+}  // namespace tavrin

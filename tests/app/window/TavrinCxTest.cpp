@@ -1,0 +1,198 @@
+// The main window over the headless backend: the search click, the tab switch, the title bar
+// buttons and the keys, driven through the skin's controls as a person would.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chart/Clock.h"
+#include "chart/DateTime.h"
+#include "tests/app/window/WindowTestSupport.h"
+#include "toolkit/controls/Button.h"
+#include "toolkit/controls/Container.h"
+#include "toolkit/controls/Edit.h"
+
+namespace tavrin {
+namespace {
+
+using test::CWindowFixture;
+
+// The report of 张三 男 1992年12月3日19点 composed on 2026-12-17 12:00, line by line.
+std::u16string ExampleReport() {
+    const std::u16string lines[] = {
+        u"公历：1992年12月3日19时",
+        u"农历：壬申年十一初十",
+        u"",
+        u"乾造　壬　辛　癸　壬　　（寅卯空）",
+        u"　　　申　亥　丑　戌　　青禾" + Utf8ToUtf16(TAVRIN_CREDIT_URL),
+        u"",
+        u"立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　",
+        u"1年1月19日上运",
+        u"",
+        u"年龄：　 1　11　21　 [31] 　41　51　61　71　",
+        u"大运：　壬　癸　甲　［乙］　丙　丁　戊　己　",
+        u"　　　　子　丑　寅　［卯］　辰　巳　午　未　",
+        u"",
+    };
+    std::u16string text;
+    for (const std::u16string& line : lines) text += line + u"\r\n";
+    return text;
+}
+
+constexpr char16_t NO_DATE[] = u"输入日期格式不合法,请重新输入!";
+constexpr char16_t OUT_OF_RANGE[] = u"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!";
+constexpr char16_t SKIN_INPUT[] =
+    u"请输入 :   性别   出生时间(精确到小时) 如: 张三 男 1992年12月3日19点";
+
+class TavrinCxTest : public testing::Test {
+protected:
+    const CScopedClock clock{DateTimeFromFields(2026, 12, 17, 12, 0, 0)};
+    CWindowFixture fixture;
+    CTavrinCx& window = *fixture.window;
+
+    ui::CEdit& Input() { return *window.FindControlAs<ui::CEdit>("txtInput"); }
+    const std::u16string& Result() { return window.FindControlAs<ui::CRichEdit>("txtPlan")->Text(); }
+    int Page() { return window.FindControlAs<ui::CTabLayout>("tab_main")->CurrentIndex(); }
+    bool Shown(const char* name) { return window.FindControl(name)->IsVisible(); }
+    // Types `line` as the line editor hands it back, then clicks the search button.
+    void Search(const std::u16string& line) {
+        Input().SetText(line);
+        fixture.Click("btnSearch");
+    }
+};
+
+TEST_F(TavrinCxTest, SearchWithTheSkinsInitialTextGivesTheExampleReport) {
+    ASSERT_TRUE(fixture.created);
+    ASSERT_EQ(Input().Text(), SKIN_INPUT) << "the text the skin starts with";
+    EXPECT_TRUE(Result().empty());
+    fixture.Click("btnSearch");
+    EXPECT_EQ(Result(), ExampleReport());
+    EXPECT_EQ(Input().Text(), SKIN_INPUT) << "the search leaves the input alone";
+}
+
+TEST_F(TavrinCxTest, EverySearchStartsAfresh) {
+    struct Row {
+        const char16_t* line;
+        std::u16string expected;
+        const char* note;
+    } rows[] = {
+        {u"张三 男 1992年12月3日19点", ExampleReport(), "a report"},
+        {u"张三 男", NO_DATE, "no date: the report is gone"},
+        {u"张三 男", NO_DATE, "the same line again gives the same message"},
+        {u"男 1992-12-3 19:00", ExampleReport(), "a report after a message"},
+        {u"2051年1月1日", OUT_OF_RANGE, "outside the range"},
+        {u"", NO_DATE, "an empty input box"},
+        {u"1900年1月30日", OUT_OF_RANGE, "the day before the range"},
+        {u"张三 男 1992年12月3日19点", ExampleReport(), "nothing of the earlier queries is left"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        Search(row.line);
+        EXPECT_EQ(Result(), row.expected);
+    }
+}
+
+TEST_F(TavrinCxTest, TabsSwitchPagesAndKeepTheReport) {
+    fixture.Click("btnSearch");
+    ASSERT_EQ(Page(), 0);
+    fixture.Click("down_his");
+    EXPECT_EQ(Page(), 1);
+    fixture.Click("down_list");
+    EXPECT_EQ(Page(), 0);
+    EXPECT_EQ(Result(), ExampleReport()) << "the last report is still there";
+}
+
+TEST_F(TavrinCxTest, SelectionNamesMatchExactly) {
+    window.FindControl("down_his")->SetName("DOWN_HIS");
+    fixture.Click("DOWN_HIS");
+    EXPECT_TRUE(window.FindControlAs<ui::COption>("DOWN_HIS")->IsSelected()) << "the toolkit selected it";
+    EXPECT_EQ(Page(), 0) << "but the window switched nothing";
+}
+
+TEST_F(TavrinCxTest, TitleBarButtonsChangeTheShowStateAndSwapMaxAndRestore) {
+    const ui::Rect normal = fixture.backend.windowRect;
+    ASSERT_TRUE(Shown("maxbtn"));
+    ASSERT_FALSE(Shown("restorebtn"));
+
+    fixture.Click("maxbtn");
+    EXPECT_EQ(window.State(), ui::ShowState::Maximized);
+    EXPECT_EQ(fixture.backend.windowRect, fixture.backend.workArea);
+    EXPECT_FALSE(Shown("maxbtn"));
+    EXPECT_TRUE(Shown("restorebtn"));
+
+    fixture.Click("restorebtn");
+    EXPECT_EQ(window.State(), ui::ShowState::Normal);
+    EXPECT_EQ(fixture.backend.windowRect, normal);
+    EXPECT_TRUE(Shown("maxbtn"));
+    EXPECT_FALSE(Shown("restorebtn"));
+
+    fixture.Click("minbtn");
+    EXPECT_EQ(window.State(), ui::ShowState::Minimized);
+    EXPECT_TRUE(Shown("maxbtn")) << "minimising swaps nothing";
+    EXPECT_TRUE(fixture.Posted().empty()) << "none of them ends the program";
+}
+
+TEST_F(TavrinCxTest, ClickNamesIgnoreAsciiCase) {
+    // The logo button has no name of its own; named MAXBTN it acts as the maximise button.
+    ui::CControl* logo = window.Manager().Root()->AsContainer()->ItemAt(0)->AsContainer()->ItemAt(0);
+    ASSERT_EQ(logo->ClassName(), "ButtonUI");
+    logo->SetName("MAXBTN");
+    fixture.Click("MAXBTN");
+    EXPECT_EQ(window.State(), ui::ShowState::Maximized);
+    EXPECT_FALSE(Shown("maxbtn"));
+    EXPECT_TRUE(Shown("restorebtn"));
+
+    window.FindControl("restorebtn")->SetName("RestoreBtn");
+    fixture.Click("RestoreBtn");
+    EXPECT_EQ(window.State(), ui::ShowState::Normal);
+    EXPECT_TRUE(Shown("maxbtn"));
+}
+
+TEST_F(TavrinCxTest, EnterInTheInputBoxDoesNotSearch) {
+    Input().SetText(u"张三 男 1992年12月3日19点");
+    fixture.Click("txtInput");
+    ASSERT_TRUE(Input().IsEditing());
+    fixture.Press(ui::Key::Return);
+    EXPECT_TRUE(Result().empty());
+    EXPECT_TRUE(fixture.Posted().empty());
+}
+
+TEST_F(TavrinCxTest, CloseButtonPostsTheQuitWithCodeZero) {
+    fixture.Click("closebtn");
+    ASSERT_EQ(fixture.backend.queue.size(), 1u);
+    EXPECT_EQ(fixture.backend.queue[0].kind, ui::MessageKind::Quit);
+    EXPECT_EQ(fixture.backend.queue[0].exitCode, 0);
+    EXPECT_FALSE(fixture.backend.destroyed) << "nothing else happens";
+}
+
+TEST_F(TavrinCxTest, WindowsEndOtherThanByTheCloseButtonEndTheProgram) {
+    struct Row {
+        ui::WindowMessage message;
+        const char* note;
+    };
+    ui::WindowMessage sysClose = ui::WindowMessage::Of(ui::MessageKind::SysCommand);
+    sysClose.command = ui::SYSCOMMAND_CLOSE;
+    const Row rows[] = {
+        {ui::WindowMessage::KeyPress(ui::Key::Escape), "Escape"},
+        {sysClose, "the desktop's close command"},
+        {ui::WindowMessage::Of(ui::MessageKind::Close), "the window manager closes the window"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        CWindowFixture own;
+        own.Deliver(row.message);
+        // What the loop would do next: hand over the messages posted meanwhile.
+        while (!own.backend.queue.empty() && own.backend.queue.front().kind != ui::MessageKind::Quit) {
+            ui::WindowMessage next = own.backend.queue.front();
+            own.backend.queue.pop_front();
+            own.Deliver(next);
+        }
+        EXPECT_TRUE(own.deleted) << "the window object is gone";
+        EXPECT_TRUE(own.backend.destroyed);
+        ASSERT_EQ(own.backend.queue.size(), 1u);
+        EXPECT_EQ(own.backend.queue[0].kind, ui::MessageKind::Quit);
+        EXPECT_EQ(own.backend.queue[0].exitCode, 0);
+    }
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,86 @@
+// The main window over the headless backend, with the embedded skin, and the input a person
+// would give it, delivered as the message loop delivers it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/window/TavrinCx.h"
+#include "base/Utf.h"
+#include "skin/ProgramResources.h"
+#include "toolkit/headless/HeadlessBackend.h"
+#include "toolkit/resources/ResourceRegistry.h"
+
+namespace tavrin::test {
+
+// The style the program creates its window with.
+constexpr unsigned PROGRAM_WINDOW_STYLE = ui::WINDOW_STYLE_VISIBLE | ui::WINDOW_STYLE_OVERLAPPEDWINDOW;
+
+inline ui::Point CentreOf(const ui::CControl& control) {
+    const ui::Rect& r = control.Pos();
+    return ui::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// A headless backend that brings the layout up to date before each message, as a screen
+// paints between two events.
+class CPaintingBackend : public ui::CHeadlessBackend {
+public:
+    std::optional<ui::WindowMessage> NextMessage() override {
+        if (auto* window = dynamic_cast<ui::CWindowImplBase*>(Target())) window->Manager().UpdateLayout();
+        return ui::CHeadlessBackend::NextMessage();
+    }
+};
+
+// A created window at 500 x 400; it deletes itself when destroyed, and the fixture destroys
+// it at the end unless a test already did.
+class CWindowFixture {
+public:
+    CWindowFixture() {
+        window = new CTavrinCx(backend, resources, &deleted);
+        created = window->Create(TAVRIN_WINDOW_TITLE, PROGRAM_WINDOW_STYLE, 0,
+                                 ui::Rect{0, 0, TAVRIN_WINDOW_WIDTH, TAVRIN_WINDOW_HEIGHT});
+        window->Manager().UpdateLayout();
+    }
+    ~CWindowFixture() {
+        if (!deleted) window->Destroy();
+    }
+    CWindowFixture(const CWindowFixture&) = delete;
+    CWindowFixture& operator=(const CWindowFixture&) = delete;
+
+    // One message as the loop hands it over: PreTranslate first, the layout brought up to
+    // date as before a paint.
+    void Deliver(const ui::WindowMessage& message) {
+        if (deleted) return;
+        window->Manager().UpdateLayout();
+        if (!window->PreTranslate(message)) window->HandleMessage(message);
+    }
+    void Click(ui::Point at) {
+        Deliver(ui::WindowMessage::Pointer(ui::MessageKind::PointerMove, at));
+        Deliver(ui::WindowMessage::Pointer(ui::MessageKind::PointerDown, at));
+        Deliver(ui::WindowMessage::Pointer(ui::MessageKind::PointerUp, at));
+    }
+    void Click(const std::string& name) {
+        window->Manager().UpdateLayout();
+        ui::CControl* control = window->FindControl(name);
+        ASSERT_NE(control, nullptr) << name;
+        Click(CentreOf(*control));
+    }
+    void Press(ui::Key key) { Deliver(ui::WindowMessage::KeyPress(key)); }
+    // Messages the window posted to the loop (quit, close), in order.
+    std::vector<ui::MessageKind> Posted() const {
+        std::vector<ui::MessageKind> kinds;
+        for (const ui::WindowMessage& m : backend.queue) kinds.push_back(m.kind);
+        return kinds;
+    }
+
+    ui::CHeadlessBackend backend;
+    ui::CResourceRegistry resources{skin::ProgramResources()};
+    bool deleted = false;
+    bool created = false;
+    CTavrinCx* window = nullptr;
+};
+
+}  // namespace tavrin::test

@@ -13,6 +13,8 @@ else
   # WebEngine browser module, and the skin's fonts: Liberation Sans for Arial and a
   # Simplified-Chinese face (5 MB; Noto CJK would be 93 MB).
   packages+=(qt6-base-dev qt6-webengine-dev fonts-liberation2 fonts-wqy-microhei)
+  # dpkg-dev (dpkg-shlibdeps) and desktop-file-utils make and check the Debian package.
+  packages+=(dpkg-dev desktop-file-utils)
 fi
 packages+=("$@")
 

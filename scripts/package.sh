@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the Debian package tavrin_<version>_<arch>.deb in the build folder and checks it: the
+# programs, the desktop entry and the icons are inside, the entry is valid, and apt can
+# satisfy its dependencies. Install it with: apt-get install ./build/tavrin_*.deb
+# Usage: scripts/package.sh [build-dir]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+
+scripts/setup-deps.sh
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" --parallel
+rm -f "$build"/tavrin_*.deb
+(cd "$build" && cpack -G DEB)
+deb=$(ls "$build"/tavrin_*.deb)
+
+contents=$(dpkg-deb -c "$deb")
+for path in usr/bin/tavrin usr/bin/tavrin-cli usr/share/applications/tavrin.desktop \
+            usr/share/icons/hicolor/16x16/apps/tavrin.png usr/share/icons/hicolor/32x32/apps/tavrin.png \
+            usr/share/icons/hicolor/48x48/apps/tavrin.png usr/share/icons/hicolor/128x128/apps/tavrin.png; do
+  if ! grep -q " \./$path\$" <<<"$contents"; then
+    echo "package.sh: $deb lacks /$path" >&2
+    exit 1
+  fi
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+dpkg-deb -x "$deb" "$work"
+desktop-file-validate "$work/usr/share/applications/tavrin.desktop"
+echo "Depends: $(dpkg-deb -f "$deb" Depends)"
+# Resolves every dependency against what is installed and the package lists, installing nothing.
+apt-get install --simulate --no-install-recommends "./$deb" </dev/null >"$work/simulate.log" || {
+  cat "$work/simulate.log" >&2
+  exit 1
+}
+echo "package.sh: $deb is complete and installable"

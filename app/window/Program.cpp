@@ -15,30 +15,28 @@ constexpr int TAVRIN_EXIT_CODE = 0;
 }  // namespace
 
 int RunTavrin(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources) {
-    if (!backend.InitializeApartment()) return TAVRIN_EXIT_CODE;
     bool deleted = false;  // set by the window's destructor
     auto* window = new (std::nothrow) CTavrinCx(backend, resources, &deleted);
-    if (window == nullptr) {
-        backend.ShutdownApartment();
-        return TAVRIN_EXIT_CODE;
-    }
+    if (window == nullptr) return TAVRIN_EXIT_CODE;
     const ui::Rect rect{0, 0, TAVRIN_WINDOW_WIDTH, TAVRIN_WINDOW_HEIGHT};
     if (window->Create(TAVRIN_WINDOW_TITLE, TAVRIN_WINDOW_STYLE, 0, rect)) {
         window->CenterWindow();
         window->ShowWindow(ui::ShowCommand::Show);
+        // The loop's own answer is the quit code, 0 from every way the window ends; a backend
+        // that runs out of events (the headless one) answers otherwise, and the program's
+        // answer stays 0.
         ui::RunMessageLoop(backend);
     }
     // After the close button the loop has ended with the window still there: destroying it
     // runs its final-message step, which deletes it. A window whose native window was never
     // made is deleted here.
     if (!deleted) {
-        if (backend.Target() == window) {
+        if (window->HasNativeWindow()) {
             window->Destroy();
         } else {
             delete window;
         }
     }
-    backend.ShutdownApartment();
     return TAVRIN_EXIT_CODE;
 }
 

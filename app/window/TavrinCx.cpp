@@ -1,9 +1,11 @@
 #include "app/window/TavrinCx.h"
 
 #include "app/QueryFlow.h"
+#include "base/Utf.h"
 #include "skin/ProgramResources.h"
 #include "toolkit/controls/Container.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/WebBrowser.h"
 #include "toolkit/core/AttributeParse.h"
 
 namespace tavrin {
@@ -20,7 +22,10 @@ constexpr int QUIT_EXIT_CODE = 0;
 
 CTavrinCx::CTavrinCx(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources,
                      bool* deleted)
-    : ui::CWindowImplBase(backend, resources), notifyMap(&BaseNotifyMap()), deletedFlag(deleted) {
+    : ui::CWindowImplBase(backend, resources),
+      programResources(resources),
+      notifyMap(&BaseNotifyMap()),
+      deletedFlag(deleted) {
     // Any sender: the handler tells the two tab options apart by name.
     notifyMap.Add("selectchanged", "",
                   [this](const ui::Notification& message) { OnSelectChanged(message); });
@@ -46,6 +51,7 @@ void CTavrinCx::InitWindow() {
     inputEdit = FindControlAs<ui::CEdit>("txtInput");
     searchButton = FindControl("btnSearch");
     resultEdit = FindControlAs<ui::CRichEdit>("txtPlan");
+    helpBrowser = FindControlAs<ui::CWebBrowser>("oneclick_browser");
 }
 
 void CTavrinCx::OnClick(const ui::Notification& message) {
@@ -83,6 +89,26 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     if (name == "down_his") page = TAB_PAGE_HELP;
     if (page < 0) return;
     if (auto* tab = FindControlAs<ui::CTabLayout>("tab_main")) tab->SelectItem(page);
+    if (page == TAB_PAGE_HELP) ShowOwnHelpWithoutHost();
+}
+
+void CTavrinCx::OnLoadFailed(const ui::Notification& message) {
+    if (message.sender != nullptr && message.sender == helpBrowser) ShowOwnHelp(*helpBrowser);
+}
+
+void CTavrinCx::ShowOwnHelpWithoutHost() {
+    if (helpBrowser == nullptr || ownHelpShown || !helpBrowser->HomePage().empty()) return;
+    // The browser is made at the first layout of its page; this handler runs outside any
+    // paint, where a layout may run.
+    Manager().UpdateLayout();
+    if (helpBrowser->IsCreated()) ShowOwnHelp(*helpBrowser);
+}
+
+void CTavrinCx::ShowOwnHelp(ui::CWebBrowser& browser) {
+    const std::span<const unsigned char> page =
+        programResources.Find(skin::RESOURCE_TYPE_HELP, skin::RESOURCE_ID_HELP);
+    browser.ShowHtml(Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(page.data()), page.size())));
+    ownHelpShown = true;
 }
 
 void CTavrinCx::RunQuery() {

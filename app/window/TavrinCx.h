@@ -10,6 +10,7 @@
 namespace tavrin::ui {
 class CEdit;
 class CRichEdit;
+class CWebBrowser;
 }  // namespace tavrin::ui
 
 namespace tavrin {
@@ -44,6 +45,8 @@ public:
     int PackageResourceId() const override;
     // "selectchanged": "down_list" shows page 0, "down_his" page 1 (names compared exactly).
     virtual void OnSelectChanged(const ui::Notification& message);
+    // The help page could not be loaded: the program's own page takes its place.
+    void OnLoadFailed(const ui::Notification& message) override;
     const ui::CNotifyMap& NotifyMap() const override { return notifyMap; }
 
     // The text of "txtInput" through the query flow into "txtPlan"; nothing of the query is
@@ -54,13 +57,20 @@ private:
     // Shows the window with `command`, then shows the button named `shown` and hides the one
     // named `hidden` (each only when the skin has it).
     void ShowAndSwapButtons(ui::ShowCommand command, const char* shown, const char* hidden);
+    // With no help host the browser has no home page: once it exists (its page was laid out
+    // for the first time), it shows the program's own help page. Nothing is ever requested.
+    void ShowOwnHelpWithoutHost();
+    void ShowOwnHelp(ui::CWebBrowser& browser);
 
+    const ui::CResourceRegistry& programResources;
     ui::CControl* closeButton = nullptr;
     ui::CControl* searchButton = nullptr;
     ui::CEdit* inputEdit = nullptr;
     ui::CRichEdit* resultEdit = nullptr;
+    ui::CWebBrowser* helpBrowser = nullptr;
     ui::CNotifyMap notifyMap;
     bool quitPosted = false;
+    bool ownHelpShown = false;
     bool* deletedFlag;
 };
 

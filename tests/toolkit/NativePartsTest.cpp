@@ -231,6 +231,8 @@ TEST(NativeParts, GivenBackBeforeTheWindowGoes) {
 TEST(Browser, ShownWithItsPageAndItsFailureReachesTheWindow) {
     CShippedWindow shipped(Size{500, 400});
     auto* browser = shipped.window.FindControlAs<CWebBrowser>("oneclick_browser");
+    // A home page of its own: the build may configure none (then nothing is navigated).
+    browser->SetAttribute("homepage", "https://help.test/home/help?type=tavrin", nullptr);
     ClickAt(shipped, Point{180, 67});  // "使用帮助"; the program would select page 1 here
     auto* tabs = shipped.window.FindControlAs<CTabLayout>("tab_main");
     tabs->SelectItem(1);

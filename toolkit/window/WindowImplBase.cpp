@@ -29,6 +29,7 @@ bool CWindowImplBase::Create(const std::u16string& title, unsigned style, unsign
     params.doubleClicks = (ClassStyle() & CLASS_STYLE_DBLCLKS) != 0;
     params.rect = rect;
     if (!backend.CreateNativeWindow(params, this)) return false;
+    nativeWindow = true;
     windowRect = normalRect = rect;
     state = params.visible ? ShowState::Normal : ShowState::Hidden;
     manager.SetClientSize(Size{rect.Width(), rect.Height()});
@@ -264,6 +265,7 @@ void CWindowImplBase::Destroy() {
     // Editors and the browser live inside the native window: give them back while it exists.
     manager.ReleaseNative();
     backend.DestroyNativeWindow();
+    nativeWindow = false;
     // May delete this window: nothing may touch a member afterwards.
     OnFinalMessage();
 }

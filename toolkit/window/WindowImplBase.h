@@ -113,6 +113,8 @@ public:
         Paint(painter, Rect{0, 0, manager.ClientSize().cx, manager.ClientSize().cy});
     }
     bool HasLayout() const { return manager.Root() != nullptr; }
+    // From a successful CreateNativeWindow until Destroy.
+    bool HasNativeWindow() const { return nativeWindow; }
     const std::vector<std::string>& LayoutDiagnostics() const { return diagnostics; }
     IWindowBackend& Backend() { return backend; }
 
@@ -141,6 +143,7 @@ private:
     std::unique_ptr<CZipPackage> package;
     CNotifyMap baseNotifyMap;
     std::vector<std::string> diagnostics;
+    bool nativeWindow = false;
     ShowState state = ShowState::Hidden;
     Rect windowRect;
     Rect normalRect;  // to return to from maximised

@@ -20,27 +20,26 @@ ui::Point CloseButtonCentre() {
 }
 
 TEST(RunTavrin, StartsCentredShowsAndEndsAtTheCloseButton) {
-    test::CPaintingBackend backend;
+    ui::CHeadlessBackend backend;
     backend.PostPointerClick(CloseButtonCentre());
     const ui::CResourceRegistry resources(skin::ProgramResources());
 
     EXPECT_EQ(RunTavrin(backend, resources), 0);
 
-    EXPECT_EQ(backend.apartmentInits, 1);
-    EXPECT_EQ(backend.apartmentShutdowns, 1);
     EXPECT_EQ(backend.createParams.className, "TavrinCx");
-    EXPECT_EQ(backend.createParams.classStyle, 0x0008u) << "double clicks";
     EXPECT_EQ(backend.createParams.title, u"八字排盘-青禾");
-    // WS_VISIBLE | WS_OVERLAPPEDWINDOW less WS_CAPTION, with both clipping styles.
-    EXPECT_EQ(backend.createParams.style, 0x160F0000u);
-    EXPECT_EQ(backend.createParams.exStyle, 0u);
+    // WS_VISIBLE | WS_OVERLAPPEDWINDOW, the caption taken away: the skin draws it.
+    EXPECT_TRUE(backend.createParams.frameless);
+    EXPECT_TRUE(backend.createParams.resizable);
+    EXPECT_TRUE(backend.createParams.visible);
+    EXPECT_TRUE(backend.createParams.doubleClicks);
     // 500 x 400 centred on the work area 1920 x 1040.
     EXPECT_EQ(backend.windowRect, (ui::Rect{710, 320, 1210, 720}));
     ASSERT_FALSE(backend.showStates.empty());
     EXPECT_EQ(backend.showStates.back(), ui::ShowState::Normal) << "never maximised";
-    ASSERT_EQ(backend.icons.size(), 2u);
-    EXPECT_EQ(backend.icons[0].width, 32);
-    EXPECT_EQ(backend.icons[1].width, 16);
+    std::vector<int> iconSizes;
+    for (const ui::IconImage& icon : backend.icons) iconSizes.push_back(icon.width);
+    EXPECT_EQ(iconSizes, (std::vector<int>{16, 32, 16, 32, 48, 128})) << "the icon group 107";
     EXPECT_TRUE(backend.queue.empty());
     EXPECT_TRUE(backend.destroyed) << "the window is destroyed after the loop";
     EXPECT_TRUE(backend.messageBoxes.empty());
@@ -65,7 +64,6 @@ TEST(RunTavrin, EscapeAndTheDesktopsCloseEndWithZero) {
         backend.queue.push_back(row.message);
         EXPECT_EQ(RunTavrin(backend, resources), 0);
         EXPECT_TRUE(backend.destroyed);
-        EXPECT_EQ(backend.apartmentShutdowns, 1);
         EXPECT_TRUE(backend.queue.empty());
     }
 }
@@ -75,13 +73,13 @@ TEST(RunTavrin, StartUpFailures) {
     const Bytes noLayout = ui::test::MakeZip({{"main.png", ui::test::PngHeader(1, 1)}});
     const struct Row {
         const char* note;
-        bool failApartment;
+        bool failCreate;
         std::vector<ui::EmbeddedResource> resources;
         bool created;
         std::vector<int> exitRequests;
         std::size_t messageBoxes;
     } rows[] = {
-        {"no apartment: no window", true, {}, false, {}, 0},
+        {"no native window", true, ui::test::SkinResources(noLayout), false, {}, 0},
         {"no skin package: an empty window", false, {}, true, {}, 0},
         {"a package without the layout: the toolkit's message and exit 1", false,
          ui::test::SkinResources(noLayout), true, {1}, 1},
@@ -89,12 +87,11 @@ TEST(RunTavrin, StartUpFailures) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
         ui::CHeadlessBackend backend;
-        backend.failApartment = row.failApartment;
+        backend.failCreate = row.failCreate;
         backend.PostKey(ui::Key::Escape);
         const ui::CResourceRegistry resources(row.resources);
         EXPECT_EQ(RunTavrin(backend, resources), 0);
         EXPECT_EQ(backend.created, row.created);
-        EXPECT_EQ(backend.apartmentShutdowns, row.failApartment ? 0 : 1);
         EXPECT_EQ(backend.exitRequests, row.exitRequests);
         EXPECT_EQ(backend.messageBoxes.size(), row.messageBoxes);
         EXPECT_EQ(backend.destroyed, row.created) << "a window made is a window destroyed";

@@ -2,7 +2,9 @@
 // buttons and the keys, driven through the skin's controls as a person would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
@@ -10,6 +12,8 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Container.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/WebBrowser.h"
+#include "toolkit/resources/ResourceRegistry.h"
 
 namespace tavrin {
 namespace {
@@ -192,6 +196,77 @@ TEST_F(TavrinCxTest, WindowsEndOtherThanByTheCloseButtonEndTheProgram) {
         EXPECT_EQ(own.backend.queue[0].kind, ui::MessageKind::Quit);
         EXPECT_EQ(own.backend.queue[0].exitCode, 0);
     }
+}
+
+// The help tab: nothing is requested before it is first selected; with no help host the
+// program's own page shows there and nothing is requested at all; a page that cannot be
+// loaded gives way to the program's own page.
+class HelpTabTest : public TavrinCxTest {
+protected:
+    ui::CWebBrowser& Browser() { return *window.FindControlAs<ui::CWebBrowser>("oneclick_browser"); }
+    std::vector<std::string> BrowserCalls() {
+        std::vector<std::string> whats;
+        for (const auto& call : fixture.backend.browserCalls) whats.push_back(call.what);
+        return whats;
+    }
+    static std::u16string OwnPage() {
+        const ui::CResourceRegistry resources(skin::ProgramResources());
+        const auto bytes = resources.Find(skin::RESOURCE_TYPE_HELP, skin::RESOURCE_ID_HELP);
+        return Utf8ToUtf16(std::string(bytes.begin(), bytes.end()));
+    }
+    // The help host the build was given, as the skin's home page.
+    void ConfigureHost(const char* homePage) { Browser().SetAttribute("homepage", homePage, nullptr); }
+};
+
+constexpr char UNREACHABLE_HOME[] = "https://help.invalid/home/help?type=tavrin";
+
+TEST_F(HelpTabTest, NothingIsRequestedBeforeTheTabIsFirstSelected) {
+    ConfigureHost(UNREACHABLE_HOME);
+    fixture.Click("btnSearch");
+    fixture.Click("down_list");
+    window.UpdateLayout();
+    EXPECT_FALSE(Browser().IsCreated());
+    EXPECT_TRUE(fixture.backend.browserCalls.empty());
+
+    fixture.Click("down_his");
+    window.UpdateLayout();
+    ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create", "navigate"}));
+    EXPECT_EQ(fixture.backend.browserCalls[1].text, Utf8ToUtf16(UNREACHABLE_HOME));
+}
+
+TEST_F(HelpTabTest, WithNoHostTheOwnPageShowsAndNothingIsRequested) {
+    ConfigureHost("");
+    fixture.Click("down_his");
+    window.UpdateLayout();
+    ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create", "html"}));
+    EXPECT_EQ(fixture.backend.browserCalls[1].text, OwnPage());
+    EXPECT_TRUE(fixture.backend.browserCalls[0].area.Width() > 0) << "made where its page lies";
+
+    fixture.Click("down_list");
+    fixture.Click("down_his");
+    window.UpdateLayout();
+    for (const auto& call : fixture.backend.browserCalls) {
+        EXPECT_NE(call.what, "navigate") << "no request, ever";
+    }
+    const std::vector<std::string> calls = BrowserCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "html"), 1) << "shown once";
+}
+
+TEST_F(HelpTabTest, APageThatCannotBeLoadedGivesWayToTheOwnPage) {
+    ConfigureHost(UNREACHABLE_HOME);
+    fixture.Click("down_his");
+    window.UpdateLayout();
+    ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create", "navigate"}));
+    // What the backend reports from its loop when the host cannot be reached.
+    Browser().OnLoadFailed(Utf8ToUtf16(UNREACHABLE_HOME));
+    ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create", "navigate", "html"}));
+    EXPECT_EQ(fixture.backend.browserCalls[2].text, OwnPage());
+}
+
+TEST_F(HelpTabTest, TheBuildsHomePageFollowsTheHelpHost) {
+    const std::string host = TAVRIN_HELP_HOST;
+    EXPECT_EQ(Browser().HomePage(),
+              host.empty() ? std::u16string() : Utf8ToUtf16("https://" + host + "/home/help?type=tavrin"));
 }
 
 }  // namespace

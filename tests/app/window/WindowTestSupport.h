@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,16 +23,6 @@ inline ui::Point CentreOf(const ui::CControl& control) {
     return ui::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-// A headless backend that brings the layout up to date before each message, as a screen
-// paints between two events.
-class CPaintingBackend : public ui::CHeadlessBackend {
-public:
-    std::optional<ui::WindowMessage> NextMessage() override {
-        if (auto* window = dynamic_cast<ui::CWindowImplBase*>(Target())) window->Manager().UpdateLayout();
-        return ui::CHeadlessBackend::NextMessage();
-    }
-};
-
 // A created window at 500 x 400; it deletes itself when destroyed, and the fixture destroys
 // it at the end unless a test already did.
 class CWindowFixture {
@@ -42,7 +31,7 @@ public:
         window = new CTavrinCx(backend, resources, &deleted);
         created = window->Create(TAVRIN_WINDOW_TITLE, PROGRAM_WINDOW_STYLE, 0,
                                  ui::Rect{0, 0, TAVRIN_WINDOW_WIDTH, TAVRIN_WINDOW_HEIGHT});
-        window->Manager().UpdateLayout();
+        window->UpdateLayout();
     }
     ~CWindowFixture() {
         if (!deleted) window->Destroy();
@@ -54,8 +43,8 @@ public:
     // date as before a paint.
     void Deliver(const ui::WindowMessage& message) {
         if (deleted) return;
-        window->Manager().UpdateLayout();
-        if (!window->PreTranslate(message)) window->HandleMessage(message);
+        window->UpdateLayout();
+        ui::DeliverMessage(*window, message);
     }
     void Click(ui::Point at) {
         Deliver(ui::WindowMessage::Pointer(ui::MessageKind::PointerMove, at));
@@ -63,7 +52,7 @@ public:
         Deliver(ui::WindowMessage::Pointer(ui::MessageKind::PointerUp, at));
     }
     void Click(const std::string& name) {
-        window->Manager().UpdateLayout();
+        window->UpdateLayout();
         ui::CControl* control = window->FindControl(name);
         ASSERT_NE(control, nullptr) << name;
         Click(CentreOf(*control));

@@ -14,10 +14,14 @@ fi
 cmake --build "$build" --parallel
 rm -f "$build"/tavrin_*.deb
 (cd "$build" && cpack -G DEB)
-deb=$(ls "$build"/tavrin_*.deb)
+deb=$(realpath "$build"/tavrin_*.deb)
 
 contents=$(dpkg-deb -c "$deb")
-for path in usr/bin/tavrin usr/bin/tavrin-cli usr/share/applications/tavrin.desktop \
+programs=(usr/bin/tavrin-cli)
+if grep -q '^build tavrin: phony' "$build/build.ninja"; then  # the window program is configured
+  programs+=(usr/bin/tavrin)
+fi
+for path in "${programs[@]}" usr/share/applications/tavrin.desktop \
             usr/share/icons/hicolor/16x16/apps/tavrin.png usr/share/icons/hicolor/32x32/apps/tavrin.png \
             usr/share/icons/hicolor/48x48/apps/tavrin.png usr/share/icons/hicolor/128x128/apps/tavrin.png; do
   if ! grep -q " \./$path\$" <<<"$contents"; then
@@ -31,7 +35,7 @@ dpkg-deb -x "$deb" "$work"
 desktop-file-validate "$work/usr/share/applications/tavrin.desktop"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
 # Resolves every dependency against what is installed and the package lists, installing nothing.
-apt-get install --simulate --no-install-recommends "./$deb" </dev/null >"$work/simulate.log" || {
+apt-get install --simulate --no-install-recommends "$deb" </dev/null >"$work/simulate.log" || {
   cat "$work/simulate.log" >&2
   exit 1
 }

@@ -18,10 +18,14 @@ int RunTavrin(ui::IWindowBackend& backend, const ui::CResourceRegistry& resource
     bool deleted = false;  // set by the window's destructor
     auto* window = new (std::nothrow) CTavrinCx(backend, resources, &deleted);
     if (window == nullptr) return TAVRIN_EXIT_CODE;
+    return RunWindow(backend, *window, deleted);
+}
+
+int RunWindow(ui::IWindowBackend& backend, CTavrinCx& window, const bool& deleted) {
     const ui::Rect rect{0, 0, TAVRIN_WINDOW_WIDTH, TAVRIN_WINDOW_HEIGHT};
-    if (window->Create(TAVRIN_WINDOW_TITLE, TAVRIN_WINDOW_STYLE, 0, rect)) {
-        window->CenterWindow();
-        window->ShowWindow(ui::ShowCommand::Show);
+    if (window.Create(TAVRIN_WINDOW_TITLE, TAVRIN_WINDOW_STYLE, 0, rect)) {
+        window.CenterWindow();
+        window.ShowWindow(ui::ShowCommand::Show);
         // The loop's own answer is the quit code, 0 from every way the window ends; a backend
         // that runs out of events (the headless one) answers otherwise, and the program's
         // answer stays 0.
@@ -31,10 +35,10 @@ int RunTavrin(ui::IWindowBackend& backend, const ui::CResourceRegistry& resource
     // runs its final-message step, which deletes it. A window whose native window was never
     // made is deleted here.
     if (!deleted) {
-        if (window->HasNativeWindow()) {
-            window->Destroy();
+        if (window.HasNativeWindow()) {
+            window.Destroy();
         } else {
-            delete window;
+            delete &window;
         }
     }
     return TAVRIN_EXIT_CODE;

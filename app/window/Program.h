@@ -12,4 +12,10 @@ namespace tavrin {
 // process with the toolkit's exit code.
 int RunTavrin(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources);
 
+class CTavrinCx;
+
+// RunTavrin from the window object on, for a window made on the heap by the caller (a measuring
+// subclass): `deleted` is the flag the window's destructor sets.
+int RunWindow(ui::IWindowBackend& backend, CTavrinCx& window, const bool& deleted);
+
 }  // namespace tavrin

@@ -1,0 +1,24 @@
+// The Qt backend as a program's entry sees it, without a Qt header: whether there is a screen,
+// the backend made from the program's arguments, and a call after every painted frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "toolkit/window/WindowBackend.h"
+
+namespace tavrin::ui {
+
+// Whether a screen can be opened (a Wayland or X display, or a platform named in
+// QT_QPA_PLATFORM); without one Qt would abort.
+bool CanReachScreen();
+
+// The Qt backend on the running application, or on one made from the arguments, which must
+// outlive it. Precondition: CanReachScreen().
+std::unique_ptr<IWindowBackend> MakeScreenBackend(int& argc, char** argv);
+
+// Called after each frame the backend's window painted (measurements). `backend` comes from
+// MakeScreenBackend.
+void SetFrameListener(IWindowBackend& backend, std::function<void()> listener);
+
+}  // namespace tavrin::ui

@@ -18,9 +18,9 @@ program="$build/bench/measure_window"
 
 # One run per line of output, "name value"; prints "name median min max" per name.
 summarise() {
-  awk '{ v[$1] = v[$1] " " $2 }
-       END { for (k in v) { n = split(v[k], a, " "); asort(a);
-             printf "  %-20s median %8s   min %8s   max %8s\n", k, a[int((n + 1) / 2)], a[1], a[n] } }' | sort
+  sort -k1,1 -k2,2g | awk '{ v[$1] = v[$1] " " $2 }
+    END { for (k in v) { n = split(v[k], a, " ");
+          printf "  %-20s median %9s   min %9s   max %9s\n", k, a[int((n + 1) / 2)], a[1], a[n] } }' | sort
 }
 
 measure() {  # label, then the environment of the runs

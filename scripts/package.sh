@@ -21,6 +21,9 @@ programs=(usr/bin/tavrin-cli)
 if grep -q '^build tavrin: phony' "$build/build.ninja"; then  # the window program is configured
   programs+=(usr/bin/tavrin)
 fi
+if grep -q '^build tavrin_browser: phony' "$build/build.ninja"; then  # the WebEngine module
+  programs+=(usr/lib/tavrin/libtavrin_browser.so)
+fi
 for path in "${programs[@]}" usr/share/applications/tavrin.desktop \
             usr/share/icons/hicolor/16x16/apps/tavrin.png usr/share/icons/hicolor/32x32/apps/tavrin.png \
             usr/share/icons/hicolor/48x48/apps/tavrin.png usr/share/icons/hicolor/128x128/apps/tavrin.png; do

@@ -71,7 +71,10 @@ TEST(QtBrowser, TheModuleLoadsAtTheFirstShowingAndThePageFollowsItsTab) {
 #endif
 
 TEST(QtBrowser, TheRichTextViewStandsInAndFailsWebAddresses) {
-    CQtShippedWindow shipped;  // browsers as the rich-text view
+    // Browsers as the rich-text view; a home page of its own, since the build may configure none.
+    QtWindowOptions options;
+    options.homePage = "https://help.invalid/home/help?type=tavrin";
+    CQtShippedWindow shipped(options);
     auto* browser = shipped.window.FindControlAs<CWebBrowser>("oneclick_browser");
     QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf("down_his"));
     ASSERT_TRUE(test::WaitFor([&] { return Seen(shipped, "loadfailed oneclick_browser"); }));

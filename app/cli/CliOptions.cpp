@@ -1,38 +1,9 @@
 #include "app/cli/CliOptions.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <string_view>
-
-#include "base/Utf.h"
-#include "place/PlaceLookup.h"
+#include <string>
 
 namespace tavrin {
 namespace {
-
-constexpr std::string_view CLI_NOW_FORMAT = "YYYY-MM-DD HH:MM:SS";
-
-// The decimal value of text[first, first + count), all ASCII digits, or -1.
-int32_t ReadDigits(const std::string& text, size_t first, size_t count) {
-    int32_t value = 0;
-    for (size_t i = first; i < first + count; ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') return -1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-bool SetNow(const std::string& value, CliOptions& options, std::string& error) {
-    options.now = ParseNowText(value);
-    if (!options.now) {
-        error = "--now expects a moment as \"" + std::string(CLI_NOW_FORMAT) + "\", got \"" +
-                value + "\"";
-        return false;
-    }
-    return true;
-}
 
 // Thread counts beyond this gain nothing for a line-by-line workload.
 constexpr unsigned CLI_MAX_JOBS = 256;
@@ -53,91 +24,23 @@ bool SetJobs(const std::string& value, CliOptions& options, std::string& error) 
     return true;
 }
 
-bool SetTerms(const std::string& value, CliOptions& options, std::string& error) {
-    const std::optional<TermSource> terms = TermSourceFromName(value);
-    if (!terms) {
-        error = "--terms expects \"formula\" or \"precise\", got \"" + value + "\"";
-        return false;
+// --jobs N or --jobs=N at argv[i], moving i past its value. Nothing when arg is not --jobs.
+std::optional<bool> ReadJobsOption(int argc, const char* const* argv, int& i, CliOptions& options,
+                                   std::string& error) {
+    std::string value;
+    switch (MatchValueOption("--jobs", argc, argv, i, value)) {
+        case ValueOptionMatch::OPTION_OTHER:
+            return std::nullopt;
+        case ValueOptionMatch::OPTION_MISSING:
+            error = "--jobs needs a number of threads";
+            return false;
+        case ValueOptionMatch::OPTION_VALUE:
+            break;
     }
-    options.query.terms = *terms;
-    return true;
-}
-
-bool SetPlace(const std::string& value, CliOptions& options, std::string& error) {
-    const std::u16string name = Utf8ToUtf16(value);
-    const PlaceLookupResult found = FindPlace(name);
-    if (found.status != PlaceLookupStatus::Found) {
-        error = "--place: " + Utf16ToUtf8(PlaceLookupMessage(name, found));
-        return false;
-    }
-    options.query.place = found.place;
-    return true;
-}
-
-// Decimal degrees east, west negative: "104.07", "-75.5", "+120".
-bool SetLongitude(const std::string& value, CliOptions& options, std::string& error) {
-    const char* first = value.data();
-    const char* last = first + value.size();
-    if (first != last && *first == '+' && first + 1 != last && first[1] != '-') ++first;
-    double degrees = 0.0;
-    const auto [end, status] = std::from_chars(first, last, degrees, std::chars_format::fixed);
-    if (value.empty() || status != std::errc() || end != last || !(degrees >= -180.0 && degrees <= 180.0)) {
-        error = "--longitude expects degrees east from -180 to 180 (west negative), got \"" + value + "\"";
-        return false;
-    }
-    options.query.longitude = degrees;
-    return true;
-}
-
-// The options that take a value, as "--name VALUE" or "--name=VALUE"; needing says what a
-// missing value should have been.
-struct ValueOption {
-    std::string_view name;
-    std::string needing;
-    bool (*set)(const std::string& value, CliOptions& options, std::string& error);
-};
-
-const ValueOption VALUE_OPTIONS[] = {
-    {"--now", "a moment as \"" + std::string(CLI_NOW_FORMAT) + "\"", SetNow},
-    {"--jobs", "a number of threads", SetJobs},
-    {"--terms", "\"formula\" or \"precise\"", SetTerms},
-    {"--place", "a place name such as 四川成都", SetPlace},
-    {"--longitude", "degrees east from -180 to 180", SetLongitude},
-};
-
-// Reads the value option at argv[i], moving i past its value. Nothing when arg is none of
-// them; false with error set when its value is missing or bad.
-std::optional<bool> ReadValueOption(const std::string& arg, int argc, const char* const* argv, int& i,
-                                    CliOptions& options, std::string& error) {
-    for (const ValueOption& option : VALUE_OPTIONS) {
-        if (arg == option.name) {
-            if (i + 1 >= argc) {
-                error = std::string(option.name) + " needs " + option.needing;
-                return false;
-            }
-            return option.set(argv[++i], options, error);
-        }
-        if (arg.size() > option.name.size() && arg.starts_with(option.name) && arg[option.name.size()] == '=')
-            return option.set(arg.substr(option.name.size() + 1), options, error);
-    }
-    return std::nullopt;
+    return SetJobs(value, options, error);
 }
 
 }  // namespace
-
-std::optional<DateTimeValue> ParseNowText(const std::string& text) {
-    if (text.size() != CLI_NOW_FORMAT.size()) return std::nullopt;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char layout = CLI_NOW_FORMAT[i];
-        const bool isField = layout >= 'A' && layout <= 'Z';
-        if (!isField && text[i] != layout) return std::nullopt;
-    }
-    const DateTimeValue now =
-        DateTimeFromFields(ReadDigits(text, 0, 4), ReadDigits(text, 5, 2), ReadDigits(text, 8, 2),
-                           ReadDigits(text, 11, 2), ReadDigits(text, 14, 2), ReadDigits(text, 17, 2));
-    if (!now.IsValid()) return std::nullopt;
-    return now;
-}
 
 bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error) {
     int i = 1;
@@ -154,12 +57,10 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             options.json = true;
         } else if (arg == "--crlf") {
             options.crlf = true;
-        } else if (arg == "--china-dst") {
-            options.query.chinaSummerTime = true;
-        } else if (arg == "--warnings") {
-            options.query.warnings = true;
-        } else if (const std::optional<bool> read = ReadValueOption(arg, argc, argv, i, options, error)) {
+        } else if (const std::optional<bool> read = ReadQueryOption(argc, argv, i, options.query, options.now, error)) {
             if (!*read) return false;
+        } else if (const std::optional<bool> jobs = ReadJobsOption(argc, argv, i, options, error)) {
+            if (!*jobs) return false;
         } else {
             error = "unknown option \"" + arg + "\" (try --help; use -- before a line that starts with -)";
             return false;
@@ -171,7 +72,7 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
 }
 
 const char* CliHelpText() {
-    return R"(用法: tavrin-cli [选项] [文字…]
+    static const std::string text = std::string(R"(用法: tavrin-cli [选项] [文字…]
 Usage: tavrin-cli [options] [WORDS...]
 
 按一行文字排出八字命盘。给出文字时, 各词以一个空格连成一行, 只查这一行;
@@ -184,12 +85,6 @@ In batch mode LF, CR LF and a lone CR each end a line; a line over 256 MiB is no
 gets a message of its own.
 
 选项 Options:
-  --now "YYYY-MM-DD HH:MM:SS"
-             以此时刻为当前时间 (两位年份与只有月日的行所用的年份, 干支查找的起始年份,
-             以及标出的当前大运)。默认为本机当地时间。
-             Use this moment as the current time: the year of two-digit years and of
-             month-day lines, the year the pillar search starts from, and the luck pillar
-             marked as current. Default: the computer's local time.
   --json     每行输出一个 JSON 对象 (JSON Lines), 含命盘的全部字段; --place、--longitude、
              --china-dst 加上 "correction" (校正的每一步), --warnings 加上 "warnings"。
              Print one JSON object per line (JSON Lines) with every field of the chart;
@@ -200,47 +95,7 @@ gets a message of its own.
   --jobs N   批量模式用 N 个线程 (默认每个处理器一个); 输出顺序不变。
              Batch mode runs on N threads (default: one per processor); the output
              keeps the order of the input.
-  --terms formula|precise
-             节气时刻的来源。formula (默认): 节气公式, 与天文年历相差可达 24 分钟;
-             precise: 由星历算出的节气表 (1900-2050), 与精确星历相差约 1 秒。出生在
-             节气前后几分钟内时, 两者的月柱 (立春时还有年柱) 与起运可能不同。
-             Where the solar term moments come from. formula (default): the closed
-             formula, up to 24 minutes off the almanac; precise: a table computed from
-             an ephemeris (1900-2050), within about a second of the true moment. For a
-             birth a few minutes from a jie term the two can give different month
-             pillars (at 立春 also year pillars) and a different start of luck.
-  --place 地名 NAME
-             出生地: 中国的省、市或县 (如 四川成都、成都市、辽宁朝阳)。日柱和时柱按当地真太阳时
-             排出 (平太阳时 = 北京时间 + (经度 - 120°) × 4 分钟, 再加当日均时差), 年柱、月柱和
-             起运仍按北京时间对照节气时刻; 报告在公历一行下写出真太阳时。有歧义的地名列出各处,
-             请加上省名或市名。中国大陆的地名同时按 --china-dst 读时间。
-             The birthplace: a province, city or county of China (四川成都, 成都市, 辽宁朝阳).
-             The day and hour pillars come from its true solar time (mean time = Beijing time
-             + (longitude - 120°) x 4 minutes, plus the day's equation of time); the year and
-             month pillars and the start of luck stay with Beijing time against the terms. The
-             report adds the true solar time under its 公历 line. An ambiguous name lists its
-             places: add the province or city. A place in mainland China implies --china-dst.
-  --longitude 经度 DEG
-             以此经度 (东经为正、西经为负, -180 至 180) 计算真太阳时; 与 --place 同用时代替该地
-             的经度。只给经度不隐含夏令时。
-             The longitude for the true solar time, degrees east (west negative), -180 to
-             180; with --place it stands in for the place's own. It implies no summer time.
-  --china-dst 按 1986-1991 年中国的夏令时读出生时间: 夏令时期间先减 1 小时 (报告写明
-             "夏令时：已减1小时"); 开始当天 2:00-2:59 不存在, 给出提示信息; 结束当天
-             1:00-1:59 出现两次, 按第一次 (夏令时) 排盘并给出提示。
-             Read the birth time as China's clocks of 1986-1991: inside summer time an hour
-             comes off before anything else (the report says so); the first day's 02:00-02:59
-             never existed (a message); the last day's 01:00-01:59 happened twice (charted as
-             the first, with a warning).
-  --warnings 在报告末尾加一行提示: 出生在节前后 3 分钟内 (给出两种年柱、月柱), 在时辰交界前后
-             3 分钟内 (两种时柱), 在 23 时至 24 时 (子时换日各派不同, 两种日柱), 在夏令时重复
-             的一小时, 或用节气公式而出生靠近节气 (建议 --terms precise)。
-             End the report with a line of warnings: a birth within 3 minutes of a jie term
-             (both year and month pillars), within 3 minutes of a double-hour boundary (both
-             hour pillars), between 23:00 and 24:00 (the schools of 子时 give two day
-             pillars), in summer time's repeated hour, or near a term on formula terms (try
-             --terms precise).
-  -h, --help 显示本说明。Show this help.
+)") + QueryOptionsHelpText() + R"(  -h, --help 显示本说明。Show this help.
   --         选项到此为止 (用于以 "-" 开头的行)。End of options (for a line starting with "-").
 
 退出状态 Exit status:
@@ -279,6 +134,7 @@ Birth dates from 1900-01-31 to 2050-12-31 are supported.
   tavrin-cli --now "2026-12-17 12:00:00" < lines.txt > charts.txt
   tavrin-cli -- "-张三- 1992年12月3日"
 )";
+    return text.c_str();
 }
 
 }  // namespace tavrin

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/QueryArguments.h"
 #include "app/QueryFlow.h"
 #include "chart/DateTime.h"
 
@@ -27,10 +28,6 @@ struct CliOptions {
 // malformed --now, --jobs, --terms or --longitude value or a --place that names no single
 // place, returns false with a one-line explanation in error.
 bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);
-
-// Reads exactly "YYYY-MM-DD HH:MM:SS" (ASCII digits) naming a real moment; anything else
-// gives nothing.
-std::optional<DateTimeValue> ParseNowText(const std::string& text);
 
 // The usage text, Chinese and English, with examples of the accepted line forms.
 const char* CliHelpText();

@@ -14,10 +14,11 @@ constexpr int TAVRIN_EXIT_CODE = 0;
 
 }  // namespace
 
-int RunTavrin(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources) {
+int RunTavrin(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources, const QueryOptions& query) {
     bool deleted = false;  // set by the window's destructor
     auto* window = new (std::nothrow) CTavrinCx(backend, resources, &deleted);
     if (window == nullptr) return TAVRIN_EXIT_CODE;
+    window->SetQueryOptions(query);
     return RunWindow(backend, *window, deleted);
 }
 

@@ -114,7 +114,7 @@ void CTavrinCx::ShowOwnHelp(ui::CWebBrowser& browser) {
 void CTavrinCx::RunQuery() {
     if (inputEdit == nullptr || resultEdit == nullptr) return;
     // The result is a value: the parser, its tokens and the chart ended inside the flow.
-    resultEdit->SetText(tavrin::RunQuery(inputEdit->Text()).text);
+    resultEdit->SetText(tavrin::RunQuery(inputEdit->Text(), queryOptions).text);
 }
 
 }  // namespace tavrin

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/QueryFlow.h"
 #include "toolkit/controls/Notify.h"
 #include "toolkit/window/WindowImplBase.h"
 
@@ -49,6 +50,10 @@ public:
     void OnLoadFailed(const ui::Notification& message) override;
     const ui::CNotifyMap& NotifyMap() const override { return notifyMap; }
 
+    // The options of every query from now on (the program's command line); the defaults
+    // until then.
+    void SetQueryOptions(const QueryOptions& options) { queryOptions = options; }
+
     // The text of "txtInput" through the query flow into "txtPlan"; nothing of the query is
     // kept. Does nothing when either box is missing from the skin.
     void RunQuery();
@@ -69,6 +74,7 @@ private:
     ui::CRichEdit* resultEdit = nullptr;
     ui::CWebBrowser* helpBrowser = nullptr;
     ui::CNotifyMap notifyMap;
+    QueryOptions queryOptions;
     bool quitPosted = false;
     bool ownHelpShown = false;
     bool* deletedFlag;

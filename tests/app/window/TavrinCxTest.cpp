@@ -8,6 +8,7 @@
 
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
+#include "place/PlaceLookup.h"
 #include "tests/app/window/WindowTestSupport.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Container.h"
@@ -92,6 +93,42 @@ TEST_F(TavrinCxTest, EverySearchStartsAfresh) {
         SCOPED_TRACE(row.note);
         Search(row.line);
         EXPECT_EQ(Result(), row.expected);
+    }
+}
+
+// The command line's options reach every search: the term source, the birthplace's true solar
+// time and summer time. The expected lines are those the almanac and the place table give.
+TEST_F(TavrinCxTest, TheProgramsQueryOptionsHoldForEverySearch) {
+    QueryOptions precise;
+    precise.terms = TermSource::TERMS_PRECISE;
+    QueryOptions chengdu;
+    chengdu.place = FindPlace(u"四川成都").place;
+    QueryOptions summerTime;
+    summerTime.chinaSummerTime = true;
+    struct Row {
+        QueryOptions options;
+        const char16_t* line;
+        std::u16string expected;  // a line of the result, line end included
+        const char* note;
+    } rows[] = {
+        {{}, u"2000年2月4日20点39分", u"乾造　庚　戊　壬　庚　　（午未空）\r\n",
+         "the formula's 立春 at 20:35: already 庚辰"},
+        {precise, u"2000年2月4日20点39分", u"乾造　己　丁　壬　庚　　（午未空）\r\n",
+         "the ephemeris's 立春 at 20:40: still 己卯"},
+        {precise, u"2000年2月4日20点39分", u"小寒：2000-01-06 09:00　立春：2000-02-04 20:40　\r\n",
+         "the terms of the table"},
+        {chengdu, u"张三 男 1992年12月3日19点", u"真太阳时：1992年12月3日18时06分（四川成都，东经104.12°）\r\n",
+         "Chengdu's true solar time"},
+        {summerTime, u"1988年4月17日2点30分",
+         u"1988年4月17日2时至3时不存在(夏令时开始,时钟由2时拨到3时),请核对出生时间!",
+         "summer time's skipped hour"},
+        {{}, u"1988年4月17日2点30分", u"公历：1988年4月17日2时30分\r\n", "without summer time: a chart"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        window.SetQueryOptions(row.options);
+        Search(row.line);
+        EXPECT_NE(Result().find(row.expected), std::u16string::npos) << Utf16ToUtf8(Result());
     }
 }
 

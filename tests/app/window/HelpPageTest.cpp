@@ -34,6 +34,19 @@ TEST(HelpPage, IsOneUtf8DocumentNamingBothMessages) {
     }
 }
 
+// The program's options each have their paragraph, and the lines they add to the report are
+// quoted as the report writes them.
+TEST(HelpPage, ExplainsTheProgramsOptions) {
+    const std::string page = HelpPage();
+    for (const char* text : {"<code>--terms precise</code>", "<code>--place 地名</code>", "<code>--longitude 经度</code>",
+                             "<code>--china-dst</code>", "<code>--warnings</code>", "<code>tavrin --help</code>",
+                             "“真太阳时：1992年12月3日18时06分（四川成都，东经104.12°）”", "“夏令时：已减1小时”",
+                             "“提示：”"}) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(page.find(text), std::string::npos);
+    }
+}
+
 // The page writes "今年是2024年时" for its two-digit years; its examples are read in June 2024.
 TEST(HelpPage, EveryExampleGivesTheChartThePageSays) {
     const CScopedClock clock(DateTimeFromFields(2024, 6, 1, 12, 0, 0));

@@ -1,0 +1,183 @@
+// The shipped program `tavrin` on Qt's offscreen screen, driven from inside by the robot of
+// the Qt backend's tests (preloaded): the search with the skin's text on a fixed clock, the
+// messages, the tabs with the own help page, the program's options, and the ways it ends.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/app/window/ProgramRunner.h"
+#include "tests/app/window/WindowTestSupport.h"
+
+namespace tavrin {
+namespace {
+
+using test::ProgramEnvironment;
+using test::ProgramRun;
+using test::RunProgram;
+
+// WebEngine's first page, under the sanitizers too.
+constexpr int RUN_TIMEOUT_MS = 240000;
+constexpr char FIXED_NOW[] = "2026-12-17 12:00:00";
+
+// The report of 张三 男 1992年12月3日19点 on 2026-12-17 as the result box holds it, its line
+// ends written as the robot writes them.
+const std::string EXAMPLE_REPORT =
+    "公历：1992年12月3日19时\\n农历：壬申年十一初十\\n\\n乾造　壬　辛　癸　壬　　（寅卯空）\\n"
+    "　　　申　亥　丑　戌　　青禾" TAVRIN_CREDIT_URL "\\n\\n立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\\n"
+    "1年1月19日上运\\n\\n年龄：　 1　11　21　 [31] 　41　51　61　71　\\n"
+    "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\\n　　　　子　丑　寅　［卯］　辰　巳　午　未　\\n\\n";
+const std::string NO_DATE = "输入日期格式不合法,请重新输入!";
+const std::string OUT_OF_RANGE = "日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!";
+
+// "X Y" of the centre of a control of the skin, as the program lays it out at 500 x 400.
+std::string At(const char* name) {
+    static test::CWindowFixture fixture;
+    const ui::Point centre = test::CentreOf(*fixture.window->FindControl(name));
+    return std::to_string(centre.x) + " " + std::to_string(centre.y);
+}
+
+// The sanitizer build: the robot comes before the runtime in the preload order, and the
+// browser's engine needs the allowance the Qt backend's browser tests give it.
+std::string SanitizerOptions() {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (inherited != nullptr ? std::string(inherited) + ":" : "") +
+           "verify_asan_link_order=0:new_delete_type_mismatch=0";
+}
+
+struct ScreenRun {
+    ProgramRun run;
+    std::vector<std::string> texts;  // each "text" the robot read: "CLASS TEXT"
+};
+
+// Runs tavrin with `args` offscreen, the robot running `script`.
+ScreenRun RunOnScreen(const std::vector<std::string>& args, const std::vector<std::string>& script) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("tavrin-robot-" + std::to_string(getpid()) + ".txt");
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (const std::string& line : script) out << line << '\n';
+    }
+    ProgramEnvironment environment;
+    environment.set = {"QT_QPA_PLATFORM=offscreen", std::string("LD_PRELOAD=") + TAVRIN_QT_ROBOT_PATH,
+                       "TAVRIN_ROBOT_SCRIPT=" + file.string(), SanitizerOptions()};
+    ScreenRun screen;
+    screen.run = RunProgram(TAVRIN_WINDOW_PATH, args, environment, RUN_TIMEOUT_MS);
+    std::filesystem::remove(file);
+    size_t start = 0;
+    for (size_t end; (end = screen.run.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = screen.run.out.substr(start, end - start);
+        if (line.rfind("text ", 0) != 0) continue;
+        // "text X Y CLASS TEXT"
+        const size_t y = line.find(' ', 5);
+        screen.texts.push_back(y == std::string::npos ? line : line.substr(line.find(' ', y + 1) + 1));
+    }
+    return screen;
+}
+
+const std::string RESULT_BOX = "QTextEdit ";  // the result box's editor, then its text
+
+TEST(TavrinOnScreen, SearchWithTheSkinsTextOnAFixedClockThenTheCloseButton) {
+    const ScreenRun screen = RunOnScreen({"--now", FIXED_NOW}, {
+        "text " + At("txtPlan"),
+        "click " + At("btnSearch"),
+        "settle 100",
+        "text " + At("txtPlan"),
+        "click " + At("closebtn"),
+    });
+    EXPECT_EQ(screen.run.exitCode, 0) << screen.run.err;
+    EXPECT_EQ(screen.texts, (std::vector<std::string>{RESULT_BOX, RESULT_BOX + EXAMPLE_REPORT}));
+}
+
+TEST(TavrinOnScreen, MessagesReplaceTheResultAndEnterDoesNotSearch) {
+    const ScreenRun screen = RunOnScreen({"--now", FIXED_NOW}, {
+        "click " + At("btnSearch"),
+        "click " + At("txtInput"),
+        "type 张三 男",
+        "key Return",
+        "settle 100",
+        "text " + At("txtPlan"),  // Enter searched nothing: still the report
+        "click " + At("btnSearch"),
+        "settle 100",
+        "text " + At("txtPlan"),
+        "click " + At("txtInput"),
+        "type 2051年1月1日",
+        "click " + At("btnSearch"),
+        "settle 100",
+        "text " + At("txtPlan"),
+        "click " + At("txtInput"),
+        "key Escape",
+    });
+    EXPECT_EQ(screen.run.exitCode, 0) << "Escape ends the program as the close button does\n" << screen.run.err;
+    EXPECT_EQ(screen.texts, (std::vector<std::string>{RESULT_BOX + EXAMPLE_REPORT, RESULT_BOX + NO_DATE,
+                                                      RESULT_BOX + OUT_OF_RANGE}));
+}
+
+TEST(TavrinOnScreen, TheHelpTabShowsTheOwnPageAndTheReportWaitsOnItsTab) {
+    const ScreenRun screen = RunOnScreen({"--now", FIXED_NOW}, {
+        "click " + At("btnSearch"),
+        "click " + At("down_his"),
+        // The browser's page lies where the result page does (a hidden page has no layout).
+        "wait-text " + At("txtPlan") + " 120000 使用帮助",
+        "click " + At("down_list"),
+        "settle 100",
+        "text " + At("txtPlan"),
+        "close",
+    });
+    EXPECT_EQ(screen.run.exitCode, 0) << "the desktop's close ends the program\n" << screen.run.err;
+    ASSERT_EQ(screen.texts.size(), 2u) << screen.run.out;
+    // The page's title in a web view, its text in the plain view of a build without one.
+    EXPECT_NE(screen.texts[0].find("八字排盘 使用帮助"), std::string::npos) << screen.texts[0];
+    EXPECT_EQ(screen.texts[1], RESULT_BOX + EXAMPLE_REPORT) << "the last report is still there";
+}
+
+TEST(TavrinOnScreen, TheCommandLinesOptionsHoldForTheSearch) {
+    const ScreenRun screen = RunOnScreen({"--terms", "precise", "--place", "四川成都", "--warnings"}, {
+        "click " + At("txtInput"),
+        "type 2000年2月4日20点39分",
+        "click " + At("btnSearch"),
+        "settle 100",
+        "text " + At("txtPlan"),
+        "click " + At("closebtn"),
+    });
+    EXPECT_EQ(screen.run.exitCode, 0) << screen.run.err;
+    ASSERT_EQ(screen.texts.size(), 1u) << screen.run.out;
+    // The ephemeris's 立春 at 20:40 keeps 己卯; Chengdu's solar time is an hour behind.
+    for (const char* line : {"真太阳时：2000年2月4日19时", "乾造　己　丁　壬　", "立春：2000-02-04 20:40"}) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(screen.texts[0].find(line), std::string::npos) << screen.texts[0];
+    }
+}
+
+TEST(TavrinProgram, HelpBadOptionsAndNoDisplay) {
+    const struct Row {
+        std::vector<std::string> args;
+        ProgramEnvironment environment;
+        int exitCode;
+        std::string outStart;
+        std::string err;
+        const char* note;
+    } rows[] = {
+        {{"--help"}, {}, 0, "用法: tavrin [选项]\nUsage: tavrin [options]\n", "", "usage on standard output"},
+        {{"--terms", "exact"}, {}, 2, "", "tavrin: --terms expects \"formula\" or \"precise\", got \"exact\"\n",
+         "a bad value"},
+        {{"--json"}, {}, 2, "", "tavrin: unknown option \"--json\" (try --help)\n", "an unknown option"},
+        {{}, {{}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}}, 0, "",
+         "tavrin: no display (DISPLAY or WAYLAND_DISPLAY); tavrin-cli works without one\n",
+         "no screen: no window, and no crash"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const ProgramRun run = RunProgram(TAVRIN_WINDOW_PATH, row.args, row.environment, RUN_TIMEOUT_MS);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.out.rfind(row.outStart, 0), 0u) << run.out;
+        EXPECT_EQ(run.err, row.err);
+    }
+}
+
+}  // namespace
+}  // namespace tavrin

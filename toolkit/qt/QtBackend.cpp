@@ -91,6 +91,10 @@ CQtBackend::~CQtBackend() {
     timers.clear();
     parts.reset();
     delete window.data();
+    // A window destroyed after the loop ended (the program's close button ends the loop first)
+    // left its widgets, the browser's engine among them, to be deleted from a loop that will
+    // not run again: they go now, while the application still exists.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void CQtBackend::SetFrameListener(std::function<void()> listener) { frameListener = std::move(listener); }

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Runs the window program tavrin on a virtual X display with the openbox window manager and
+# drives it with xdotool as a person would: type a birth line (Chinese through the keyboard),
+# search, read the chart, select and copy it, switch to the help tab and back, maximise,
+# restore, minimise and bring it back, close it with the close button; then a second run
+# with options, ended by the desktop's close (Alt+F4). Each step is checked; the screenshots
+# are saved to look at.
+# Usage: scripts/xvfb-window.sh [output-dir]   (default build/xvfb-window)
+#   DOCS=1 also copies the screenshot with the chart to docs/tavrin-window.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD:-build}
+out=${1:-$build/xvfb-window}
+
+bash scripts/setup-deps.sh xvfb xdotool openbox x11-utils xclip imagemagick >&2
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+fi
+cmake --build "$build" --target tavrin tavrin-cli --parallel >&2
+tavrin="$build/app/window/tavrin"
+cli="$build/app/cli/tavrin-cli"
+mkdir -p "$out"
+rm -f "$out"/*.png
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+display=""
+for n in $(seq 100 139); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY="$display"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+failures=0
+check() {  # check NOTE CONDITION...
+  local note=$1
+  shift
+  if "$@"; then echo "ok    $note"; else echo "FAIL  $note"; failures=$((failures + 1)); fi
+}
+settle() { sleep "${1:-0.4}"; }
+geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
+at() { echo $((X + $1)) $((Y + $2)); }  # a window point to a screen point
+click() { xdotool mousemove $(at "$1" "$2") click 1; settle; }
+shot() {  # shot NAME: the window's area of the screen
+  geometry
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"
+}
+# The mean brightness (0..1) of a rectangle W x H at (x, y) of screenshot NAME.
+mean() { convert "$out/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace gray -format "%[fx:mean]" info:; }
+darker() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b - 0.02) }'; }
+wm_state() { xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p'; }
+# The controls of the skin, from the window's right edge where the title bar puts them.
+close_x() { echo $((WIDTH - 26)); }
+min_x() { echo $((WIDTH - 59)); }
+max_x() { echo $((WIDTH - 86)); }
+
+now="2026-12-17 12:00:00"
+line="张三 男 1992年12月3日19点"
+"$tavrin" --now "$now" 2>"$out/tavrin.log" &
+program=$!
+pids+=("$program")
+window=$(xdotool search --sync --onlyvisible --name "八字排盘-青禾" | head -1)
+settle 0.6
+geometry
+check "the window opens at 500 x 400" test "$WIDTH" -eq 500 -a "$HEIGHT" -eq 400
+check "centred on the screen" test "$X" -eq 390 -a "$Y" -eq 200
+shot 01-start
+
+# Type a line: the press selects the whole text, typing replaces it. xdotool types each
+# Chinese character on a spare key code, slowly enough for the window to follow.
+click 200 40
+xdotool key ctrl+a
+xdotool type --delay 120 "$line"
+settle
+xdotool key Return
+settle
+shot 02-typed
+check "Enter does not search (the result box stays empty)" \
+  test "$(mean 02-typed 10 90 300 200)" = "$(mean 01-start 10 90 300 200)"
+click 481 38
+shot 03-chart
+check "the search painted the chart" darker "$(mean 03-chart 10 90 300 200)" "$(mean 01-start 10 90 300 200)"
+
+# Select the chart and copy it: the clipboard holds the report tavrin-cli gives for the line.
+click 250 300
+xdotool key ctrl+a ctrl+c
+settle
+xclip -o -selection clipboard >"$out/copied.txt" 2>/dev/null || true
+"$cli" --now "$now" "$line" >"$out/expected.txt"
+check "the copied chart is the report, byte for byte" cmp -s "$out/copied.txt" "$out/expected.txt"
+shot 03-selected
+
+# The help tab shows the program's own page; back on the result tab the chart is still there.
+click 185 67
+settle 2
+shot 04-help
+check "the help page shows (ink where the result page was empty)" \
+  darker "$(mean 04-help 10 90 480 270)" "$(mean 01-start 10 90 480 270)"
+click 65 67
+settle
+shot 05-back
+check "back on the result tab, the same chart, still selected" \
+  test "$(mean 05-back 10 90 300 200)" = "$(mean 03-selected 10 90 300 200)"
+
+# Maximise, restore and minimise by the title bar's buttons.
+geometry
+normal="$X,$Y,$WIDTH,$HEIGHT"
+click "$(max_x)" 10
+settle 0.6
+geometry
+check "maximised to the work area" test "$WIDTH" -eq 1280 -a "$HEIGHT" -eq 800
+shot 06-maximised
+click $((WIDTH - 85)) 10
+settle 0.6
+geometry
+check "restored to where it was ($normal, got $X,$Y,$WIDTH,$HEIGHT)" test "$X,$Y,$WIDTH,$HEIGHT" = "$normal"
+shot 07-restored
+click "$(min_x)" 10
+settle 0.6
+check "minimised (got $(wm_state))" test "$(wm_state)" = "Iconic"
+xdotool windowactivate "$window" 2>/dev/null || xdotool windowmap "$window"
+settle 0.6
+check "back from the task bar (got $(wm_state))" test "$(wm_state)" = "Normal"
+shot 08-back-from-minimised
+
+# The close button ends the program with 0.
+geometry
+click "$(close_x)" 10
+status=0
+wait "$program" || status=$?
+check "the close button ends the program with exit code 0" test "$status" -eq 0
+
+# A second run with options: the birthplace's true solar time line; Alt+F4 ends it with 0.
+"$tavrin" --now "$now" --place 四川成都 2>>"$out/tavrin.log" &
+program=$!
+pids+=("$program")
+window=$(xdotool search --sync --onlyvisible --name "八字排盘-青禾" | head -1)
+settle 0.6
+geometry
+click 481 38
+click 250 300
+xdotool key ctrl+a ctrl+c
+settle
+check "--place: the copied chart has the true solar time line" \
+  grep -q "真太阳时：1992年12月3日18时06分（四川成都，东经104.12°）" <(xclip -o -selection clipboard 2>/dev/null)
+shot 09-place
+xdotool key alt+F4  # openbox's close of the focused window
+status=0
+wait "$program" || status=$?
+check "the desktop's close ends the program with exit code 0" test "$status" -eq 0
+
+if [ "${DOCS:-}" = 1 ]; then cp "$out/03-chart.png" docs/tavrin-window.png; fi
+echo "screenshots in $out"
+[ "$failures" -eq 0 ]

@@ -1,12 +1,15 @@
 // measure_window: the window program as `tavrin` runs it (the same window, skin and backend),
 // measuring itself on the screen it is given. scripts/measure-window.sh runs it offscreen and
 // under Xvfb and prints what it reports:
-//   first_frame_ms      process start (the launcher's clock reading, argv[1]) to the first
-//                       painted frame
-//   search_to_frame_ms  the search button's press and release handed to the loop, to the end
-//                       of the frame that paints the report
-//   vmhwm_before_kb     peak resident memory before the help tab is first selected
-//   vmhwm_after_kb      the same, two seconds after it was selected (the help page shown)
+//   first_frame_ms        process start (the launcher's clock reading, argv[1]) to the first
+//                         painted frame
+//   search_to_frame_ms    half a second later (the window has settled, as it has before a
+//                         person can click), the search button's press and release handed to
+//                         the loop, to the end of the frame that paints the report: the window
+//                         and the result box's editor have drawn it
+//   search_again_ms       the same for a second search, of another line
+//   vmhwm_before_kb       peak resident memory before the help tab is first selected
+//   vmhwm_after_kb        the same, two seconds after it was selected (the help page shown)
 // Usage: measure_window LAUNCH_NS   (LAUNCH_NS: `date +%s%N` just before the start)
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +27,15 @@ namespace {
 
 using namespace tavrin;
 
-constexpr int HELP_SETTLE_TIMER = 7001;      // our own timer id, far from the toolkit's
+// Our own timer ids, far from the toolkit's.
+constexpr int SETTLE_TIMER = 7001;
+constexpr int HELP_SETTLE_TIMER = 7002;
+// A message posted from the frame that shows the report: it arrives once the whole frame,
+// the editor's part included, is drawn.
+constexpr int FRAME_DONE_MESSAGE = 7003;
+constexpr int SETTLE_MILLISECONDS = 500;
 constexpr int HELP_SETTLE_MILLISECONDS = 2000;
+constexpr char16_t SECOND_LINE[] = u"李四 女 1990年5月1日8点";
 
 long long RealtimeNanoseconds() {
     timespec now{};
@@ -45,51 +55,74 @@ long PeakResidentKb() {
 
 double Milliseconds(long long fromNs, long long toNs) { return static_cast<double>(toNs - fromNs) / 1e6; }
 
-// CTavrinCx that drives itself through one search and the help tab, frame by frame.
+// CTavrinCx that drives itself through two searches and the help tab, frame by frame.
 class CMeasuredWindow final : public CTavrinCx {
 public:
     CMeasuredWindow(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources, bool* deleted,
                     long long launchNs)
         : CTavrinCx(backend, resources, deleted), backend(backend), launchNs(launchNs) {}
 
-    // After every painted frame.
+    // After every painted frame of the window itself (its editors draw right after it).
     void OnFrame() {
-        const long long now = RealtimeNanoseconds();
-        switch (step) {
-            case Step::FirstFrame:
-                std::printf("first_frame_ms %.1f\n", Milliseconds(launchNs, now));
-                step = Step::Searching;
-                searchPostedNs = RealtimeNanoseconds();
-                Click("btnSearch");
-                return;
-            case Step::Searching: {
-                auto* result = FindControlAs<ui::CRichEdit>("txtPlan");
-                if (result == nullptr || result->Text().empty()) return;
-                std::printf("search_to_frame_ms %.2f\n", Milliseconds(searchPostedNs, now));
-                std::printf("vmhwm_before_kb %ld\n", PeakResidentKb());
-                step = Step::Help;
-                Click("down_his");
-                backend.StartTimer(HELP_SETTLE_TIMER, HELP_SETTLE_MILLISECONDS);
-                return;
-            }
-            case Step::Help:
-                return;
+        if (step == Step::FirstFrame) {
+            std::printf("first_frame_ms %.1f\n", Milliseconds(launchNs, RealtimeNanoseconds()));
+            step = Step::Settling;
+            backend.StartTimer(SETTLE_TIMER, SETTLE_MILLISECONDS);
+            return;
         }
+        if (step != Step::Searching && step != Step::SearchingAgain) return;
+        if (Result() == resultBefore) return;  // not the report's frame yet
+        resultBefore = Result();
+        ui::WindowMessage done = ui::WindowMessage::Of(ui::MessageKind::Timer);
+        done.timerId = FRAME_DONE_MESSAGE;
+        backend.PostWindowMessage(done);
     }
 
     void HandleMessage(const ui::WindowMessage& message) override {
-        if (message.kind == ui::MessageKind::Timer && message.timerId == HELP_SETTLE_TIMER) {
-            backend.StopTimer(HELP_SETTLE_TIMER);
-            std::printf("vmhwm_after_kb %ld\n", PeakResidentKb());
-            std::fflush(stdout);
-            Close();
-            return;
+        if (message.kind != ui::MessageKind::Timer) return CTavrinCx::HandleMessage(message);
+        switch (message.timerId) {
+            case SETTLE_TIMER:
+                backend.StopTimer(SETTLE_TIMER);
+                Search(Step::Searching);
+                return;
+            case FRAME_DONE_MESSAGE:
+                return OnReportDrawn();
+            case HELP_SETTLE_TIMER:
+                backend.StopTimer(HELP_SETTLE_TIMER);
+                std::printf("vmhwm_after_kb %ld\n", PeakResidentKb());
+                std::fflush(stdout);
+                Close();
+                return;
+            default:
+                CTavrinCx::HandleMessage(message);
         }
-        CTavrinCx::HandleMessage(message);
     }
 
 private:
-    enum class Step { FirstFrame, Searching, Help };
+    enum class Step { FirstFrame, Settling, Searching, SearchingAgain, Help };
+
+    const std::u16string& Result() { return FindControlAs<ui::CRichEdit>("txtPlan")->Text(); }
+
+    void Search(Step next) {
+        step = next;
+        searchPostedNs = RealtimeNanoseconds();
+        Click("btnSearch");
+    }
+
+    void OnReportDrawn() {
+        const double ms = Milliseconds(searchPostedNs, RealtimeNanoseconds());
+        if (step == Step::Searching) {
+            std::printf("search_to_frame_ms %.2f\n", ms);
+            FindControlAs<ui::CEdit>("txtInput")->SetText(SECOND_LINE);
+            Search(Step::SearchingAgain);
+            return;
+        }
+        std::printf("search_again_ms %.2f\n", ms);
+        std::printf("vmhwm_before_kb %ld\n", PeakResidentKb());
+        step = Step::Help;
+        Click("down_his");
+        backend.StartTimer(HELP_SETTLE_TIMER, HELP_SETTLE_MILLISECONDS);
+    }
 
     // A press and release at the centre of the named control, through the loop.
     void Click(const char* name) {
@@ -106,6 +139,7 @@ private:
     ui::IWindowBackend& backend;
     long long launchNs;
     long long searchPostedNs = 0;
+    std::u16string resultBefore;
     Step step = Step::FirstFrame;
 };
 
@@ -117,7 +151,8 @@ int main(int argc, char** argv) {
         std::fputs("measure_window: no screen (set DISPLAY or QT_QPA_PLATFORM)\n", stderr);
         return 2;
     }
-    const std::unique_ptr<ui::IWindowBackend> backend = ui::MakeScreenBackend(argc, argv);
+    int backendArgc = 1;
+    const std::unique_ptr<ui::IWindowBackend> backend = ui::MakeScreenBackend(backendArgc, argv);
     const ui::CResourceRegistry resources(skin::ProgramResources());
     bool deleted = false;
     auto* window = new CMeasuredWindow(*backend, resources, &deleted, launchNs);

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Measures the window program on a screen, offscreen (QT_QPA_PLATFORM=offscreen) and under Xvfb
-# with openbox, RUNS times each (default 7), and prints the median of every figure:
+# with openbox, RUNS times each (default 9), and prints the median, least and most of each:
 #   first_frame_ms      process start to the first painted frame
-#   search_to_frame_ms  a click on the search button to the frame that paints the report
+#   search_to_frame_ms  a click on the search button, half a second after the start, to the end
+#                       of the frame that paints the report (the window and its result box)
+#   search_again_ms     the same for a second search, of another line
 #   vmhwm_before_kb     peak resident memory before the help tab opens
 #   vmhwm_after_kb      the same after the help tab has shown its page
 # build/bench/measure_window is the same window, skin and backend as tavrin (see its header).
-# Usage: scripts/measure-window.sh [build-dir]
+# Usage: scripts/measure-window.sh [build-dir]   (RUNS=n; CPU=n pins every run to core n)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-runs=${RUNS:-7}
+runs=${RUNS:-9}
+pin=()
+if [ -n "${CPU:-}" ]; then pin=(taskset -c "$CPU"); fi
 
 scripts/setup-deps.sh xvfb x11-utils openbox >&2
 cmake --build "$build" --target measure_window tavrin --parallel >/dev/null
@@ -28,17 +32,21 @@ measure() {  # label, then the environment of the runs
   shift
   echo "$label ($runs runs):"
   for _ in $(seq "$runs"); do
-    env "$@" "$program" "$(date +%s%N)" 2>/dev/null
+    "${pin[@]}" env "$@" "$program" "$(date +%s%N)" 2>/dev/null
   done | summarise
 }
 
 measure "offscreen" QT_QPA_PLATFORM=offscreen
 
-display=:$((90 + RANDOM % 9))
+display=""
+for n in $(seq 140 199); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
 wm=
+trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!

@@ -8,13 +8,14 @@
 #     (lines/s at least 0.75 / RunQuery's time a line);
 #   - a JSON record costs at most twice a text record;
 #   - N threads chart at least 0.8 x N times the lines of one, up to 8.
-# Builds build/app/cli/tavrin-cli and build/bench/bench_cli first unless CLI and BENCH are set.
+# Sets up what the command line needs and builds build/app/cli/tavrin-cli and
+# build/bench/bench_cli first unless CLI and BENCH are set (a new build/ goes without the window).
 # The one-thread runs and the RunQuery benchmark share one processor (CORE, default 2).
 # Options after the two numbers go to every run of tavrin-cli; --terms also to the benchmark.
 # Usage: scripts/bench-cli.sh [line-count [rounds [tavrin-cli options...]]]
 #   (default 200000 lines, 5 rounds), e.g. scripts/bench-cli.sh 200000 5 --terms precise
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 count=${1:-200000}
 rounds=${2:-5}
 shift 2 2>/dev/null || shift $#
@@ -28,17 +29,17 @@ for ((k = 0; k < ${#options[@]}; ++k)); do
   esac
 done
 
-cli=${CLI:-build/app/cli/tavrin-cli}
-bench=${BENCH:-build/bench/bench_cli}
 if [ -z "${CLI:-}" ] || [ -z "${BENCH:-}" ]; then
-  if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BUILD_QT=OFF >/dev/null
-  fi
-  cmake --build build --target tavrin-cli bench_cli --parallel >/dev/null
+  scripts/setup-deps.sh --cli >&2
+  settings=()
+  if [ ! -f build/CMakeCache.txt ]; then settings=(-DTAVRIN_BUILD_QT=OFF); fi
+  configure build ${settings[@]+"${settings[@]}"}
+  build build tavrin-cli bench_cli
 fi
+cli=${CLI:-$(target_file build tavrin-cli)}
+bench=${BENCH:-$(target_file build bench_cli)}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+scratch_dir work
 
 # Deterministic variety: dates over the whole table, both genders, hours and minutes, and
 # every form of the accepted-forms list in turn.

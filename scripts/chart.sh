@@ -7,18 +7,16 @@
 #     (scripts/chart.sh --help).
 # Usage: scripts/chart.sh [tavrin-cli options] [WORDS...]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 
 scripts/setup-deps.sh >&2
-if ! grep -qs '^TAVRIN_BUILD_QT:BOOL=ON$' build/CMakeCache.txt; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BUILD_QT=ON >&2
-fi
-cmake --build build --target tavrin-cli tavrin --parallel >&2
+configure build -DTAVRIN_BUILD_QT=ON
+build build tavrin-cli tavrin
 
 if [ $# -eq 0 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
-  exec build/app/window/tavrin
+  exec "$(target_file build tavrin)"
 fi
 if [ $# -eq 0 ]; then
   set -- 张三 男 1992年12月3日19点
 fi
-exec build/app/cli/tavrin-cli "$@"
+exec "$(target_file build tavrin-cli)" "$@"

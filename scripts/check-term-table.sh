@@ -3,7 +3,7 @@
 # fails when any entry differs from the committed chart/SolarTermTable.inc by more than 1 ms.
 # Installs what the generator needs on Debian 12 (ERFA, Skyfield with its IERS data, NumPy).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 
 scripts/setup-deps.sh liberfa-dev python3-skyfield python3-numpy
 # The system's interpreter: the Debian packages above are installed for it.

@@ -6,7 +6,7 @@
 # New inputs go to a scratch corpus per target; the seed corpora in fuzz/ are only read. A
 # finding is written to build-fuzz/ (crash-*, leak-*, timeout-*) and fails the script.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 seconds="${1:-60}"
 
 # llvm-14 brings /usr/bin/llvm-symbolizer-14, where Debian's clang runtime looks for its symbolizer:
@@ -14,10 +14,10 @@ seconds="${1:-60}"
 bash scripts/setup-deps.sh clang libclang-rt-14-dev llvm-14
 
 build=build-fuzz
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+configure "$build" -DCMAKE_C_COMPILER="$(command -v clang)" -DCMAKE_CXX_COMPILER="$(command -v clang++)" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRIN_BUILD_FUZZERS=ON -DTAVRIN_BUILD_TESTS=OFF \
-  -DTAVRIN_BUILD_BENCHMARKS=OFF -DTAVRIN_BUILD_QT=OFF -DTAVRIN_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target fuzz_birth_input fuzz_cli_path
+  -DTAVRIN_BUILD_BENCHMARKS=OFF -DTAVRIN_BUILD_QT=OFF -DTAVRIN_SANITIZE=OFF
+build "$build" fuzz_birth_input fuzz_cli_path
 
 # target, seed corpus, dictionary, longest input: a 16 KB line is far beyond a typed one, and
 # the timeout catches anything worse than linear.

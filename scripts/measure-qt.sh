@@ -8,26 +8,18 @@
 # VmHWM before the browser at most 45 MB, help page loaded within 300 ms.
 # Usage: scripts/measure-qt.sh [runs]   (default 20; CPU=n pins every run to core n)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 runs=${1:-20}
 build=${BUILD:-build}
 
 bash scripts/setup-deps.sh xvfb >&2
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-fi
-cmake --build "$build" --target tavrin-qt-demo --parallel >&2
-demo="$build/toolkit/qt/demo/tavrin-qt-demo"
+configure "$build" -DTAVRIN_BUILD_QT=ON
+build "$build" tavrin-qt-demo
+demo=$(target_file "$build" tavrin-qt-demo)
 pin=()
 if [ -n "${CPU:-}" ]; then pin=(taskset -c "$CPU"); fi
 
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+scratch_dir work
 
 # One run: the time from just before the program starts to its first frame, in ms, and the
 # program's own report lines.
@@ -51,17 +43,7 @@ run_once --quit-after-frame | grep -E '^(vmhwm-first-frame-kb|opengl-loaded) '
 unset QT_QPA_PLATFORM
 
 echo "== Xvfb"
-display=""
-for n in $(seq 140 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do
-  if xdpyinfo >/dev/null 2>&1 || [ -e "/tmp/.X11-unix/X${display#:}" ]; then break; fi
-  sleep 0.1
-done
+start_display
 sleep 0.3
 echo "start to first frame: $(first_frames)"
 

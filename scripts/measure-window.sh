@@ -10,15 +10,16 @@
 # build/bench/measure_window is the same window, skin and backend as tavrin (see its header).
 # Usage: scripts/measure-window.sh [build-dir]   (RUNS=n; CPU=n pins every run to core n)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 build=${1:-build}
 runs=${RUNS:-9}
 pin=()
 if [ -n "${CPU:-}" ]; then pin=(taskset -c "$CPU"); fi
 
 scripts/setup-deps.sh xvfb x11-utils openbox >&2
-cmake --build "$build" --target measure_window tavrin --parallel >/dev/null
-program="$build/bench/measure_window"
+configure "$build" -DTAVRIN_BUILD_QT=ON -DTAVRIN_BUILD_BENCHMARKS=ON
+build "$build" measure_window tavrin
+program=$(target_file "$build" measure_window)
 
 # One run per line of output, "name value"; prints "name median min max" per name.
 summarise() {
@@ -38,17 +39,6 @@ measure() {  # label, then the environment of the runs
 
 measure "offscreen" QT_QPA_PLATFORM=offscreen
 
-display=""
-for n in $(seq 140 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-wm=
-trap 'kill $wm $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$display openbox >/dev/null 2>&1 &
-wm=$!
-sleep 0.5
-measure "Xvfb + openbox" -u QT_QPA_PLATFORM DISPLAY="$display"
+start_display
+start_window_manager
+measure "Xvfb + openbox"

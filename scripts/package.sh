@@ -4,14 +4,12 @@
 # satisfy its dependencies. Install it with: apt-get install ./build/tavrin_*.deb
 # Usage: scripts/package.sh [build-dir]   (default: build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 build=${1:-build}
 
 scripts/setup-deps.sh
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$build" --parallel
+configure "$build"
+build "$build"
 rm -f "$build"/tavrin_*.deb
 (cd "$build" && cpack -G DEB)
 deb=$(realpath "$build"/tavrin_*.deb)
@@ -32,8 +30,7 @@ for path in "${programs[@]}" usr/share/applications/tavrin.desktop \
     exit 1
   fi
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+scratch_dir work
 dpkg-deb -x "$deb" "$work"
 desktop-file-validate "$work/usr/share/applications/tavrin.desktop"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"

@@ -5,71 +5,33 @@
 # click, close. Each step is checked and saved as a screenshot to look at.
 # Usage: scripts/xvfb-demo.sh [output-dir]   (default build/xvfb-shots)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 build=${BUILD:-build}
-out=${1:-$build/xvfb-shots}
+shots=${1:-$build/xvfb-shots}
 
 bash scripts/setup-deps.sh xvfb xdotool openbox x11-apps imagemagick >&2
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-fi
-cmake --build "$build" --target tavrin-qt-demo --parallel >&2
-demo="$build/toolkit/qt/demo/tavrin-qt-demo"
-mkdir -p "$out"
-rm -f "$out"/*.png
+configure "$build" -DTAVRIN_BUILD_QT=ON
+build "$build" tavrin-qt-demo
+demo=$(target_file "$build" tavrin-qt-demo)
+mkdir -p "$shots"
+rm -f "$shots"/*.png
 
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
+start_display
+start_window_manager
 
-display=""
-for n in $(seq 100 139); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY="$display"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
-
-failures=0
-check() {  # check NOTE CONDITION...
-  local note=$1
-  shift
-  if "$@"; then echo "ok    $note"; else echo "FAIL  $note"; failures=$((failures + 1)); fi
-}
-
-cat > "$out/help.html" <<'EOF'
+cat > "$shots/help.html" <<'EOF'
 <!doctype html><html lang="zh-CN"><meta charset="utf-8"><title>使用帮助</title>
 <body style="font-family: sans-serif"><h1>使用帮助</h1><p>输入一行文字，如 张三 男 1992年12月3日19点，点击放大镜排盘。</p></body></html>
 EOF
-"$demo" --trace --homepage "file://$(realpath "$out")/help.html" >"$out/demo.log" 2>&1 &
+"$demo" --trace --homepage "file://$(realpath "$shots")/help.html" >"$shots/demo.log" 2>&1 &
 demo_pid=$!
-pids+=("$demo_pid")
+on_exit "kill $demo_pid 2>/dev/null"
 window=$(xdotool search --sync --onlyvisible --name "八字排盘" | head -1)
 sleep 0.5
 
-geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
-# A window-relative point to a screen point.
-at() { echo $((X + $1)) $((Y + $2)); }
-shot() {  # shot NAME: the window's area of the screen
-  geometry
-  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"
-}
-# The colour of window point (x, y) in screenshot NAME.
-pixel() { convert "$out/$1.png" -format "%[pixel:p{$2,$3}]" info:; }
-# The mean brightness (0..1) of a rectangle W x H at (x, y) of screenshot NAME.
-mean() { convert "$out/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace gray -format "%[fx:mean]" info:; }
-darker() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b - 0.02) }'; }
-settle() { sleep "${1:-0.4}"; }
 # Waits (at most 5 s) until the demonstration has traced LINE, then lets it paint.
 traced() {
-  for _ in $(seq 50); do grep -qx "$1" "$out/demo.log" && { settle 0.3; return 0; }; sleep 0.1; done
+  for _ in $(seq 50); do grep -qx "$1" "$shots/demo.log" && { settle 0.3; return 0; }; sleep 0.1; done
   return 1
 }
 
@@ -167,5 +129,5 @@ status=0
 wait "$demo_pid" || status=$?
 check "the close button ends the program with exit code 0" test "$status" -eq 0
 
-echo "screenshots in $out"
-[ "$failures" -eq 0 ]
+echo "screenshots in $shots"
+passed

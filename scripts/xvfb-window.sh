@@ -8,57 +8,22 @@
 # Usage: scripts/xvfb-window.sh [output-dir]   (default build/xvfb-window)
 #   DOCS=1 also copies the screenshot with the chart to docs/tavrin-window.png.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+. "$(dirname "$0")/lib.sh"
 build=${BUILD:-build}
-out=${1:-$build/xvfb-window}
+shots=${1:-$build/xvfb-window}
 
 bash scripts/setup-deps.sh xvfb xdotool openbox x11-utils xclip imagemagick >&2
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-fi
-cmake --build "$build" --target tavrin tavrin-cli --parallel >&2
-tavrin="$build/app/window/tavrin"
-cli="$build/app/cli/tavrin-cli"
-mkdir -p "$out"
-rm -f "$out"/*.png
+configure "$build" -DTAVRIN_BUILD_QT=ON
+build "$build" tavrin tavrin-cli
+tavrin=$(target_file "$build" tavrin)
+cli=$(target_file "$build" tavrin-cli)
+mkdir -p "$shots"
+rm -f "$shots"/*.png
 
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
+start_display
+start_window_manager
 
-display=""
-for n in $(seq 100 139); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY="$display"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
-
-failures=0
-check() {  # check NOTE CONDITION...
-  local note=$1
-  shift
-  if "$@"; then echo "ok    $note"; else echo "FAIL  $note"; failures=$((failures + 1)); fi
-}
-settle() { sleep "${1:-0.4}"; }
-geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
-at() { echo $((X + $1)) $((Y + $2)); }  # a window point to a screen point
 click() { xdotool mousemove $(at "$1" "$2") click 1; settle; }
-shot() {  # shot NAME: the window's area of the screen
-  geometry
-  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"
-}
-# The mean brightness (0..1) of a rectangle W x H at (x, y) of screenshot NAME.
-mean() { convert "$out/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace gray -format "%[fx:mean]" info:; }
-darker() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b - 0.02) }'; }
 wm_state() { xprop -id "$window" WM_STATE | sed -n 's/.*window state: //p'; }
 # The controls of the skin, from the window's right edge where the title bar puts them.
 close_x() { echo $((WIDTH - 26)); }
@@ -67,9 +32,9 @@ max_x() { echo $((WIDTH - 86)); }
 
 now="2026-12-17 12:00:00"
 line="张三 男 1992年12月3日19点"
-"$tavrin" --now "$now" 2>"$out/tavrin.log" &
+"$tavrin" --now "$now" 2>"$shots/tavrin.log" &
 program=$!
-pids+=("$program")
+on_exit "kill $program 2>/dev/null"
 window=$(xdotool search --sync --onlyvisible --name "八字排盘-青禾" | head -1)
 settle 0.6
 geometry
@@ -96,9 +61,9 @@ check "the search painted the chart" darker "$(mean 03-chart 10 90 300 200)" "$(
 click 250 300
 xdotool key ctrl+a ctrl+c
 settle
-xclip -o -selection clipboard >"$out/copied.txt" 2>/dev/null || true
-"$cli" --now "$now" "$line" >"$out/expected.txt"
-check "the copied chart is the report, byte for byte" cmp -s "$out/copied.txt" "$out/expected.txt"
+xclip -o -selection clipboard >"$shots/copied.txt" 2>/dev/null || true
+"$cli" --now "$now" "$line" >"$shots/expected.txt"
+check "the copied chart is the report, byte for byte" cmp -s "$shots/copied.txt" "$shots/expected.txt"
 shot 03-selected
 
 # The help tab shows the program's own page; back on the result tab the chart is still there.
@@ -142,9 +107,9 @@ wait "$program" || status=$?
 check "the close button ends the program with exit code 0" test "$status" -eq 0
 
 # A second run with options: the birthplace's true solar time line; Alt+F4 ends it with 0.
-"$tavrin" --now "$now" --place 四川成都 2>>"$out/tavrin.log" &
+"$tavrin" --now "$now" --place 四川成都 2>>"$shots/tavrin.log" &
 program=$!
-pids+=("$program")
+on_exit "kill $program 2>/dev/null"
 window=$(xdotool search --sync --onlyvisible --name "八字排盘-青禾" | head -1)
 settle 0.6
 geometry
@@ -160,6 +125,6 @@ status=0
 wait "$program" || status=$?
 check "the desktop's close ends the program with exit code 0" test "$status" -eq 0
 
-if [ "${DOCS:-}" = 1 ]; then cp "$out/03-chart.png" docs/tavrin-window.png; fi
-echo "screenshots in $out"
-[ "$failures" -eq 0 ]
+if [ "${DOCS:-}" = 1 ]; then cp "$shots/03-chart.png" docs/tavrin-window.png; fi
+echo "screenshots in $shots"
+passed

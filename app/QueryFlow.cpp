@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "input/BirthInput.h"
-#include "input/DateTimeParser.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
 #include "report/Report.h"
@@ -12,18 +11,6 @@
 namespace tavrin {
 
 namespace {
-
-// The first birth moment of line and what became of its date; status null when it yields none.
-DateTimeValue FirstBirth(std::u16string line, TermSource terms, BirthLineStatus& status) {
-    std::vector<DateTimeValue> births;
-    // The parser owns every token of the query; it ends here, once the list is read.
-    CDateTimeParser parser;
-    uint8_t maleFlag = 1;  // the gender travels in the seconds of the birth instead
-    std::u16string name;   // not shown
-    if (ParseBirthInput(parser, std::move(line), maleFlag, name, births, terms, status) < 1)
-        return {0.0, DateTimeStatus::Null};
-    return births.front();
-}
 
 // PlaceDisplayName(place), worked out once per thread for the place of a run of queries: it
 // searches the whole table, which costs as much as some hundred charts.
@@ -35,13 +22,6 @@ const std::u16string& DisplayNameOf(const PlaceRecord& place) {
         named = &place;
     }
     return name;
-}
-
-// The report of chart with what options add to it; fills the result's warnings.
-std::u16string CorrectedReport(const CBaziChart& chart, const QueryOptions& options, QueryResult& result) {
-    if (options.warnings) result.warnings = FindChartWarnings(chart, result.clock);
-    const ReportAdditions additions{&result.clock, result.placeName, options.warnings ? &result.warnings : nullptr};
-    return ComposeReportAt(chart, result.now, additions);
 }
 
 }  // namespace
@@ -65,45 +45,47 @@ std::u16string SkippedHourMessage(DateTimeValue civil) {
                        "日2时至3时不存在(夏令时开始,时钟由2时拨到3时),请核对出生时间!");
 }
 
-QueryResult RunQuery(std::u16string line, const QueryOptions& options, const ChartInspector& inspect) {
+QueryResult RunQuery(std::u16string line, const QueryOptions& options) {
     QueryResult result;
-    BirthLineStatus status = BirthLineStatus::BIRTH_NO_DATE;
-    result.birth = FirstBirth(std::move(line), options.terms, status);
-    if (result.birth.status == DateTimeStatus::Null) {
+    const DateTimeValue now = options.now.status == DateTimeStatus::Null ? CurrentDateTime() : options.now;
+    const BirthLine read = ParseBirthInput(std::move(line), now, options.terms);
+    if (!read.moment) {
         // A lunar year the table does not hold is out of range, like a solar date outside
         // it, not a mistake in the writing.
-        const bool outside = status == BirthLineStatus::BIRTH_OUTSIDE_TABLE;
+        const bool outside = read.status == BirthLineStatus::BIRTH_OUTSIDE_TABLE;
         result.outcome = outside ? QueryOutcome::QUERY_OUT_OF_RANGE : QueryOutcome::QUERY_NO_DATE;
-        result.text = outside ? QUERY_MESSAGE_OUT_OF_RANGE : QUERY_MESSAGE_NO_DATE;
+        result.message = outside ? QUERY_MESSAGE_OUT_OF_RANGE : QUERY_MESSAGE_NO_DATE;
         return result;
     }
+    result.birth = *read.moment;
+    result.gender = read.gender;
     if (options.place != nullptr) result.placeName = DisplayNameOf(*options.place);
     result.clock = ReadBirthClock(result.birth, ClockChoiceOf(options));
     if (result.clock.summerTime == SummerTimeKind::SkippedHour) {
         result.outcome = QueryOutcome::QUERY_SKIPPED_HOUR;
-        result.text = SkippedHourMessage(result.birth);
+        result.message = SkippedHourMessage(result.birth);
         return result;
     }
     const CBaziChart chart(result.clock.instant, options.terms, result.clock.DayHourMoment());
     if (!chart.IsInRange()) {
         result.outcome = QueryOutcome::QUERY_OUT_OF_RANGE;
-        result.text = QUERY_MESSAGE_OUT_OF_RANGE;
+        result.message = QUERY_MESSAGE_OUT_OF_RANGE;
         return result;
     }
     result.outcome = QueryOutcome::QUERY_CHART;
-    result.now = CurrentDateTime();
-    const bool plain = !options.warnings && !result.clock.Corrected();
-    if (!options.composeReport) {
-        if (options.warnings) result.warnings = FindChartWarnings(chart, result.clock);
-    } else {
-        result.text = plain ? ComposeReportAt(chart, result.now) : CorrectedReport(chart, options, result);
-    }
-    if (inspect) inspect(chart, result.now);
+    if (options.warnings) result.warnings = FindChartWarnings(chart, result.clock);
+    result.reading = ReadChart(chart, read.gender, result.clock, now);
     return result;
 }
 
-QueryResult RunQuery(std::u16string line, const ChartInspector& inspect) {
-    return RunQuery(std::move(line), QueryOptions{}, inspect);
+QueryResult RunQuery(std::u16string line) { return RunQuery(std::move(line), QueryOptions{}); }
+
+ReportAdditions AdditionsOf(const QueryResult& result) {
+    return ReportAdditions{result.placeName, &result.warnings};
+}
+
+std::u16string ResultText(const QueryResult& result) {
+    return result.reading ? ComposeReport(*result.reading, AdditionsOf(result)) : result.message;
 }
 
 void PrintTo(QueryOutcome outcome, std::ostream* os) {
@@ -120,13 +102,17 @@ void PrintTo(const QueryResult& result, std::ostream* os) {
     PrintTo(result.outcome, os);
     *os << ", birth ";
     PrintTo(result.birth, os);
-    *os << ", now ";
-    PrintTo(result.now, os);
-    *os << ", text \"" << Utf16ToUtf8(result.text) << "\", clock ";
+    *os << ' ';
+    PrintTo(result.gender, os);
+    *os << ", message \"" << Utf16ToUtf8(result.message) << "\", clock ";
     PrintTo(result.clock, os);
     for (const ChartWarning& w : result.warnings) {
         *os << ", warning ";
         PrintTo(w, os);
+    }
+    if (result.reading) {
+        *os << ", reading ";
+        PrintTo(*result.reading, os);
     }
 }
 

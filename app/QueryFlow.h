@@ -2,19 +2,20 @@
 // clock in, the result box text out.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "chart/BaziChart.h"
 #include "chart/BirthClock.h"
+#include "chart/ChartReading.h"
 #include "chart/DateTime.h"
+#include "chart/Gender.h"
 #include "chart/TermSource.h"
 #include "place/PlaceTable.h"
 #include "report/ChartWarnings.h"
+#include "report/Report.h"
 
 namespace tavrin {
 
@@ -37,20 +38,22 @@ std::u16string SkippedHourMessage(DateTimeValue civil);
 
 struct QueryResult {
     QueryOutcome outcome = QueryOutcome::QUERY_NO_DATE;
-    // The first birth moment of the line; status null when the line gave none (also for a
-    // lunar year outside the table, whose moment cannot be placed).
+    // The first birth moment of the line as read; status null when the line gave none (also
+    // for a lunar year outside the table, whose moment cannot be placed).
     DateTimeValue birth{0.0, DateTimeStatus::Null};
-    // The clock reading the report marked the current luck period by; status null unless
-    // a report was composed.
-    DateTimeValue now{0.0, DateTimeStatus::Null};
-    std::u16string text;  // what the result box shows
+    Gender gender = Gender::GENDER_MALE;  // the line's gender word; male without one
+    // The message of an outcome other than a chart; empty for a chart, whose text the reading
+    // gives (ResultText).
+    std::u16string message;
     // How the birth's reading became the chart's moments; its civil time is birth. Without
     // a place, longitude or summer time asked for, the instant is the birth and nothing more.
     BirthClock clock;
     // PlaceDisplayName of the options' place (四川成都), as the report names it; empty without.
     std::u16string placeName;
-    // The chart's warnings, when the options asked for them and a report was composed.
+    // The chart's warnings, when the options asked for them and the line gave a chart.
     std::vector<ChartWarning> warnings;
+    // Everything the chart says, for a chart only.
+    std::optional<ChartReading> reading;
 };
 
 void PrintTo(QueryOutcome outcome, std::ostream* os);
@@ -75,30 +78,32 @@ struct QueryOptions {
     bool chinaSummerTime = false;
     // Find the chart's warnings (QueryResult::warnings) and end the report with their line.
     bool warnings = false;
-    // False: no report is composed and a chart's text stays empty (the warnings are still
-    // found), for callers that describe the chart themselves through the inspector.
-    bool composeReport = true;
+    // The query's clock reading: the current year of short dates, the latest pillar year of
+    // a pillar date and the current luck period all follow it. The programs read the clock
+    // once per query and put it here; status null reads CurrentDateTime() once instead.
+    DateTimeValue now{0.0, DateTimeStatus::Null};
 };
 
 // The clock choices options make: summer time asked for or implied by a mainland place, and
 // the longitude given or the place's.
 BirthClockChoice ClockChoiceOf(const QueryOptions& options);
 
-// Called with the query's chart and the report's clock reading while the chart lives; for
-// callers that want more of the chart than the text (the command line's JSON).
-using ChartInspector = std::function<void(const CBaziChart& chart, DateTimeValue now)>;
-
-// Parses line, builds the chart of its first birth moment and composes its report. The
-// current year of short dates and the current luck period come from CurrentDateTime(); the
-// report reads it once. Every line gives a result: a report or one of the messages; a
-// well-formed lunar date of a year the lunar table does not hold gets the range message with
-// no birth moment. The line is taken over by the parser, not copied. Nothing of the query
-// (parser, tokens, list, chart) outlives the call. With a place, a longitude or summer time,
-// the chart is cast on the corrected clock (ReadBirthClock) and the report says so in a line
-// after its 公历 line.
-QueryResult RunQuery(std::u16string line, const QueryOptions& options, const ChartInspector& inspect = nullptr);
+// Parses line, builds the chart of its first birth moment and reads it (ChartReading). Every
+// line gives a result: a chart or one of the messages; a well-formed lunar date of a year the
+// lunar table does not hold gets the range message with no birth moment. The line is taken
+// over by the parser, not copied. Nothing of the query (parser, tokens, chart) outlives the
+// call. With a place, a longitude or summer time, the chart is cast on the corrected clock
+// (ReadBirthClock). Reads no clock unless options.now has status null.
+QueryResult RunQuery(std::u16string line, const QueryOptions& options);
 
 // RunQuery with the default options.
-QueryResult RunQuery(std::u16string line, const ChartInspector& inspect = nullptr);
+QueryResult RunQuery(std::u16string line);
+
+// What the report of result adds to its reading: the place's name and the warnings.
+ReportAdditions AdditionsOf(const QueryResult& result);
+
+// What the result box shows: the report of the reading with its additions (the clock's
+// correction line after the 公历 line, the warnings' line at the end), or the message.
+std::u16string ResultText(const QueryResult& result);
 
 }  // namespace tavrin

@@ -41,7 +41,7 @@ void ChartWithTextsAndLuck(benchmark::State& state, TermSource terms) {
                         chart.MonthPillarText().size() + chart.DayPillarText().size() +
                         chart.HourPillarText().size() + chart.VoidBranchesText().size();
         luck.clear();
-        const LuckStart start = chart.ComputeLuckCycles(chart.BirthSecond() == 0, luck);
+        const LuckStart start = chart.ComputeLuckCycles(Gender::GENDER_MALE, luck);
         length += luck.size() + static_cast<size_t>(start.years);
         benchmark::DoNotOptimize(length);
         benchmark::DoNotOptimize(chart.boundaryTerms);

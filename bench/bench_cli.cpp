@@ -44,7 +44,8 @@ void BM_RunQuery(benchmark::State& state) {
     const CScopedClock clock(BENCH_NOW);
     std::vector<std::u16string> lines;
     for (const std::string& line : BenchLines()) lines.push_back(Utf8ToUtf16(line));
-    const QueryOptions options{BenchTerms()};
+    QueryOptions options{BenchTerms()};
+    options.now = BENCH_NOW;
     size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(RunQuery(lines[next], options));

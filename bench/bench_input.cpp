@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "chart/Clock.h"
 #include "input/BirthInput.h"
 #include "base/Utf.h"
 
@@ -17,16 +16,9 @@ namespace {
 
 DateTimeValue FixedNow() { return DateTimeFromFields(2024, 6, 1, 12, 0, 0); }
 
-int32_t ParseOnce(const std::u16string& line) {
-    CDateTimeParser parser;
-    uint8_t maleFlag = 0;
-    std::u16string name;
-    std::vector<DateTimeValue> results;
-    return ParseBirthInput(parser, line, maleFlag, name, results);
-}
+bool ParseOnce(const std::u16string& line) { return ParseBirthInput(line, FixedNow()).moment.has_value(); }
 
 void BM_ParseTypicalLine(benchmark::State& state) {
-    const CScopedClock clock(FixedNow());
     const std::u16string line = Utf8ToUtf16("张三 男 1992年12月3日19点");
     for (auto _ : state) {
         benchmark::DoNotOptimize(ParseOnce(line));
@@ -37,7 +29,6 @@ BENCHMARK(BM_ParseTypicalLine);
 // A pasted line of state.range(0) bytes of UTF-16 that the grammar reads to the end: every
 // 子时 after a day derives an hour, so the grammar's numbers grow with the line.
 void BM_ParseLongLine(benchmark::State& state) {
-    const CScopedClock clock(FixedNow());
     const std::u16string piece = Utf8ToUtf16("12月3日子时 王小明 ");
     const auto units = static_cast<size_t>(state.range(0)) / sizeof(char16_t);
     std::u16string line;

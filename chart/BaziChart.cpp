@@ -18,7 +18,6 @@
 namespace tavrin {
 namespace {
 
-constexpr int32_t LUCK_PILLAR_COUNT = 8;
 // A 甲子 year and the month-count origin of the year and month pillar bases.
 constexpr int32_t PILLAR_YEAR_ORIGIN = 1865;
 constexpr int32_t PILLAR_MONTH_ORIGIN = 22789;
@@ -251,35 +250,51 @@ std::u16string CBaziChart::VoidBranchesText() const {
     return TwoUnitText(BRANCH_NAMES[static_cast<size_t>(first)], BRANCH_NAMES[static_cast<size_t>(first + 1)]);
 }
 
-LuckStart CBaziChart::ComputeLuckCycles(bool male, std::vector<std::u16string>& list) const {
-    LuckStart start;
-    const std::optional<DateTimeFieldSet> f = CoveredBirthFields();
-    if (!f) {
-        list.insert(list.end(), LUCK_PILLAR_COUNT, std::u16string());
-        return start;
-    }
-    const int32_t year = YearIndexOf(*this, *f);
-    int32_t m = MonthIndexOf(*this, *f);
-    const bool forward = (year % 2 == 0) == male;  // a yang year runs forward for men
-    for (int32_t i = 0; i < LUCK_PILLAR_COUNT; ++i) {
+DateTimeValue LuckCountingMoment(DateTimeValue birth, Gender gender) {
+    return gender == Gender::GENDER_FEMALE ? AddSpan(birth, SpanFromParts(0, 0, 0, 1)) : birth;
+}
+
+LuckCycles ComputeLuckCycles(const CBaziChart& chart, Gender gender) {
+    LuckCycles cycles;
+    const std::optional<DateTimeFieldSet> f = chart.CoveredBirthFields();
+    if (!f) return cycles;
+    const int32_t year = YearIndexOf(chart, *f);
+    int32_t m = MonthIndexOf(chart, *f);
+    const bool forward = (year % 2 == 0) == (gender == Gender::GENDER_MALE);  // a yang year runs forward for men
+    for (int32_t& pillar : cycles.pillars) {
         m = (m + (forward ? 1 : SEXAGENARY_CYCLE - 1)) % SEXAGENARY_CYCLE;  // 0..59
-        // PillarText(m) built in its place: moving a small string into the list costs a copy call.
-        std::u16string& text = list.emplace_back(2, STEM_NAMES[static_cast<size_t>(m % 10)]);
-        text[1] = BRANCH_NAMES[static_cast<size_t>(m % 12)];
+        pillar = m;
     }
-    // The whole birth counts, seconds included; the terms are whole minutes.
-    const DateSpanValue s = forward ? DateDifference(boundaryTerms[1].moment, birth)
-                                    : DateDifference(birth, boundaryTerms[0].moment);
+    // The whole moment counts, seconds included; the terms are whole minutes (or the table's
+    // seconds).
+    const DateTimeValue from = LuckCountingMoment(chart.birth, gender);
+    const DateSpanValue s = forward ? DateDifference(chart.boundaryTerms[1].moment, from)
+                                    : DateDifference(from, chart.boundaryTerms[0].moment);
     const double moved = s.value >= 0 ? s.value + HALF_SECOND_DAYS : s.value - HALF_SECOND_DAYS;
     const double minutes = moved * 1440;  // -1..44640: a jie month at most
     // Only terms overwritten by hand lie farther off; they get no start rather than a wild cast.
-    if (!(minutes > -LUCK_MINUTES_LIMIT && minutes < LUCK_MINUTES_LIMIT)) return start;
+    if (!(minutes > -LUCK_MINUTES_LIMIT && minutes < LUCK_MINUTES_LIMIT)) return cycles;
     const auto c = static_cast<int32_t>(minutes);
+    LuckStart& start = cycles.start;
     start.years = c / LUCK_MINUTES_PER_YEAR;
     start.months = (c - start.years * LUCK_MINUTES_PER_YEAR) / LUCK_MINUTES_PER_MONTH;
     start.days = (c % LUCK_MINUTES_PER_MONTH) / LUCK_MINUTES_PER_DAY;
     start.hours = (c % LUCK_MINUTES_PER_DAY) * LUCK_HOURS_PER_MINUTE;
-    return start;
+    return cycles;
+}
+
+LuckStart CBaziChart::ComputeLuckCycles(Gender gender, std::vector<std::u16string>& list) const {
+    const LuckCycles cycles = tavrin::ComputeLuckCycles(*this, gender);
+    for (const int32_t pillar : cycles.pillars) {
+        // PillarText(m) built in its place: moving a small string into the list costs a copy call.
+        if (pillar < 0) {
+            list.emplace_back();
+            continue;
+        }
+        std::u16string& text = list.emplace_back(2, STEM_NAMES[static_cast<size_t>(pillar % 10)]);
+        text[1] = BRANCH_NAMES[static_cast<size_t>(pillar % 12)];
+    }
+    return cycles.start;
 }
 
 void PrintTo(const LuckStart& s, std::ostream* os) {

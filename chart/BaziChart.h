@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/DateTime.h"
+#include "chart/Gender.h"
 #include "chart/TermSource.h"
 
 namespace tavrin {
@@ -18,6 +19,9 @@ struct TermSlot {
     std::u16string name;   // one of the 24 term names; empty until filled
     DateTimeValue moment;  // to the minute (the formula) or to the second (the term table)
 };
+
+// Number of luck periods a chart gives.
+constexpr int32_t LUCK_PILLAR_COUNT = 8;
 
 // Start of luck as an age span.
 struct LuckStart {
@@ -68,7 +72,7 @@ public:
 
     // Appends the eight luck pillar texts to list, first period first. Out of range: eight
     // empty texts and a zero start.
-    LuckStart ComputeLuckCycles(bool male, std::vector<std::u16string>& list) const;
+    LuckStart ComputeLuckCycles(Gender gender, std::vector<std::u16string>& list) const;
 
     std::array<TermSlot, 2> boundaryTerms;  // [0] last jie term at or before birth, [1] the next one
     DateTimeValue birth;
@@ -108,6 +112,21 @@ int32_t YearPillarIndex(const CBaziChart& chart);
 int32_t MonthPillarIndex(const CBaziChart& chart);
 int32_t DayPillarIndex(const CBaziChart& chart);
 int32_t HourPillarIndex(const CBaziChart& chart);
+
+// The luck cycles of a chart for a birth of gender: the start of luck and the eight luck
+// pillars' sexagenary indices (0..59), the first period first. Out of range: indices -1 and
+// a zero start.
+struct LuckCycles {
+    LuckStart start;
+    std::array<int32_t, LUCK_PILLAR_COUNT> pillars{-1, -1, -1, -1, -1, -1, -1, -1};
+};
+LuckCycles ComputeLuckCycles(const CBaziChart& chart, Gender gender);
+
+// The moment the span to the start of luck is counted from: the birth, and for a female
+// birth one second later. The program once carried the gender as that second of the birth
+// moment, and every start of luck (and current period) it gave counted it; keeping the
+// second here keeps those charts as they were.
+DateTimeValue LuckCountingMoment(DateTimeValue birth, Gender gender);
 
 void PrintTo(const LuckStart& s, std::ostream* os);
 void PrintTo(const TermSlot& t, std::ostream* os);

@@ -22,15 +22,15 @@ struct BirthClockChoice {
 };
 
 struct BirthClock {
-    DateTimeValue civil;  // the reading as typed, the gender in its seconds
+    DateTimeValue civil;  // the reading as typed
     bool summerTimeRule = false;  // the reading was taken as China's clock of 1986–1991
     // What that rule made of the reading; Outside when it was not applied.
     SummerTimeKind summerTime = SummerTimeKind::Outside;
-    // Beijing standard time, seconds (the gender) kept: the reading, or an hour earlier in
+    // Beijing standard time, seconds kept: the reading, or an hour earlier in
     // summer time. Invalid for the skipped hour, which no chart is cast on.
     DateTimeValue instant;
     bool solarTime = false;  // a longitude within -180..180 was given
-    // Of the instant cut to the minute, so that the gender in the seconds moves no pillar;
+    // Of the instant cut to the minute, as the chart reads the instant's own pillars;
     // zeros and invalid moments without a longitude.
     SolarTimeCorrection solar;
 

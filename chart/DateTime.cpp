@@ -304,7 +304,6 @@ DateTimeValue ParseDateTimeText(std::u16string_view text) {
     return v.IsValid() ? v : DateTimeValue{-1.0, DateTimeStatus::Invalid};
 }
 
-bool IsFoundDate(DateTimeValue v) { return v.IsValid() && v.value != 0.0; }
 
 void PrintTo(const DateTimeValue& v, std::ostream* os) {
     const char* status = v.status == DateTimeStatus::Valid     ? "valid"

@@ -42,7 +42,7 @@ struct DateTimeFieldSet {
     int32_t second = 0;
 };
 
-// The epoch value (0.0, valid) marks "no such date" for the lunar and pillar conversions.
+// Day 0, 1899-12-30 00:00: the origin of the day count.
 constexpr DateTimeValue EPOCH_DATE_TIME{};
 // A span is valid only within this many days either side of zero.
 constexpr double SPAN_LIMIT_DAYS = 3615897.0;
@@ -79,9 +79,6 @@ std::u16string FormatDateTime(DateTimeValue v, std::string_view pattern);
 // A text that is no date: invalid with value 0; fields that name no moment
 // (1992-13-03, hour 24): invalid with value -1.
 DateTimeValue ParseDateTimeText(std::u16string_view text);
-
-// True for a valid value other than the epoch value: what the conversions call a date.
-bool IsFoundDate(DateTimeValue v);
 
 void PrintTo(const DateTimeValue& v, std::ostream* os);
 void PrintTo(const DateSpanValue& s, std::ostream* os);

@@ -18,6 +18,9 @@ namespace {
 constexpr int32_t MINUTES_PER_DAY = 1440;
 constexpr int32_t PILLAR_SEARCH_ATTEMPTS = 11;  // 11 x 60 years back from the current year
 constexpr int32_t PILLAR_SEARCH_FIRST_YEAR = 1900;
+// The years a DateTimeValue holds, and so the years a clock can read.
+constexpr int32_t CLOCK_FIRST_YEAR = 100;
+constexpr int32_t CLOCK_LAST_YEAR = 9999;
 
 // Midnight of the 0-based day `offset` of Gregorian year y, plus `minutes`.
 DateTimeValue DayOfYearMoment(int32_t y, int64_t offset, int64_t minutes) {
@@ -95,11 +98,11 @@ bool IsSexagenaryIndex(int32_t i) {
 
 }  // namespace
 
-DateTimeValue LunarToSolar(int32_t year, int32_t month, int32_t day, bool leap) {
-    if (!IsLunarTableYear(year)) return EPOCH_DATE_TIME;
+std::optional<DateTimeValue> LunarToSolar(int32_t year, int32_t month, int32_t day, bool leap) {
+    if (!IsLunarTableYear(year)) return std::nullopt;
     // Month 13 on would read the leap-month bits; negative days and days past the month's
     // length name no date.
-    if (month < 1 || month > 12 || day < 0 || day > 30) return EPOCH_DATE_TIME;
+    if (month < 1 || month > 12 || day < 0 || day > 30) return std::nullopt;
     if (day == 0) day = 1;
     const int32_t leapMonth = LeapMonthOf(year);  // 0 none, else the month it follows
     int32_t offset = NewYearOffset(year);         // 0-based day of Gregorian year: 0..383
@@ -109,28 +112,29 @@ DateTimeValue LunarToSolar(int32_t year, int32_t month, int32_t day, bool leap) 
         if (i == leapMonth) offset += LeapMonthLength(year);  // the leap month follows month i
     }
     if (leap) {
-        if (i != leapMonth) return EPOCH_DATE_TIME;
+        if (i != leapMonth) return std::nullopt;
         offset += LunarMonthLength(year, i);  // the ordinary month comes before its leap month
     }
     // Day 30 of a 29-day month names no day (it is not the next month's first).
-    if (day > (leap ? LeapMonthLength(year) : LunarMonthLength(year, month))) return EPOCH_DATE_TIME;
+    if (day > (leap ? LeapMonthLength(year) : LunarMonthLength(year, month))) return std::nullopt;
     const DateTimeValue newYear = DateTimeFromFields(year, 1, 1, 0, 0, 0);
     return AddSpan(newYear, SpanFromParts(offset + day - 1, 0, 0, 0));
 }
 
-DateTimeValue PillarsToSolar(int32_t yearIndex, int32_t monthIndex, int32_t dayIndex, int32_t hourIndex,
-                             TermSource terms) {
+std::optional<DateTimeValue> PillarsToSolar(int32_t yearIndex, int32_t monthIndex, int32_t dayIndex,
+                                            int32_t hourIndex, int32_t currentYear, TermSource terms) {
     if (!IsSexagenaryIndex(yearIndex) || !IsSexagenaryIndex(monthIndex) || !IsSexagenaryIndex(dayIndex) ||
         !IsSexagenaryIndex(hourIndex)) {
-        return EPOCH_DATE_TIME;
+        return std::nullopt;
     }
     // A year stem fixes the stems of its months (甲 and 己 years begin with 丙寅), a day stem
     // those of its hours (甲 and 己 days begin with 甲子).
-    if ((monthIndex + 58) / 12 % 5 != yearIndex % 5) return EPOCH_DATE_TIME;
-    if ((hourIndex + 60) / 12 % 5 != dayIndex % 5) return EPOCH_DATE_TIME;
+    if ((monthIndex + 58) / 12 % 5 != yearIndex % 5) return std::nullopt;
+    if ((hourIndex + 60) / 12 % 5 != dayIndex % 5) return std::nullopt;
 
-    const std::optional<DateTimeFieldSet> now = DateTimeFields(CurrentDateTime());
-    const int32_t cy = now ? now->year : -1;
+    // A clock that cannot be read (-1) finds nothing, as a year before the search's first.
+    if (currentYear < CLOCK_FIRST_YEAR || currentYear > CLOCK_LAST_YEAR) return std::nullopt;
+    const int32_t cy = currentYear;
     // The latest year up to cy with this year pillar; 甲子 years have year - 4 divisible by 60.
     int32_t y = cy + (yearIndex - (cy - 4) % SEXAGENARY_CYCLE - SEXAGENARY_CYCLE) % SEXAGENARY_CYCLE;
     // Gregorian month of the solar month's jie term: 寅 2 .. 亥 11, 子 12; 丑 opens in
@@ -146,7 +150,7 @@ DateTimeValue PillarsToSolar(int32_t yearIndex, int32_t monthIndex, int32_t dayI
         if (found && ChartShows(*found, terms, yearIndex, monthIndex, dayIndex, hourIndex)) return *found;
         y -= SEXAGENARY_CYCLE;
     }
-    return EPOCH_DATE_TIME;
+    return std::nullopt;
 }
 
 }  // namespace tavrin

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chart/BaziChart.h"
-#include "chart/Clock.h"
+#include "chart/ChartReading.h"
 #include "chart/BirthClock.h"
 #include "input/BirthInput.h"
 #include "report/ChartWarnings.h"
@@ -19,9 +19,13 @@
 
 namespace {
 
+// A fixed clock keeps every finding reproducible; the grammar and the pillar search read the
+// current year.
+const tavrin::DateTimeValue FUZZ_NOW = tavrin::DateTimeFromFields(2024, 6, 1, 12, 0, 0);
+
 // Reads every text and term of the chart, the luck cycles and the whole report, so that
 // the sanitizers see each table access a real query makes.
-size_t ExerciseChart(tavrin::DateTimeValue birth, uint8_t maleFlag, tavrin::TermSource terms) {
+size_t ExerciseChart(tavrin::DateTimeValue birth, tavrin::Gender gender, tavrin::TermSource terms) {
     const tavrin::CBaziChart chart(birth, terms);
     size_t total = chart.LunarYearText().size() + chart.LunarMonthText().size() + chart.LunarDayText().size() +
                    chart.YearPillarText().size() + chart.MonthPillarText().size() + chart.DayPillarText().size() +
@@ -29,30 +33,28 @@ size_t ExerciseChart(tavrin::DateTimeValue birth, uint8_t maleFlag, tavrin::Term
     for (const tavrin::TermSlot& slot : chart.boundaryTerms) total += slot.name.size();
     for (const tavrin::TermSlot& slot : chart.monthTerms) total += slot.name.size();
     std::vector<std::u16string> luck;
-    chart.ComputeLuckCycles(maleFlag == 1, luck);
+    chart.ComputeLuckCycles(gender, luck);
     for (const std::u16string& pillar : luck) total += pillar.size();
-    total += tavrin::ComposeReport(chart).size();
+    const tavrin::ChartReading reading = tavrin::ReadChart(chart, gender, tavrin::BirthClock{}, FUZZ_NOW);
+    total += tavrin::ComposeReport(reading).size();
     return total;
 }
 
 // The chart on the corrected clock: its warnings and the report with every addition.
-size_t ExerciseCorrectedChart(tavrin::DateTimeValue birth, double longitude, tavrin::TermSource terms) {
+size_t ExerciseCorrectedChart(tavrin::DateTimeValue birth, tavrin::Gender gender, double longitude,
+                              tavrin::TermSource terms) {
     const tavrin::BirthClock clock = tavrin::ReadBirthClock(birth, {true, longitude});
     if (clock.summerTime == tavrin::SummerTimeKind::SkippedHour) return 0;
     const tavrin::CBaziChart chart(clock.instant, terms, clock.DayHourMoment());
     const std::vector<tavrin::ChartWarning> warnings = tavrin::FindChartWarnings(chart, clock);
-    const tavrin::ReportAdditions additions{&clock, u"某地", &warnings};
-    return tavrin::ComposeReportAt(chart, tavrin::CurrentDateTime(), additions).size() + warnings.size();
+    const tavrin::ReportAdditions additions{u"某地", &warnings};
+    const tavrin::ChartReading reading = tavrin::ReadChart(chart, gender, clock, FUZZ_NOW);
+    std::string utf8;
+    tavrin::AppendReportUtf8(utf8, reading, additions, false);
+    return tavrin::ComposeReport(reading, additions).size() + utf8.size() + warnings.size();
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A fixed clock keeps every finding reproducible; the grammar and the pillar search
-    // read the current year.
-    tavrin::SetClock([] { return tavrin::DateTimeFromFields(2024, 6, 1, 12, 0, 0); });
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string text(size / sizeof(char16_t), u'\0');
@@ -60,19 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tavrin::TermSource terms = size % 2 == 1 && (data[size - 1] & 1) != 0 ? tavrin::TermSource::TERMS_PRECISE
                                                                                  : tavrin::TermSource::TERMS_FORMULA;
 
-    tavrin::CDateTimeParser parser;
-    uint8_t maleFlag = 0;
-    std::u16string name;
-    std::vector<tavrin::DateTimeValue> results;
-    const int32_t count = tavrin::ParseBirthInput(parser, std::move(text), maleFlag, name, results, terms);
-    if (count != static_cast<int32_t>(results.size()) || results.size() > 1) __builtin_trap();
+    const tavrin::BirthLine line = tavrin::ParseBirthInput(std::move(text), FUZZ_NOW, terms);
+    if (line.moment.has_value() != (line.status == tavrin::BirthLineStatus::BIRTH_FOUND)) __builtin_trap();
 
     volatile size_t sink = 0;
     // Hundredths of a degree from -180.00; past +180.00 (about half the values) no longitude.
     const double longitude = size >= 2 ? (data[0] | data[1] << 8) / 100.0 - 180.0 : 120.0;
-    for (const tavrin::DateTimeValue& birth : results) {
-        sink = sink + ExerciseChart(birth, maleFlag, terms);
-        sink = sink + ExerciseCorrectedChart(birth, longitude, terms);
+    if (line.moment) {
+        sink = sink + ExerciseChart(*line.moment, line.gender, terms);
+        sink = sink + ExerciseCorrectedChart(*line.moment, line.gender, longitude, terms);
     }
     (void)sink;
     return 0;

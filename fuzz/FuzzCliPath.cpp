@@ -54,7 +54,7 @@ void CheckChartAgrees(const nlohmann::json& record, const std::string& text) {
                               "时" + (minute > 0 ? std::to_string(minute) + "分" : "") + "\n";
     Check(StartsWith(text, solar));
     const bool male = record["gender"] == "male";
-    Check(male == (birth["second"].get<int>() == 0));
+    Check(birth["second"].get<int>() == 0);  // every way of reading a line gives whole minutes
     std::string stems = male ? "乾造" : "坤造";
     for (const char* pillar : {"year", "month", "day", "hour"}) {
         const std::string name = record["pillars"][pillar]["text"].get<std::string>();

@@ -8,6 +8,8 @@
 #include "chart/LunarCalendar.h"
 #include "chart/Sexagenary.h"
 #include "chart/SolarConversion.h"
+#include "base/Utf.h"
+#include "input/DateTimeParser.h"
 
 namespace tavrin {
 
@@ -23,8 +25,9 @@ constexpr int32_t CALENDAR_UNDECIDED = -1;
 constexpr int32_t CALENDAR_SOLAR = 0;
 constexpr int32_t CALENDAR_LUNAR = 1;
 
+// The gender words' codes (CTokenGender::gender), and none read yet.
 constexpr int32_t GENDER_NONE = -1;
-constexpr int32_t GENDER_FEMALE = 1;
+constexpr int32_t GENDER_WORD_FEMALE = 1;
 
 // Four-digit numbers in this range read as a year and restart the date.
 constexpr int32_t YEAR_WORD_FIRST = 1900;
@@ -154,8 +157,8 @@ DateNumbers CNumberList::FromYear() {
 // table of token effects and returns false where reading stops.
 class CBirthReading {
 public:
-    CBirthReading(CDateTimeParser& parser, std::u16string& name, TermSource terms)
-        : parser(parser), name(name), terms(terms) {}
+    CBirthReading(CDateTimeParser& parser, std::u16string& name, int32_t currentYear, TermSource terms)
+        : parser(parser), name(name), currentYear(currentYear), terms(terms) {}
 
     // Takes the tokens of the parser's text one at a time and gives each back once read.
     void Read();
@@ -185,6 +188,7 @@ private:
 
     CDateTimeParser& parser;
     std::u16string& name;
+    int32_t currentYear;  // of the query's clock, -1 without one
     TermSource terms;     // of the chart the moment is for: pillar dates are searched on it
     CNumberList numbers;  // the date's integers in reading order
     int32_t calendar = CALENDAR_UNDECIDED;
@@ -337,14 +341,14 @@ bool CBirthReading::ChooseYear() {
     if (numbers.YearIndex() >= 0) {
         const auto year = static_cast<size_t>(numbers.YearIndex());
         if (year >= n) return false;
-        NormalizeYear(numbers.At(year));
+        NormalizeYear(numbers.At(year), currentYear);
         return true;
     }
     if (numbers.At(0).value <= 12 && n < 3) {
-        numbers.InsertYearFirst(DateNumber{CurrentYear(), LITERAL_INT, false});
+        numbers.InsertYearFirst(DateNumber{currentYear, LITERAL_INT, false});
     } else if (numbers.At(0).value < 100 && n >= 3 && numbers.At(1).value <= 12 && numbers.At(2).value <= 24) {
         numbers.PlaceYearAtFirst();
-        NormalizeYear(numbers.At(0));
+        NormalizeYear(numbers.At(0), currentYear);
     }
     return true;
 }
@@ -364,7 +368,8 @@ DateTimeValue CBirthReading::Pillars(const std::array<DateNumber, 4>& pillars) c
     for (const DateNumber& pillar : pillars) {
         if (pillar.digitString) return NO_DATE;
     }
-    return PillarsToSolar(pillars[0].value, pillars[1].value, pillars[2].value, pillars[3].value, terms);
+    return PillarsToSolar(pillars[0].value, pillars[1].value, pillars[2].value, pillars[3].value, currentYear, terms)
+        .value_or(NO_DATE);
 }
 
 std::optional<DateTimeValue> CBirthReading::Assemble() {
@@ -382,8 +387,8 @@ std::optional<DateTimeValue> CBirthReading::Assemble() {
     AdjustHour();
     const DateNumbers date = numbers.FromYear();
     const bool lunar = calendar == CALENDAR_LUNAR;
-    const DateTimeValue outcome = BuildDateTime(lunar, leap, date, terms);
-    outsideTable = lunar && !IsFoundDate(outcome) && ReadsAsLunarFields(date) &&
+    const DateTimeValue outcome = BuildDateTime(lunar, leap, date, currentYear, terms);
+    outsideTable = lunar && !outcome.IsValid() && ReadsAsLunarFields(date) &&
                    IsLunarDateOutsideTable(date.fields[0].value, date.fields[1].value, date.fields[2].value);
     return outcome;
 }
@@ -425,17 +430,17 @@ void PrintTo(BirthLineStatus status, std::ostream* os) {
     *os << "BirthLineStatus(" << static_cast<int>(status) << ")";
 }
 
-int32_t CurrentYear() {
-    const std::optional<DateTimeFieldSet> now = DateTimeFields(CurrentDateTime());
-    return now ? now->year : -1;
+int32_t YearOfClock(DateTimeValue now) {
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(now);
+    return f ? f->year : -1;
 }
 
-void NormalizeYear(DateNumber& number) {
+void NormalizeYear(DateNumber& number, int32_t currentYear) {
     // 64-bit: every intermediate stays far from overflow whatever value and clock hold.
     const int64_t v = number.value;
     const bool era = number.literalType == LITERAL_INTERA;
     if (!era && v >= 100) return;  // a full year; the clock is not read
-    const int64_t c = CurrentYear();
+    const int64_t c = currentYear;
     int64_t year = v;
     if (era) {
         // 甲子 years are those with year - 4 divisible by 60; the added term is -59..0.
@@ -454,7 +459,8 @@ bool IsLunarDateOutsideTable(int32_t year, int32_t month, int32_t day) {
     return solarYear && !IsLunarTableYear(year) && month >= 1 && month <= 12 && day >= 0 && day <= 30;
 }
 
-DateTimeValue BuildDateTime(bool lunar, bool leap, const DateNumbers& numbers, TermSource terms) {
+DateTimeValue BuildDateTime(bool lunar, bool leap, const DateNumbers& numbers, int32_t currentYear,
+                            TermSource terms) {
     const size_t n = numbers.count;
     const auto& f = numbers.fields;
     if (n == 1) {
@@ -463,7 +469,7 @@ DateTimeValue BuildDateTime(bool lunar, bool leap, const DateNumbers& numbers, T
     }
     if (n >= 4 && std::all_of(f.begin(), f.begin() + 4,
                               [](const DateNumber& number) { return number.literalType == LITERAL_INTERA; })) {
-        return PillarsToSolar(f[0].value, f[1].value, f[2].value, f[3].value, terms);
+        return PillarsToSolar(f[0].value, f[1].value, f[2].value, f[3].value, currentYear, terms).value_or(NO_DATE);
     }
     // Year, month and day when there are three numbers, hour and minute when there are four
     // and five; numbers after the fifth are ignored.
@@ -478,38 +484,46 @@ DateTimeValue BuildDateTime(bool lunar, bool leap, const DateNumbers& numbers, T
     const int32_t hour = valueAt(3);
     const int32_t minute = valueAt(4);
     if (lunar) {
-        const DateTimeValue r = LunarToSolar(year, month, day, leap);
-        return IsFoundDate(r) ? AddHourMinute(r, hour, minute) : r;
+        const std::optional<DateTimeValue> r = LunarToSolar(year, month, day, leap);
+        return r ? AddHourMinute(*r, hour, minute) : NO_DATE;
     }
     return DateTimeFromFields(year, month, day, hour, minute, 0);
 }
 
-int32_t ParseBirthInput(CDateTimeParser& parser, std::u16string text, uint8_t& maleFlag,
-                        std::u16string& name, std::vector<DateTimeValue>& results, TermSource terms,
-                        BirthLineStatus& status) {
-    maleFlag = 1;
-    status = BirthLineStatus::BIRTH_NO_DATE;
-    parser.Begin(std::move(text));
-    CBirthReading reading(parser, name, terms);
-    reading.Read();
-    if (const std::optional<DateTimeValue> outcome = reading.Assemble()) {
-        const bool female = reading.gender == GENDER_FEMALE;
-        if (IsFoundDate(*outcome)) {
-            // Gender travels in the seconds: 1 for a female birth.
-            results.push_back(female ? AddSpan(*outcome, SpanFromParts(0, 0, 0, 1)) : *outcome);
-            status = BirthLineStatus::BIRTH_FOUND;
-        } else if (reading.outsideTable) {
-            status = BirthLineStatus::BIRTH_OUTSIDE_TABLE;
-        }
-        if (female) maleFlag = 0;
-    }
-    return static_cast<int32_t>(std::min<size_t>(results.size(), std::numeric_limits<int32_t>::max()));
+BirthLine ParseBirthInput(std::u16string text, DateTimeValue now, TermSource terms) {
+    // The parser owns every token of the line; it ends here, once the line is read.
+    CDateTimeParser parser;
+    return ParseBirthInput(parser, std::move(text), now, terms);
 }
 
-int32_t ParseBirthInput(CDateTimeParser& parser, std::u16string text, uint8_t& maleFlag,
-                        std::u16string& name, std::vector<DateTimeValue>& results, TermSource terms) {
-    BirthLineStatus status = BirthLineStatus::BIRTH_NO_DATE;
-    return ParseBirthInput(parser, std::move(text), maleFlag, name, results, terms, status);
+BirthLine ParseBirthInput(CDateTimeParser& parser, std::u16string text, DateTimeValue now, TermSource terms) {
+    BirthLine line;
+    parser.Begin(std::move(text));
+    CBirthReading reading(parser, line.name, YearOfClock(now), terms);
+    reading.Read();
+    if (const std::optional<DateTimeValue> outcome = reading.Assemble()) {
+        if (outcome->IsValid()) {
+            line.moment = *outcome;
+            line.status = BirthLineStatus::BIRTH_FOUND;
+        } else if (reading.outsideTable) {
+            line.status = BirthLineStatus::BIRTH_OUTSIDE_TABLE;
+        }
+        if (reading.gender == GENDER_WORD_FEMALE) line.gender = Gender::GENDER_FEMALE;
+    }
+    return line;
+}
+
+void PrintTo(const BirthLine& line, std::ostream* os) {
+    PrintTo(line.status, os);
+    *os << ' ';
+    if (line.moment) {
+        PrintTo(*line.moment, os);
+    } else {
+        *os << "no moment";
+    }
+    *os << ' ';
+    PrintTo(line.gender, os);
+    *os << " name \"" << Utf16ToUtf8(line.name) << '"';
 }
 
 }  // namespace tavrin

@@ -4,16 +4,18 @@
 // time; the integers of the date are collected in reading order, the calendar, leap,
 // afternoon, gender and name words are noted on the way. The moment is then built from solar
 // fields, through LunarToSolar or PillarsToSolar, or from a compact 8- or 10-digit number.
-// A female birth carries 1 in the seconds, a male birth or a line without a gender word 0.
+// The gender word, the name and the moment come back side by side (BirthLine).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
-#include <vector>
 
 #include "chart/DateTime.h"
+#include "chart/Gender.h"
 #include "chart/TermSource.h"
 #include "input/DateTimeParser.h"
 #include "input/Token.h"
@@ -45,40 +47,48 @@ struct DateNumbers {
     size_t count = 0;
 };
 
-// parser: newly constructed, owned by the caller, who destroys it after reading the
-// results; the grammar reads the text with it and gives each token back once read.
-// maleFlag: set to 1, then to 0 when the line names a female.
-// name: while empty, receives the first text token of 1 to 3 code units.
-// results: the birth moment is appended when the line yields one.
-// terms: the term source of the chart the moment is meant for; a pillar date is searched and
-// checked on it.
-// status: what became of the date.
-// Returns the size of results after the call. A line that yields no date appends nothing.
-int32_t ParseBirthInput(CDateTimeParser& parser, std::u16string text, uint8_t& maleFlag,
-                        std::u16string& name, std::vector<DateTimeValue>& results, TermSource terms,
-                        BirthLineStatus& status);
-int32_t ParseBirthInput(CDateTimeParser& parser, std::u16string text, uint8_t& maleFlag,
-                        std::u16string& name, std::vector<DateTimeValue>& results,
-                        TermSource terms = TermSource::TERMS_FORMULA);
+// What one line says of a birth.
+struct BirthLine {
+    // The moment as the line gives it (every way of building it gives 0 seconds); present
+    // exactly when status is BIRTH_FOUND.
+    std::optional<DateTimeValue> moment;
+    Gender gender = Gender::GENDER_MALE;  // male also for a line without a gender word
+    std::u16string name;  // the first text of 1 to 3 code units; empty when there is none
+    BirthLineStatus status = BirthLineStatus::BIRTH_NO_DATE;
+};
+
+void PrintTo(const BirthLine& line, std::ostream* os);
+
+// Reads text once, left to right, to at most one birth moment. now: the query's clock
+// reading; a month and day alone fall in its year, two-digit and stem-branch years are
+// completed against it, and a pillar date is searched back from it. terms: the term source
+// of the chart the moment is meant for; a pillar date is searched and checked on it.
+// A line that puts no number into the date gives no moment, and then its gender word has no
+// effect either.
+BirthLine ParseBirthInput(std::u16string text, DateTimeValue now, TermSource terms = TermSource::TERMS_FORMULA);
+// The same with the caller's parser, newly constructed; the grammar gives each token back to
+// it once read.
+BirthLine ParseBirthInput(CDateTimeParser& parser, std::u16string text, DateTimeValue now,
+                          TermSource terms = TermSource::TERMS_FORMULA);
 
 // numbers in the order year, month, day, hour, minute (a single number is read as a
 // compact YYYYMMDD or YYYYMMDDHH). Lunar dates carry hours and minutes beyond their
 // ranges into later days; solar fields must form a moment as they are. A run of 11 or more
-// digits used as one of the fields gives no date. Not a date: an invalid value or the epoch
-// value. Pillars are searched on the term source terms.
-DateTimeValue BuildDateTime(bool lunar, bool leap, const DateNumbers& numbers,
+// digits used as one of the fields gives no date. Not a date: a value whose status is
+// not valid. Pillars are searched back from currentYear on the term source terms.
+DateTimeValue BuildDateTime(bool lunar, bool leap, const DateNumbers& numbers, int32_t currentYear,
                             TermSource terms = TermSource::TERMS_FORMULA);
 
 // True when lunar year, month and day are written well but the year lies outside the lunar
 // table: a year a solar date may have (100..9999), month 1..12 and day 0..30.
 bool IsLunarDateOutsideTable(int32_t year, int32_t month, int32_t day);
 
-// Completes a year in place against CurrentYear(): a stem-branch name becomes the latest
-// year up to now with that name; 51..99 become 1951..1999, 0 up to the current year's
-// last two digits 2000..; other values below 100 stay (and give no date later).
-void NormalizeYear(DateNumber& number);
+// Completes a year in place against currentYear: a stem-branch name becomes the latest
+// year up to currentYear with that name; 51..99 become 1951..1999, 0 up to the current
+// year's last two digits 2000..; other values below 100 stay (and give no date later).
+void NormalizeYear(DateNumber& number, int32_t currentYear);
 
-// The Gregorian year of CurrentDateTime(), -1 when the clock cannot be read.
-int32_t CurrentYear();
+// The Gregorian year of a clock reading, -1 when it has no fields.
+int32_t YearOfClock(DateTimeValue now);
 
 }  // namespace tavrin

@@ -153,7 +153,7 @@ void AddFormulaWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart)
 // The double hour's boundary nearest to the day-and-hour time, when within 3 minutes.
 void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& chart,
                             const DateTimeFieldSet& f) {
-    // A solar time counts to its second; the birth's own seconds carry the gender, not time.
+    // A solar time counts to its second; the birth's own time counts to the minute.
     const bool solar = chart.DayHourMoment().status != DateTimeStatus::Null;
     const double minuteOfDay = f.hour * MINUTES_PER_HOUR + f.minute + (solar ? f.second / 60.0 : 0.0);  // 0..1439.98
     // Every double hour of the clock, 00:00-02:00 to 22:00-24:00, has one boundary in its

@@ -12,6 +12,7 @@
 
 #include "chart/BaziChart.h"
 #include "chart/BirthClock.h"
+#include "chart/ChartReading.h"
 #include "chart/DateTime.h"
 
 namespace tavrin {
@@ -26,8 +27,6 @@ enum class ChartWarningKind : int32_t {
     WARNING_LATE_ZI_HOUR = 3,        // 23:00-24:00: the day turns at 23:00 or at midnight
     WARNING_REPEATED_HOUR = 4,       // the hour shown twice when summer time ended
 };
-
-enum PillarPosition : int32_t { PILLAR_YEAR = 0, PILLAR_MONTH = 1, PILLAR_DAY = 2, PILLAR_HOUR = 3 };
 
 // One pillar the other reading changes.
 struct PillarChoice {

@@ -1,4 +1,6 @@
-// The result text of one chart: the layout the window's result box and the command line show.
+// The result text of one chart: the layout the window's result box and the command line show,
+// written from the chart's reading in UTF-16 (the window) or straight in UTF-8 (the command
+// line) by one composer.
 #pragma once
 
 #include <cstdint>
@@ -6,43 +8,32 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/BaziChart.h"
 #include "chart/BirthClock.h"
+#include "chart/ChartReading.h"
 #include "chart/DateTime.h"
 #include "report/ChartWarnings.h"
 
 namespace tavrin {
 
-// Number of luck pillars ComputeLuckCycles yields and the report prints.
-constexpr int32_t REPORT_LUCK_COUNT = 8;
-// Length of one luck period in days, as the current-period mark counts it.
-constexpr double REPORT_LUCK_PERIOD_DAYS = 3652.49;
-
-// The index of the luck period that contains now, counted from 0 for the period that starts
-// at the start of luck. Before the start of luck this is 0 for the first 3652.49 days and
-// negative further back; 8 or more after the eighth period. Ages count 360-day years and
-// 30-day months here. A value outside 0..7 marks no pillar.
-int64_t CurrentLuckIndex(DateTimeValue birth, const LuckStart& start, DateTimeValue now);
-
-// Appends FormatDateTime(v, "%Y-%m-%d %H:%M"), the form the report prints a term moment in:
-// empty for status null, "Invalid DateTime" when v has no fields.
-void AppendReportMoment(std::u16string& text, DateTimeValue v);
-
-// The report of chart as the clock reads now; reads no clock itself.
-std::u16string ComposeReportAt(const CBaziChart& chart, DateTimeValue now);
-
-// What a report may add to the lines of its chart; the defaults add nothing.
+// What a report adds to the lines of its reading; the defaults add nothing. When the
+// reading's clock corrected the line's time, a line after the 公历 line says how
+// (ClockCorrectionLine), whatever the additions.
 struct ReportAdditions {
-    // The clock the chart was cast on. When it corrected the reading, a line after the 公历
-    // line says how (ClockCorrectionLine); the 公历 line shows the chart's birth, the instant.
-    const BirthClock* clock = nullptr;
     std::u16string_view placeName;  // before the longitude in that line; empty for none
     // When there are any, their line (WarningsLine) and an empty line end the report.
     const std::vector<ChartWarning>* warnings = nullptr;
 };
 
-// ComposeReportAt with additions.
-std::u16string ComposeReportAt(const CBaziChart& chart, DateTimeValue now, const ReportAdditions& additions);
+// The report of reading. Lines end with CR LF and the text ends with an empty line.
+std::u16string ComposeReport(const ChartReading& reading, const ReportAdditions& additions = {});
+
+// The same report appended to out in UTF-8, its line ends CR LF when crlf, else LF: the bytes
+// Utf16ToUtf8 gives of ComposeReport with each CR LF made LF.
+void AppendReportUtf8(std::string& out, const ChartReading& reading, const ReportAdditions& additions, bool crlf);
+
+// Appends FormatDateTime(v, "%Y-%m-%d %H:%M"), the form the report prints a term moment in:
+// empty for status null, "Invalid DateTime" when v has no fields.
+void AppendReportMoment(std::u16string& text, DateTimeValue v);
 
 // "夏令时：已减1小时" for an hour of summer time taken off, "真太阳时：1992年12月3日18时04分（四川成都，
 // 东经104.07°）" for a true solar time (the place left out when placeName is empty, 西经 for
@@ -52,10 +43,5 @@ std::u16string ClockCorrectionLine(const BirthClock& clock, std::u16string_view 
 
 // "提示：" and the texts of the warnings parted by "；"; empty without warnings.
 std::u16string WarningsLine(const std::vector<ChartWarning>& warnings);
-
-// The report of chart, reading the clock once through CurrentDateTime(). Lines end with
-// CR LF and the text ends with an empty line. A chart whose birth cannot be broken into
-// fields prints -1 for its date and hour and counts as female; nothing is refused.
-std::u16string ComposeReport(const CBaziChart& chart);
 
 }  // namespace tavrin

@@ -11,7 +11,6 @@
 #include "app/cli/Utf8Units.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
-#include "report/Report.h"
 
 namespace tavrin {
 namespace {
@@ -19,7 +18,6 @@ namespace {
 // Moments of terms print as the report prints them, to the minute, and again to the second.
 constexpr std::string_view JSON_MINUTE_PATTERN = "%Y-%m-%d %H:%M";
 constexpr std::string_view JSON_SECOND_PATTERN = "%Y-%m-%d %H:%M:%S";
-constexpr int32_t JSON_CYCLE_LENGTH = 60;
 // More than the keys of a record without its input take.
 constexpr size_t JSON_RECORD_ROOM = 4096;
 
@@ -108,8 +106,8 @@ void AppendMomentText(std::string& out, DateTimeValue v, bool seconds) {
     AppendMomentText(out, *f, seconds);
 }
 
-// The birth moment and the gender its seconds carry.
-void AppendBirth(std::string& out, DateTimeValue birth) {
+// The birth moment as the line gave it, and its gender.
+void AppendBirth(std::string& out, DateTimeValue birth, Gender gender) {
     const std::optional<DateTimeFieldSet> fields = DateTimeFields(birth);
     if (!fields) {
         out += ",\"birth\":null,\"gender\":null";
@@ -123,7 +121,9 @@ void AppendBirth(std::string& out, DateTimeValue birth) {
     AppendField(out, ",\"hour\":", fields->hour);
     AppendField(out, ",\"minute\":", fields->minute);
     AppendField(out, ",\"second\":", fields->second);
-    out += fields->second == 0 ? "},\"gender\":\"male\"" : "},\"gender\":\"female\"";
+    out += "},\"gender\":\"";
+    out += GenderName(gender);
+    out += '"';
 }
 
 void AppendTerms(std::string& out, const std::array<TermSlot, 2>& terms) {
@@ -142,23 +142,22 @@ void AppendTerms(std::string& out, const std::array<TermSlot, 2>& terms) {
     out += ']';
 }
 
-// index: sexagenary index from 0 (甲子); the chart may name 甲子 as 60, printed as 0.
-void AppendPillar(std::string& out, std::string_view keyAndColon, const std::u16string& text, int32_t index) {
+void AppendPillar(std::string& out, std::string_view keyAndColon, const PillarReading& pillar) {
     out += keyAndColon;
-    AppendField(out, "{\"text\":", text);
-    AppendField(out, ",\"index\":", index < 0 ? index : index % JSON_CYCLE_LENGTH);
+    AppendField(out, "{\"text\":", pillar.text);
+    AppendField(out, ",\"index\":", pillar.index);
     out += '}';
 }
 
-void AppendLunar(std::string& out, const CBaziChart& chart) {
-    AppendField(out, ",\"lunar\":{\"year\":", chart.lunarYear);
-    AppendField(out, ",\"month\":", chart.lunarMonth);
-    AppendField(out, ",\"day\":", chart.lunarDay);
-    out += chart.isLeapMonth == 1 ? ",\"leap\":true" : ",\"leap\":false";
-    AppendField(out, ",\"leapMonthOfYear\":", chart.leapMonthOfYear);
-    AppendField(out, ",\"yearText\":", chart.LunarYearText());
-    AppendField(out, ",\"monthText\":", chart.LunarMonthText());
-    AppendField(out, ",\"dayText\":", chart.LunarDayText());
+void AppendLunar(std::string& out, const ChartReading& r) {
+    AppendField(out, ",\"lunar\":{\"year\":", r.lunarYear);
+    AppendField(out, ",\"month\":", r.lunarMonth);
+    AppendField(out, ",\"day\":", r.lunarDay);
+    out += r.leapMonth ? ",\"leap\":true" : ",\"leap\":false";
+    AppendField(out, ",\"leapMonthOfYear\":", r.leapMonthOfYear);
+    AppendField(out, ",\"yearText\":", r.lunarYearText);
+    AppendField(out, ",\"monthText\":", r.lunarMonthText);
+    AppendField(out, ",\"dayText\":", r.lunarDayText);
     out += '}';
 }
 
@@ -178,60 +177,52 @@ void AppendTermSource(std::string& out, TermSource terms) {
     out += '"';
 }
 
-// The keys from "outcome" to "terms" of a record: message for an outcome other than a chart,
-// birth the line's reading.
-void AppendOutcome(std::string& out, QueryOutcome outcome, std::u16string_view message, DateTimeValue birth,
-                   TermSource terms) {
+// The keys from "outcome" to "terms" of a record.
+void AppendOutcome(std::string& out, const QueryResult& result, TermSource terms) {
+    const QueryOutcome outcome = result.outcome;
     out += ",\"outcome\":";
     out += OutcomeName(outcome);
     if (outcome == QueryOutcome::QUERY_CHART) {
         out += ",\"chart\":true,\"message\":null";
     } else {
         out += ",\"chart\":false,\"message\":";
-        AppendJsonString(out, message);
+        AppendJsonString(out, result.message);
     }
-    AppendBirth(out, birth);
+    AppendBirth(out, result.birth, result.gender);
     AppendTermSource(out, terms);
 }
 
 // The keys from "now" to "currentLuck" of a chart's record.
-void AppendChartFields(std::string& out, const CBaziChart& chart, DateTimeValue now) {
+void AppendChartFields(std::string& out, const ChartReading& r) {
     out += ",\"now\":";
-    AppendMomentText(out, now, true);
-    AppendLunar(out, chart);
-    out += ",\"pillars\":{";
-    AppendPillar(out, "\"year\":", chart.YearPillarText(), YearPillarIndex(chart));
-    AppendPillar(out, ",\"month\":", chart.MonthPillarText(), MonthPillarIndex(chart));
-    AppendPillar(out, ",\"day\":", chart.DayPillarText(), DayPillarIndex(chart));
-    AppendPillar(out, ",\"hour\":", chart.HourPillarText(), HourPillarIndex(chart));
+    AppendMomentText(out, r.now, true);
+    AppendLunar(out, r);
+    AppendPillar(out, ",\"pillars\":{\"year\":", r.pillars[PILLAR_YEAR]);
+    AppendPillar(out, ",\"month\":", r.pillars[PILLAR_MONTH]);
+    AppendPillar(out, ",\"day\":", r.pillars[PILLAR_DAY]);
+    AppendPillar(out, ",\"hour\":", r.pillars[PILLAR_HOUR]);
     out += '}';
-    AppendField(out, ",\"voidBranches\":", chart.VoidBranchesText());
+    AppendField(out, ",\"voidBranches\":", r.voidBranches);
     out += ",\"boundaryTerms\":";
-    AppendTerms(out, chart.boundaryTerms);
+    AppendTerms(out, r.boundaryTerms);
     out += ",\"monthTerms\":";
-    AppendTerms(out, chart.monthTerms);
-
-    // The same reading of the gender, the same luck cycles and the same current index as
-    // the report's.
-    std::vector<std::u16string> pillars;
-    const LuckStart start = chart.ComputeLuckCycles(chart.BirthSecond() == 0, pillars);
-    AppendField(out, ",\"luckStart\":{\"years\":", start.years);
-    AppendField(out, ",\"months\":", start.months);
-    AppendField(out, ",\"days\":", start.days);
-    AppendField(out, ",\"hours\":", start.hours);
+    AppendTerms(out, r.monthTerms);
+    AppendField(out, ",\"luckStart\":{\"years\":", r.luckStart.years);
+    AppendField(out, ",\"months\":", r.luckStart.months);
+    AppendField(out, ",\"days\":", r.luckStart.days);
+    AppendField(out, ",\"hours\":", r.luckStart.hours);
     out += "},\"luckPillars\":";
     char open = '[';
-    for (size_t i = 0; i < pillars.size(); ++i) {
+    for (size_t i = 0; i < r.luckPillars.size(); ++i) {
         out += open;
         open = ',';
-        AppendField(out, "{\"pillar\":", pillars[i]);
-        AppendField(out, ",\"age\":", start.years + 10 * static_cast<int64_t>(i));
+        AppendField(out, "{\"pillar\":", r.luckPillars[i].text);
+        AppendField(out, ",\"age\":", r.luckStart.years + 10 * static_cast<int64_t>(i));
         out += '}';
     }
-    out += open == '[' ? "[]" : "]";
-    const int64_t current = CurrentLuckIndex(chart.birth, start, now);
-    if (current >= 0 && current < static_cast<int64_t>(pillars.size())) {
-        AppendField(out, ",\"currentLuck\":", current);
+    out += ']';
+    if (r.HasCurrentLuck()) {
+        AppendField(out, ",\"currentLuck\":", r.currentLuck);
     } else {
         out += ",\"currentLuck\":null";
     }
@@ -360,21 +351,13 @@ void AppendJsonString(std::string& out, std::u16string_view text) {
 
 QueryResult AppendQueryJson(std::string& out, std::u16string line, const QueryOptions& options) {
     AppendField(out, "{\"input\":", line);
-    QueryOptions describe = options;
-    describe.composeReport = false;  // the record describes the chart itself
-    // Only the query sees a chart, and its keys follow the birth's. Without a corrected clock
-    // the chart's birth is the line's reading, so the keys are written in their place while
-    // the chart lives; with one, the chart's keys wait for the reading.
-    const bool corrected = options.place != nullptr || options.longitude || options.chinaSummerTime;
-    std::string chartFields;
-    std::string& chartOut = corrected ? chartFields : out;
-    QueryResult result = RunQuery(std::move(line), describe, [&](const CBaziChart& chart, DateTimeValue now) {
-        if (!corrected) AppendOutcome(out, QueryOutcome::QUERY_CHART, {}, chart.birth, options.terms);
-        AppendChartFields(chartOut, chart, now);
-    });
-    const bool chart = result.outcome == QueryOutcome::QUERY_CHART;
-    if (corrected || !chart) AppendOutcome(out, result.outcome, result.text, result.birth, options.terms);
-    out += chart ? std::string_view(chartFields) : JSON_NO_CHART_FIELDS;
+    QueryResult result = RunQuery(std::move(line), options);
+    AppendOutcome(out, result, options.terms);
+    if (result.reading) {
+        AppendChartFields(out, *result.reading);
+    } else {
+        out += JSON_NO_CHART_FIELDS;
+    }
     CloseRecord(out, options, &result);
     return result;
 }

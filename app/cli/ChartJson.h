@@ -10,7 +10,7 @@
 
 namespace tavrin {
 
-// Runs the query of line through RunQuery with options (no report is composed) and appends
+// Runs the query of line through RunQuery with options and appends
 // its record, without a line end: the input, the outcome and its message, the birth moment and
 // gender, the term source, and, for a chart, its lunar date, pillars, void branches, terms (to
 // the minute and to the second), start of luck, luck pillars with ages and the current one;

@@ -6,6 +6,7 @@
 #include "app/QueryFlow.h"
 #include "app/cli/ChartJson.h"
 #include "app/cli/TerminalText.h"
+#include "report/Report.h"
 #include "base/Utf.h"
 
 namespace tavrin {
@@ -30,14 +31,19 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
     // A NUL would end the reading of the line; it is as unreadable as a malformed byte. (Each
     // NUL byte is a NUL unit and the other way round; the bytes are the faster search.)
     if (utf8Line.find('\0') != std::string_view::npos) std::replace(line.begin(), line.end(), u'\0', REPLACEMENT_CHARACTER);
+    // The line's one reading of the clock, unless the style fixes it.
+    QueryOptions query = style.query;
+    if (query.now.status == DateTimeStatus::Null) query.now = CurrentDateTime();
     QueryResult result;
     if (style.json) {
-        result = AppendQueryJson(record, std::move(line), style.query);
+        result = AppendQueryJson(record, std::move(line), query);
         record += style.crlf ? "\r\n" : "\n";
     } else {
-        result = RunQuery(std::move(line), style.query);
-        AppendTerminalText(record, result.text, style.crlf);
-        if (result.outcome != QueryOutcome::QUERY_CHART) {
+        result = RunQuery(std::move(line), query);
+        if (result.reading) {
+            AppendReportUtf8(record, *result.reading, AdditionsOf(result), style.crlf);
+        } else {
+            AppendTerminalText(record, result.message, style.crlf);
             record += style.crlf ? "\r\n" : "\n";
             if (style.batch) record += style.crlf ? "\r\n" : "\n";
         }

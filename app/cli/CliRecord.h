@@ -30,7 +30,8 @@ struct RecordStyle {
 };
 
 // Decodes the UTF-8 line (each malformed sequence and each NUL byte becomes U+FFFD), runs its
-// query with the current clock and appends its record. Running out of memory is answered in
+// query with style.query.now, or when that has status null the clock read once for the line
+// (CurrentDateTime), and appends its record. Running out of memory is answered in
 // the record itself: it then holds the no-memory message, and the line counts as failed.
 RecordOutcome AppendLineRecord(const RecordStyle& style, std::string_view utf8Line, std::string& record);
 

@@ -113,8 +113,11 @@ void CTavrinCx::ShowOwnHelp(ui::CWebBrowser& browser) {
 
 void CTavrinCx::RunQuery() {
     if (inputEdit == nullptr || resultEdit == nullptr) return;
-    // The result is a value: the parser, its tokens and the chart ended inside the flow.
-    resultEdit->SetText(tavrin::RunQuery(inputEdit->Text(), queryOptions).text);
+    // The query's one reading of the clock. The result is a value: the parser, its tokens
+    // and the chart ended inside the flow.
+    QueryOptions options = queryOptions;
+    options.now = CurrentDateTime();
+    resultEdit->SetText(ResultText(tavrin::RunQuery(inputEdit->Text(), options)));
 }
 
 }  // namespace tavrin

@@ -318,7 +318,7 @@ TEST(TavrinCli, BatchKeepsTheOrderOfLinesOnAnyNumberOfThreads) {
             line = std::string(i % 2 ? "女 " : "男 ") + std::to_string(year) + "年" + std::to_string(month) +
                    "月" + std::to_string(day) + "日" + std::to_string(hour) + "点";
             char birth[32];
-            std::snprintf(birth, sizeof birth, "%04d-%02d-%02d %02d:00:%02d", year, month, day, hour, i % 2);
+            std::snprintf(birth, sizeof birth, "%04d-%02d-%02d %02d:00:00", year, month, day, hour);
             outcome = birth;
         }
         input += line + (i % 3 ? "\n" : "\r\n");
@@ -372,9 +372,7 @@ TEST(TavrinCli, JsonLines) {
     unmarked["currentLuck"] = nullptr;
     nlohmann::json female = example;
     female["input"] = "李四 女 1992年12月3日19点";
-    female["birth"]["text"] = "1992-12-03 19:00:01";
-    female["birth"]["second"] = 1;
-    female["gender"] = "female";
+    female["gender"] = "female";  // the birth is the same moment
     female["luckStart"] = {{"years", 8}, {"months", 9}, {"days", 5}, {"hours", 2}};
     female["luckPillars"] = nlohmann::json::parse(R"([
         {"pillar": "庚戌", "age": 8}, {"pillar": "己酉", "age": 18}, {"pillar": "戊申", "age": 28},
@@ -390,8 +388,8 @@ TEST(TavrinCli, JsonLines) {
     outOfRange["input"] = "1850年1月1日 女";
     outOfRange["outcome"] = "out_of_range";
     outOfRange["message"] = OUT_OF_RANGE;
-    outOfRange["birth"] = {{"text", "1850-01-01 00:00:01"}, {"year", 1850}, {"month", 1}, {"day", 1},
-                           {"hour", 0}, {"minute", 0}, {"second", 1}};
+    outOfRange["birth"] = {{"text", "1850-01-01 00:00:00"}, {"year", 1850}, {"month", 1}, {"day", 1},
+                           {"hour", 0}, {"minute", 0}, {"second", 0}};
     outOfRange["gender"] = "female";
     // --terms precise: the table's terms to the second, and the start of luck to 大雪 at 04:44:11.
     nlohmann::json precise = example;

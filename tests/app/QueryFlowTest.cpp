@@ -1,7 +1,10 @@
 #include "app/QueryFlow.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,20 +36,28 @@ const char16_t* const REPORT_MALE_1992 =
     u"大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\r\n"
     u"　　　　子　丑　寅　［卯］　辰　巳　午　未　\r\n"
     u"\r\n";
-const char16_t* const REPORT_FEMALE_1992 =
-    u"公历：1992年12月3日19时\r\n"
-    u"农历：壬申年十一初十\r\n"
-    u"\r\n"
-    u"坤造　壬　辛　癸　壬　　（寅卯空）\r\n"
-    u"　　　申　亥　丑　戌　　青禾" TAVRIN_CREDIT_URL "\r\n"
-    u"\r\n"
-    u"立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\r\n"
-    u"8年9月5日上运\r\n"
-    u"\r\n"
-    u"年龄：　 8　18　 [28] 　38　48　58　68　78　\r\n"
-    u"大运：　庚　己　［戊］　丁　丙　乙　甲　癸　\r\n"
-    u"　　　　戌　酉　［申］　未　午　巳　辰　卯　\r\n"
-    u"\r\n";
+// The report with its lines replaced, by their number from 1.
+std::u16string Replaced(std::u16string_view report, std::initializer_list<std::pair<size_t, std::u16string_view>> lines) {
+    std::vector<std::u16string> all;
+    for (size_t start = 0;;) {
+        const size_t end = report.find(u"\r\n", start);
+        all.emplace_back(report.substr(start, end - start));
+        if (end == std::u16string_view::npos) break;
+        start = end + 2;
+    }
+    for (const auto& [number, line] : lines) all.at(number - 1) = line;
+    std::u16string text;
+    for (size_t i = 0; i < all.size(); ++i) text += (i > 0 ? u"\r\n" : u"") + all[i];
+    return text;
+}
+
+// The same birth for a woman: backward from 立冬, 8 years 9 months 5 days.
+const std::u16string REPORT_FEMALE_1992 = Replaced(REPORT_MALE_1992, {
+    {4, u"坤造　壬　辛　癸　壬　　（寅卯空）"},
+    {8, u"8年9月5日上运"},
+    {10, u"年龄：　 8　18　 [28] 　38　48　58　68　78　"},
+    {11, u"大运：　庚　己　［戊］　丁　丙　乙　甲　癸　"},
+    {12, u"　　　　戌　酉　［申］　未　午　巳　辰　卯　"}});
 const char16_t* const REPORT_FIRST_DAY =
     u"公历：1900年1月31日0时\r\n"
     u"农历：庚子年正月初一\r\n"
@@ -81,54 +92,78 @@ TEST(RunQuery, OutcomeTextAndBirth) {
         const char16_t* line;
         QueryOutcome outcome;
         DateTimeValue birth;
-        const char16_t* report = nullptr;  // QUERY_CHART rows
+        std::u16string report;  // QUERY_CHART rows
+        Gender gender = Gender::GENDER_MALE;
     };
     const Row rows[] = {
         {u"张三 男 1992年12月3日19点", QueryOutcome::QUERY_CHART, DateTimeFromFields(1992, 12, 3, 19, 0, 0), REPORT_MALE_1992},
-        {u"李四 女 1992年12月3日19点", QueryOutcome::QUERY_CHART, DateTimeFromFields(1992, 12, 3, 19, 0, 1), REPORT_FEMALE_1992},
-        {u"", QueryOutcome::QUERY_NO_DATE, NO_MOMENT},
-        {u"张三 男", QueryOutcome::QUERY_NO_DATE, NO_MOMENT},
-        {u"1992年2月30日", QueryOutcome::QUERY_NO_DATE, NO_MOMENT},
+        {u"李四 女 1992年12月3日19点", QueryOutcome::QUERY_CHART, DateTimeFromFields(1992, 12, 3, 19, 0, 0), REPORT_FEMALE_1992,
+         Gender::GENDER_FEMALE},
+        {u"", QueryOutcome::QUERY_NO_DATE, NO_MOMENT, {}, Gender::GENDER_MALE},
+        {u"张三 男", QueryOutcome::QUERY_NO_DATE, NO_MOMENT, {}, Gender::GENDER_MALE},
+        {u"1992年2月30日", QueryOutcome::QUERY_NO_DATE, NO_MOMENT, {}, Gender::GENDER_MALE},
         {u"1900年1月31日", QueryOutcome::QUERY_CHART, DateTimeFromFields(1900, 1, 31, 0, 0, 0), REPORT_FIRST_DAY},
-        {u"1900年1月30日", QueryOutcome::QUERY_OUT_OF_RANGE, DateTimeFromFields(1900, 1, 30, 0, 0, 0)},
+        {u"1900年1月30日", QueryOutcome::QUERY_OUT_OF_RANGE, DateTimeFromFields(1900, 1, 30, 0, 0, 0), {}, Gender::GENDER_MALE},
         {u"2050年12月31日23点59分", QueryOutcome::QUERY_CHART, DateTimeFromFields(2050, 12, 31, 23, 59, 0), REPORT_LAST_MINUTE},
-        {u"2051年1月1日", QueryOutcome::QUERY_OUT_OF_RANGE, DateTimeFromFields(2051, 1, 1, 0, 0, 0)},
-        {u"1850年1月1日 女", QueryOutcome::QUERY_OUT_OF_RANGE, DateTimeFromFields(1850, 1, 1, 0, 0, 1)},
-        {u"农历1899年腊月初一", QueryOutcome::QUERY_OUT_OF_RANGE, NO_MOMENT},
-        {u"农历2051年正月初一 女", QueryOutcome::QUERY_OUT_OF_RANGE, NO_MOMENT},
-        {u"农历2021年腊月三十", QueryOutcome::QUERY_NO_DATE, NO_MOMENT},
+        {u"2051年1月1日", QueryOutcome::QUERY_OUT_OF_RANGE, DateTimeFromFields(2051, 1, 1, 0, 0, 0), {}, Gender::GENDER_MALE},
+        {u"1850年1月1日 女", QueryOutcome::QUERY_OUT_OF_RANGE, DateTimeFromFields(1850, 1, 1, 0, 0, 0), {},
+         Gender::GENDER_FEMALE},
+        {u"农历1899年腊月初一", QueryOutcome::QUERY_OUT_OF_RANGE, NO_MOMENT, {}, Gender::GENDER_MALE},
+        {u"农历2051年正月初一 女", QueryOutcome::QUERY_OUT_OF_RANGE, NO_MOMENT, {}, Gender::GENDER_MALE},
+        {u"农历2021年腊月三十", QueryOutcome::QUERY_NO_DATE, NO_MOMENT, {}, Gender::GENDER_MALE},
     };
-    const CScopedClock clock(NOW);
+    QueryOptions options;
+    options.now = NOW;
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(std::u16string(row.line)));
-        int inspected = 0;
-        const QueryResult result = RunQuery(row.line, [&](const CBaziChart& chart, DateTimeValue now) {
-            ++inspected;
-            EXPECT_EQ(chart.birth.value, row.birth.value);
-            EXPECT_EQ(now.value, NOW.value);
-        });
+        const QueryResult result = RunQuery(row.line, options);
         EXPECT_EQ(result.outcome, row.outcome);
         EXPECT_EQ(result.birth.status, row.birth.status);
         EXPECT_EQ(result.birth.value, row.birth.value);
+        EXPECT_EQ(result.gender, row.gender);
+        EXPECT_EQ(result.reading.has_value(), row.outcome == QueryOutcome::QUERY_CHART);
         switch (row.outcome) {
             case QueryOutcome::QUERY_CHART:
-                EXPECT_EQ(result.text, row.report);
-                EXPECT_EQ(result.now.value, NOW.value);
-                EXPECT_EQ(inspected, 1);
+                EXPECT_EQ(ResultText(result), row.report);
+                EXPECT_EQ(result.message, u"");
+                EXPECT_EQ(result.reading->birth.value, row.birth.value);
+                EXPECT_EQ(result.reading->gender, row.gender);
+                EXPECT_EQ(result.reading->now.value, NOW.value);
                 break;
             case QueryOutcome::QUERY_NO_DATE:
-                EXPECT_EQ(result.text, u"输入日期格式不合法,请重新输入!");
-                EXPECT_EQ(inspected, 0);
+                EXPECT_EQ(ResultText(result), u"输入日期格式不合法,请重新输入!");
                 break;
             case QueryOutcome::QUERY_OUT_OF_RANGE:
-                EXPECT_EQ(result.text, u"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!");
-                EXPECT_EQ(inspected, 0);
+                EXPECT_EQ(ResultText(result), u"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!");
                 break;
             case QueryOutcome::QUERY_SKIPPED_HOUR:
                 ADD_FAILURE() << "no summer time without the option";
                 break;
         }
     }
+}
+
+// A query reads the clock once when the options bring no reading, and not at all when they do:
+// the short date's year and the current luck period then follow the same moment.
+TEST(RunQuery, ReadsTheClockOnceOrNotAtAll) {
+    int readings = 0;
+    SetClock([&readings] {
+        ++readings;
+        return NOW;
+    });
+    const QueryResult read = RunQuery(u"12月3日");
+    const int readingsOfOne = readings;
+    QueryOptions given;
+    given.now = DateTimeFromFields(1993, 6, 1, 0, 0, 0);
+    const QueryResult fixed = RunQuery(u"12月3日", given);
+    SetClock(nullptr);
+    EXPECT_EQ(readingsOfOne, 1);
+    EXPECT_EQ(readings, 1) << "a reading given is not read again";
+    EXPECT_EQ(Utf16ToUtf8(FormatDateTime(read.birth, "%Y-%m-%d")), "2026-12-03");
+    EXPECT_EQ(Utf16ToUtf8(FormatDateTime(fixed.birth, "%Y-%m-%d")), "1993-12-03");
+    ASSERT_TRUE(read.reading.has_value() && fixed.reading.has_value());
+    EXPECT_EQ(read.reading->now.value, NOW.value);
+    EXPECT_EQ(fixed.reading->now.value, given.now.value);
 }
 
 // The options reach both the chart and the pillar search: a birth a minute before the
@@ -163,18 +198,15 @@ TEST(RunQuery, TermSourceOfTheOptions) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
-        TermSource seen = TermSource::TERMS_FORMULA;
-        std::u16string yearPillar;
-        auto inspect = [&](const CBaziChart& chart, DateTimeValue) {
-            seen = chart.TermSourceUsed();
-            yearPillar = chart.YearPillarText();
-        };
-        const QueryResult result = row.options ? RunQuery(row.line, *row.options, inspect) : RunQuery(row.line, inspect);
-        EXPECT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
+        const QueryResult result = row.options ? RunQuery(row.line, *row.options) : RunQuery(row.line);
+        ASSERT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
+        const TermSource seen = result.reading->terms;
+        const std::u16string yearPillar = result.reading->pillars[PILLAR_YEAR].text;
         EXPECT_EQ(result.birth.value, row.birth.value) << testing::PrintToString(result.birth);
         EXPECT_EQ(seen, row.options ? row.options->terms : TermSource::TERMS_FORMULA);
         EXPECT_EQ(Utf16ToUtf8(yearPillar), row.yearPillar);
-        EXPECT_NE(result.text.find(row.termsLine), std::u16string::npos) << Utf16ToUtf8(result.text);
+        const std::u16string text = ResultText(result);
+        EXPECT_NE(text.find(row.termsLine), std::u16string::npos) << Utf16ToUtf8(text);
     }
 }
 
@@ -211,13 +243,10 @@ TEST(RunQuery, KashgarBirthGetsThePreviousDaysDayAndHour) {
     const CScopedClock clock(NOW);
     const QueryOptions kashgar = AtPlace(u"喀什");
     ASSERT_NE(kashgar.place, nullptr);
-    DateTimeValue chartBirth{0.0, DateTimeStatus::Null};
-    const QueryResult result = RunQuery(u"张三 男 1980年2月5日1点30分", kashgar, [&](const CBaziChart& chart, DateTimeValue) {
-        chartBirth = chart.birth;
-    });
-    EXPECT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
-    EXPECT_EQ(chartBirth.value, DateTimeFromFields(1980, 2, 5, 1, 30, 0).value) << "the instant is the birth";
-    EXPECT_EQ(result.text, std::u16string(
+    const QueryResult result = RunQuery(u"张三 男 1980年2月5日1点30分", kashgar);
+    ASSERT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
+    EXPECT_EQ(result.reading->birth.value, DateTimeFromFields(1980, 2, 5, 1, 30, 0).value) << "the instant is the birth";
+    EXPECT_EQ(ResultText(result), std::u16string(
         u"公历：1980年2月5日1时30分\r\n"
         u"真太阳时：1980年2月4日22时20分（新疆喀什，东经75.99°）\r\n"
         u"农历：己未年腊月十九\r\n"
@@ -244,7 +273,7 @@ TEST(RunQuery, KashgarBirthGetsThePreviousDaysDayAndHour) {
 TEST(RunQuery, LongitudeOfBeijingMovesOnlyByTheEquationOfTime) {
     const CScopedClock clock(NOW);
     const QueryResult result = RunQuery(u"2000年2月11日12点", AtLongitude(120.0));
-    EXPECT_EQ(SecondLine(result.text), "真太阳时：2000年2月11日11时45分（东经120.00°）");
+    EXPECT_EQ(SecondLine(ResultText(result)), "真太阳时：2000年2月11日11时45分（东经120.00°）");
     EXPECT_EQ(result.clock.solar.meanOffsetMinutes, 0.0);
     EXPECT_NEAR(result.clock.solar.equationOfTimeMinutes, -14.25, 0.1);
 }
@@ -278,7 +307,7 @@ TEST(RunQuery, WhatThePlaceAndLongitudeImply) {
         SCOPED_TRACE(row.note);
         const QueryResult result = RunQuery(u"1988年6月1日10点", row.options);
         EXPECT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
-        EXPECT_EQ(SecondLine(result.text), row.secondLine);
+        EXPECT_EQ(SecondLine(ResultText(result)), row.secondLine);
     }
 }
 
@@ -315,10 +344,9 @@ TEST(RunQuery, SummerTimeEdges) {
             char line[64];
             std::snprintf(line, sizeof line, "%d年%d月%d日%d点%d分", p.year, e.lastDay ? p.lastMonth : p.firstMonth,
                           e.lastDay ? p.lastDay : p.firstDay, e.hour, e.minute);
-            DateTimeValue chartBirth{0.0, DateTimeStatus::Null};
-            const QueryResult result = RunQuery(Utf8ToUtf16(line), options, [&](const CBaziChart& chart, DateTimeValue) {
-                chartBirth = chart.birth;
-            });
+            const QueryResult result = RunQuery(Utf8ToUtf16(line), options);
+            const DateTimeValue chartBirth =
+                result.reading ? result.reading->birth : DateTimeValue{0.0, DateTimeStatus::Null};
             EXPECT_EQ(result.outcome, e.outcome);
             EXPECT_EQ(result.birth.value, reading.value) << "the result's birth is the reading";
             if (e.outcome != QueryOutcome::QUERY_CHART) {
@@ -326,7 +354,7 @@ TEST(RunQuery, SummerTimeEdges) {
                 continue;
             }
             EXPECT_NEAR((chartBirth.value - reading.value) * 1440, e.shiftMinutes, 1e-6);
-            EXPECT_EQ(SecondLine(result.text) == "夏令时：已减1小时", e.shiftMinutes != 0);
+            EXPECT_EQ(SecondLine(ResultText(result)) == "夏令时：已减1小时", e.shiftMinutes != 0);
             const bool warned = !result.warnings.empty() &&
                                 result.warnings.back().kind == ChartWarningKind::WARNING_REPEATED_HOUR;
             EXPECT_EQ(warned, e.repeated);
@@ -356,7 +384,7 @@ TEST(RunQuery, SummerTimeOf1988) {
         SCOPED_TRACE(row.note);
         const QueryResult result = RunQuery(row.line, WithSummerTime());
         EXPECT_EQ(result.outcome, row.outcome);
-        EXPECT_EQ(row.outcome == QueryOutcome::QUERY_CHART ? SecondLine(result.text) : Utf16ToUtf8(result.text),
+        EXPECT_EQ(row.outcome == QueryOutcome::QUERY_CHART ? SecondLine(ResultText(result)) : Utf16ToUtf8(ResultText(result)),
                   row.secondLine);
     }
 }
@@ -369,16 +397,16 @@ TEST(RunQuery, WarningsWhenAskedFor) {
     warnings.warnings = true;
     const QueryResult plain = RunQuery(u"张三 男 1992年12月3日19点30分", QueryOptions{});
     const QueryResult ordinary = RunQuery(u"张三 男 1992年12月3日19点30分", warnings);
-    EXPECT_EQ(ordinary.text, plain.text);
+    EXPECT_EQ(ResultText(ordinary), ResultText(plain));
     EXPECT_TRUE(ordinary.warnings.empty());
 
     const QueryResult unasked = RunQuery(u"张三 男 1992年12月3日19点", QueryOptions{});
-    EXPECT_EQ(unasked.text, REPORT_MALE_1992);
+    EXPECT_EQ(ResultText(unasked), REPORT_MALE_1992);
     EXPECT_TRUE(unasked.warnings.empty()) << "not looked for";
     const QueryResult asked = RunQuery(u"张三 男 1992年12月3日19点", warnings);
     ASSERT_EQ(asked.warnings.size(), 1u);
     EXPECT_EQ(asked.warnings[0].kind, ChartWarningKind::WARNING_NEAR_HOUR_BOUNDARY);
-    EXPECT_EQ(asked.text, std::u16string(REPORT_MALE_1992) +
+    EXPECT_EQ(ResultText(asked), std::u16string(REPORT_MALE_1992) +
                               u"提示：出生在时辰交界（19:00）前后3分钟内：时柱壬戌，交界前则为辛酉\r\n\r\n");
 }
 

@@ -12,6 +12,9 @@
 namespace tavrin {
 namespace {
 
+constexpr Gender MALE = Gender::GENDER_MALE;
+constexpr Gender FEMALE = Gender::GENDER_FEMALE;
+
 using test::At;
 using test::MinuteText;
 using test::U8;
@@ -247,33 +250,33 @@ TEST(BaziChart, PillarsStayConsistentOverTheRange) {
 TEST(BaziChart, LuckCycles) {
     struct Row {
         DateTimeValue birth;
-        bool male;
+        Gender gender;
         const char* pillars;
         LuckStart start;
         const char* note;
     };
     const Row rows[] = {
-        {At(1992, 12, 3, 19), true, "壬子 癸丑 甲寅 乙卯 丙辰 丁巳 戊午 己未", {1, 1, 19, 4},
+        {At(1992, 12, 3, 19), MALE, "壬子 癸丑 甲寅 乙卯 丙辰 丁巳 戊午 己未", {1, 1, 19, 4},
          "yang year, man: forward to 大雪"},
-        {At(1992, 12, 3, 19, 0, 1), false, "庚戌 己酉 戊申 丁未 丙午 乙巳 甲辰 癸卯", {8, 9, 5, 2},
-         "yang year, woman: backward from 立冬"},
-        {At(1992, 12, 3, 19, 0, 1), true, "壬子 癸丑 甲寅 乙卯 丙辰 丁巳 戊午 己未", {1, 1, 19, 2},
+        {At(1992, 12, 3, 19), FEMALE, "庚戌 己酉 戊申 丁未 丙午 乙巳 甲辰 癸卯", {8, 9, 5, 2},
+         "yang year, woman: backward from 立冬, from a second after the birth"},
+        {At(1992, 12, 3, 19, 0, 1), MALE, "壬子 癸丑 甲寅 乙卯 丙辰 丁巳 戊午 己未", {1, 1, 19, 2},
          "the extra second shortens the span"},
-        {At(2000, 2, 4, 20, 35), true, "丙子 乙亥 甲戌 癸酉 壬申 辛未 庚午 己巳", {9, 9, 28, 8},
+        {At(2000, 2, 4, 20, 35), MALE, "丙子 乙亥 甲戌 癸酉 壬申 辛未 庚午 己巳", {9, 9, 28, 8},
          "before 立春's seconds: yin year, backward from 小寒"},
-        {At(2000, 2, 4, 20, 35, 1), false, "戊寅 己卯 庚辰 辛巳 壬午 癸未 甲申 乙酉", {0, 0, 0, 0},
-         "a second after the term's minute: a span of minus one second"},
-        {At(2000, 2, 4, 21), true, "己卯 庚辰 辛巳 壬午 癸未 甲申 乙酉 丙戌", {9, 10, 27, 22},
+        {At(2000, 2, 4, 20, 35), FEMALE, "戊寅 己卯 庚辰 辛巳 壬午 癸未 甲申 乙酉", {0, 0, 0, 0},
+         "a woman's span counts from a second after the birth: minus one second here"},
+        {At(2000, 2, 4, 21), MALE, "己卯 庚辰 辛巳 壬午 癸未 甲申 乙酉 丙戌", {9, 10, 27, 22},
          "after 立春: forward to 惊蛰"},
-        {At(2000, 2, 4, 21), false, "丁丑 丙子 乙亥 甲戌 癸酉 壬申 辛未 庚午", {0, 0, 2, 2},
+        {At(2000, 2, 4, 21), FEMALE, "丁丑 丙子 乙亥 甲戌 癸酉 壬申 辛未 庚午", {0, 0, 2, 2},
          "25 minutes after 立春"},
-        {At(2000, 2, 3, 21), true, "丙子 乙亥 甲戌 癸酉 壬申 辛未 庚午 己巳", {9, 6, 0, 10},
+        {At(2000, 2, 3, 21), MALE, "丙子 乙亥 甲戌 癸酉 壬申 辛未 庚午 己巳", {9, 6, 0, 10},
          "a day before 立春"},
-        {At(1984, 2, 2, 23, 30), true, "甲子 癸亥 壬戌 辛酉 庚申 己未 戊午 丁巳", {9, 1, 29, 6},
+        {At(1984, 2, 2, 23, 30), MALE, "甲子 癸亥 壬戌 辛酉 庚申 己未 戊午 丁巳", {9, 1, 29, 6},
          "yin year, man: backward"},
-        {At(1923, 12, 20), false, "乙丑 丙寅 丁卯 戊辰 己巳 庚午 辛未 壬申", {5, 11, 20, 10},
-         "month index 60 steps forward to 1; to 小寒 1924-01-06 22:05"},
-        {At(1923, 12, 20), true, "癸亥 壬戌 辛酉 庚申 己未 戊午 丁巳 丙辰", {3, 10, 5, 2},
+        {At(1923, 12, 20), FEMALE, "乙丑 丙寅 丁卯 戊辰 己巳 庚午 辛未 壬申", {5, 11, 20, 8},
+         "month index 60 steps forward to 1; to 小寒 1924-01-06 22:05 from 00:00:01, a minute short"},
+        {At(1923, 12, 20), MALE, "癸亥 壬戌 辛酉 庚申 己未 戊午 丁巳 丙辰", {3, 10, 5, 2},
          "month index 60 steps backward to 59; from 大雪 1923-12-08 10:59"},
     };
     for (const Row& r : rows) {
@@ -281,7 +284,7 @@ TEST(BaziChart, LuckCycles) {
         SCOPED_TRACE(MinuteText(r.birth));
         const CBaziChart c(r.birth);
         std::vector<std::u16string> list;
-        const LuckStart s = c.ComputeLuckCycles(r.male, list);
+        const LuckStart s = c.ComputeLuckCycles(r.gender, list);
         EXPECT_EQ(LuckPillars(list), r.pillars);
         EXPECT_EQ(std::tie(s.years, s.months, s.days, s.hours),
                   std::tie(r.start.years, r.start.months, r.start.days, r.start.hours))
@@ -292,8 +295,8 @@ TEST(BaziChart, LuckCycles) {
 TEST(BaziChart, LuckCyclesAppendToTheList) {
     const CBaziChart c(At(1992, 12, 3, 19));
     std::vector<std::u16string> list{u"x"};
-    c.ComputeLuckCycles(true, list);
-    c.ComputeLuckCycles(true, list);
+    c.ComputeLuckCycles(MALE, list);
+    c.ComputeLuckCycles(MALE, list);
     ASSERT_EQ(list.size(), 17u);
     EXPECT_EQ(list[0], u"x");
     EXPECT_EQ(list[1], list[9]) << "same result on every call";
@@ -364,7 +367,7 @@ TEST(BaziChart, DayAndHourFromTheirOwnMoment) {
     EXPECT_EQ(U8(kashgar.LunarYearText() + kashgar.LunarMonthText() + kashgar.LunarDayText()), "己未年腊月十九");
     EXPECT_EQ(Slot(kashgar.boundaryTerms[0]), "立春 1980-02-05 00:07");
     std::vector<std::u16string> luck;
-    const LuckStart s = kashgar.ComputeLuckCycles(true, luck);
+    const LuckStart s = kashgar.ComputeLuckCycles(MALE, luck);
     EXPECT_EQ(std::tie(s.years, s.months, s.days, s.hours), std::make_tuple(9, 10, 23, 16));
     EXPECT_EQ(LuckPillars(luck), "己卯 庚辰 辛巳 壬午 癸未 甲申 乙酉 丙戌");
     // Out of range the moment of its own changes nothing: the chart reads no table.
@@ -409,7 +412,7 @@ TEST(BaziChart, OutOfRangeOrInvalidBirthsReadNothing) {
             EXPECT_EQ(t.moment.value, 0.0);
         }
         std::vector<std::u16string> list;
-        const LuckStart s = c.ComputeLuckCycles(true, list);
+        const LuckStart s = c.ComputeLuckCycles(MALE, list);
         EXPECT_EQ(list, std::vector<std::u16string>(8));
         EXPECT_EQ(std::tie(s.years, s.months, s.days, s.hours), std::make_tuple(0, 0, 0, 0));
         EXPECT_EQ(c.BirthYear() != -1, r.fieldsAvailable);

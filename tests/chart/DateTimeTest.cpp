@@ -302,14 +302,6 @@ TEST(ParseDateTimeText, ReadsTheTwoFormsOnly) {
     }
 }
 
-TEST(IsFoundDate, ValidAndNotTheEpoch) {
-    EXPECT_FALSE(IsFoundDate(EPOCH_DATE_TIME));
-    EXPECT_FALSE(IsFoundDate({2.0, DateTimeStatus::Invalid}));
-    EXPECT_FALSE(IsFoundDate({2.0, DateTimeStatus::Null}));
-    EXPECT_TRUE(IsFoundDate({2.0}));
-    EXPECT_TRUE(IsFoundDate({-1.25}));
-}
-
 TEST(DateTimePrinting, ShowsStatusValueAndFields) {
     EXPECT_EQ(testing::PrintToString(At(1992, 12, 3, 19)), "valid 33941.7917 (1992-12-03 19:00:00)");
     EXPECT_EQ(testing::PrintToString(DateTimeValue{-1, DateTimeStatus::Invalid}), "invalid -1");

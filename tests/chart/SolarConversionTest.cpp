@@ -1,7 +1,9 @@
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "chart/BaziChart.h"
-#include "chart/Clock.h"
 #include "chart/LunarCalendar.h"
 #include "chart/SolarConversion.h"
 #include "tests/chart/ChartTestSupport.h"
@@ -15,7 +17,10 @@ DateTimeValue At(int32_t y, int32_t mo, int32_t d, int32_t h = 0, int32_t mi = 0
     return DateTimeFromFields(y, mo, d, h, mi, 0);
 }
 
-constexpr const char* EPOCH_TEXT = "1899-12-30 00:00:00";
+constexpr const char* NO_DATE = "no date";
+
+// The moment to the second, or NO_DATE.
+std::string Found(const std::optional<DateTimeValue>& moment) { return moment ? SecondText(*moment) : NO_DATE; }
 
 TEST(LunarToSolar, PlacesLunarDates) {
     struct Row {
@@ -26,32 +31,32 @@ TEST(LunarToSolar, PlacesLunarDates) {
     };
     const Row rows[] = {
         {1992, 11, 10, false, "1992-12-03 00:00:00", "ordinary month"},
-        {1992, 11, 10, true, EPOCH_TEXT, "1992 has no leap month"},
+        {1992, 11, 10, true, NO_DATE, "1992 has no leap month"},
         {2023, 2, 1, true, "2023-03-22 00:00:00", "leap month after the second"},
         {2023, 2, 30, false, "2023-03-21 00:00:00", "last day before the leap month"},
         {2023, 3, 1, false, "2023-04-20 00:00:00", "the month after the leap month"},
         {2023, 1, 0, false, "2023-01-22 00:00:00", "day 0 counts as day 1"},
         {2020, 4, 1, true, "2020-05-23 00:00:00", "leap fourth month"},
-        {2020, 5, 1, true, EPOCH_TEXT, "2020 has no leap fifth month"},
+        {2020, 5, 1, true, NO_DATE, "2020 has no leap fifth month"},
         {1900, 1, 1, false, "1900-01-31 00:00:00", "first day of the table"},
         {2050, 12, 29, false, "2051-02-10 00:00:00", "last day of the table's last month"},
-        {2050, 12, 30, false, EPOCH_TEXT, "day 30 of a 29-day month is no day"},
+        {2050, 12, 30, false, NO_DATE, "day 30 of a 29-day month is no day"},
         {2020, 4, 29, true, "2020-06-20 00:00:00", "last day of the leap fourth month (五月初一 is 06-21)"},
-        {2020, 4, 30, true, EPOCH_TEXT, "the leap fourth month of 2020 has 29 days"},
+        {2020, 4, 30, true, NO_DATE, "the leap fourth month of 2020 has 29 days"},
         {2021, 12, 29, false, "2022-01-31 00:00:00", "除夕 before the New Year of 2022-02-01"},
-        {2021, 12, 30, false, EPOCH_TEXT, "the twelfth month of 2021 has 29 days"},
-        {1899, 1, 1, false, EPOCH_TEXT, "year before the table"},
-        {2051, 1, 1, false, EPOCH_TEXT, "year after the table"},
-        {2023, 13, 1, false, EPOCH_TEXT, "month 13 would read the leap-month bits"},
-        {2023, 0, 1, false, EPOCH_TEXT, "month 0"},
-        {2023, -5, 1, false, EPOCH_TEXT, "negative month"},
-        {2023, 1, 31, false, EPOCH_TEXT, "no lunar month has 31 days"},
-        {2023, 1, -1, false, EPOCH_TEXT, "negative day"},
-        {2023, 1, INT32_MAX, false, EPOCH_TEXT, "absurd day"},
+        {2021, 12, 30, false, NO_DATE, "the twelfth month of 2021 has 29 days"},
+        {1899, 1, 1, false, NO_DATE, "year before the table"},
+        {2051, 1, 1, false, NO_DATE, "year after the table"},
+        {2023, 13, 1, false, NO_DATE, "month 13 would read the leap-month bits"},
+        {2023, 0, 1, false, NO_DATE, "month 0"},
+        {2023, -5, 1, false, NO_DATE, "negative month"},
+        {2023, 1, 31, false, NO_DATE, "no lunar month has 31 days"},
+        {2023, 1, -1, false, NO_DATE, "negative day"},
+        {2023, 1, INT32_MAX, false, NO_DATE, "absurd day"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
-        EXPECT_EQ(SecondText(LunarToSolar(row.year, row.month, row.day, row.leap)), row.expected);
+        EXPECT_EQ(Found(LunarToSolar(row.year, row.month, row.day, row.leap)), row.expected);
     }
 }
 
@@ -63,12 +68,12 @@ TEST(LunarToSolar, RoundTripsEveryDayOfTheTable) {
     for (double day = first.value; day <= last.value; day += 1.0) {
         const DateTimeValue moment{day, DateTimeStatus::Valid};
         const CBaziChart chart(moment);
-        const DateTimeValue back =
+        const std::optional<DateTimeValue> back =
             LunarToSolar(chart.lunarYear, chart.lunarMonth, chart.lunarDay, chart.isLeapMonth == 1);
-        if (back.value != day) {
+        if (!back || back->value != day) {
             ADD_FAILURE() << SecondText(moment) << " lunar " << chart.lunarYear << '-' << chart.lunarMonth << '-'
                           << chart.lunarDay << (chart.isLeapMonth == 1 ? " leap" : "") << " gives "
-                          << SecondText(back);
+                          << Found(back);
             if (++checked > 10) return;  // enough to see the pattern
         }
     }
@@ -87,17 +92,17 @@ TEST(LunarToSolar, DaysBeyondTheMonthNameNoDate) {
         if (!next.IsInRange() || next.lunarDay != 1) continue;  // day is not a month's last
         ++months;
         const bool leap = chart.isLeapMonth == 1;
-        const DateTimeValue beyond = LunarToSolar(chart.lunarYear, chart.lunarMonth, chart.lunarDay + 1, leap);
-        if (beyond.value != EPOCH_DATE_TIME.value && ++failures <= 10) {
+        const std::optional<DateTimeValue> beyond =
+            LunarToSolar(chart.lunarYear, chart.lunarMonth, chart.lunarDay + 1, leap);
+        if (beyond && ++failures <= 10) {
             ADD_FAILURE() << chart.lunarYear << '-' << chart.lunarMonth << (leap ? " leap" : "") << " day "
-                          << chart.lunarDay + 1 << " gives " << SecondText(beyond);
+                          << chart.lunarDay + 1 << " gives " << Found(beyond);
         }
     }
     EXPECT_GT(months, 150 * 12);  // every month but the last of 2050, whose end lies in 2051
 }
 
 TEST(PillarsToSolar, FindsTheLatestMomentWithThesePillars) {
-    const CScopedClock clock(At(2024, 6, 1, 12));
     struct Row {
         int32_t year, month, day, hour;
         const char* expected;
@@ -111,43 +116,42 @@ TEST(PillarsToSolar, FindsTheLatestMomentWithThesePillars) {
         {0, 2, 0, 1, "1924-02-15 01:00:00", "丑 hour"},
         {16, 14, 58, 41, "2000-03-05 09:00:00",
          "庚辰 戊寅 壬戌 乙巳: the day of 惊蛰 (14:35), before the term, is still 戊寅"},
-        {16, 14, 58, 44, EPOCH_TEXT,
+        {16, 14, 58, 44, NO_DATE,
          "庚辰 戊寅 壬戌 戊申: 2000-03-05 15:00 is already 己卯, and 1940 has no such day"},
-        {0, 2, 0, 12, EPOCH_TEXT, "丙子 hour does not belong to a 甲 day"},
-        {0, 14, 0, 0, EPOCH_TEXT, "戊寅 month does not belong to a 甲 year"},
-        {60, 2, 0, 0, EPOCH_TEXT, "index 60 is no pillar index here"},
-        {-1, 2, 0, 0, EPOCH_TEXT, "negative index"},
-        {0, 2, 0, INT32_MAX, EPOCH_TEXT, "absurd index"},
+        {0, 2, 0, 12, NO_DATE, "丙子 hour does not belong to a 甲 day"},
+        {0, 14, 0, 0, NO_DATE, "戊寅 month does not belong to a 甲 year"},
+        {60, 2, 0, 0, NO_DATE, "index 60 is no pillar index here"},
+        {-1, 2, 0, 0, NO_DATE, "negative index"},
+        {0, 2, 0, INT32_MAX, NO_DATE, "absurd index"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
-        EXPECT_EQ(SecondText(PillarsToSolar(row.year, row.month, row.day, row.hour)), row.expected);
+        EXPECT_EQ(Found(PillarsToSolar(row.year, row.month, row.day, row.hour, 2024)), row.expected);
     }
 }
 
 TEST(PillarsToSolar, DependsOnTheClockOnlyThroughTheLatestPillarYear) {
     // 甲辰 丙寅 甲子 甲子: 2024 is the latest 甲辰 year for every clock from 2024 to 2083,
     // also before 立春 2024 and after 2024 has ended.
-    auto search = [](DateTimeValue now) {
-        const CScopedClock clock(now);
-        return PillarsToSolar(40, 2, 0, 0);
-    };
-    const DateTimeValue early = search(At(2024, 1, 10));
-    EXPECT_EQ(SecondText(search(At(2024, 12, 31, 23, 59))), SecondText(early));
-    EXPECT_EQ(SecondText(search(At(2083, 12, 31))), SecondText(early));
-    const CBaziChart chart(early);
+    auto search = [](int32_t currentYear) { return Found(PillarsToSolar(40, 2, 0, 0, currentYear)); };
+    const std::string early = search(2024);
+    EXPECT_EQ(search(2083), early);
+    const std::optional<DateTimeValue> found = PillarsToSolar(40, 2, 0, 0, 2024);
+    ASSERT_TRUE(found.has_value());
+    const CBaziChart chart(*found);
     EXPECT_EQ(YearPillarIndex(chart) % 60, 40);
     EXPECT_LE(chart.BirthYear(), 2024);
     // From 2084 on the search starts in 2084, beyond the chart's range: no moment there
     // can be verified, so the search goes on 60 years back and finds the same moment.
-    EXPECT_EQ(SecondText(search(At(2084, 6, 1))), SecondText(early));
+    EXPECT_EQ(search(2084), early);
+    // A clock that cannot be read finds nothing.
+    EXPECT_EQ(search(-1), NO_DATE);
 }
 
-// Every consistent set of four indices either gives the epoch value or a moment that the
+// Every consistent set of four indices either gives no date or a moment that the
 // chart on the same term source shows with exactly those pillars. A stride keeps the
 // sanitizer run short.
 TEST(PillarsToSolar, EveryMomentFoundChartsAsRequested) {
-    const CScopedClock clock(At(2024, 6, 1, 12));
 #if defined(__SANITIZE_ADDRESS__)
     constexpr int32_t DAY_STRIDE = 7;
 #else
@@ -169,16 +173,16 @@ TEST(PillarsToSolar, EveryMomentFoundChartsAsRequested) {
                 for (int32_t day = 0; day < 60; day += DAY_STRIDE) {
                     for (int32_t h = 0; h < 12; ++h) {
                         const int32_t hour = (day % 5) * 12 + h;
-                        const DateTimeValue moment = PillarsToSolar(year, month, day, hour, terms);
-                        if (!IsFoundDate(moment)) continue;
+                        const std::optional<DateTimeValue> moment = PillarsToSolar(year, month, day, hour, 2024, terms);
+                        if (!moment) continue;
                         ++found;
-                        const CBaziChart chart(moment, terms);
+                        const CBaziChart chart(*moment, terms);
                         const bool same = YearPillarIndex(chart) % 60 == year &&
                                           MonthPillarIndex(chart) % 60 == month && DayPillarIndex(chart) == day &&
                                           HourPillarIndex(chart) == hour;
                         if (!same && ++failures <= 10) {
                             ADD_FAILURE() << year << ' ' << month << ' ' << day << ' ' << hour << " gives "
-                                          << SecondText(moment);
+                                          << SecondText(*moment);
                         }
                     }
                 }

@@ -17,6 +17,9 @@
 namespace tavrin {
 namespace {
 
+constexpr Gender MALE = Gender::GENDER_MALE;
+constexpr Gender FEMALE = Gender::GENDER_FEMALE;
+
 using test::At;
 using test::SecondText;
 using test::U8;
@@ -122,21 +125,21 @@ TEST(BaziChart, TermsOfTheChartsSource) {
 TEST(BaziChart, LuckStartFromPreciseTerms) {
     struct Row {
         DateTimeValue birth;
-        bool male;
+        Gender gender;
         LuckStart start;
         const char* note;
     };
     const Row rows[] = {
-        {At(1992, 12, 3, 19), true, {1, 1, 18, 16},
+        {At(1992, 12, 3, 19), MALE, {1, 1, 18, 16},
          "forward to 大雪 04:44:11: 3 d 9 h 44 min 11 s, 4904 minutes"},
-        {At(1992, 12, 3, 19, 0, 1), false, {8, 9, 5, 6},
+        {At(1992, 12, 3, 19), FEMALE, {8, 9, 5, 6},
          "backward from 立冬 11:57:01: 26 d 7 h 3 min, 37863 minutes"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);
         const CBaziChart c(r.birth, PRECISE);
         std::vector<std::u16string> list;
-        const LuckStart s = c.ComputeLuckCycles(r.male, list);
+        const LuckStart s = c.ComputeLuckCycles(r.gender, list);
         EXPECT_EQ(std::tie(s.years, s.months, s.days, s.hours),
                   std::tie(r.start.years, r.start.months, r.start.days, r.start.hours))
             << testing::PrintToString(s);
@@ -168,7 +171,6 @@ TEST(BaziChart, PreciseMonthTurnsAtEveryJieTerm) {
 }
 
 TEST(PillarsToSolar, SearchesOnTheChosenTerms) {
-    const CScopedClock clock(At(2024, 6, 1, 12));
     struct Row {
         int32_t year, month, day, hour;
         TermSource terms;
@@ -184,10 +186,10 @@ TEST(PillarsToSolar, SearchesOnTheChosenTerms) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);
-        EXPECT_EQ(SecondText(PillarsToSolar(r.year, r.month, r.day, r.hour, r.terms)), r.expected);
+        EXPECT_EQ(SecondText(PillarsToSolar(r.year, r.month, r.day, r.hour, 2024, r.terms).value_or(DateTimeValue{})),
+                  r.expected);
     }
-    const CScopedClock early(At(1920, 1, 1));
-    EXPECT_EQ(SecondText(PillarsToSolar(50, 5, 28, 45, PRECISE)), "1914-05-06 17:20:00")
+    EXPECT_EQ(SecondText(PillarsToSolar(50, 5, 28, 45, 1920, PRECISE).value_or(DateTimeValue{})), "1914-05-06 17:20:00")
         << "甲寅 己巳 壬辰 己酉: 立夏 at 17:20:00.7 counts from its whole minute";
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/Clock.h"
+#include "chart/Gender.h"
 #include "chart/SolarConversion.h"
 #include "input/BirthInput.h"
 #include "tests/input/InputTestSupport.h"
@@ -14,38 +15,35 @@ using test::U8;
 
 constexpr const char* NONE = "none";
 
+// The clock reading of every line here: the current year is 2024.
+const DateTimeValue NOW = DateTimeFromFields(2024, 6, 1, 12, 0, 0);
+
 struct Parsed {
-    int32_t count = 0;
-    std::string moment = NONE;  // SecondText of the one result
-    int maleFlag = -1;
+    std::string moment = NONE;  // SecondText of the moment
+    Gender gender = Gender::GENDER_MALE;
     std::string name;
 };
 
 Parsed Parse(std::string_view line) {
-    CDateTimeParser parser;
-    uint8_t maleFlag = 7;
-    std::u16string name;
-    std::vector<DateTimeValue> results;
+    const BirthLine read = ParseBirthInput(U16(line), NOW);
     Parsed out;
-    out.count = ParseBirthInput(parser, U16(line), maleFlag, name, results);
-    if (!results.empty()) out.moment = SecondText(results[0]);
-    out.maleFlag = maleFlag;
-    out.name = U8(name);
+    if (read.moment) out.moment = SecondText(*read.moment);
+    out.gender = read.gender;
+    out.name = U8(read.name);
     return out;
 }
 
 std::string Lunar(int32_t y, int32_t m, int32_t d, bool leap = false, double hours = 0) {
-    return SecondText(AddSpan(LunarToSolar(y, m, d, leap), SpanFromParts(0, hours, 0, 0)));
+    const std::optional<DateTimeValue> day = LunarToSolar(y, m, d, leap);
+    return day ? SecondText(AddSpan(*day, SpanFromParts(0, hours, 0, 0))) : NONE;
 }
 
 std::string Pillars(int32_t y, int32_t m, int32_t d, int32_t h) {
-    return SecondText(PillarsToSolar(y, m, d, h));
+    const std::optional<DateTimeValue> moment = PillarsToSolar(y, m, d, h, 2024);
+    return moment ? SecondText(*moment) : NONE;
 }
 
-class BirthInput : public ::testing::Test {
-protected:
-    CScopedClock clock{DateTimeFromFields(2024, 6, 1, 12, 0, 0)};
-};
+class BirthInput : public ::testing::Test {};
 
 struct Row {
     const char* line;
@@ -65,14 +63,13 @@ void ExpectMoments(const std::vector<Row>& rows) {
         SCOPED_TRACE(Shortened(row.line) + " / " + row.note);
         const Parsed parsed = Parse(row.line);
         EXPECT_EQ(parsed.moment, row.expected);
-        EXPECT_EQ(parsed.count, row.expected == NONE ? 0 : 1);
     }
 }
 
 TEST_F(BirthInput, AcceptedForms) {
     ExpectMoments({
         {"张三 男 1992年12月3日19点", "1992-12-03 19:00:00", "name, gender, full date"},
-        {"李四 女 1992年12月3日19点", "1992-12-03 19:00:01", "female: one second"},
+        {"李四 女 1992年12月3日19点", "1992-12-03 19:00:00", "female: the same moment"},
         {"1992年12月3日19点30分", "1992-12-03 19:30:00", "hour and minute"},
         {"1992-12-3 19:30", "1992-12-03 19:30:00", "separators instead of units"},
         {"1992年12月3号", "1992-12-03 00:00:00", "day with 号, no hour"},
@@ -118,7 +115,7 @@ TEST_F(BirthInput, EdgesOfReading) {
         {"1992年12月3日 （ 星期四 ） 19点", "1992-12-03 19:00:00", "full-width brackets"},
         {"1992年12月3日 ( 星期四 19点", "1992-12-03 00:00:00", "an open bracket ends the reading"},
         {"1850年1月1日", "1850-01-01 00:00:00", "no range on solar years"},
-        {"1899年12月30日", NONE, "the epoch value is no date"},
+        {"1899年12月30日", "1899-12-30 00:00:00", "the first day of the day count is a date like any other"},
         {"农历19921203", "1992-12-03 00:00:00", "a compact number stays solar"},
         {"19921399", NONE, "compact number that names no date"},
         {"1992年2月30日", NONE, "day beyond the month"},
@@ -148,29 +145,51 @@ TEST_F(BirthInput, TwoDigitAndStemBranchYearsAgainstTheClock) {
     });
 }
 
-TEST_F(BirthInput, GenderNameAndFlag) {
+// The gender comes beside the moment; the moment itself is the same for both.
+TEST_F(BirthInput, GenderAndName) {
+    constexpr Gender MALE = Gender::GENDER_MALE;
+    constexpr Gender FEMALE = Gender::GENDER_FEMALE;
     struct GenderRow {
         const char* line;
         std::string moment;
-        int maleFlag;
+        Gender gender;
         const char* name;
     };
     const GenderRow rows[] = {
-        {"1992年12月3日", "1992-12-03 00:00:00", 1, ""},
-        {"乾 1992年12月3日", "1992-12-03 00:00:00", 1, ""},
-        {"坤 1992年12月3日", "1992-12-03 00:00:01", 0, ""},
-        {"王小明 女 1992年12月3日", "1992-12-03 00:00:01", 0, "王小明"},
-        {"欧阳小明 1992年12月3日", "1992-12-03 00:00:00", 1, ""},  // four units are no name
-        {"女 1992年13月3日", NONE, 0, ""},                       // female even without a date
-        {"女 你好", NONE, 1, "你好"},                              // no number: nothing applied
+        {"1992年12月3日", "1992-12-03 00:00:00", MALE, ""},
+        {"乾 1992年12月3日", "1992-12-03 00:00:00", MALE, ""},
+        {"坤 1992年12月3日", "1992-12-03 00:00:00", FEMALE, ""},
+        {"王小明 女 1992年12月3日", "1992-12-03 00:00:00", FEMALE, "王小明"},
+        {"1992年12月3日19点 女", "1992-12-03 19:00:00", FEMALE, ""},
+        {"欧阳小明 1992年12月3日", "1992-12-03 00:00:00", MALE, ""},  // four units are no name
+        {"女 1992年13月3日", NONE, FEMALE, ""},                     // female even without a date
+        {"女 你好", NONE, MALE, "你好"},                             // no number: nothing applied
+        {"男 女 1992年12月3日", NONE, MALE, ""},                     // reading stops at the second word
     };
     for (const GenderRow& row : rows) {
         SCOPED_TRACE(row.line);
         const Parsed parsed = Parse(row.line);
         EXPECT_EQ(parsed.moment, row.moment);
-        EXPECT_EQ(parsed.maleFlag, row.maleFlag);
+        EXPECT_EQ(parsed.gender, row.gender);
         EXPECT_EQ(parsed.name, row.name);
     }
+}
+
+// The line's year comes from the reading it is given, never from the clock.
+TEST_F(BirthInput, ReadsNoClock) {
+    int readings = 0;
+    SetClock([&readings] {
+        ++readings;
+        return DateTimeFromFields(1990, 1, 1, 0, 0, 0);
+    });
+    const std::string monthDay = Parse("3月27日").moment;
+    const std::string twoDigits = Parse("24年1月1日").moment;
+    const std::string pillars = Parse("甲子年丙寅月甲子日甲子时").moment;
+    SetClock(nullptr);
+    EXPECT_EQ(readings, 0);
+    EXPECT_EQ(monthDay, "2024-03-27 00:00:00");
+    EXPECT_EQ(twoDigits, "2024-01-01 00:00:00");
+    EXPECT_EQ(pillars, "1924-02-15 00:00:00");
 }
 
 // Absurd values must end in a defined outcome: no wrapped arithmetic, no moment outside
@@ -181,7 +200,7 @@ TEST_F(BirthInput, AbsurdNumbersGiveDefinedOutcomes) {
         {"农历2050年腊月初一800000000点", NONE, "80000000 hours carry past 9999-12-31"},
         {"农历1992年十一月初十0点2147483647分", Lunar(1992, 11, 10, false, 2147483647.0 / 60),
          "the largest minute count carries into year 6075"},
-        {"9999年12月31日23点59分 女", "9999-12-31 23:59:01", "the last minute still takes the female second"},
+        {"9999年12月31日23点59分 女", "9999-12-31 23:59:00", "the last minute with a gender word"},
         {"2147483647年12月3日", NONE, "saturated year"},
         {"99999999999年12月3日", NONE, "an 11-digit year is no year 0 completed to 2000"},
         {"九九九九九九九九九九九九年十二月初三", Lunar(2024, 12, 3), "a numeral wrapped negative is dropped"},
@@ -264,15 +283,9 @@ TEST_F(BirthInput, StatusOfTheLine) {
     };
     for (const StatusRow& row : rows) {
         SCOPED_TRACE(std::string(row.line) + " / " + row.note);
-        CDateTimeParser parser;
-        uint8_t maleFlag = 0;
-        std::u16string name;
-        std::vector<DateTimeValue> results;
-        BirthLineStatus status = BirthLineStatus::BIRTH_FOUND;
-        const int32_t count =
-            ParseBirthInput(parser, U16(row.line), maleFlag, name, results, TermSource::TERMS_FORMULA, status);
-        EXPECT_EQ(status, row.status);
-        EXPECT_EQ(count, row.status == BirthLineStatus::BIRTH_FOUND ? 1 : 0);
+        const BirthLine read = ParseBirthInput(U16(row.line), NOW);
+        EXPECT_EQ(read.status, row.status);
+        EXPECT_EQ(read.moment.has_value(), row.status == BirthLineStatus::BIRTH_FOUND);
     }
 }
 
@@ -301,24 +314,10 @@ TEST_F(BirthInput, GivesEveryTokenBack) {
     std::string line;
     for (int i = 0; i < 20000; ++i) line += "3日(星期四) 子时 王小明 ";
     CDateTimeParser parser;
-    uint8_t maleFlag = 0;
-    std::u16string name;
-    std::vector<DateTimeValue> results;
-    ParseBirthInput(parser, U16(line + "1992年12月3日"), maleFlag, name, results);
+    const BirthLine read = ParseBirthInput(parser, U16(line + "1992年12月3日"), NOW);
     EXPECT_EQ(parser.OwnedTokenCount(), 0u);
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(SecondText(results[0]), "1992-12-03 00:00:00");
-}
-
-TEST_F(BirthInput, AppendsToTheCallersListAndKeepsAGivenName) {
-    CDateTimeParser parser;
-    uint8_t maleFlag = 0;
-    std::u16string name = u"甲";
-    std::vector<DateTimeValue> results{EPOCH_DATE_TIME};
-    EXPECT_EQ(ParseBirthInput(parser, U16("张三 1992年12月3日"), maleFlag, name, results), 2);
-    EXPECT_EQ(name, u"甲");
-    EXPECT_EQ(maleFlag, 1);
-    EXPECT_EQ(SecondText(results[1]), "1992-12-03 00:00:00");
+    ASSERT_TRUE(read.moment.has_value());
+    EXPECT_EQ(SecondText(*read.moment), "1992-12-03 00:00:00");
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "chart/BaziChart.h"
 #include "chart/BirthClock.h"
-#include "chart/Clock.h"
+#include "chart/ChartReading.h"
 #include "chart/DateTime.h"
 #include "base/Utf.h"
 
@@ -40,33 +41,56 @@ DateTimeValue Moment(int32_t year, int32_t month, int32_t day, int32_t hour, int
     return DateTimeFromFields(year, month, day, hour, minute, second);
 }
 
-std::u16string ComposeAt(DateTimeValue birth, DateTimeValue now) {
-    const CScopedClock clock(now);
-    const CBaziChart chart(birth);
-    return ComposeReport(chart);
+ChartReading ReadingOf(DateTimeValue birth, DateTimeValue now, Gender gender = Gender::GENDER_MALE,
+                       TermSource terms = TermSource::TERMS_FORMULA, const BirthClock& clock = {}) {
+    const CBaziChart chart(birth, terms, clock.DayHourMoment());
+    return ReadChart(chart, gender, clock, now);
 }
 
+std::u16string ComposeAt(DateTimeValue birth, DateTimeValue now, Gender gender = Gender::GENDER_MALE) {
+    return ComposeReport(ReadingOf(birth, now, gender));
+}
+
+const DateTimeValue EXAMPLE_NOW = Moment(2026, 12, 17, 12, 0);
+
 // The chart of 1992-12-03 19:00 male: forward luck from 辛亥, 1 year 1 month 19 days
-// 4 hours, so the start of luck is 1994-01-16 23:00.
+// 4 hours, so the start of luck is 1994-01-16 23:00; composed on 2026-12-17 12:00, 12022
+// days after it, the fourth period is marked. The one whole report of these tests; the
+// others replace some of its lines.
 const DateTimeValue EXAMPLE_BIRTH = Moment(1992, 12, 3, 19, 0);
 const DateTimeValue EXAMPLE_LUCK_START = Moment(1994, 1, 16, 23, 0);
+const std::u16string EXAMPLE_REPORT = Lines({u"公历：1992年12月3日19时",
+                                             u"农历：壬申年十一初十",
+                                             u"",
+                                             u"乾造　壬　辛　癸　壬　　（寅卯空）",
+                                             CreditLine(u"　　　申　亥　丑　戌"),
+                                             u"",
+                                             u"立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　",
+                                             u"1年1月19日上运",
+                                             u"",
+                                             u"年龄：　 1　11　21　 [31] 　41　51　61　71　",
+                                             u"大运：　壬　癸　甲　［乙］　丙　丁　戊　己　",
+                                             u"　　　　子　丑　寅　［卯］　辰　巳　午　未　",
+                                             u"",
+                                             u""});
 
-std::u16string ExampleReport(std::u16string_view ages, std::u16string_view stems,
-                             std::u16string_view branches) {
-    return Lines({u"公历：1992年12月3日19时",
-                  u"农历：壬申年十一初十",
-                  u"",
-                  u"乾造　壬　辛　癸　壬　　（寅卯空）",
-                  CreditLine(u"　　　申　亥　丑　戌"),
-                  u"",
-                  u"立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　",
-                  u"1年1月19日上运",
-                  u"",
-                  ages,
-                  stems,
-                  branches,
-                  u"",
-                  u""});
+// The example report with lines replaced, by their number from 1 (the layout's numbering).
+std::u16string ExampleWith(std::initializer_list<std::pair<size_t, std::u16string_view>> replaced) {
+    std::vector<std::u16string> lines;
+    for (size_t start = 0;;) {
+        const size_t end = EXAMPLE_REPORT.find(u"\r\n", start);
+        lines.emplace_back(EXAMPLE_REPORT.substr(start, end - start));
+        if (end == std::u16string::npos) break;
+        start = end + 2;
+    }
+    for (const auto& [number, line] : replaced) lines.at(number - 1) = line;
+    std::u16string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? u"\r\n" : u"") + lines[i];
+    return text;
+}
+
+std::u16string ExampleReport(std::u16string_view ages, std::u16string_view stems, std::u16string_view branches) {
+    return ExampleWith({{10, ages}, {11, stems}, {12, branches}});
 }
 
 DateTimeValue DaysAfterLuckStart(double days) {
@@ -84,10 +108,7 @@ TEST(ComposeReport, MarksTheLuckPeriodOfNow) {
         u"大运：　壬　癸　甲　乙　丙　丁　戊　己　",
         u"　　　　子　丑　寅　卯　辰　巳　午　未　");
     const Row rows[] = {
-        {"the full example: 12022 days after the start, P = 3", Moment(2026, 12, 17, 12, 0),
-         ExampleReport(u"年龄：　 1　11　21　 [31] 　41　51　61　71　",
-                       u"大运：　壬　癸　甲　［乙］　丙　丁　戊　己　",
-                       u"　　　　子　丑　寅　［卯］　辰　巳　午　未　")},
+        {"the full example: 12022 days after the start, P = 3", EXAMPLE_NOW, EXAMPLE_REPORT},
         {"luck not started yet: 229 days before the start, P = 0", Moment(1993, 6, 1, 0, 0),
          ExampleReport(u"年龄：　 [ 1] 　11　21　31　41　51　61　71　",
                        u"大运：　［壬］　癸　甲　乙　丙　丁　戊　己　",
@@ -113,76 +134,54 @@ TEST(ComposeReport, GenderAndMinute) {
     struct Row {
         const char* note;
         DateTimeValue birth;
+        Gender gender;
         std::u16string expected;
     };
     const Row rows[] = {
-        {"seconds 1: 坤造, backward luck from 立冬, 8 years 9 months 5 days, start 2001-07-24",
-         Moment(1992, 12, 3, 19, 0, 1),
-         Lines({u"公历：1992年12月3日19时",
-                u"农历：壬申年十一初十",
-                u"",
-                u"坤造　壬　辛　癸　壬　　（寅卯空）",
-                CreditLine(u"　　　申　亥　丑　戌"),
-                u"",
-                u"立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　",
-                u"8年9月5日上运",
-                u"",
-                u"年龄：　 8　18　 [28] 　38　48　58　68　78　",
-                u"大运：　庚　己　［戊］　丁　丙　乙　甲　癸　",
-                u"　　　　戌　酉　［申］　未　午　巳　辰　卯　",
-                u"",
-                u""})},
-        {"minute 5 is printed; 3 days 9 hours 45 minutes to 大雪",
-         Moment(1992, 12, 3, 19, 5),
-         Lines({u"公历：1992年12月3日19时5分",
-                u"农历：壬申年十一初十",
-                u"",
-                u"乾造　壬　辛　癸　壬　　（寅卯空）",
-                CreditLine(u"　　　申　亥　丑　戌"),
-                u"",
-                u"立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　",
-                u"1年1月18日上运",
-                u"",
-                u"年龄：　 1　11　21　 [31] 　41　51　61　71　",
-                u"大运：　壬　癸　甲　［乙］　丙　丁　戊　己　",
-                u"　　　　子　丑　寅　［卯］　辰　巳　午　未　",
-                u"",
-                u""})},
-        {"a birth without fields prints -1 and counts as female; the chart gives no texts, "
-         "and the mark still follows the birth's value",
-         DateTimeValue{EXAMPLE_BIRTH.value, DateTimeStatus::Invalid},
-         Lines({u"公历：-1年-1月-1日-1时",
-                u"农历：",
-                u"",
-                u"坤造　　　　　　（空）",
-                CreditLine(u"　　　　　　"),
-                u"",
-                u"：1899-12-30 00:00　：1899-12-30 00:00　",
-                u"0年0月0日上运",
-                u"",
-                u"年龄：　 0　10　20　 [30] 　40　50　60　70　",
-                u"大运：　　　　［］　　　　　",
-                u"　　　　　　　［］　　　　　",
-                u"",
-                u""})},
+        {"female: 坤造, backward luck from 立冬, 8 years 9 months 5 days, start 2001-07-24", EXAMPLE_BIRTH,
+         Gender::GENDER_FEMALE,
+         ExampleWith({{4, u"坤造　壬　辛　癸　壬　　（寅卯空）"},
+                      {8, u"8年9月5日上运"},
+                      {10, u"年龄：　 8　18　 [28] 　38　48　58　68　78　"},
+                      {11, u"大运：　庚　己　［戊］　丁　丙　乙　甲　癸　"},
+                      {12, u"　　　　戌　酉　［申］　未　午　巳　辰　卯　"}})},
+        {"minute 5 is printed; 3 days 9 hours 45 minutes to 大雪", Moment(1992, 12, 3, 19, 5), Gender::GENDER_MALE,
+         ExampleWith({{1, u"公历：1992年12月3日19时5分"}, {8, u"1年1月18日上运"}})},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
-        EXPECT_EQ(ComposeAt(row.birth, Moment(2026, 12, 17, 12, 0)), row.expected);
+        EXPECT_EQ(ComposeAt(row.birth, EXAMPLE_NOW, row.gender), row.expected);
     }
 }
 
-TEST(ComposeReport, ReadsTheClockOnce) {
-    int readings = 0;
-    SetClock([&readings] {
-        ++readings;
-        return DateTimeFromFields(2026, 12, 17, 12, 0, 0);
-    });
-    const CBaziChart chart(EXAMPLE_BIRTH);
-    const std::u16string text = ComposeReport(chart);
-    SetClock(nullptr);
-    EXPECT_EQ(readings, 1);
-    EXPECT_EQ(text, ComposeReportAt(chart, DateTimeFromFields(2026, 12, 17, 12, 0, 0)));
+// The command line's UTF-8 report is the window's text in UTF-8, CR LF or LF at every line end.
+TEST(AppendReportUtf8, IsTheTextInUtf8) {
+    const BirthClock clock = ReadBirthClock(Moment(1980, 2, 5, 1, 30), {false, 75.99});
+    const std::vector<ChartWarning> warnings = {{ChartWarningKind::WARNING_LATE_ZI_HOUR, {}, u"", {}, u"一条提示"}};
+    struct Row {
+        const char* note;
+        ChartReading reading;
+        ReportAdditions additions;
+    };
+    const Row rows[] = {
+        {"the example", ReadingOf(EXAMPLE_BIRTH, EXAMPLE_NOW), {}},
+        {"female, precise terms", ReadingOf(EXAMPLE_BIRTH, EXAMPLE_NOW, Gender::GENDER_FEMALE, TermSource::TERMS_PRECISE), {}},
+        {"a corrected clock, a place and a warning",
+         ReadingOf(clock.instant, EXAMPLE_NOW, Gender::GENDER_MALE, TermSource::TERMS_FORMULA, clock),
+         {u"新疆喀什", &warnings}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const std::string crlf = Utf16ToUtf8(ComposeReport(row.reading, row.additions));
+        std::string lf = crlf;
+        for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+        std::string text = "x";
+        AppendReportUtf8(text, row.reading, row.additions, true);
+        EXPECT_EQ(text, "x" + crlf);
+        text = "x";
+        AppendReportUtf8(text, row.reading, row.additions, false);
+        EXPECT_EQ(text, "x" + lf);
+    }
 }
 
 TEST(AppendReportMoment, WritesWhatFormatDateTimeWrites) {
@@ -228,22 +227,8 @@ TEST(AppendReportMoment, WritesWhatFormatDateTimeWrites) {
 // 9 h 44 min 11 s are 4904 minutes, 1 year 1 month 18 days 16 hours, so the luck starts on
 // 1994-01-16 at 11:00 and 2026-12-17 lies in the fourth period.
 TEST(ComposeReport, PreciseTermsKeepTheLayout) {
-    const CScopedClock clock(Moment(2026, 12, 17, 12, 0));
-    const CBaziChart chart(EXAMPLE_BIRTH, TermSource::TERMS_PRECISE);
-    EXPECT_EQ(ComposeReport(chart), Lines({u"公历：1992年12月3日19时",
-                                           u"农历：壬申年十一初十",
-                                           u"",
-                                           u"乾造　壬　辛　癸　壬　　（寅卯空）",
-                                           CreditLine(u"　　　申　亥　丑　戌"),
-                                           u"",
-                                           u"立冬：1992-11-07 11:57　大雪：1992-12-07 04:44　",
-                                           u"1年1月18日上运",
-                                           u"",
-                                           u"年龄：　 1　11　21　 [31] 　41　51　61　71　",
-                                           u"大运：　壬　癸　甲　［乙］　丙　丁　戊　己　",
-                                           u"　　　　子　丑　寅　［卯］　辰　巳　午　未　",
-                                           u"",
-                                           u""}));
+    EXPECT_EQ(ComposeReport(ReadingOf(EXAMPLE_BIRTH, EXAMPLE_NOW, Gender::GENDER_MALE, TermSource::TERMS_PRECISE)),
+              ExampleWith({{7, u"立冬：1992-11-07 11:57　大雪：1992-12-07 04:44　"}, {8, u"1年1月18日上运"}}));
 }
 
 // A clock as ReadBirthClock leaves it, built by hand: the summer time and the solar time given.
@@ -308,7 +293,8 @@ TEST(WarningsLine, PartedBySemicolons) {
 // warnings, when asked for, end the report after an empty line.
 TEST(ComposeReport, AdditionsOfACorrectedClock) {
     const BirthClock clock = HandClock(SummerTimeKind::Outside, 75.99, Moment(1980, 2, 4, 22, 20, 10));
-    const CBaziChart chart(Moment(1980, 2, 5, 1, 30), TermSource::TERMS_FORMULA, clock.DayHourMoment());
+    const ChartReading reading =
+        ReadingOf(Moment(1980, 2, 5, 1, 30), EXAMPLE_NOW, Gender::GENDER_MALE, TermSource::TERMS_FORMULA, clock);
     const std::vector<ChartWarning> none;
     const std::vector<ChartWarning> one = {
         {ChartWarningKind::WARNING_LATE_ZI_HOUR, {}, u"", {}, u"一条提示"}};
@@ -326,20 +312,21 @@ TEST(ComposeReport, AdditionsOfACorrectedClock) {
                                        u"",
                                        u""});
     const std::u16string solarLine = u"公历：1980年2月5日1时30分\r\n真太阳时：1980年2月4日22时20分（新疆喀什，东经75.99°）\r\n";
+    const std::u16string unnamed = u"公历：1980年2月5日1时30分\r\n真太阳时：1980年2月4日22时20分（东经75.99°）\r\n";
     struct Row {
         ReportAdditions additions;
         std::u16string expected;
         const char* note;
     };
     const Row rows[] = {
-        {{}, u"公历：1980年2月5日1时30分\r\n" + body, "no additions: the chart's lines alone"},
-        {{&clock, u"新疆喀什", nullptr}, solarLine + body, "the correction line"},
-        {{&clock, u"新疆喀什", &none}, solarLine + body, "warnings asked for, none found"},
-        {{&clock, u"新疆喀什", &one}, solarLine + body + u"提示：一条提示\r\n\r\n", "one warning"},
+        {{}, unnamed + body, "no additions: the correction line without a place"},
+        {{u"新疆喀什", nullptr}, solarLine + body, "the correction line names the place"},
+        {{u"新疆喀什", &none}, solarLine + body, "warnings asked for, none found"},
+        {{u"新疆喀什", &one}, solarLine + body + u"提示：一条提示\r\n\r\n", "one warning"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
-        EXPECT_EQ(Utf16ToUtf8(ComposeReportAt(chart, Moment(2026, 12, 17, 12, 0), row.additions)),
+        EXPECT_EQ(Utf16ToUtf8(ComposeReport(reading, row.additions)),
                   Utf16ToUtf8(row.expected));
     }
 }

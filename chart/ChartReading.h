@@ -1,0 +1,74 @@
+// Everything a description of one chart prints, read from the chart once per query: the
+// report, the JSON record and the window all write this value and never ask the chart.
+// A new fact of a chart is one field here, filled in ReadChart, and one line in each writer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "chart/BaziChart.h"
+#include "chart/BirthClock.h"
+#include "chart/DateTime.h"
+#include "chart/Gender.h"
+#include "chart/TermSource.h"
+
+namespace tavrin {
+
+// Length of one luck period in days, as the current-period mark counts it.
+constexpr double LUCK_PERIOD_DAYS = 3652.49;
+
+enum PillarPosition : int32_t { PILLAR_YEAR = 0, PILLAR_MONTH = 1, PILLAR_DAY = 2, PILLAR_HOUR = 3 };
+constexpr size_t PILLAR_COUNT = 4;
+
+struct PillarReading {
+    int32_t index = -1;   // sexagenary index from 0 (甲子) to 59; -1 for none
+    std::u16string text;  // stem then branch; empty for none
+};
+
+struct ChartReading {
+    // The moment the chart is cast on (the instant of clock), to the second as the line gave
+    // it, and its fields; the fields are all -1 when the moment has none.
+    DateTimeValue birth{0.0, DateTimeStatus::Null};
+    DateTimeFieldSet birthFields{-1, -1, -1, -1, -1, -1};
+    Gender gender = Gender::GENDER_MALE;
+    TermSource terms = TermSource::TERMS_FORMULA;
+    // How the line's reading became the chart's moments (summer time, true solar time).
+    BirthClock clock;
+    DateTimeValue now{0.0, DateTimeStatus::Null};  // the clock reading the current period is marked by
+
+    int32_t lunarYear = -1;        // Gregorian year in which the lunar year begins
+    int32_t lunarMonth = -1;       // 1..12
+    bool leapMonth = false;        // inside the leap month after lunarMonth
+    int32_t leapMonthOfYear = -1;  // 0 none, else the month the year's leap month follows
+    int32_t lunarDay = -1;         // 1..30
+    std::u16string lunarYearText, lunarMonthText, lunarDayText;  // 壬申年, 十一 or 闰二月, 初十
+
+    std::array<PillarReading, PILLAR_COUNT> pillars;  // by PillarPosition
+    std::u16string voidBranches;                      // two branch characters
+    std::array<TermSlot, 2> boundaryTerms;  // [0] last jie term at or before birth, [1] the next one
+    std::array<TermSlot, 2> monthTerms;     // jie and qi term of the birth's Gregorian month
+
+    LuckStart luckStart;
+    std::array<PillarReading, LUCK_PILLAR_COUNT> luckPillars;  // the first period first
+    // Index into luckPillars of the period that holds now; outside 0..7 none is current.
+    int64_t currentLuck = -1;
+
+    bool HasCurrentLuck() const { return currentLuck >= 0 && currentLuck < LUCK_PILLAR_COUNT; }
+};
+
+// The index of the luck period that contains now, counted from 0 for the period that starts
+// at the start of luck. Before the start of luck this is 0 for the first 3652.49 days and
+// negative further back; 8 or more after the eighth period. Ages count 360-day years and
+// 30-day months here. luckFrom: LuckCountingMoment of the birth.
+int64_t CurrentLuckIndex(DateTimeValue luckFrom, const LuckStart& start, DateTimeValue now);
+
+// The reading of chart, cast on clock (its birth is clock.instant), for a birth of gender,
+// with the current luck period of now. Reads no clock.
+ChartReading ReadChart(const CBaziChart& chart, Gender gender, const BirthClock& clock, DateTimeValue now);
+
+void PrintTo(const PillarReading& pillar, std::ostream* os);
+void PrintTo(const ChartReading& reading, std::ostream* os);
+
+}  // namespace tavrin

@@ -11,14 +11,12 @@
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
 #include "skin/ProgramResources.h"
+#include "skin/SkinControls.h"
 #include "toolkit/headless/HeadlessBackend.h"
 #include "toolkit/resources/ResourceRegistry.h"
 
 namespace tavrin {
 namespace {
-
-constexpr unsigned STYLE = ui::WINDOW_STYLE_VISIBLE | ui::WINDOW_STYLE_OVERLAPPEDWINDOW;
-const ui::Rect WINDOW_RECT{0, 0, TAVRIN_WINDOW_WIDTH, TAVRIN_WINDOW_HEIGHT};
 
 class CNullPainter final : public ui::IPainter {
 public:
@@ -55,11 +53,11 @@ void BM_SearchClickToFrame(benchmark::State& state) {
     ui::CHeadlessBackend backend;
     const ui::CResourceRegistry resources(skin::ProgramResources());
     auto* window = new CTavrinCx(backend, resources);
-    window->Create(TAVRIN_WINDOW_TITLE, STYLE, 0, WINDOW_RECT);
+    window->Create(TavrinWindowParams());
     window->UpdateLayout();
     CNullPainter painter;
     window->Paint(painter);
-    const ui::CControl& search = *window->FindControl("btnSearch");
+    const ui::CControl& search = *window->FindControl(skin::CONTROL_SEARCH_BUTTON);
     const ui::Point at{(search.Pos().left + search.Pos().right) / 2, (search.Pos().top + search.Pos().bottom) / 2};
     for (auto _ : state) {
         backend.invalidated.clear();
@@ -80,7 +78,7 @@ void BM_CreateToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         ui::CHeadlessBackend backend;
         auto* window = new CTavrinCx(backend, resources);
-        window->Create(TAVRIN_WINDOW_TITLE, STYLE, 0, WINDOW_RECT);
+        window->Create(TavrinWindowParams());
         window->CenterWindow();
         window->ShowWindow(ui::ShowCommand::Show);
         window->UpdateLayout();

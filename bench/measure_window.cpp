@@ -20,6 +20,7 @@
 #include "app/window/Program.h"
 #include "app/window/TavrinCx.h"
 #include "skin/ProgramResources.h"
+#include "skin/SkinControls.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/qt/ScreenBackend.h"
 
@@ -101,26 +102,26 @@ public:
 private:
     enum class Step { FirstFrame, Settling, Searching, SearchingAgain, Help };
 
-    const std::u16string& Result() { return FindControlAs<ui::CRichEdit>("txtPlan")->Text(); }
+    const std::u16string& Result() { return FindControlAs<ui::CRichEdit>(skin::CONTROL_RESULT)->Text(); }
 
     void Search(Step next) {
         step = next;
         searchPostedNs = RealtimeNanoseconds();
-        Click("btnSearch");
+        Click(skin::CONTROL_SEARCH_BUTTON);
     }
 
     void OnReportDrawn() {
         const double ms = Milliseconds(searchPostedNs, RealtimeNanoseconds());
         if (step == Step::Searching) {
             std::printf("search_to_frame_ms %.2f\n", ms);
-            FindControlAs<ui::CEdit>("txtInput")->SetText(SECOND_LINE);
+            FindControlAs<ui::CEdit>(skin::CONTROL_INPUT)->SetText(SECOND_LINE);
             Search(Step::SearchingAgain);
             return;
         }
         std::printf("search_again_ms %.2f\n", ms);
         std::printf("vmhwm_before_kb %ld\n", PeakResidentKb());
         step = Step::Help;
-        Click("down_his");
+        Click(skin::CONTROL_HELP_TAB);
         backend.StartTimer(HELP_SETTLE_TIMER, HELP_SETTLE_MILLISECONDS);
     }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Measures the demonstration window on the Qt backend (build/toolkit/qt/demo/tavrin-qt-demo):
+# Measures the demonstration window on the Qt backend (build/app/demo/tavrin-qt-demo):
 #   - process start to the first painted frame, offscreen and under Xvfb (median and best of N);
 #   - peak resident memory (VmHWM) before the browser is first created;
 #   - first selection of the help page to the page loaded (a local page), and the memory after;

@@ -13,6 +13,7 @@ namespace tavrin::skin {
 std::span<const ui::EmbeddedResource> ProgramResources();
 
 constexpr int RESOURCE_ID_SKIN = 132;  // type "ZIPRES": the skin package Tavrin.zip
+inline constexpr char LAYOUT_ENTRY[] = "duilib.xml";  // the layout's entry in the package
 constexpr int RESOURCE_ID_ICON = 107;  // type "ICON": a standard .ico file, 16, 32, 48 and 128 px
 
 // The help page shown in the help tab when no help host is configured or its page cannot be

@@ -8,8 +8,6 @@ namespace tavrin {
 
 namespace {
 
-// The style asked for; the window base takes the caption away, since the skin draws its own.
-constexpr unsigned TAVRIN_WINDOW_STYLE = ui::WINDOW_STYLE_VISIBLE | ui::WINDOW_STYLE_OVERLAPPEDWINDOW;
 constexpr int TAVRIN_EXIT_CODE = 0;
 
 }  // namespace
@@ -23,8 +21,7 @@ int RunTavrin(ui::IWindowBackend& backend, const ui::CResourceRegistry& resource
 }
 
 int RunWindow(ui::IWindowBackend& backend, CTavrinCx& window, const bool& deleted) {
-    const ui::Rect rect{0, 0, TAVRIN_WINDOW_WIDTH, TAVRIN_WINDOW_HEIGHT};
-    if (window.Create(TAVRIN_WINDOW_TITLE, TAVRIN_WINDOW_STYLE, 0, rect)) {
+    if (window.Create(TavrinWindowParams())) {
         window.CenterWindow();
         window.ShowWindow(ui::ShowCommand::Show);
         // The loop's own answer is the quit code, 0 from every way the window ends; a backend

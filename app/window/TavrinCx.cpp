@@ -3,6 +3,7 @@
 #include "app/QueryFlow.h"
 #include "base/Utf.h"
 #include "skin/ProgramResources.h"
+#include "skin/SkinControls.h"
 #include "toolkit/controls/Container.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/WebBrowser.h"
@@ -14,8 +15,6 @@ using ui::EqualsIgnoreAsciiCase;
 
 namespace {
 
-constexpr int TAB_PAGE_RESULT = 0;  // "down_list_tab": the result box
-constexpr int TAB_PAGE_HELP = 1;    // the web browser with the help page
 constexpr int QUIT_EXIT_CODE = 0;
 
 }  // namespace
@@ -35,7 +34,9 @@ CTavrinCx::~CTavrinCx() {
     if (deletedFlag != nullptr) *deletedFlag = true;
 }
 
-int CTavrinCx::PackageResourceId() const { return skin::RESOURCE_ID_SKIN; }
+ui::SkinSource CTavrinCx::Skin() const {
+    return ui::SkinSource::Embedded(skin::RESOURCE_ID_SKIN, skin::LAYOUT_ENTRY);
+}
 
 void CTavrinCx::OnFinalMessage() {
     ui::CWindowImplBase::OnFinalMessage();
@@ -47,11 +48,13 @@ void CTavrinCx::OnFinalMessage() {
 
 void CTavrinCx::InitWindow() {
     SetIcon(skin::RESOURCE_ID_ICON);
-    closeButton = FindControl("closebtn");
-    inputEdit = FindControlAs<ui::CEdit>("txtInput");
-    searchButton = FindControl("btnSearch");
-    resultEdit = FindControlAs<ui::CRichEdit>("txtPlan");
-    helpBrowser = FindControlAs<ui::CWebBrowser>("oneclick_browser");
+    closeButton = FindControl(skin::CONTROL_CLOSE_BUTTON);
+    inputEdit = FindControlAs<ui::CEdit>(skin::CONTROL_INPUT);
+    searchButton = FindControl(skin::CONTROL_SEARCH_BUTTON);
+    resultEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_RESULT);
+    helpBrowser = FindControlAs<ui::CWebBrowser>(skin::CONTROL_HELP_BROWSER);
+    maximizeButton = FindControl(skin::CONTROL_MAXIMIZE_BUTTON);
+    restoreButton = FindControl(skin::CONTROL_RESTORE_BUTTON);
 }
 
 void CTavrinCx::OnClick(const ui::Notification& message) {
@@ -66,30 +69,34 @@ void CTavrinCx::OnClick(const ui::Notification& message) {
         return;
     }
     const std::string& name = message.sender->Name();
-    if (EqualsIgnoreAsciiCase(name, "minbtn")) {
-        SendSysCommand(ui::SYSCOMMAND_MINIMIZE);
-    } else if (EqualsIgnoreAsciiCase(name, "restorebtn")) {
-        ShowAndSwapButtons(ui::ShowCommand::Restore, "maxbtn", "restorebtn");
-    } else if (EqualsIgnoreAsciiCase(name, "maxbtn")) {
-        ShowAndSwapButtons(ui::ShowCommand::Maximize, "restorebtn", "maxbtn");
+    if (EqualsIgnoreAsciiCase(name, skin::CONTROL_MINIMIZE_BUTTON)) {
+        ShowWindow(ui::ShowCommand::Minimize);
+    } else if (EqualsIgnoreAsciiCase(name, skin::CONTROL_RESTORE_BUTTON)) {
+        ShowWindow(ui::ShowCommand::Restore);
+    } else if (EqualsIgnoreAsciiCase(name, skin::CONTROL_MAXIMIZE_BUTTON)) {
+        ShowWindow(ui::ShowCommand::Maximize);
     }
 }
 
-void CTavrinCx::ShowAndSwapButtons(ui::ShowCommand command, const char* shown, const char* hidden) {
-    ShowWindow(command);
-    if (ui::CControl* button = FindControl(shown)) button->SetVisible(true);
-    if (ui::CControl* button = FindControl(hidden)) button->SetVisible(false);
+void CTavrinCx::OnShowStateChanged(ui::ShowState state) {
+    // Whoever changed the state (a title button, a double click on the caption band, the
+    // desktop), the title bar offers the way back. Minimised, it keeps what it showed: the
+    // window returns to the state it was minimised from.
+    if (state != ui::ShowState::Normal && state != ui::ShowState::Maximized) return;
+    const bool maximized = state == ui::ShowState::Maximized;
+    if (maximizeButton != nullptr) maximizeButton->SetVisible(!maximized);
+    if (restoreButton != nullptr) restoreButton->SetVisible(maximized);
 }
 
 void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     if (message.sender == nullptr) return;
     const std::string& name = message.sender->Name();
     int page = -1;
-    if (name == "down_list") page = TAB_PAGE_RESULT;
-    if (name == "down_his") page = TAB_PAGE_HELP;
+    if (name == skin::CONTROL_RESULT_TAB) page = skin::PAGE_RESULT;
+    if (name == skin::CONTROL_HELP_TAB) page = skin::PAGE_HELP;
     if (page < 0) return;
-    if (auto* tab = FindControlAs<ui::CTabLayout>("tab_main")) tab->SelectItem(page);
-    if (page == TAB_PAGE_HELP) ShowOwnHelpWithoutHost();
+    if (auto* tab = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES)) tab->SelectItem(page);
+    if (page == skin::PAGE_HELP) ShowOwnHelpWithoutHost();
 }
 
 void CTavrinCx::OnLoadFailed(const ui::Notification& message) {

@@ -21,6 +21,18 @@ inline constexpr char16_t TAVRIN_WINDOW_TITLE[] = u"八字排盘-青禾";
 constexpr int TAVRIN_WINDOW_WIDTH = 500;
 constexpr int TAVRIN_WINDOW_HEIGHT = 400;
 
+// The main window as the program creates it: frameless (the skin draws the title bar),
+// resizable, shown at once, at the top-left until it is centred.
+inline ui::WindowParams TavrinWindowParams() {
+    ui::WindowParams params;
+    params.title = TAVRIN_WINDOW_TITLE;
+    params.rect = ui::Rect{0, 0, TAVRIN_WINDOW_WIDTH, TAVRIN_WINDOW_HEIGHT};
+    params.frameless = true;
+    params.resizable = true;
+    params.visible = true;
+    return params;
+}
+
 // Created on the heap; it deletes itself in its final-message step, after the native window
 // is gone. The controls it finds belong to the toolkit's tree.
 class CTavrinCx : public ui::CWindowImplBase {
@@ -39,11 +51,10 @@ public:
     void InitWindow() override;
     // Close, search, then minimise, restore and maximise by name, ignoring ASCII case.
     void OnClick(const ui::Notification& message) override;
-    std::string SkinFolder() const override { return "..\\test\\"; }
-    std::string SkinFile() const override { return "duilib.xml"; }
-    ui::ResourceTypeCode ResourceType() const override { return ui::RESOURCE_TYPE_ZIPRESOURCE; }
-    std::string PackageName() const override { return "Tavrin.zip"; }
-    int PackageResourceId() const override;
+    // Normal shows the maximise button, maximised the restore button.
+    void OnShowStateChanged(ui::ShowState state) override;
+    // The package among the program's resources, its layout "duilib.xml".
+    ui::SkinSource Skin() const override;
     // "selectchanged": "down_list" shows page 0, "down_his" page 1 (names compared exactly).
     virtual void OnSelectChanged(const ui::Notification& message);
     // The help page could not be loaded: the program's own page takes its place.
@@ -59,9 +70,6 @@ public:
     void RunQuery();
 
 private:
-    // Shows the window with `command`, then shows the button named `shown` and hides the one
-    // named `hidden` (each only when the skin has it).
-    void ShowAndSwapButtons(ui::ShowCommand command, const char* shown, const char* hidden);
     // With no help host the browser has no home page: once it exists (its page was laid out
     // for the first time), it shows the program's own help page. Nothing is ever requested.
     void ShowOwnHelpWithoutHost();
@@ -73,6 +81,8 @@ private:
     ui::CEdit* inputEdit = nullptr;
     ui::CRichEdit* resultEdit = nullptr;
     ui::CWebBrowser* helpBrowser = nullptr;
+    ui::CControl* maximizeButton = nullptr;
+    ui::CControl* restoreButton = nullptr;
     ui::CNotifyMap notifyMap;
     QueryOptions queryOptions;
     bool quitPosted = false;

@@ -179,7 +179,7 @@ TEST(Input, RestoreReturnsToTheNormalRectangleWhenThePlatformReportsMovesAtOnce)
     CEchoingBackend backend;
     CResourceRegistry resources{skin::ProgramResources()};
     test::CTestWindow window(backend, resources);
-    ASSERT_TRUE(window.Create(u"t", test::TEST_WINDOW_STYLE, 0, Rect{0, 0, 500, 400}));
+    ASSERT_TRUE(window.Create(test::TestWindowParams(u"t", Rect{0, 0, 500, 400})));
     window.CenterWindow();
     const Rect normal = window.WindowRect();
     window.ShowWindow(ShowCommand::Maximize);

@@ -164,11 +164,7 @@ public:
         notifyMap.Add("selectchanged", "", [this](const Notification& m) { Record(m); });
     }
     std::string WindowClassName() const override { return "TavrinCx"; }
-    std::string SkinFolder() const override { return "..\\test\\"; }
-    std::string SkinFile() const override { return "duilib.xml"; }
-    ResourceTypeCode ResourceType() const override { return RESOURCE_TYPE_ZIPRESOURCE; }
-    std::string PackageName() const override { return "Tavrin.zip"; }
-    int PackageResourceId() const override { return RESOURCE_ID_SKIN; }
+    SkinSource Skin() const override { return SkinSource::Embedded(RESOURCE_ID_SKIN, skin::LAYOUT_ENTRY); }
     void InitWindow() override { ++initCalls; }
     void OnClick(const Notification& m) override { Record(m); }
     void OnFinalMessage() override {
@@ -192,7 +188,13 @@ private:
     CNotifyMap notifyMap;
 };
 
-constexpr unsigned TEST_WINDOW_STYLE = WINDOW_STYLE_VISIBLE | WINDOW_STYLE_OVERLAPPEDWINDOW;
+// The window as the program creates it: frameless, resizable, shown at once.
+inline WindowParams TestWindowParams(std::u16string title, Rect rect) {
+    WindowParams params;
+    params.title = std::move(title);
+    params.rect = rect;
+    return params;
+}
 
 // A registry holding one skin package.
 inline std::vector<EmbeddedResource> SkinResources(const Bytes& zip) {
@@ -204,7 +206,7 @@ struct CShippedWindow {
     // With `nativeTextEditor` the backend answers that a native editor shows the RichEdit's text.
     explicit CShippedWindow(Size size, bool nativeTextEditor = false) {
         backend.textEditorShowsText = nativeTextEditor;
-        created = window.Create(u"八字排盘-青禾", TEST_WINDOW_STYLE, 0, Rect{0, 0, size.cx, size.cy});
+        created = window.Create(TestWindowParams(u"八字排盘-青禾", Rect{0, 0, size.cx, size.cy}));
         window.Manager().UpdateLayout();
     }
     // Lays out what changed, then paints the whole window: one frame.

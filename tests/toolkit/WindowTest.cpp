@@ -36,7 +36,7 @@ CreateOutcome CreateOver(const std::vector<EmbeddedResource>& entries,
     CResourceRegistry resources(entries);
     CTestWindow window(backend, resources);
     CreateOutcome outcome;
-    outcome.created = window.Create(u"t", test::TEST_WINDOW_STYLE, 0, Rect{0, 0, 500, 400});
+    outcome.created = window.Create(test::TestWindowParams(u"t", Rect{0, 0, 500, 400}));
     outcome.hasLayout = window.HasLayout();
     outcome.initCalls = window.initCalls;
     outcome.messageBoxes = backend.messageBoxes.size();
@@ -84,7 +84,7 @@ TEST(WindowImplBase, SkinPackageOutcomes) {
         if (row.expect == FAILURE) {
             ASSERT_EQ(backend.messageBoxes.size(), 1u);
             EXPECT_EQ(backend.messageBoxes[0].text, u"加载资源文件失败");
-            EXPECT_EQ(backend.messageBoxes[0].caption, u"Duilib");
+            EXPECT_EQ(backend.messageBoxes[0].caption, u"t") << "the window's title";
             EXPECT_EQ(backend.messageBoxes[0].icon, MessageIcon::Error);
             EXPECT_EQ(backend.exitRequests, std::vector<int>{1});
         } else {
@@ -94,21 +94,18 @@ TEST(WindowImplBase, SkinPackageOutcomes) {
     }
 }
 
-// A window reading its skin from the skin folder instead of the program's resources.
-class CFolderWindow : public CTestWindow {
+// A window reading its skin from a file instead of the program's resources.
+class CFileSkinWindow : public CTestWindow {
 public:
-    CFolderWindow(IWindowBackend& backend, const CResourceRegistry& resources, std::string folder,
-                  ResourceTypeCode type)
-        : CTestWindow(backend, resources), folder(std::move(folder)), type(type) {}
-    std::string SkinFolder() const override { return folder; }
-    ResourceTypeCode ResourceType() const override { return type; }
+    CFileSkinWindow(IWindowBackend& backend, const CResourceRegistry& resources, SkinSource source)
+        : CTestWindow(backend, resources), source(std::move(source)) {}
+    SkinSource Skin() const override { return source; }
 
 private:
-    std::string folder;
-    ResourceTypeCode type;
+    SkinSource source;
 };
 
-TEST(WindowImplBase, SkinFromTheSkinFolder) {
+TEST(WindowImplBase, SkinFromAFile) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("tavrin-skin-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -117,29 +114,33 @@ TEST(WindowImplBase, SkinFromTheSkinFolder) {
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
     write("duilib.xml", ToBytes("<Window size='640,480'><VerticalLayout/></Window>"));
+    write("empty.xml", {});
     write("Tavrin.zip", MakeZip({{"duilib.xml", ToBytes(MINIMAL_LAYOUT)}}));
     struct Row {
         const char* note;
-        ResourceTypeCode type;
-        std::string folder;
+        SkinSource source;
         bool hasLayout;
         std::size_t messageBoxes;
     } rows[] = {
-        {"layout file", RESOURCE_TYPE_FILE, dir.string() + "/", true, 0},
-        {"zip file", RESOURCE_TYPE_ZIP, dir.string(), true, 0},
-        {"layout file missing", RESOURCE_TYPE_FILE, (dir / "none").string(), false, 1},
-        {"zip file missing", RESOURCE_TYPE_ZIP, (dir / "none").string(), false, 0},
-        {"files among resources: unsupported", RESOURCE_TYPE_RESOURCE, dir.string(), false, 0},
+        {"layout file", SkinSource::Layout(dir / "duilib.xml"), true, 0},
+        {"package file", SkinSource::Package(dir / "Tavrin.zip", "duilib.xml"), true, 0},
+        {"package file, layout entry in other case", SkinSource::Package(dir / "Tavrin.zip", "DUILIB.XML"),
+         true, 0},
+        {"layout file missing", SkinSource::Layout(dir / "none.xml"), false, 1},
+        {"layout file empty", SkinSource::Layout(dir / "empty.xml"), false, 1},
+        {"package file missing: an empty window", SkinSource::Package(dir / "none.zip", "duilib.xml"),
+         false, 0},
+        {"package without the layout entry", SkinSource::Package(dir / "Tavrin.zip", "other.xml"), false, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
         CHeadlessBackend backend;
         CResourceRegistry resources;
-        CFolderWindow window(backend, resources, row.folder, row.type);
-        window.Create(u"t", test::TEST_WINDOW_STYLE, 0, Rect{0, 0, 500, 400});
+        CFileSkinWindow window(backend, resources, row.source);
+        window.Create(test::TestWindowParams(u"t", Rect{0, 0, 500, 400}));
         EXPECT_EQ(window.HasLayout(), row.hasLayout);
         EXPECT_EQ(backend.messageBoxes.size(), row.messageBoxes);
-        if (row.type == RESOURCE_TYPE_FILE && row.hasLayout) {
+        if (row.source.kind == SkinSource::Kind::LayoutFile && row.hasLayout) {
             EXPECT_EQ(window.Manager().ClientSize(), (Size{640, 480})) << "the Window's size";
         }
     }
@@ -150,7 +151,7 @@ TEST(WindowImplBase, EmptyWindowIgnoresPointerAndKeys) {
     CHeadlessBackend backend;
     CResourceRegistry resources;
     CTestWindow window(backend, resources);
-    ASSERT_TRUE(window.Create(u"t", test::TEST_WINDOW_STYLE, 0, Rect{0, 0, 500, 400}));
+    ASSERT_TRUE(window.Create(test::TestWindowParams(u"t", Rect{0, 0, 500, 400})));
     backend.PostPointerClick(Point{10, 10});
     backend.PostKey(Key::Tab);
     EXPECT_EQ(RunMessageLoop(backend), MESSAGE_LOOP_DRAINED);
@@ -164,18 +165,23 @@ TEST(WindowImplBase, CreationInPlainTerms) {
     EXPECT_EQ(params.className, "TavrinCx");
     EXPECT_EQ(params.title, u"八字排盘-青禾");
     EXPECT_TRUE(params.frameless) << "the skin draws the title bar";
-    EXPECT_TRUE(params.resizable) << "WS_OVERLAPPEDWINDOW holds the thick frame";
-    EXPECT_TRUE(params.visible) << "WS_VISIBLE";
-    EXPECT_TRUE(params.doubleClicks) << "CS_DBLCLKS";
+    EXPECT_TRUE(params.resizable);
+    EXPECT_TRUE(params.visible);
     EXPECT_EQ(params.rect, (Rect{0, 0, 500, 400}));
 
     CHeadlessBackend backend;
     CResourceRegistry resources;
-    CTestWindow hidden(backend, resources);
-    ASSERT_TRUE(hidden.Create(u"t", 0x00C00000u, 0, Rect{10, 20, 110, 220}));
+    CTestWindow framed(backend, resources);
+    WindowParams asked = test::TestWindowParams(u"t", Rect{10, 20, 110, 220});
+    asked.frameless = false;
+    asked.resizable = false;
+    asked.visible = false;
+    ASSERT_TRUE(framed.Create(asked));
+    EXPECT_FALSE(backend.createParams.frameless) << "the desktop's frame, as asked";
+    EXPECT_FALSE(backend.createParams.resizable);
     EXPECT_FALSE(backend.createParams.visible);
-    EXPECT_FALSE(backend.createParams.resizable) << "a caption without the thick frame";
-    EXPECT_EQ(hidden.State(), ShowState::Hidden);
+    EXPECT_EQ(backend.createParams.rect, (Rect{10, 20, 110, 220}));
+    EXPECT_EQ(framed.State(), ShowState::Hidden);
 }
 
 TEST(WindowImplBase, MessageLoopRunsUntilTheQuitMessage) {
@@ -220,7 +226,7 @@ TEST(WindowImplBase, ShowStatesAndSizes) {
     EXPECT_EQ(window.Manager().ClientSize(), (Size{1920, 1040}));
     window.ShowWindow(ShowCommand::Restore);
     EXPECT_EQ(window.WindowRect(), (Rect{710, 320, 1210, 720}));
-    window.SendSysCommand(SYSCOMMAND_MINIMIZE);
+    window.ShowWindow(ShowCommand::Minimize);
     EXPECT_EQ(window.State(), ShowState::Minimized);
     EXPECT_EQ(backend.showStates, (std::vector<ShowState>{ShowState::Normal, ShowState::Maximized,
                                                           ShowState::Normal, ShowState::Minimized}));
@@ -228,7 +234,7 @@ TEST(WindowImplBase, ShowStatesAndSizes) {
     window.ShowWindow(ShowCommand::Restore);
     EXPECT_EQ(window.State(), ShowState::Normal);
     window.ShowWindow(ShowCommand::Maximize);
-    window.SendSysCommand(SYSCOMMAND_MINIMIZE);
+    window.ShowWindow(ShowCommand::Minimize);
     window.ShowWindow(ShowCommand::Restore);
     EXPECT_EQ(window.State(), ShowState::Maximized) << "back to the state it was minimised from";
     EXPECT_EQ(window.Manager().ClientSize(), (Size{1920, 1040}));

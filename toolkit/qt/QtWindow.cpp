@@ -45,8 +45,7 @@ bool IsTypedText(const QString& text) {
 
 CQtWindow::CQtWindow(IWindowTarget& target, const NativeWindowParams& params)
     : QWidget(nullptr, params.frameless ? Qt::Window | Qt::FramelessWindowHint : Qt::Window),
-      target(&target),
-      doubleClicks(params.doubleClicks) {
+      target(&target) {
     setObjectName(QString::fromStdString(params.className));
     setWindowTitle(ToQString(params.title));
     setMouseTracking(true);
@@ -165,7 +164,7 @@ void CQtWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     pressGlobal = event->globalPosition().toPoint();
     pressGeometry = geometry();
     following = moveArmed = false;
-    DeliverPointer(doubleClicks ? MessageKind::PointerDoubleClick : MessageKind::PointerDown, event);
+    DeliverPointer(MessageKind::PointerDoubleClick, event);
 }
 
 void CQtWindow::mouseReleaseEvent(QMouseEvent* event) {

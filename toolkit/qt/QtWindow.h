@@ -72,7 +72,6 @@ private:
     void Follow(QPoint global);
 
     IWindowTarget* target;
-    bool doubleClicks;
     CQtFonts fonts;
     bool layoutPending = false;
     bool applyingState = false;

@@ -47,14 +47,7 @@ enum class MessageKind {
     Move,                // the window has a new position on the screen
     StateChange,         // the desktop changed the show state (task bar, window manager)
     Timer,               // a tick of IControlHooks::StartTimer
-    SysCommand,          // a system command sent to the window
 };
-
-// System commands (the values the design's window procedure knows them by).
-constexpr int SYSCOMMAND_MINIMIZE = 0xF020;
-constexpr int SYSCOMMAND_MAXIMIZE = 0xF030;
-constexpr int SYSCOMMAND_CLOSE = 0xF060;
-constexpr int SYSCOMMAND_RESTORE = 0xF120;
 
 struct WindowMessage {
     MessageKind kind = MessageKind::Quit;
@@ -69,7 +62,6 @@ struct WindowMessage {
     ShowState state = ShowState::Normal;  // StateChange
     int timerId = 0;       // Timer
     int exitCode = 0;      // Quit
-    int command = 0;       // SysCommand
 
     static WindowMessage Of(MessageKind kind) {
         WindowMessage m;
@@ -98,7 +90,6 @@ struct NativeWindowParams {
     bool frameless = true;     // no title bar or border of the desktop's: the skin draws them
     bool resizable = true;     // the edges resize (the window base asks through BeginResize)
     bool visible = false;      // shown at once
-    bool doubleClicks = true;  // a second press soon after the first is a PointerDoubleClick
     Rect rect;                 // on the screen
 };
 

@@ -18,28 +18,27 @@ CWindowImplBase::CWindowImplBase(IWindowBackend& backend, const CResourceRegistr
 
 CWindowImplBase::~CWindowImplBase() { manager.RemoveNotifier(this); }
 
-bool CWindowImplBase::Create(const std::u16string& title, unsigned style, unsigned /*exStyle*/,
-                             const Rect& rect) {
-    NativeWindowParams params;
-    params.className = WindowClassName();
-    params.title = title;
-    params.frameless = true;  // the skin draws its own title bar
-    params.resizable = (style & WINDOW_STYLE_THICKFRAME) != 0;
-    params.visible = (style & WINDOW_STYLE_VISIBLE) != 0;
-    params.doubleClicks = (ClassStyle() & CLASS_STYLE_DBLCLKS) != 0;
-    params.rect = rect;
-    if (!backend.CreateNativeWindow(params, this)) return false;
+bool CWindowImplBase::Create(const WindowParams& params) {
+    NativeWindowParams native;
+    native.className = WindowClassName();
+    native.title = params.title;
+    native.frameless = params.frameless;
+    native.resizable = params.resizable;
+    native.visible = params.visible;
+    native.rect = params.rect;
+    if (!backend.CreateNativeWindow(native, this)) return false;
     nativeWindow = true;
-    windowRect = normalRect = rect;
+    title = params.title;
+    windowRect = normalRect = params.rect;
     state = params.visible ? ShowState::Normal : ShowState::Hidden;
-    manager.SetClientSize(Size{rect.Width(), rect.Height()});
+    manager.SetClientSize(Size{windowRect.Width(), windowRect.Height()});
     manager.AddNotifier(this);
 
     switch (LoadSkin()) {
         case SkinLoad::NoPackage:
             return true;  // an empty window: no layout, no InitWindow, no message
         case SkinLoad::Failed:
-            backend.ShowMessageBox(LAYOUT_FAILURE_TEXT, LAYOUT_FAILURE_CAPTION, MessageIcon::Error);
+            backend.ShowMessageBox(LAYOUT_FAILURE_TEXT, title, MessageIcon::Error);
             backend.ExitProcess(LAYOUT_FAILURE_EXIT_CODE);
             return false;
         case SkinLoad::Loaded:
@@ -59,12 +58,8 @@ bool CWindowImplBase::Create(const std::u16string& title, unsigned style, unsign
 }
 
 std::optional<std::vector<unsigned char>> CWindowImplBase::ReadFileBytes(
-    const std::string& name) const {
-    std::string folder = SkinFolder();
-    for (char& c : folder) {
-        if (c == '\\') c = '/';
-    }
-    std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
+    const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::vector<unsigned char> bytes;
     char chunk[4096];
@@ -76,37 +71,35 @@ std::optional<std::vector<unsigned char>> CWindowImplBase::ReadFileBytes(
 }
 
 std::optional<std::vector<unsigned char>> CWindowImplBase::ReadPackagedLayout(
-    std::span<const unsigned char> bytes) {
+    std::span<const unsigned char> bytes, const std::string& layoutEntry) {
     // Bytes that are not a zip leave the layout unreadable.
     package = CZipPackage::Open(bytes);
     if (!package) return std::nullopt;
-    return package->ReadLayout(SkinFile());
+    return package->ReadLayout(layoutEntry);
 }
 
 SkinLoad CWindowImplBase::LoadSkin() {
+    const SkinSource skin = Skin();
     std::optional<std::vector<unsigned char>> layout;
-    switch (ResourceType()) {
-        case RESOURCE_TYPE_ZIPRESOURCE: {
-            std::span<const unsigned char> bytes =
-                resources.Find(RESOURCE_TYPE_SKIN, PackageResourceId());
+    switch (skin.kind) {
+        case SkinSource::Kind::EmbeddedPackage: {
+            std::span<const unsigned char> bytes = resources.Find(RESOURCE_TYPE_SKIN, skin.resourceId);
             if (bytes.empty()) return SkinLoad::NoPackage;
-            layout = ReadPackagedLayout(bytes);
+            layout = ReadPackagedLayout(bytes, skin.layoutEntry);
             break;
         }
-        case RESOURCE_TYPE_ZIP: {
-            std::optional<std::vector<unsigned char>> bytes = ReadFileBytes(PackageName());
+        case SkinSource::Kind::PackageFile: {
+            std::optional<std::vector<unsigned char>> bytes = ReadFileBytes(skin.file);
             if (!bytes || bytes->empty()) return SkinLoad::NoPackage;
-            layout = ReadPackagedLayout(*bytes);
+            layout = ReadPackagedLayout(*bytes, skin.layoutEntry);
             break;
         }
-        case RESOURCE_TYPE_FILE:
-            layout = ReadFileBytes(SkinFile());
+        case SkinSource::Kind::LayoutFile:
+            layout = ReadFileBytes(skin.file);
             if (layout && (layout->empty() || layout->size() > PACKAGE_LAYOUT_MAX_BYTES)) {
                 layout.reset();
             }
             break;
-        case RESOURCE_TYPE_RESOURCE:
-            return SkinLoad::NoPackage;
     }
     if (!layout) return SkinLoad::Failed;
     LayoutBuild build = BuildLayout(*layout);
@@ -191,12 +184,6 @@ void CWindowImplBase::OnDesktopState(ShowState newState) {
     if (newState == ShowState::Maximized && state == ShowState::Normal) normalRect = windowRect;
     if (newState == ShowState::Minimized) minimizedFromMaximized = state == ShowState::Maximized;
     SetState(newState);
-}
-
-void CWindowImplBase::SendSysCommand(int command) {
-    WindowMessage message = WindowMessage::Of(MessageKind::SysCommand);
-    message.command = command;
-    HandleMessage(message);
 }
 
 void CWindowImplBase::Close() { backend.PostWindowMessage(WindowMessage::Of(MessageKind::Close)); }
@@ -340,12 +327,6 @@ void CWindowImplBase::HandleMessage(const WindowMessage& message) {
             return;
         case MessageKind::Timer:
             manager.TimerTick(message.timerId);
-            return;
-        case MessageKind::SysCommand:
-            if (message.command == SYSCOMMAND_MINIMIZE) ShowWindow(ShowCommand::Minimize);
-            if (message.command == SYSCOMMAND_MAXIMIZE) ShowWindow(ShowCommand::Maximize);
-            if (message.command == SYSCOMMAND_RESTORE) ShowWindow(ShowCommand::Restore);
-            if (message.command == SYSCOMMAND_CLOSE) Close();
             return;
         case MessageKind::Quit:
             return;  // the loop handles it

@@ -3,6 +3,7 @@
 // It is the IWindowTarget its backend calls as events arrive.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,30 +12,43 @@
 #include "toolkit/controls/Notify.h"
 #include "toolkit/resources/ResourceRegistry.h"
 #include "toolkit/window/UiManager.h"
-#include "toolkit/window/WindowBackend.h"
 #include "toolkit/resources/ZipPackage.h"
+#include "toolkit/window/WindowBackend.h"
 
 namespace tavrin::ui {
 
-// Window style bits as the Win32 headers number them: the design describes the program's
-// window with them, and Create turns them into plain NativeWindowParams.
-constexpr unsigned WINDOW_STYLE_CAPTION = 0x00C00000u;
-constexpr unsigned WINDOW_STYLE_THICKFRAME = 0x00040000u;
-constexpr unsigned WINDOW_STYLE_OVERLAPPEDWINDOW = 0x00CF0000u;
-constexpr unsigned WINDOW_STYLE_VISIBLE = 0x10000000u;
-constexpr unsigned CLASS_STYLE_DBLCLKS = 0x0008u;
+// Where a window's skin comes from: a package among the program's resources, a package file,
+// or a lone layout file (its images then cannot be found).
+struct SkinSource {
+    enum class Kind { EmbeddedPackage, PackageFile, LayoutFile };
+    Kind kind = Kind::EmbeddedPackage;
+    int resourceId = 0;          // EmbeddedPackage: the resource (RESOURCE_TYPE_SKIN, resourceId)
+    std::filesystem::path file;  // PackageFile: the zip; LayoutFile: the layout
+    std::string layoutEntry;     // the layout's entry in a package (matched ignoring ASCII case)
 
-// Where the skin comes from (the toolkit's codes).
-enum ResourceTypeCode {
-    RESOURCE_TYPE_FILE = 1,         // the layout file in the skin folder
-    RESOURCE_TYPE_ZIP = 2,          // a zip file in the skin folder
-    RESOURCE_TYPE_RESOURCE = 3,     // files among the program's resources (not supported)
-    RESOURCE_TYPE_ZIPRESOURCE = 4,  // a zip stored as the program's resource "ZIPRES"
+    static SkinSource Embedded(int resourceId, std::string layoutEntry) {
+        return SkinSource{Kind::EmbeddedPackage, resourceId, {}, std::move(layoutEntry)};
+    }
+    static SkinSource Package(std::filesystem::path zip, std::string layoutEntry) {
+        return SkinSource{Kind::PackageFile, 0, std::move(zip), std::move(layoutEntry)};
+    }
+    static SkinSource Layout(std::filesystem::path layout) {
+        return SkinSource{Kind::LayoutFile, 0, std::move(layout), {}};
+    }
 };
 
-// The one message the toolkit shows when a layout cannot be built.
+// How a window is created.
+struct WindowParams {
+    std::u16string title;
+    Rect rect;               // on the screen, logical pixels; a layout's size replaces its size
+    bool frameless = true;   // no title bar or border of the desktop's: the skin draws its own
+    bool resizable = true;   // the layout's sizebox borders resize it
+    bool visible = true;     // shown as soon as its skin is in place
+};
+
+// The one message the toolkit shows when a layout cannot be built, in a box captioned with the
+// window's title.
 inline constexpr char16_t LAYOUT_FAILURE_TEXT[] = u"加载资源文件失败";
-inline constexpr char16_t LAYOUT_FAILURE_CAPTION[] = u"Duilib";
 constexpr int LAYOUT_FAILURE_EXIT_CODE = 1;
 
 enum class SkinLoad { Loaded, NoPackage, Failed };
@@ -48,13 +62,9 @@ public:
     CWindowImplBase& operator=(const CWindowImplBase&) = delete;
 
     // --- Settings ---
+    // The program's name for the desktop (window class, application id).
     virtual std::string WindowClassName() const = 0;
-    virtual unsigned ClassStyle() const { return CLASS_STYLE_DBLCLKS; }
-    virtual std::string SkinFolder() const = 0;
-    virtual std::string SkinFile() const = 0;
-    virtual ResourceTypeCode ResourceType() const { return RESOURCE_TYPE_FILE; }
-    virtual std::string PackageName() const { return {}; }
-    virtual int PackageResourceId() const { return 0; }
+    virtual SkinSource Skin() const = 0;
 
     // --- Hooks ---
     // Called once the layout is built (never for an empty window).
@@ -64,7 +74,7 @@ public:
     // After the native window is gone. The base step takes the window off the notification
     // list; an override that deletes the window calls it first.
     virtual void OnFinalMessage();
-    // The show state changed, by the program (ShowWindow, SendSysCommand) or by the desktop
+    // The show state changed, by the program (ShowWindow) or by the desktop
     // (a double click on the caption band, a restore from the task bar); State() is the new one.
     virtual void OnShowStateChanged(ShowState /*state*/) {}
     // A WebBrowser could not load its page: the "loadfailed" notification, through the base
@@ -75,17 +85,13 @@ public:
     const CNotifyMap& BaseNotifyMap() const { return baseNotifyMap; }
 
     // --- Operations ---
-    // Creates the native window (frameless: the skin draws the title bar; resizable with
-    // WINDOW_STYLE_THICKFRAME; shown with WINDOW_STYLE_VISIBLE), loads the skin and calls
-    // InitWindow. `rect` is in logical pixels; the extended style has no effect. False when the
-    // window could not be made or the layout failed (the failure message has then been shown
-    // and the exit requested).
-    bool Create(const std::u16string& title, unsigned style, unsigned exStyle, const Rect& rect);
+    // Creates the native window, loads the skin and calls InitWindow. False when the window
+    // could not be made or the layout failed (the failure message has then been shown and the
+    // exit requested).
+    bool Create(const WindowParams& params);
     // Centres the window on the work area, kept inside it.
     void CenterWindow();
     void ShowWindow(ShowCommand command);
-    // Handles the system command at once, as a sent (not posted) message.
-    void SendSysCommand(int command);
     // Posts the close message; the window is destroyed when the loop reaches it.
     void Close();
     // Destroys the native window at once, then runs the final-message step (which may delete
@@ -129,8 +135,9 @@ public:
 private:
     SkinLoad LoadSkin();
     // Opens `bytes` as the package and reads the layout entry from it.
-    std::optional<std::vector<unsigned char>> ReadPackagedLayout(std::span<const unsigned char> bytes);
-    std::optional<std::vector<unsigned char>> ReadFileBytes(const std::string& name) const;
+    std::optional<std::vector<unsigned char>> ReadPackagedLayout(std::span<const unsigned char> bytes,
+                                                                 const std::string& layoutEntry);
+    static std::optional<std::vector<unsigned char>> ReadFileBytes(const std::filesystem::path& file);
     void OnSize(Size size);
     void OnPointerDown(const WindowMessage& message);
     void ApplyShowCommand(ShowCommand command);
@@ -147,6 +154,7 @@ private:
     ShowState state = ShowState::Hidden;
     Rect windowRect;
     Rect normalRect;  // to return to from maximised
+    std::u16string title;
     bool minimizedFromMaximized = false;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/window/Program.h"
+#include "skin/SkinControls.h"
 #include "tests/app/window/WindowTestSupport.h"
 #include "tests/toolkit/TestSupport.h"
 
@@ -16,7 +17,7 @@ using test::CWindowFixture;
 // Where the close button is in the 500 x 400 window.
 ui::Point CloseButtonCentre() {
     CWindowFixture fixture;
-    return test::CentreOf(*fixture.window->FindControl("closebtn"));
+    return test::CentreOf(*fixture.window->FindControl(skin::CONTROL_CLOSE_BUTTON));
 }
 
 TEST(RunTavrin, StartsCentredShowsAndEndsAtTheCloseButton) {
@@ -28,11 +29,10 @@ TEST(RunTavrin, StartsCentredShowsAndEndsAtTheCloseButton) {
 
     EXPECT_EQ(backend.createParams.className, "TavrinCx");
     EXPECT_EQ(backend.createParams.title, u"八字排盘-青禾");
-    // WS_VISIBLE | WS_OVERLAPPEDWINDOW, the caption taken away: the skin draws it.
+    // The skin draws the title bar and the border; the sizebox borders resize the window.
     EXPECT_TRUE(backend.createParams.frameless);
     EXPECT_TRUE(backend.createParams.resizable);
     EXPECT_TRUE(backend.createParams.visible);
-    EXPECT_TRUE(backend.createParams.doubleClicks);
     // 500 x 400 centred on the work area 1920 x 1040.
     EXPECT_EQ(backend.windowRect, (ui::Rect{710, 320, 1210, 720}));
     ASSERT_FALSE(backend.showStates.empty());
@@ -47,15 +47,12 @@ TEST(RunTavrin, StartsCentredShowsAndEndsAtTheCloseButton) {
 }
 
 TEST(RunTavrin, EscapeAndTheDesktopsCloseEndWithZero) {
-    ui::WindowMessage sysClose = ui::WindowMessage::Of(ui::MessageKind::SysCommand);
-    sysClose.command = ui::SYSCOMMAND_CLOSE;
     const struct Row {
         ui::WindowMessage message;
         const char* note;
     } rows[] = {
         {ui::WindowMessage::KeyPress(ui::Key::Escape), "Escape"},
-        {sysClose, "the close command"},
-        {ui::WindowMessage::Of(ui::MessageKind::Close), "the window manager's close"},
+        {ui::WindowMessage::Of(ui::MessageKind::Close), "the desktop's close"},
     };
     const ui::CResourceRegistry resources(skin::ProgramResources());
     for (const Row& row : rows) {

@@ -9,6 +9,7 @@
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
 #include "place/PlaceLookup.h"
+#include "skin/SkinControls.h"
 #include "tests/app/window/WindowTestSupport.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Container.h"
@@ -172,6 +173,63 @@ TEST_F(TavrinCxTest, TitleBarButtonsChangeTheShowStateAndSwapMaxAndRestore) {
     EXPECT_TRUE(fixture.Posted().empty()) << "none of them ends the program";
 }
 
+// Every way the show state changes swaps the title bar's maximise and restore buttons: the
+// buttons, a double click on the caption band, the desktop (its task bar, its window manager).
+TEST_F(TavrinCxTest, TitleBarOffersTheWayBackAfterEveryShowStateChange) {
+    enum class Step { MaxButton, RestoreButton, MinButton, CaptionDoubleClick, DesktopMaximizes,
+                      DesktopRestores, DesktopMinimizes };
+    struct Row {
+        std::vector<Step> steps;
+        ui::ShowState state;
+        bool restoreShown;  // else the maximise button is shown
+        const char* note;
+    } rows[] = {
+        {{Step::MaxButton}, ui::ShowState::Maximized, true, "the maximise button"},
+        {{Step::MaxButton, Step::RestoreButton}, ui::ShowState::Normal, false, "the restore button"},
+        {{Step::CaptionDoubleClick}, ui::ShowState::Maximized, true, "a double click maximises"},
+        {{Step::CaptionDoubleClick, Step::CaptionDoubleClick}, ui::ShowState::Normal, false,
+         "a second double click restores"},
+        {{Step::MaxButton, Step::CaptionDoubleClick}, ui::ShowState::Normal, false,
+         "maximised by the button, restored by a double click"},
+        {{Step::CaptionDoubleClick, Step::RestoreButton}, ui::ShowState::Normal, false,
+         "maximised by a double click, restored by the button"},
+        {{Step::DesktopMaximizes}, ui::ShowState::Maximized, true, "the desktop maximises"},
+        {{Step::MaxButton, Step::DesktopRestores}, ui::ShowState::Normal, false, "the desktop restores"},
+        {{Step::MaxButton, Step::MinButton}, ui::ShowState::Minimized, true,
+         "minimised from maximised: the restore button stays"},
+        {{Step::MaxButton, Step::DesktopMinimizes, Step::DesktopMaximizes}, ui::ShowState::Maximized,
+         true, "back from the task bar to maximised"},
+        {{Step::MinButton, Step::DesktopRestores}, ui::ShowState::Normal, false,
+         "back from the task bar to normal"},
+    };
+    const auto desktop = [](ui::ShowState state) {
+        ui::WindowMessage message = ui::WindowMessage::Of(ui::MessageKind::StateChange);
+        message.state = state;
+        return message;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        CWindowFixture own;
+        for (Step step : row.steps) {
+            switch (step) {
+                case Step::MaxButton: own.Click(skin::CONTROL_MAXIMIZE_BUTTON); break;
+                case Step::RestoreButton: own.Click(skin::CONTROL_RESTORE_BUTTON); break;
+                case Step::MinButton: own.Click(skin::CONTROL_MINIMIZE_BUTTON); break;
+                case Step::CaptionDoubleClick:
+                    // On the title label, which lies in the caption band and drags the window.
+                    own.Deliver(ui::WindowMessage::Pointer(ui::MessageKind::PointerDoubleClick, ui::Point{100, 10}));
+                    break;
+                case Step::DesktopMaximizes: own.Deliver(desktop(ui::ShowState::Maximized)); break;
+                case Step::DesktopRestores: own.Deliver(desktop(ui::ShowState::Normal)); break;
+                case Step::DesktopMinimizes: own.Deliver(desktop(ui::ShowState::Minimized)); break;
+            }
+        }
+        EXPECT_EQ(own.window->State(), row.state);
+        EXPECT_EQ(own.window->FindControl(skin::CONTROL_RESTORE_BUTTON)->IsVisible(), row.restoreShown);
+        EXPECT_EQ(own.window->FindControl(skin::CONTROL_MAXIMIZE_BUTTON)->IsVisible(), !row.restoreShown);
+    }
+}
+
 TEST_F(TavrinCxTest, ClickNamesIgnoreAsciiCase) {
     // The logo button has no name of its own; named MAXBTN it acts as the maximise button.
     ui::CControl* logo = window.Manager().Root()->AsContainer()->ItemAt(0)->AsContainer()->ItemAt(0);
@@ -210,12 +268,9 @@ TEST_F(TavrinCxTest, WindowsEndOtherThanByTheCloseButtonEndTheProgram) {
         ui::WindowMessage message;
         const char* note;
     };
-    ui::WindowMessage sysClose = ui::WindowMessage::Of(ui::MessageKind::SysCommand);
-    sysClose.command = ui::SYSCOMMAND_CLOSE;
     const Row rows[] = {
         {ui::WindowMessage::KeyPress(ui::Key::Escape), "Escape"},
-        {sysClose, "the desktop's close command"},
-        {ui::WindowMessage::Of(ui::MessageKind::Close), "the window manager closes the window"},
+        {ui::WindowMessage::Of(ui::MessageKind::Close), "the desktop closes the window"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);

@@ -15,9 +15,6 @@
 
 namespace tavrin::test {
 
-// The style the program creates its window with.
-constexpr unsigned PROGRAM_WINDOW_STYLE = ui::WINDOW_STYLE_VISIBLE | ui::WINDOW_STYLE_OVERLAPPEDWINDOW;
-
 inline ui::Point CentreOf(const ui::CControl& control) {
     const ui::Rect& r = control.Pos();
     return ui::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -29,8 +26,7 @@ class CWindowFixture {
 public:
     CWindowFixture() {
         window = new CTavrinCx(backend, resources, &deleted);
-        created = window->Create(TAVRIN_WINDOW_TITLE, PROGRAM_WINDOW_STYLE, 0,
-                                 ui::Rect{0, 0, TAVRIN_WINDOW_WIDTH, TAVRIN_WINDOW_HEIGHT});
+        created = window->Create(TavrinWindowParams());
         window->UpdateLayout();
     }
     ~CWindowFixture() {

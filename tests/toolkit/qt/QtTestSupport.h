@@ -15,7 +15,7 @@
 #include "skin/ProgramResources.h"
 #include "toolkit/controls/Notify.h"
 #include "toolkit/qt/QtBackend.h"
-#include "toolkit/qt/demo/DemoWindow.h"
+#include "app/demo/DemoWindow.h"
 #include "toolkit/resources/ZipPackage.h"
 
 namespace tavrin::ui::test {
@@ -73,8 +73,7 @@ struct CQtShippedWindow {
         backend.UseWebEngine(options.webEngine);
         window.homePage = options.homePage;
         window.Manager().AddNotifier(&log);
-        created = window.Create(u"八字排盘-青禾", WINDOW_STYLE_VISIBLE | WINDOW_STYLE_OVERLAPPEDWINDOW, 0,
-                                Rect{0, 0, 500, 400});
+        created = window.Create(demo::DemoWindowParams());
         window.CenterWindow();
         window.ShowWindow(ShowCommand::Show);
         if (Widget() != nullptr) {

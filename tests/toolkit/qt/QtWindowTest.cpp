@@ -172,7 +172,7 @@ TEST(QtWindowDeathTest, ABrokenSkinShowsTheMessageBoxAndExitsWithOne) {
             QTimer::singleShot(200, [] {
                 auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 if (box != nullptr && box->text() == QString::fromUtf8("加载资源文件失败") &&
-                    box->windowTitle() == QStringLiteral("Duilib") && box->icon() == QMessageBox::Critical) {
+                    box->windowTitle() == QStringLiteral("t") && box->icon() == QMessageBox::Critical) {
                     std::fprintf(stderr, "the failure box was shown\n");
                 }
                 if (box != nullptr) box->accept();
@@ -180,7 +180,9 @@ TEST(QtWindowDeathTest, ABrokenSkinShowsTheMessageBoxAndExitsWithOne) {
             CQtBackend backend(test::TestArgc(), test::TestArgv());
             CResourceRegistry resources(test::SkinResources(broken));
             demo::CDemoWindow window(backend, resources);
-            window.Create(u"t", WINDOW_STYLE_VISIBLE | WINDOW_STYLE_OVERLAPPEDWINDOW, 0, Rect{0, 0, 500, 400});
+            WindowParams params = demo::DemoWindowParams();
+            params.title = u"t";
+            window.Create(params);
             std::fprintf(stderr, "Create returned\n");
             std::exit(7);
         },

@@ -15,8 +15,9 @@
 
 #include "base/Utf.h"
 #include "skin/ProgramResources.h"
+#include "skin/SkinControls.h"
 #include "toolkit/qt/QtBackend.h"
-#include "toolkit/qt/demo/DemoWindow.h"
+#include "app/demo/DemoWindow.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
         if (options.quitAfterFrame) backend.Quit(0);
         if (options.openHelp) {
             QTimer::singleShot(100, [&] {
-                if (CControl* help = window.FindControl("down_his")) {
+                if (CControl* help = window.FindControl(skin::CONTROL_HELP_TAB)) {
                     if (options.measure) std::printf("vmhwm-before-browser-kb %ld\n", PeakResidentKb());
                     helpSelected = RealtimeNanoseconds();
                     ClickControl(backend, *help);
@@ -140,10 +141,7 @@ int main(int argc, char** argv) {
         if (options.openHelp) backend.Quit(loaded ? 0 : 3);
     };
 
-    if (!window.Create(u"八字排盘-青禾", WINDOW_STYLE_VISIBLE | WINDOW_STYLE_OVERLAPPEDWINDOW, 0,
-                       Rect{0, 0, 500, 400})) {
-        return 0;
-    }
+    if (!window.Create(demo::DemoWindowParams())) return 0;
     window.CenterWindow();
     window.ShowWindow(ShowCommand::Show);
     return RunMessageLoop(backend);

@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "toolkit/controls/Edit.h"
 #include "toolkit/controls/WebBrowser.h"
 #include "toolkit/window/WindowImplBase.h"
 
@@ -15,16 +14,16 @@ namespace tavrin::demo {
 inline constexpr char16_t DEMO_HELP_HTML[] =
     u"<h3>使用帮助</h3><p>输入一行文字，如 <b>张三 男 1992年12月3日19点</b>，点击放大镜排盘。</p>";
 
+// The main window's title and size, frameless, resizable and shown at once.
+ui::WindowParams DemoWindowParams();
+
 class CDemoWindow : public ui::CWindowImplBase {
 public:
     CDemoWindow(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources);
 
     std::string WindowClassName() const override { return "TavrinDemo"; }
-    std::string SkinFolder() const override { return skinFolder; }
-    std::string SkinFile() const override { return "duilib.xml"; }
-    ui::ResourceTypeCode ResourceType() const override { return resourceType; }
-    std::string PackageName() const override { return packageName; }
-    int PackageResourceId() const override;
+    // The embedded package, or the zip file UseSkinZip named.
+    ui::SkinSource Skin() const override { return skinSource; }
     void InitWindow() override;
     void OnClick(const ui::Notification& message) override;
     void OnFinalMessage() override;
@@ -43,9 +42,7 @@ private:
     void OnSelect(const ui::Notification& message);
 
     ui::CNotifyMap notifyMap;
-    ui::ResourceTypeCode resourceType = ui::RESOURCE_TYPE_ZIPRESOURCE;
-    std::string skinFolder = "..\\test\\";
-    std::string packageName = "Tavrin.zip";
+    ui::SkinSource skinSource;
 };
 
 }  // namespace tavrin::demo

@@ -1,0 +1,40 @@
+// The controls of the layout (duilib.xml) that code finds by name, each with the element the
+// layout makes it from. The window, the demonstration window and the tests name them only here.
+#pragma once
+
+#include <string_view>
+
+namespace tavrin::skin {
+
+inline constexpr char CONTROL_CLOSE_BUTTON[] = "closebtn";
+inline constexpr char CONTROL_MAXIMIZE_BUTTON[] = "maxbtn";
+inline constexpr char CONTROL_RESTORE_BUTTON[] = "restorebtn";  // hidden until maximised
+inline constexpr char CONTROL_MINIMIZE_BUTTON[] = "minbtn";
+inline constexpr char CONTROL_INPUT[] = "txtInput";
+inline constexpr char CONTROL_SEARCH_BUTTON[] = "btnSearch";
+inline constexpr char CONTROL_RESULT_TAB[] = "down_list";  // the tab option of page 0, selected at start
+inline constexpr char CONTROL_HELP_TAB[] = "down_his";     // the tab option of page 1
+inline constexpr char CONTROL_PAGES[] = "tab_main";
+inline constexpr char CONTROL_RESULT[] = "txtPlan";
+inline constexpr char CONTROL_HELP_BROWSER[] = "oneclick_browser";
+
+// Pages of CONTROL_PAGES, from 0 in document order.
+constexpr int PAGE_RESULT = 0;  // the result box
+constexpr int PAGE_HELP = 1;    // the help page's browser
+
+struct SkinControl {
+    std::string_view name;
+    std::string_view element;  // the layout's element name
+};
+
+// Every named control above.
+inline constexpr SkinControl SKIN_CONTROLS[] = {
+    {CONTROL_CLOSE_BUTTON, "Button"}, {CONTROL_MAXIMIZE_BUTTON, "Button"},
+    {CONTROL_RESTORE_BUTTON, "Button"}, {CONTROL_MINIMIZE_BUTTON, "Button"},
+    {CONTROL_INPUT, "Edit"},          {CONTROL_SEARCH_BUTTON, "Button"},
+    {CONTROL_RESULT_TAB, "Option"},   {CONTROL_HELP_TAB, "Option"},
+    {CONTROL_PAGES, "TabLayout"},     {CONTROL_RESULT, "RichEdit"},
+    {CONTROL_HELP_BROWSER, "WebBrowser"},
+};
+
+}  // namespace tavrin::skin

@@ -427,7 +427,7 @@ TEST(NotifyMap, DerivedEntriesFirstThenTheBase) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.type) + " " + row.sender->Name());
         log.clear();
-        Notification message{row.sender, row.type, 0, 0, ""};
+        Notification message{row.sender, row.type};
         EXPECT_EQ(derived.Dispatch(message), row.expected != nullptr);
         EXPECT_EQ(log, row.expected ? std::vector<std::string>{row.expected} : std::vector<std::string>{});
     }

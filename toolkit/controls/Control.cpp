@@ -14,13 +14,6 @@ void CControl::SetText(const std::u16string& value) {
     Invalidate();
 }
 
-std::string CControl::VirtualWindow() const {
-    for (const CControl* c = this; c != nullptr; c = c->parent) {
-        if (!c->virtualWnd.empty()) return c->virtualWnd;
-    }
-    return {};
-}
-
 bool CControl::IsVisibleInTree() const {
     for (const CControl* c = this; c != nullptr; c = c->parent) {
         if (!c->visible) return false;
@@ -143,7 +136,7 @@ bool CControl::SetAttribute(std::string_view attrName, std::string_view value,
     } else if (attrName == "float") {
         floating = ParseBool(value);
     } else if (attrName == "virtualwnd") {
-        virtualWnd = std::string(value);
+        // A name for the notifications of a page; this toolkit routes by sender, so none.
     } else if (attrName == "bkcolor") {
         bkColor = ParseColor(value);
     } else if (attrName == "bkcolor2") {
@@ -235,9 +228,9 @@ const FontStyle& CControl::FontAt(int index) const {
     return host != nullptr ? host->Font(index) : BUILT_IN_FONT;
 }
 
-void CControl::SendNotify(std::string_view type, long long wParam, long long lParam) {
+void CControl::SendNotify(std::string_view type) {
     // Controls not yet attached to a window (while the markup is built) notify nobody.
-    if (host != nullptr) host->SendNotify(*this, type, wParam, lParam);
+    if (host != nullptr) host->SendNotify(*this, type);
 }
 
 }  // namespace tavrin::ui

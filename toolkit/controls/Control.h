@@ -88,8 +88,6 @@ public:
     void SetName(std::string_view value) { name = std::string(value); }
     const std::u16string& Text() const { return text; }
     virtual void SetText(const std::u16string& value);
-    // The nearest non-empty virtualwnd of this control or an ancestor ("" when none).
-    std::string VirtualWindow() const;
 
     bool IsVisible() const { return visible; }  // this control's own flag
     bool IsVisibleInTree() const;               // own flag and every ancestor's
@@ -169,7 +167,7 @@ protected:
     void Invalidate();
     void NeedUpdate();
     const FontStyle& FontAt(int index) const;  // index -1 or out of range: the default font
-    void SendNotify(std::string_view type, long long wParam = 0, long long lParam = 0);
+    void SendNotify(std::string_view type);
 
     bool hot = false;
     bool pushed = false;
@@ -179,7 +177,6 @@ protected:
 private:
     std::string name;
     std::u16string text;
-    std::string virtualWnd;
     bool visible = true;
     bool enabled = true;
     bool floating = false;

@@ -39,7 +39,7 @@ public:
     // A control was hidden or disabled: forget it (and its descendants) as hot, focus, capture.
     virtual void ControlHidden(CControl& control) = 0;
     // The one dispatch point of every notification.
-    virtual void SendNotify(CControl& sender, std::string_view type, long long wParam, long long lParam) = 0;
+    virtual void SendNotify(CControl& sender, std::string_view type) = 0;
 };
 
 }  // namespace tavrin::ui

@@ -13,10 +13,7 @@ class CControl;
 
 struct Notification {
     CControl* sender = nullptr;
-    std::string type;        // "click", "selectchanged"
-    long long wParam = 0;
-    long long lParam = 0;
-    std::string virtualWnd;  // nearest virtualwnd of the sender ("" when none)
+    std::string type;  // "click", "selectchanged", "loadfailed", "loadfinished"
 };
 
 class INotifyListener {

@@ -327,9 +327,8 @@ void CUiManager::RemoveNotifier(INotifyListener* listener) {
     notifiers.erase(std::remove(notifiers.begin(), notifiers.end(), listener), notifiers.end());
 }
 
-void CUiManager::SendNotify(CControl& sender, std::string_view type, long long wParam,
-                            long long lParam) {
-    Notification message{&sender, std::string(type), wParam, lParam, sender.VirtualWindow()};
+void CUiManager::SendNotify(CControl& sender, std::string_view type) {
+    Notification message{&sender, std::string(type)};
     // A listener may take itself (or another) off the list while it is being told.
     std::vector<INotifyListener*> listeners = notifiers;
     for (INotifyListener* listener : listeners) {

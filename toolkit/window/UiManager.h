@@ -124,7 +124,7 @@ public:
     void AddNotifier(INotifyListener* listener);
     void RemoveNotifier(INotifyListener* listener);
     // The one dispatch point of every notification.
-    void SendNotify(CControl& sender, std::string_view type, long long wParam, long long lParam) override;
+    void SendNotify(CControl& sender, std::string_view type) override;
 
 private:
     struct ControlTimer {

@@ -22,6 +22,7 @@
 #include "skin/ProgramResources.h"
 #include "skin/SkinControls.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/RichEdit.h"
 #include "toolkit/qt/ScreenBackend.h"
 
 namespace {

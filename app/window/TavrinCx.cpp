@@ -6,6 +6,7 @@
 #include "skin/SkinControls.h"
 #include "toolkit/controls/Container.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/RichEdit.h"
 #include "toolkit/controls/WebBrowser.h"
 #include "toolkit/core/AttributeParse.h"
 

@@ -4,6 +4,7 @@
 #include "tests/toolkit/TestSupport.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/RichEdit.h"
 #include "toolkit/markup/MarkupBuilder.h"
 #include "toolkit/controls/WebBrowser.h"
 
@@ -303,7 +304,7 @@ TEST(Dispatch, EditorOpensOnPressOrTabAndClosesWhenFocusLeaves) {
     CShippedWindow shipped(Size{500, 400});
     auto* input = dynamic_cast<CEdit*>(shipped.window.FindControl("txtInput"));
     CUiManager& manager = shipped.window.Manager();
-    auto& calls = shipped.backend.editorCalls;
+    auto& calls = shipped.backend.lineEditorCalls;
     calls.clear();
 
     Click(manager, Point{100, 40});

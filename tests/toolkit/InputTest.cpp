@@ -6,6 +6,7 @@
 #include "tests/toolkit/TestSupport.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/RichEdit.h"
 #include "toolkit/markup/MarkupBuilder.h"
 
 namespace tavrin::ui {

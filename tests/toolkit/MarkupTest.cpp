@@ -6,6 +6,7 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Container.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/RichEdit.h"
 #include "toolkit/markup/MarkupBuilder.h"
 #include "toolkit/controls/WebBrowser.h"
 

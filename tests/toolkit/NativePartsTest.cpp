@@ -1,9 +1,10 @@
 // What the controls ask of the platform's native parts: the Edit's line editor, the RichEdit's
-// text editor and the hosted browser, through the hooks the headless backend records.
+// text editor and the hosted browser, as the headless backend's parts record it.
 #include <gtest/gtest.h>
 
 #include "tests/toolkit/TestSupport.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/RichEdit.h"
 #include "toolkit/controls/WebBrowser.h"
 #include "toolkit/markup/MarkupBuilder.h"
 
@@ -64,23 +65,20 @@ TEST(LineEditor, OpensWithTheEditsFontColourAndLimits) {
 TEST(LineEditor, FollowsTheEditWhenLaidOutMidEdit) {
     CShippedWindow shipped(Size{500, 400});
     ClickAt(shipped, Point{100, 40});
-    shipped.backend.editorCalls.clear();
+    shipped.backend.lineEditorCalls.clear();
     WindowMessage resize = WindowMessage::Of(MessageKind::Resize);
     resize.size = Size{600, 450};
     shipped.backend.PostWindowMessage(resize);
     RunMessageLoop(shipped.backend);
-    std::vector<CHeadlessBackend::NativeCall> lineCalls;
-    for (const auto& call : shipped.backend.editorCalls) {
-        if (call.owner == shipped.window.FindControl("txtInput")) lineCalls.push_back(call);
-    }
+    const std::vector<CHeadlessBackend::NativeCall>& lineCalls = shipped.backend.lineEditorCalls;
     ASSERT_EQ(lineCalls.size(), 1u);
     EXPECT_EQ(lineCalls[0].what, "place");
     // The search bar is 590 wide less the 28 px button: the box ends at 567.
     EXPECT_EQ(lineCalls[0].area, (Rect{5 + 4, 24 + 3, 600 - 5 - 28 - 4, 52 - 3}));
 
     shipped.window.FindControl("txtInput")->SetText(u"张三");
-    EXPECT_EQ(shipped.backend.editorCalls.back().what, "text");
-    EXPECT_EQ(shipped.backend.editorCalls.back().text, u"张三");
+    EXPECT_EQ(shipped.backend.lineEditorCalls.back().what, "text");
+    EXPECT_EQ(shipped.backend.lineEditorCalls.back().text, u"张三");
 }
 
 TEST(LineEditor, KeysHandedBackByTheEditor) {
@@ -110,7 +108,7 @@ TEST(LineEditor, KeysHandedBackByTheEditor) {
         }
         ASSERT_NE(shipped.window.Manager().Focus(), nullptr);
         EXPECT_EQ(shipped.window.Manager().Focus()->Name(), row.focusAfter);
-        EXPECT_EQ(shipped.backend.editorCalls.back().what, row.stillEditing ? "open" : "close");
+        EXPECT_EQ(shipped.backend.lineEditorCalls.back().what, row.stillEditing ? "open" : "close");
         EXPECT_TRUE(shipped.window.received.empty()) << "no search from the keyboard";
     }
 }
@@ -118,9 +116,8 @@ TEST(LineEditor, KeysHandedBackByTheEditor) {
 TEST(TextEditor, CreatedAtTheFirstLayoutWithTheControlsLook) {
     CShippedWindow shipped(Size{500, 400}, true);
     auto* plan = shipped.window.FindControlAs<CRichEdit>("txtPlan");
-    ASSERT_FALSE(shipped.backend.editorCalls.empty());
-    EXPECT_EQ(shipped.backend.editorCalls[0].what, "create");
-    EXPECT_EQ(shipped.backend.editorCalls[0].owner, plan);
+    ASSERT_FALSE(shipped.backend.textEditorCalls.empty());
+    EXPECT_EQ(shipped.backend.textEditorCalls[0].what, "create");
     const TextEditorSettings& editor = shipped.backend.textEditor;
     // Page 0 of the tab layout (inside its 1 px border colour area) with inset 3,5,3,5.
     EXPECT_EQ(editor.area, plan->InnerRect());
@@ -147,26 +144,21 @@ TEST(TextEditor, TextIsDrawnOnceWhoeverShowsIt) {
         for (const auto& call : painter.calls) drawn += call.text == u"公历：1992年12月3日";
         EXPECT_EQ(drawn, native ? 0 : 1);
         if (native) {
-            EXPECT_EQ(shipped.backend.editorCalls.back().what, "text");
-            EXPECT_EQ(shipped.backend.editorCalls.back().text, u"公历：1992年12月3日");
+            EXPECT_EQ(shipped.backend.textEditorCalls.back().what, "text");
+            EXPECT_EQ(shipped.backend.textEditorCalls.back().text, u"公历：1992年12月3日");
         }
     }
 }
 
 TEST(TextEditor, HiddenWithItsPageShownWithIt) {
     CShippedWindow shipped(Size{500, 400}, true);
-    auto* plan = shipped.window.FindControlAs<CRichEdit>("txtPlan");
     auto* tabs = shipped.window.FindControlAs<CTabLayout>("tab_main");
-    shipped.backend.editorCalls.clear();
+    shipped.backend.textEditorCalls.clear();
     tabs->SelectItem(1);
     shipped.window.UpdateLayout();
     tabs->SelectItem(0);
     shipped.window.UpdateLayout();
-    std::vector<CHeadlessBackend::NativeCall> own;
-    for (const auto& call : shipped.backend.editorCalls) {
-        if (call.owner == plan) own.push_back(call);
-    }
-    EXPECT_EQ(Whats(own), (std::vector<std::string>{"hide", "show", "place"}));
+    EXPECT_EQ(Whats(shipped.backend.textEditorCalls), (std::vector<std::string>{"hide", "show", "place"}));
 }
 
 TEST(TextEditor, ScrolledByTheToolkitsBarAndFollowingTheEditorsOwnScrolling) {
@@ -176,20 +168,20 @@ TEST(TextEditor, ScrolledByTheToolkitsBarAndFollowingTheEditorsOwnScrolling) {
     shipped.window.UpdateLayout();
     CScrollBar* bar = plan->HorizontalScrollBar();
     ASSERT_TRUE(bar->IsVisible());
-    shipped.backend.editorCalls.clear();
+    shipped.backend.textEditorCalls.clear();
 
     bar->SetScrollPos(40);
     shipped.window.UpdateLayout();
-    ASSERT_FALSE(shipped.backend.editorCalls.empty());
-    EXPECT_EQ(shipped.backend.editorCalls.back().what, "scroll");
-    EXPECT_EQ(shipped.backend.editorCalls.back().offset, (Point{40, 0}));
+    ASSERT_FALSE(shipped.backend.textEditorCalls.empty());
+    EXPECT_EQ(shipped.backend.textEditorCalls.back().what, "scroll");
+    EXPECT_EQ(shipped.backend.textEditorCalls.back().offset, (Point{40, 0}));
 
     // The caret moved the editor's view: the bar follows without telling the editor back.
-    shipped.backend.editorCalls.clear();
+    shipped.backend.textEditorCalls.clear();
     plan->OnEditorScrolled(Point{120, 0});
     shipped.window.UpdateLayout();
     EXPECT_EQ(bar->ScrollPos(), 120);
-    for (const auto& call : shipped.backend.editorCalls) EXPECT_NE(call.what, "scroll");
+    for (const auto& call : shipped.backend.textEditorCalls) EXPECT_NE(call.what, "scroll");
 }
 
 TEST(TextEditor, FocusIsLinkedBothWays) {
@@ -204,11 +196,13 @@ TEST(TextEditor, FocusIsLinkedBothWays) {
     EXPECT_FALSE(input->IsEditing());
     // Tab onto the RichEdit: its editor takes the keyboard.
     shipped.window.Manager().SetFocus(shipped.window.FindControl("down_his"));
-    shipped.backend.editorCalls.clear();
+    shipped.backend.lineEditorCalls.clear();
+    shipped.backend.textEditorCalls.clear();
     shipped.backend.PostKey(Key::Tab);
     RunMessageLoop(shipped.backend);
     EXPECT_EQ(shipped.window.Manager().Focus(), plan);
-    EXPECT_EQ(Whats(shipped.backend.editorCalls), std::vector<std::string>{"focus"});
+    EXPECT_EQ(Whats(shipped.backend.textEditorCalls), std::vector<std::string>{"focus"});
+    EXPECT_TRUE(shipped.backend.lineEditorCalls.empty());
 }
 
 TEST(NativeParts, GivenBackBeforeTheWindowGoes) {
@@ -216,14 +210,14 @@ TEST(NativeParts, GivenBackBeforeTheWindowGoes) {
     ClickAt(shipped, Point{100, 40});  // the line editor open
     shipped.window.FindControlAs<CTabLayout>("tab_main")->SelectItem(1);
     shipped.window.UpdateLayout();     // the browser created
-    shipped.backend.editorCalls.clear();
+    shipped.backend.lineEditorCalls.clear();
+    shipped.backend.textEditorCalls.clear();
     shipped.backend.browserCalls.clear();
     shipped.window.Close();
     RunMessageLoop(shipped.backend);
     EXPECT_TRUE(shipped.backend.destroyed);
-    std::vector<std::string> editors = Whats(shipped.backend.editorCalls);
-    std::sort(editors.begin(), editors.end());
-    EXPECT_EQ(editors, (std::vector<std::string>{"close", "destroy"}));
+    EXPECT_EQ(Whats(shipped.backend.lineEditorCalls), std::vector<std::string>{"close"});
+    EXPECT_EQ(Whats(shipped.backend.textEditorCalls), std::vector<std::string>{"destroy"});
     EXPECT_EQ(Whats(shipped.backend.browserCalls), std::vector<std::string>{"destroy"});
     EXPECT_FALSE(shipped.window.FindControlAs<CWebBrowser>("oneclick_browser")->IsCreated());
 }

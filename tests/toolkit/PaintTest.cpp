@@ -4,6 +4,7 @@
 #include "tests/toolkit/TestSupport.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/RichEdit.h"
 #include "toolkit/markup/MarkupBuilder.h"
 #include "toolkit/resources/ZipPackage.h"
 

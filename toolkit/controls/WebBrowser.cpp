@@ -5,15 +5,17 @@
 
 namespace tavrin::ui {
 
+CWebBrowser::~CWebBrowser() = default;
+
 void CWebBrowser::SetPos(const Rect& rect) {
     CControl::SetPos(rect);
     if (Host() == nullptr) return;
     if (!created) {
         created = true;
-        Host()->Hooks().CreateBrowser(*this, rect, IsVisibleInTree());
+        browser = Host()->Hooks().CreateBrowser(*this, rect, IsVisibleInTree());
         if (autoNavigate && !homePage.empty()) Navigate(homePage);
-    } else {
-        Host()->Hooks().PlaceBrowser(*this, rect);
+    } else if (browser) {
+        browser->Place(rect);
     }
 }
 
@@ -30,25 +32,24 @@ bool CWebBrowser::SetAttribute(std::string_view attrName, std::string_view value
 }
 
 void CWebBrowser::ReleaseNative() {
-    if (!created) return;
     created = false;
-    if (Host() != nullptr) Host()->Hooks().DestroyBrowser(*this);
+    browser.reset();
 }
 
 void CWebBrowser::OnVisibleInTreeChanged(bool visibleInTree) {
-    if (created && Host() != nullptr) Host()->Hooks().ShowBrowser(*this, visibleInTree);
+    if (browser) browser->Show(visibleInTree);
 }
 
 void CWebBrowser::Navigate(const std::u16string& url) {
-    if (!created || Host() == nullptr) return;
+    if (!created) return;
     currentUrl = url;
-    Host()->Hooks().NavigateBrowser(*this, url);
+    if (browser) browser->Navigate(url);
 }
 
 void CWebBrowser::ShowHtml(const std::u16string& html) {
-    if (!created || Host() == nullptr) return;
+    if (!created) return;
     currentUrl.clear();
-    Host()->Hooks().SetBrowserHtml(*this, html);
+    if (browser) browser->SetHtml(html);
 }
 
 void CWebBrowser::OnLoadFailed(const std::u16string& url) {

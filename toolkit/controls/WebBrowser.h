@@ -3,6 +3,9 @@
 // cannot be loaded sends the notification "loadfailed", a page loaded "loadfinished".
 #pragma once
 
+#include <memory>
+
+#include "toolkit/controls/BrowserPart.h"
 #include "toolkit/controls/Control.h"
 
 namespace tavrin::ui {
@@ -11,8 +14,9 @@ namespace tavrin::ui {
 inline constexpr char NOTIFY_LOAD_FAILED[] = "loadfailed";
 inline constexpr char NOTIFY_LOAD_FINISHED[] = "loadfinished";
 
-class CWebBrowser : public CControl {
+class CWebBrowser : public CControl, private IBrowserOwner {
 public:
+    ~CWebBrowser() override;
     std::string_view ClassName() const override { return "WebBrowserUI"; }
     void SetPos(const Rect& rect) override;
     bool SetAttribute(std::string_view attrName, std::string_view value,
@@ -29,14 +33,18 @@ public:
     void Navigate(const std::u16string& url);
     void ShowHtml(const std::u16string& html);
 
-    // From the backend: the page at `url` could not be loaded / has been loaded.
-    void OnLoadFailed(const std::u16string& url);
-    void OnLoadFinished(const std::u16string& url);
+    // IBrowserOwner, public for tests that play the browser: the page at `url` could not be
+    // loaded / has been loaded.
+    void OnLoadFailed(const std::u16string& url) override;
+    void OnLoadFinished(const std::u16string& url) override;
     const std::u16string& FailedUrl() const { return failedUrl; }
+    // The native browser (null before it is created or where the platform has none), for tests.
+    IBrowserPart* Browser() const { return browser.get(); }
     const std::u16string& LoadedUrl() const { return loadedUrl; }
 
 private:
     bool created = false;
+    std::unique_ptr<IBrowserPart> browser;  // null where the platform has none
     bool autoNavigate = false;
     std::u16string homePage;
     std::u16string currentUrl;

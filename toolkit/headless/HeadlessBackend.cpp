@@ -1,9 +1,54 @@
 #include "toolkit/headless/HeadlessBackend.h"
 
-#include "toolkit/controls/Edit.h"
-#include "toolkit/controls/WebBrowser.h"
-
 namespace tavrin::ui {
+namespace {
+
+using Calls = std::vector<CHeadlessBackend::NativeCall>;
+
+void Record(Calls& calls, std::string what, Rect area = {}, std::u16string text = {}, Point offset = {}) {
+    calls.push_back(CHeadlessBackend::NativeCall{std::move(what), area, std::move(text), offset});
+}
+
+// Each part writes what it is asked into its list of the backend's, which outlives it.
+class CRecordedLineEditor final : public ILineEditorPart {
+public:
+    explicit CRecordedLineEditor(Calls& calls) : calls(calls) {}
+    ~CRecordedLineEditor() override { Record(calls, "close"); }
+    void Place(const Rect& area) override { Record(calls, "place", area); }
+    void SetText(const std::u16string& text) override { Record(calls, "text", {}, text); }
+
+private:
+    Calls& calls;
+};
+
+class CRecordedTextEditor final : public ITextEditorPart {
+public:
+    explicit CRecordedTextEditor(Calls& calls) : calls(calls) {}
+    ~CRecordedTextEditor() override { Record(calls, "destroy"); }
+    void Place(const Rect& area) override { Record(calls, "place", area); }
+    void Show(bool visible) override { Record(calls, visible ? "show" : "hide"); }
+    void Scroll(Point offset) override { Record(calls, "scroll", {}, {}, offset); }
+    void SetText(const std::u16string& text) override { Record(calls, "text", {}, text); }
+    void Focus() override { Record(calls, "focus"); }
+
+private:
+    Calls& calls;
+};
+
+class CRecordedBrowser final : public IBrowserPart {
+public:
+    explicit CRecordedBrowser(Calls& calls) : calls(calls) {}
+    ~CRecordedBrowser() override { Record(calls, "destroy"); }
+    void Place(const Rect& area) override { Record(calls, "place", area); }
+    void Show(bool visible) override { Record(calls, visible ? "show" : "hide"); }
+    void Navigate(const std::u16string& url) override { Record(calls, "navigate", {}, url); }
+    void SetHtml(const std::u16string& html) override { Record(calls, "html", {}, html); }
+
+private:
+    Calls& calls;
+};
+
+}  // namespace
 
 std::optional<Bitmap> CBlankImageDecoder::Decode(std::span<const unsigned char> bytes) const {
     std::optional<Size> size = ReadImageSize(bytes);
@@ -91,72 +136,25 @@ void CHeadlessBackend::ShowMessageBox(const std::u16string& text, const std::u16
     messageBoxes.push_back(MessageBoxCall{text, caption, icon});
 }
 
-void CHeadlessBackend::Record(std::vector<NativeCall>& calls, std::string what, CControl& owner,
-                              Rect area, std::u16string text, Point offset) {
-    calls.push_back(NativeCall{std::move(what), &owner, area, std::move(text), offset});
-}
-
-void CHeadlessBackend::OpenLineEditor(CEdit& owner, const LineEditorSettings& settings) {
+std::unique_ptr<ILineEditorPart> CHeadlessBackend::OpenLineEditor(ILineEditorOwner& /*owner*/,
+                                                                  const LineEditorSettings& settings) {
     lineEditor = settings;
-    Record(editorCalls, "open", owner, settings.area, settings.text);
+    Record(lineEditorCalls, "open", settings.area, settings.text);
+    return std::make_unique<CRecordedLineEditor>(lineEditorCalls);
 }
 
-void CHeadlessBackend::PlaceLineEditor(CEdit& owner, const Rect& area) {
-    Record(editorCalls, "place", owner, area);
-}
-
-void CHeadlessBackend::SetLineEditorText(CEdit& owner, const std::u16string& text) {
-    Record(editorCalls, "text", owner, {}, text);
-}
-
-void CHeadlessBackend::CloseLineEditor(CEdit& owner) { Record(editorCalls, "close", owner); }
-
-bool CHeadlessBackend::CreateTextEditor(CRichEdit& owner, const TextEditorSettings& settings) {
+std::unique_ptr<ITextEditorPart> CHeadlessBackend::CreateTextEditor(ITextEditorOwner& /*owner*/,
+                                                                    const TextEditorSettings& settings) {
     textEditor = settings;
-    Record(editorCalls, "create", owner, settings.area, settings.text);
-    return textEditorShowsText;
+    Record(textEditorCalls, "create", settings.area, settings.text);
+    if (!textEditorShowsText) return nullptr;
+    return std::make_unique<CRecordedTextEditor>(textEditorCalls);
 }
 
-void CHeadlessBackend::PlaceTextEditor(CRichEdit& owner, const Rect& area) {
-    Record(editorCalls, "place", owner, area);
+std::unique_ptr<IBrowserPart> CHeadlessBackend::CreateBrowser(IBrowserOwner& /*owner*/, const Rect& area,
+                                                              bool visible) {
+    Record(browserCalls, visible ? "create" : "create hidden", area);
+    return std::make_unique<CRecordedBrowser>(browserCalls);
 }
-
-void CHeadlessBackend::ShowTextEditor(CRichEdit& owner, bool visible) {
-    Record(editorCalls, visible ? "show" : "hide", owner);
-}
-
-void CHeadlessBackend::ScrollTextEditor(CRichEdit& owner, Point offset) {
-    Record(editorCalls, "scroll", owner, {}, {}, offset);
-}
-
-void CHeadlessBackend::SetTextEditorText(CRichEdit& owner, const std::u16string& text) {
-    Record(editorCalls, "text", owner, {}, text);
-}
-
-void CHeadlessBackend::FocusTextEditor(CRichEdit& owner) { Record(editorCalls, "focus", owner); }
-
-void CHeadlessBackend::DestroyTextEditor(CRichEdit& owner) { Record(editorCalls, "destroy", owner); }
-
-void CHeadlessBackend::CreateBrowser(CWebBrowser& owner, const Rect& area, bool visible) {
-    Record(browserCalls, visible ? "create" : "create hidden", owner, area);
-}
-
-void CHeadlessBackend::PlaceBrowser(CWebBrowser& owner, const Rect& area) {
-    Record(browserCalls, "place", owner, area);
-}
-
-void CHeadlessBackend::ShowBrowser(CWebBrowser& owner, bool visible) {
-    Record(browserCalls, visible ? "show" : "hide", owner);
-}
-
-void CHeadlessBackend::NavigateBrowser(CWebBrowser& owner, const std::u16string& url) {
-    Record(browserCalls, "navigate", owner, {}, url);
-}
-
-void CHeadlessBackend::SetBrowserHtml(CWebBrowser& owner, const std::u16string& html) {
-    Record(browserCalls, "html", owner, {}, html);
-}
-
-void CHeadlessBackend::DestroyBrowser(CWebBrowser& owner) { Record(browserCalls, "destroy", owner); }
 
 }  // namespace tavrin::ui

@@ -27,13 +27,12 @@ public:
         std::u16string caption;
         MessageIcon icon;
     };
-    // One call of a native-part hook, in order.
+    // One call of a native part, in order.
     struct NativeCall {
         std::string what;   // "open", "place", "text", "close" (line editor); "create", "place",
                             // "show", "hide", "scroll", "text", "focus", "destroy" (text editor);
-                            // "create", "place", "show", "hide", "navigate", "html", "destroy"
-                            // (browser)
-        CControl* owner;
+                            // "create", "create hidden", "place", "show", "hide", "navigate",
+                            // "html", "destroy" (browser)
         Rect area;
         std::u16string text;  // text, url or html
         Point offset;         // "scroll"
@@ -42,7 +41,7 @@ public:
     // --- What tests set ---
     bool failCreate = false;
     Rect workArea{0, 0, 1920, 1040};
-    // What CreateTextEditor answers: whether a native editor shows the RichEdit's text.
+    // Whether CreateTextEditor hands out an editor (else the RichEdit draws its own text).
     bool textEditorShowsText = false;
 
     // --- What tests read ---
@@ -61,7 +60,8 @@ public:
     std::vector<int> exitRequests;
     LineEditorSettings lineEditor;      // of the last OpenLineEditor
     TextEditorSettings textEditor;      // of the last CreateTextEditor
-    std::vector<NativeCall> editorCalls;
+    std::vector<NativeCall> lineEditorCalls;
+    std::vector<NativeCall> textEditorCalls;
     std::vector<NativeCall> browserCalls;
     std::vector<Rect> invalidated;
     int layoutRequests = 0;
@@ -102,28 +102,14 @@ public:
     void ScheduleLayout() override;
     void StartTimer(int timerId, int milliseconds) override { timers[timerId] = milliseconds; }
     void StopTimer(int timerId) override { timers.erase(timerId); }
-    void OpenLineEditor(CEdit& owner, const LineEditorSettings& settings) override;
-    void PlaceLineEditor(CEdit& owner, const Rect& area) override;
-    void SetLineEditorText(CEdit& owner, const std::u16string& text) override;
-    void CloseLineEditor(CEdit& owner) override;
-    bool CreateTextEditor(CRichEdit& owner, const TextEditorSettings& settings) override;
-    void PlaceTextEditor(CRichEdit& owner, const Rect& area) override;
-    void ShowTextEditor(CRichEdit& owner, bool visible) override;
-    void ScrollTextEditor(CRichEdit& owner, Point offset) override;
-    void SetTextEditorText(CRichEdit& owner, const std::u16string& text) override;
-    void FocusTextEditor(CRichEdit& owner) override;
-    void DestroyTextEditor(CRichEdit& owner) override;
-    void CreateBrowser(CWebBrowser& owner, const Rect& area, bool visible) override;
-    void PlaceBrowser(CWebBrowser& owner, const Rect& area) override;
-    void ShowBrowser(CWebBrowser& owner, bool visible) override;
-    void NavigateBrowser(CWebBrowser& owner, const std::u16string& url) override;
-    void SetBrowserHtml(CWebBrowser& owner, const std::u16string& html) override;
-    void DestroyBrowser(CWebBrowser& owner) override;
+    std::unique_ptr<ILineEditorPart> OpenLineEditor(ILineEditorOwner& owner,
+                                                    const LineEditorSettings& settings) override;
+    std::unique_ptr<ITextEditorPart> CreateTextEditor(ITextEditorOwner& owner,
+                                                      const TextEditorSettings& settings) override;
+    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner& owner, const Rect& area,
+                                                bool visible) override;
 
 private:
-    void Record(std::vector<NativeCall>& calls, std::string what, CControl& owner, Rect area = {},
-                std::u16string text = {}, Point offset = {});
-
     IWindowTarget* messageTarget = nullptr;
     CBlankImageDecoder decoder;
     bool layoutPending = false;

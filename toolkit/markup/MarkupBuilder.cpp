@@ -5,6 +5,7 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Container.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/RichEdit.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/ScrollBar.h"
 #include "toolkit/controls/WebBrowser.h"

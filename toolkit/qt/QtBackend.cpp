@@ -253,56 +253,18 @@ void CQtBackend::StartTimer(int timerId, int milliseconds) {
 
 void CQtBackend::StopTimer(int timerId) { timers.erase(timerId); }
 
-void CQtBackend::OpenLineEditor(CEdit& owner, const LineEditorSettings& settings) {
-    if (parts) parts->OpenLineEditor(owner, settings);
+std::unique_ptr<ILineEditorPart> CQtBackend::OpenLineEditor(ILineEditorOwner& owner,
+                                                            const LineEditorSettings& settings) {
+    return parts ? parts->OpenLineEditor(owner, settings) : nullptr;
 }
-void CQtBackend::PlaceLineEditor(CEdit& owner, const Rect& area) {
-    if (parts) parts->PlaceLineEditor(owner, area);
+
+std::unique_ptr<ITextEditorPart> CQtBackend::CreateTextEditor(ITextEditorOwner& owner,
+                                                              const TextEditorSettings& settings) {
+    return parts ? parts->CreateTextEditor(owner, settings) : nullptr;
 }
-void CQtBackend::SetLineEditorText(CEdit& owner, const std::u16string& text) {
-    if (parts) parts->SetLineEditorText(owner, text);
-}
-void CQtBackend::CloseLineEditor(CEdit& owner) {
-    if (parts) parts->CloseLineEditor(owner);
-}
-bool CQtBackend::CreateTextEditor(CRichEdit& owner, const TextEditorSettings& settings) {
-    return parts && parts->CreateTextEditor(owner, settings);
-}
-void CQtBackend::PlaceTextEditor(CRichEdit& owner, const Rect& area) {
-    if (parts) parts->PlaceTextEditor(owner, area);
-}
-void CQtBackend::ShowTextEditor(CRichEdit& owner, bool visible) {
-    if (parts) parts->ShowTextEditor(owner, visible);
-}
-void CQtBackend::ScrollTextEditor(CRichEdit& owner, Point offset) {
-    if (parts) parts->ScrollTextEditor(owner, offset);
-}
-void CQtBackend::SetTextEditorText(CRichEdit& owner, const std::u16string& text) {
-    if (parts) parts->SetTextEditorText(owner, text);
-}
-void CQtBackend::FocusTextEditor(CRichEdit& owner) {
-    if (parts) parts->FocusTextEditor(owner);
-}
-void CQtBackend::DestroyTextEditor(CRichEdit& owner) {
-    if (parts) parts->DestroyTextEditor(owner);
-}
-void CQtBackend::CreateBrowser(CWebBrowser& owner, const Rect& area, bool visible) {
-    if (parts) parts->CreateBrowser(owner, area, visible);
-}
-void CQtBackend::PlaceBrowser(CWebBrowser& owner, const Rect& area) {
-    if (parts) parts->PlaceBrowser(owner, area);
-}
-void CQtBackend::ShowBrowser(CWebBrowser& owner, bool visible) {
-    if (parts) parts->ShowBrowser(owner, visible);
-}
-void CQtBackend::NavigateBrowser(CWebBrowser& owner, const std::u16string& url) {
-    if (parts) parts->NavigateBrowser(owner, url);
-}
-void CQtBackend::SetBrowserHtml(CWebBrowser& owner, const std::u16string& html) {
-    if (parts) parts->SetBrowserHtml(owner, html);
-}
-void CQtBackend::DestroyBrowser(CWebBrowser& owner) {
-    if (parts) parts->DestroyBrowser(owner);
+
+std::unique_ptr<IBrowserPart> CQtBackend::CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible) {
+    return parts ? parts->CreateBrowser(owner, area, visible) : nullptr;
 }
 
 }  // namespace tavrin::ui

@@ -34,7 +34,6 @@ public:
 
     // The native window (null before CreateNativeWindow and after DestroyNativeWindow).
     CQtWindow* Window() const { return window.data(); }
-    CQtNativeParts* NativeParts() const { return parts.get(); }
     // Called after each painted frame (measurements, tests).
     void SetFrameListener(std::function<void()> listener);
     // With false, browsers are the plain rich-text view even where the WebEngine module is
@@ -66,23 +65,12 @@ public:
     void ScheduleLayout() override;
     void StartTimer(int timerId, int milliseconds) override;
     void StopTimer(int timerId) override;
-    void OpenLineEditor(CEdit& owner, const LineEditorSettings& settings) override;
-    void PlaceLineEditor(CEdit& owner, const Rect& area) override;
-    void SetLineEditorText(CEdit& owner, const std::u16string& text) override;
-    void CloseLineEditor(CEdit& owner) override;
-    bool CreateTextEditor(CRichEdit& owner, const TextEditorSettings& settings) override;
-    void PlaceTextEditor(CRichEdit& owner, const Rect& area) override;
-    void ShowTextEditor(CRichEdit& owner, bool visible) override;
-    void ScrollTextEditor(CRichEdit& owner, Point offset) override;
-    void SetTextEditorText(CRichEdit& owner, const std::u16string& text) override;
-    void FocusTextEditor(CRichEdit& owner) override;
-    void DestroyTextEditor(CRichEdit& owner) override;
-    void CreateBrowser(CWebBrowser& owner, const Rect& area, bool visible) override;
-    void PlaceBrowser(CWebBrowser& owner, const Rect& area) override;
-    void ShowBrowser(CWebBrowser& owner, bool visible) override;
-    void NavigateBrowser(CWebBrowser& owner, const std::u16string& url) override;
-    void SetBrowserHtml(CWebBrowser& owner, const std::u16string& html) override;
-    void DestroyBrowser(CWebBrowser& owner) override;
+    std::unique_ptr<ILineEditorPart> OpenLineEditor(ILineEditorOwner& owner,
+                                                    const LineEditorSettings& settings) override;
+    std::unique_ptr<ITextEditorPart> CreateTextEditor(ITextEditorOwner& owner,
+                                                      const TextEditorSettings& settings) override;
+    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner& owner, const Rect& area,
+                                                bool visible) override;
 
 private:
     void OnFrame();

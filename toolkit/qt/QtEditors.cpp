@@ -41,7 +41,7 @@ CQtLineEditor::CQtLineEditor(QWidget* parent, const LineEditorSettings& settings
     setGeometry(ToQRect(settings.area));
     SetTextQuietly(ToQString(settings.text));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!quiet && onEdited) onEdited(text);
+        if (!quiet && !detached && onEdited) onEdited(text);
     });
 }
 
@@ -52,14 +52,14 @@ void CQtLineEditor::SetTextQuietly(const QString& value) {
 }
 
 void CQtLineEditor::keyPressEvent(QKeyEvent* event) {
-    if (!HandBackKey(event, false, handBack)) QLineEdit::keyPressEvent(event);
+    if (!HandBackKey(event, false, detached ? HandBack() : handBack)) QLineEdit::keyPressEvent(event);
 }
 
 void CQtLineEditor::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // The context menu takes the focus for a moment; the edit goes on behind it.
     if (event->reason() == Qt::PopupFocusReason) return;
-    if (onFocusLost) onFocusLost();
+    if (!detached && onFocusLost) onFocusLost();
 }
 
 CQtTextEditor::CQtTextEditor(QWidget* parent, const TextEditorSettings& settings, CQtFonts& fonts)
@@ -86,14 +86,14 @@ CQtTextEditor::CQtTextEditor(QWidget* parent, const TextEditorSettings& settings
     setVisible(settings.visible);
 
     connect(this, &QTextEdit::textChanged, this, [this] {
-        if (!quiet && onEdited) onEdited(toPlainText());
+        if (!quiet && !detached && onEdited) onEdited(toPlainText());
     });
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
         connect(bar, &QScrollBar::rangeChanged, this, [this] {
-            if (onContentSize) onContentSize(ContentSize());
+            if (!detached && onContentSize) onContentSize(ContentSize());
         });
         connect(bar, &QScrollBar::valueChanged, this, [this] {
-            if (!quiet && onScrolled) onScrolled(Offset());
+            if (!quiet && !detached && onScrolled) onScrolled(Offset());
         });
     }
 }
@@ -126,12 +126,12 @@ Point CQtTextEditor::Offset() const {
 }
 
 void CQtTextEditor::keyPressEvent(QKeyEvent* event) {
-    if (!HandBackKey(event, true, handBack)) QTextEdit::keyPressEvent(event);
+    if (!HandBackKey(event, true, detached ? HandBack() : handBack)) QTextEdit::keyPressEvent(event);
 }
 
 void CQtTextEditor::focusInEvent(QFocusEvent* event) {
     QTextEdit::focusInEvent(event);
-    if (onFocused) onFocused();
+    if (!detached && onFocused) onFocused();
 }
 
 }  // namespace tavrin::ui

@@ -8,7 +8,8 @@
 
 #include <functional>
 
-#include "toolkit/controls/ControlHooks.h"
+#include "toolkit/controls/LineEditorPart.h"
+#include "toolkit/controls/TextEditorPart.h"
 #include "toolkit/qt/QtFonts.h"
 #include "toolkit/window/WindowBackend.h"
 
@@ -22,6 +23,8 @@ public:
     CQtLineEditor(QWidget* parent, const LineEditorSettings& settings, CQtFonts& fonts);
     // Sets the text without reporting it back as an edit.
     void SetTextQuietly(const QString& text);
+    // Its part is gone: nothing more is reported or handed back.
+    void Detach() { detached = true; }
 
     HandBack handBack;
     std::function<void(const QString&)> onEdited;
@@ -34,6 +37,7 @@ protected:
 
 private:
     bool quiet = false;
+    bool detached = false;
 };
 
 class CQtTextEditor final : public QTextEdit {
@@ -45,6 +49,8 @@ public:
     // The extent of the laid-out text (pixels), what the toolkit's bars scroll over.
     Size ContentSize() const;
     Point Offset() const;
+    // Its part is gone: nothing more is reported or handed back.
+    void Detach() { detached = true; }
 
     HandBack handBack;
     std::function<void(const QString&)> onEdited;
@@ -60,6 +66,7 @@ private:
     bool horizontalBar;
     bool verticalBar;
     bool quiet = false;
+    bool detached = false;
 };
 
 }  // namespace tavrin::ui

@@ -1,240 +1,269 @@
 #include "toolkit/qt/QtNativeParts.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
-#include "toolkit/controls/Edit.h"
-#include "toolkit/controls/WebBrowser.h"
+#include <algorithm>
+#include <vector>
+
 #include "toolkit/qt/QtBrowser.h"
 #include "toolkit/qt/QtText.h"
+#include "toolkit/qt/browser/BrowserView.h"
 
 namespace tavrin::ui {
 
-CQtNativeParts::CQtNativeParts(CQtWindow& window, bool webEngine) : window(window), webEngine(webEngine) {}
+class CQtTextEditorPart;
 
-CQtNativeParts::~CQtNativeParts() {
-    for (auto& entry : lineEditors) Dispose(entry.second);
-    for (auto& entry : textEditors) Dispose(entry.second);
-    browsers.clear();  // each view deletes its widget
-}
+struct CQtNativeParts::Shared {
+    QPointer<CQtWindow> window;
+    bool webEngine = false;
+    bool framed = false;                      // the first frame is out
+    std::vector<CQtTextEditorPart*> waiting;  // text editors to make after it
+};
 
-void CQtNativeParts::Dispose(QWidget* widget) {
+namespace {
+
+// Hides a widget that is going and deletes it from the loop. The keyboard must not stay with it.
+void Dispose(QWidget* widget, CQtWindow* window) {
     if (widget == nullptr) return;
-    // The keyboard must not stay with a widget that is going.
-    if (widget->hasFocus()) window.setFocus(Qt::OtherFocusReason);
+    if (window != nullptr && widget->hasFocus()) window->setFocus(Qt::OtherFocusReason);
     widget->hide();
     widget->deleteLater();
 }
 
-void CQtNativeParts::HandBackKey(const WindowMessage& message, QWidget* editor, const CControl& owner) {
-    QPointer<QWidget> alive(editor);
-    window.Deliver(message);
-    if (alive && alive->hasFocus() && !owner.IsFocused()) window.setFocus(Qt::TabFocusReason);
+// A key an editor gave back reaches the window; when the toolkit's focus then left the editor's
+// owner, the keyboard goes back to the window too. The owner is asked only while the editor
+// still has the keyboard: a window that closed meanwhile (Escape) took its editors away first.
+template <typename Owner>
+void HandBackKey(const QPointer<CQtWindow>& window, const WindowMessage& message, const QPointer<QWidget>& editor,
+                 const Owner& owner) {
+    if (!window) return;
+    window->Deliver(message);
+    if (window && editor && editor->hasFocus() && !owner.OwnerHasFocus()) window->setFocus(Qt::TabFocusReason);
 }
 
-// --- The line editor of an Edit ---------------------------------------------------------------
+class CQtLineEditorPart final : public ILineEditorPart {
+public:
+    CQtLineEditorPart(CQtWindow& window, ILineEditorOwner& owner, const LineEditorSettings& settings)
+        : window(&window), widget(new CQtLineEditor(&window, settings, window.Fonts())) {
+        const QPointer<CQtWindow> win(&window);
+        const QPointer<QWidget> guard(widget.data());
+        widget->handBack = [win, guard, &owner](const WindowMessage& message) {
+            HandBackKey(win, message, guard, owner);
+        };
+        widget->onEdited = [&owner](const QString& text) { owner.OnEditorTextChanged(ToU16(text)); };
+        // The owner lets this part go in its answer: the widget is detached from then on.
+        widget->onFocusLost = [&owner] { owner.OnEditorClosed(); };
+        widget->show();
+        widget->selectAll();
+        widget->setFocus(Qt::OtherFocusReason);
+    }
+    ~CQtLineEditorPart() override {
+        if (widget) widget->Detach();
+        Dispose(widget, window);
+    }
+    void Place(const Rect& area) override {
+        if (widget) widget->setGeometry(ToQRect(area));
+    }
+    void SetText(const std::u16string& text) override {
+        if (widget) widget->SetTextQuietly(ToQString(text));
+    }
+    CQtLineEditor* Widget() const { return widget.data(); }
 
-void CQtNativeParts::OpenLineEditor(CEdit& owner, const LineEditorSettings& settings) {
-    CloseLineEditor(owner);
-    auto* editor = new CQtLineEditor(&window, settings, window.Fonts());
-    QPointer<CQtLineEditor> guard(editor);
-    editor->handBack = [this, guard, &owner](const WindowMessage& message) {
-        HandBackKey(message, guard, owner);
-    };
-    editor->onEdited = [&owner](const QString& text) { owner.OnEditorTextChanged(ToU16(text)); };
-    editor->onFocusLost = [this, &owner] {
-        // Gone from the map first: the owner's reaction must not find it again.
-        auto it = lineEditors.find(&owner);
-        if (it == lineEditors.end()) return;
-        QPointer<CQtLineEditor> editor = it->second;
-        lineEditors.erase(it);
-        Dispose(editor);
-        owner.OnEditorClosed();
-    };
-    lineEditors[&owner] = editor;
-    editor->show();
-    editor->selectAll();
-    editor->setFocus(Qt::OtherFocusReason);
+private:
+    QPointer<CQtWindow> window;
+    QPointer<CQtLineEditor> widget;
+};
+
+}  // namespace
+
+// Asked for before the window's first frame, the editor is made after it, from what was asked
+// of it meanwhile.
+class CQtTextEditorPart final : public ITextEditorPart {
+public:
+    CQtTextEditorPart(std::shared_ptr<CQtNativeParts::Shared> shared, ITextEditorOwner& owner,
+                      const TextEditorSettings& settings)
+        : shared(std::move(shared)), owner(owner), settings(settings) {
+        if (this->shared->framed) {
+            Make();
+        } else {
+            this->shared->waiting.push_back(this);
+        }
+    }
+    ~CQtTextEditorPart() override {
+        std::erase(shared->waiting, this);
+        if (!widget) return;
+        widget->Detach();
+        Dispose(widget, shared->window);
+    }
+
+    void Make() {
+        if (widget || !shared->window) return;
+        CQtWindow& window = *shared->window;
+        widget = new CQtTextEditor(&window, settings, window.Fonts());
+        settings.text.clear();  // the widget holds it now
+        const QPointer<CQtWindow> win(&window);
+        const QPointer<QWidget> guard(widget.data());
+        widget->handBack = [win, guard, this](const WindowMessage& message) { HandBackKey(win, message, guard, owner); };
+        widget->onEdited = [this](const QString& text) { owner.OnEditorTextChanged(ToU16(text)); };
+        widget->onScrolled = [this](Point at) { owner.OnEditorScrolled(at); };
+        widget->onFocused = [this] { owner.OnEditorFocused(); };
+        // The extent changes while the editor lays out its text, which may be inside its own
+        // paint: the toolkit hears of it from the loop, while this part still lives.
+        std::weak_ptr<char> alive = lifetime;
+        widget->onContentSize = [this, alive](Size) {
+            QTimer::singleShot(0, widget.data(), [this, alive] {
+                if (!alive.expired() && widget) owner.SetContentSize(widget->ContentSize());
+            });
+        };
+        owner.SetContentSize(widget->ContentSize());
+        widget->ScrollQuietly(offset);
+        if (focusWanted) Focus();
+    }
+
+    void Place(const Rect& area) override {
+        if (widget) {
+            widget->setGeometry(ToQRect(area));
+        } else {
+            settings.area = area;
+        }
+    }
+    void Show(bool visible) override {
+        if (!widget) {
+            settings.visible = visible;
+            return;
+        }
+        if (!visible && widget->hasFocus() && shared->window) shared->window->setFocus(Qt::OtherFocusReason);
+        widget->setVisible(visible);
+    }
+    void Scroll(Point at) override {
+        offset = at;
+        if (widget) widget->ScrollQuietly(at);
+    }
+    void SetText(const std::u16string& text) override {
+        if (widget) {
+            widget->SetTextQuietly(ToQString(text));
+        } else {
+            settings.text = text;
+        }
+    }
+    void Focus() override {
+        focusWanted = !widget;
+        if (widget && widget->isVisible() && !widget->hasFocus()) widget->setFocus(Qt::TabFocusReason);
+    }
+    CQtTextEditor* Widget() const { return widget.data(); }
+
+private:
+    std::shared_ptr<CQtNativeParts::Shared> shared;
+    ITextEditorOwner& owner;
+    TextEditorSettings settings;  // until the widget is made
+    Point offset;
+    bool focusWanted = false;
+    QPointer<CQtTextEditor> widget;
+    // Reports that come back from the loop check it: once the part is gone, they are dropped.
+    std::shared_ptr<char> lifetime = std::make_shared<char>(0);
+};
+
+namespace {
+
+class CQtBrowserPart final : public IBrowserPart {
+public:
+    CQtBrowserPart(CQtWindow& window, bool webEngine, IBrowserOwner& owner, const Rect& area, bool visible)
+        : window(&window) {
+        // The view reports from the loop; a report for a part that went meanwhile is dropped.
+        std::weak_ptr<char> alive = lifetime;
+        auto report = [alive, &owner](bool failed) {
+            return [alive, &owner, failed](const QUrl& url) {
+                if (alive.expired()) return;
+                const std::u16string address = ToU16(url.toString());
+                failed ? owner.OnLoadFailed(address) : owner.OnLoadFinished(address);
+            };
+        };
+        BrowserViewEvents events{report(false), report(true)};
+        view = webEngine ? CreateBrowserView(&window, std::move(events))
+                         : CreateTextBrowserView(&window, std::move(events));
+        QWidget* widget = view->Widget();
+        widget->setGeometry(ToQRect(area));
+        widget->setVisible(visible);
+    }
+    ~CQtBrowserPart() override {
+        // The keyboard must not stay inside a view that is going; the view deletes its widget.
+        QWidget* widget = view->Widget();
+        if (window && widget != nullptr && widget->isAncestorOf(QApplication::focusWidget())) {
+            window->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    void Place(const Rect& area) override {
+        if (QWidget* widget = view->Widget()) widget->setGeometry(ToQRect(area));
+    }
+    void Show(bool visible) override {
+        QWidget* widget = view->Widget();
+        if (widget == nullptr) return;
+        if (!visible && window && widget->isAncestorOf(QApplication::focusWidget())) {
+            window->setFocus(Qt::OtherFocusReason);
+        }
+        widget->setVisible(visible);
+    }
+    void Navigate(const std::u16string& url) override { view->Navigate(QUrl(ToQString(url))); }
+    void SetHtml(const std::u16string& html) override { view->SetHtml(ToQString(html)); }
+    QWidget* Widget() const { return view->Widget(); }
+
+private:
+    QPointer<CQtWindow> window;
+    std::unique_ptr<IBrowserView> view;
+    std::shared_ptr<char> lifetime = std::make_shared<char>(0);
+};
+
+}  // namespace
+
+CQtNativeParts::CQtNativeParts(CQtWindow& window, bool webEngine) : shared(std::make_shared<Shared>()) {
+    shared->window = &window;
+    shared->webEngine = webEngine;
 }
 
-void CQtNativeParts::PlaceLineEditor(CEdit& owner, const Rect& area) {
-    if (CQtLineEditor* editor = LineEditorOf(owner)) editor->setGeometry(ToQRect(area));
+CQtNativeParts::~CQtNativeParts() {
+    // Parts that outlive the window's parts do nothing more: their widgets go with the window.
+    shared->window = nullptr;
 }
 
-void CQtNativeParts::SetLineEditorText(CEdit& owner, const std::u16string& text) {
-    if (CQtLineEditor* editor = LineEditorOf(owner)) editor->SetTextQuietly(ToQString(text));
+std::unique_ptr<ILineEditorPart> CQtNativeParts::OpenLineEditor(ILineEditorOwner& owner,
+                                                                const LineEditorSettings& settings) {
+    if (!shared->window) return nullptr;
+    return std::make_unique<CQtLineEditorPart>(*shared->window, owner, settings);
 }
 
-void CQtNativeParts::CloseLineEditor(CEdit& owner) {
-    auto it = lineEditors.find(&owner);
-    if (it == lineEditors.end()) return;
-    QPointer<CQtLineEditor> editor = it->second;
-    lineEditors.erase(it);
-    if (editor) editor->onFocusLost = nullptr;  // closed by the toolkit: nothing to report
-    Dispose(editor);
+std::unique_ptr<ITextEditorPart> CQtNativeParts::CreateTextEditor(ITextEditorOwner& owner,
+                                                                  const TextEditorSettings& settings) {
+    if (!shared->window) return nullptr;
+    return std::make_unique<CQtTextEditorPart>(shared, owner, settings);
 }
 
-CQtLineEditor* CQtNativeParts::LineEditorOf(const CEdit& owner) const {
-    auto it = lineEditors.find(&owner);
-    return it != lineEditors.end() ? it->second.data() : nullptr;
+std::unique_ptr<IBrowserPart> CQtNativeParts::CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible) {
+    if (!shared->window) return nullptr;
+    return std::make_unique<CQtBrowserPart>(*shared->window, shared->webEngine, owner, area, visible);
 }
-
-// --- The text editor of a RichEdit ------------------------------------------------------------
 
 void CQtNativeParts::OnFirstFrame() {
-    framed = true;
-    std::map<const CRichEdit*, PendingTextEditor> pending;
-    pending.swap(pendingTextEditors);
-    for (auto& [key, editor] : pending) {
-        MakeTextEditor(*editor.owner, editor.settings);
-        ScrollTextEditor(*editor.owner, editor.offset);
-        if (editor.focus) FocusTextEditor(*editor.owner);
-    }
+    shared->framed = true;
+    std::vector<CQtTextEditorPart*> waiting;
+    waiting.swap(shared->waiting);
+    for (CQtTextEditorPart* part : waiting) part->Make();
 }
 
-bool CQtNativeParts::CreateTextEditor(CRichEdit& owner, const TextEditorSettings& settings) {
-    DestroyTextEditor(owner);
-    if (framed) {
-        MakeTextEditor(owner, settings);
-    } else {
-        pendingTextEditors[&owner] = PendingTextEditor{&owner, settings, Point{}, false};
-    }
-    return true;
+CQtLineEditor* CQtNativeParts::WidgetOf(const ILineEditorPart* part) {
+    const auto* qt = dynamic_cast<const CQtLineEditorPart*>(part);
+    return qt != nullptr ? qt->Widget() : nullptr;
 }
 
-void CQtNativeParts::MakeTextEditor(CRichEdit& owner, const TextEditorSettings& settings) {
-    auto* editor = new CQtTextEditor(&window, settings, window.Fonts());
-    QPointer<CQtTextEditor> guard(editor);
-    editor->handBack = [this, guard, &owner](const WindowMessage& message) {
-        HandBackKey(message, guard, owner);
-    };
-    editor->onEdited = [&owner](const QString& text) { owner.OnEditorTextChanged(ToU16(text)); };
-    editor->onScrolled = [&owner](Point offset) { owner.OnEditorScrolled(offset); };
-    editor->onFocused = [&owner] { owner.OnEditorFocused(); };
-    // The extent changes while the editor lays out its text, which may be inside its own
-    // paint: the toolkit hears of it from the loop.
-    std::weak_ptr<char> alive = lifetime;
-    editor->onContentSize = [this, alive, guard, &owner](Size) {
-        QTimer::singleShot(0, guard.data(), [this, alive, guard, &owner] {
-            // Only while the editor still belongs to its owner.
-            if (!alive.expired() && guard && TextEditorOf(owner) == guard) {
-                owner.SetContentSize(guard->ContentSize());
-            }
-        });
-    };
-    textEditors[&owner] = editor;
-    owner.SetContentSize(editor->ContentSize());
+CQtTextEditor* CQtNativeParts::WidgetOf(const ITextEditorPart* part) {
+    const auto* qt = dynamic_cast<const CQtTextEditorPart*>(part);
+    return qt != nullptr ? qt->Widget() : nullptr;
 }
 
-void CQtNativeParts::PlaceTextEditor(CRichEdit& owner, const Rect& area) {
-    if (auto it = pendingTextEditors.find(&owner); it != pendingTextEditors.end()) it->second.settings.area = area;
-    if (CQtTextEditor* editor = TextEditorOf(owner)) editor->setGeometry(ToQRect(area));
-}
-
-void CQtNativeParts::ShowTextEditor(CRichEdit& owner, bool visible) {
-    if (auto it = pendingTextEditors.find(&owner); it != pendingTextEditors.end()) it->second.settings.visible = visible;
-    CQtTextEditor* editor = TextEditorOf(owner);
-    if (editor == nullptr) return;
-    if (!visible && editor->hasFocus()) window.setFocus(Qt::OtherFocusReason);
-    editor->setVisible(visible);
-}
-
-void CQtNativeParts::ScrollTextEditor(CRichEdit& owner, Point offset) {
-    if (auto it = pendingTextEditors.find(&owner); it != pendingTextEditors.end()) it->second.offset = offset;
-    if (CQtTextEditor* editor = TextEditorOf(owner)) editor->ScrollQuietly(offset);
-}
-
-void CQtNativeParts::SetTextEditorText(CRichEdit& owner, const std::u16string& text) {
-    if (auto it = pendingTextEditors.find(&owner); it != pendingTextEditors.end()) it->second.settings.text = text;
-    if (CQtTextEditor* editor = TextEditorOf(owner)) editor->SetTextQuietly(ToQString(text));
-}
-
-void CQtNativeParts::FocusTextEditor(CRichEdit& owner) {
-    if (auto it = pendingTextEditors.find(&owner); it != pendingTextEditors.end()) it->second.focus = true;
-    CQtTextEditor* editor = TextEditorOf(owner);
-    if (editor != nullptr && editor->isVisible() && !editor->hasFocus()) {
-        editor->setFocus(Qt::TabFocusReason);
-    }
-}
-
-void CQtNativeParts::DestroyTextEditor(CRichEdit& owner) {
-    pendingTextEditors.erase(&owner);
-    auto it = textEditors.find(&owner);
-    if (it == textEditors.end()) return;
-    QPointer<CQtTextEditor> editor = it->second;
-    textEditors.erase(it);
-    if (editor) {
-        editor->onEdited = nullptr;
-        editor->onScrolled = nullptr;
-        editor->onFocused = nullptr;
-        editor->onContentSize = nullptr;
-        editor->handBack = nullptr;
-    }
-    Dispose(editor);
-}
-
-CQtTextEditor* CQtNativeParts::TextEditorOf(const CRichEdit& owner) const {
-    auto it = textEditors.find(&owner);
-    return it != textEditors.end() ? it->second.data() : nullptr;
-}
-
-// --- The browser of a WebBrowser --------------------------------------------------------------
-
-void CQtNativeParts::CreateBrowser(CWebBrowser& owner, const Rect& area, bool visible) {
-    DestroyBrowser(owner);
-    // The view reports from the loop; a report for a browser given back meanwhile is dropped.
-    std::weak_ptr<char> alive = lifetime;
-    auto report = [this, alive, &owner](bool failed) {
-        return [this, alive, &owner, failed](const QUrl& url) {
-            if (alive.expired() || browsers.find(&owner) == browsers.end()) return;
-            const std::u16string address = ToU16(url.toString());
-            failed ? owner.OnLoadFailed(address) : owner.OnLoadFinished(address);
-        };
-    };
-    BrowserViewEvents events{report(false), report(true)};
-    std::unique_ptr<IBrowserView> view = webEngine ? CreateBrowserView(&window, std::move(events))
-                                                   : CreateTextBrowserView(&window, std::move(events));
-    QWidget* widget = view->Widget();
-    widget->setGeometry(ToQRect(area));
-    widget->setVisible(visible);
-    browsers[&owner] = std::move(view);
-}
-
-void CQtNativeParts::PlaceBrowser(CWebBrowser& owner, const Rect& area) {
-    if (QWidget* widget = BrowserOf(owner)) widget->setGeometry(ToQRect(area));
-}
-
-void CQtNativeParts::ShowBrowser(CWebBrowser& owner, bool visible) {
-    QWidget* widget = BrowserOf(owner);
-    if (widget == nullptr) return;
-    if (!visible && widget->isAncestorOf(QApplication::focusWidget())) window.setFocus(Qt::OtherFocusReason);
-    widget->setVisible(visible);
-}
-
-void CQtNativeParts::NavigateBrowser(CWebBrowser& owner, const std::u16string& url) {
-    auto it = browsers.find(&owner);
-    if (it != browsers.end()) it->second->Navigate(QUrl(ToQString(url)));
-}
-
-void CQtNativeParts::SetBrowserHtml(CWebBrowser& owner, const std::u16string& html) {
-    auto it = browsers.find(&owner);
-    if (it != browsers.end()) it->second->SetHtml(ToQString(html));
-}
-
-void CQtNativeParts::DestroyBrowser(CWebBrowser& owner) {
-    auto it = browsers.find(&owner);
-    if (it == browsers.end()) return;
-    std::unique_ptr<IBrowserView> view = std::move(it->second);
-    browsers.erase(it);
-    QWidget* widget = view->Widget();
-    if (widget != nullptr && widget->isAncestorOf(QApplication::focusWidget())) {
-        window.setFocus(Qt::OtherFocusReason);
-    }
-}
-
-QWidget* CQtNativeParts::BrowserOf(const CWebBrowser& owner) const {
-    auto it = browsers.find(&owner);
-    return it != browsers.end() ? it->second->Widget() : nullptr;
+QWidget* CQtNativeParts::WidgetOf(const IBrowserPart* part) {
+    const auto* qt = dynamic_cast<const CQtBrowserPart*>(part);
+    return qt != nullptr ? qt->Widget() : nullptr;
 }
 
 }  // namespace tavrin::ui

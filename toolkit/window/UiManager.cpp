@@ -24,23 +24,13 @@ public:
     void ScheduleLayout() override {}
     void StartTimer(int, int) override {}
     void StopTimer(int) override {}
-    void OpenLineEditor(CEdit&, const LineEditorSettings&) override {}
-    void PlaceLineEditor(CEdit&, const Rect&) override {}
-    void SetLineEditorText(CEdit&, const std::u16string&) override {}
-    void CloseLineEditor(CEdit&) override {}
-    bool CreateTextEditor(CRichEdit&, const TextEditorSettings&) override { return false; }
-    void PlaceTextEditor(CRichEdit&, const Rect&) override {}
-    void ShowTextEditor(CRichEdit&, bool) override {}
-    void ScrollTextEditor(CRichEdit&, Point) override {}
-    void SetTextEditorText(CRichEdit&, const std::u16string&) override {}
-    void FocusTextEditor(CRichEdit&) override {}
-    void DestroyTextEditor(CRichEdit&) override {}
-    void CreateBrowser(CWebBrowser&, const Rect&, bool) override {}
-    void PlaceBrowser(CWebBrowser&, const Rect&) override {}
-    void ShowBrowser(CWebBrowser&, bool) override {}
-    void NavigateBrowser(CWebBrowser&, const std::u16string&) override {}
-    void SetBrowserHtml(CWebBrowser&, const std::u16string&) override {}
-    void DestroyBrowser(CWebBrowser&) override {}
+    std::unique_ptr<ILineEditorPart> OpenLineEditor(ILineEditorOwner&, const LineEditorSettings&) override {
+        return nullptr;
+    }
+    std::unique_ptr<ITextEditorPart> CreateTextEditor(ITextEditorOwner&, const TextEditorSettings&) override {
+        return nullptr;
+    }
+    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner&, const Rect&, bool) override { return nullptr; }
 };
 
 CUiManager::CUiManager(IControlHooks* hooks) : hooks(hooks) {}

@@ -14,6 +14,7 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Container.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/RichEdit.h"
 #include "toolkit/controls/WebBrowser.h"
 #include "toolkit/resources/ResourceRegistry.h"
 

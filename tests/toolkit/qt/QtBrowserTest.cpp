@@ -52,7 +52,7 @@ TEST(QtBrowser, TheModuleLoadsAtTheFirstShowingAndThePageFollowsItsTab) {
         << "the page did not load";
     EXPECT_TRUE(Mapped("libQt6WebEngineCore"));
     EXPECT_FALSE(BrowserModulePath().isEmpty());
-    QWidget* view = shipped.backend.NativeParts()->BrowserOf(*browser);
+    QWidget* view = CQtNativeParts::WidgetOf(browser->Browser());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(view->geometry(), QRect(8, 87, 492 - 8, 368 - 87)) << "the control's rect";
@@ -79,7 +79,7 @@ TEST(QtBrowser, TheRichTextViewStandsInAndFailsWebAddresses) {
     QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf("down_his"));
     ASSERT_TRUE(test::WaitFor([&] { return Seen(shipped, "loadfailed oneclick_browser"); }));
     EXPECT_EQ(browser->FailedUrl(), browser->HomePage());
-    auto* view = qobject_cast<QTextBrowser*>(shipped.backend.NativeParts()->BrowserOf(*browser));
+    auto* view = qobject_cast<QTextBrowser*>(CQtNativeParts::WidgetOf(browser->Browser()));
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->toPlainText().contains(QString::fromUtf8("使用帮助"))) << "the window's own help";

@@ -12,6 +12,7 @@
 
 #include "tests/toolkit/qt/QtTestSupport.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/RichEdit.h"
 #include "toolkit/qt/QtText.h"
 
 namespace tavrin::ui {
@@ -25,7 +26,7 @@ TEST(QtLineEditor, OpensOverTheInputBoxTakesTypingAndAnInputMethodAndClosesWhenF
     const std::u16string initial = input->Text();
     QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, QPoint(100, 40));
     shipped.Settle();
-    CQtLineEditor* editor = shipped.backend.NativeParts()->LineEditorOf(*input);
+    CQtLineEditor* editor = CQtNativeParts::WidgetOf(input->Editor());
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->hasFocus());
@@ -47,7 +48,7 @@ TEST(QtLineEditor, OpensOverTheInputBoxTakesTypingAndAnInputMethodAndClosesWhenF
     QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, QPoint(481, 38));
     shipped.Settle();
     EXPECT_FALSE(input->IsEditing());
-    EXPECT_EQ(shipped.backend.NativeParts()->LineEditorOf(*input), nullptr);
+    EXPECT_EQ(CQtNativeParts::WidgetOf(input->Editor()), nullptr);
     EXPECT_EQ(input->Text(), u"abc 张三");
     auto* plan = shipped.window.FindControlAs<CRichEdit>("txtPlan");
     EXPECT_EQ(plan->Text(), u"搜索：abc 张三") << "the demonstration's search shows the line";
@@ -58,7 +59,7 @@ TEST(QtLineEditor, TabMovesOnAndEscapeClosesTheWindow) {
     auto* input = shipped.window.FindControlAs<CEdit>("txtInput");
     QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, QPoint(100, 40));
     shipped.Settle();
-    CQtLineEditor* editor = shipped.backend.NativeParts()->LineEditorOf(*input);
+    CQtLineEditor* editor = CQtNativeParts::WidgetOf(input->Editor());
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Tab);
     shipped.Settle();
@@ -68,7 +69,7 @@ TEST(QtLineEditor, TabMovesOnAndEscapeClosesTheWindow) {
 
     QTest::keyClick(shipped.Widget(), Qt::Key_Tab, Qt::ShiftModifier);
     shipped.Settle();
-    editor = shipped.backend.NativeParts()->LineEditorOf(*input);
+    editor = CQtNativeParts::WidgetOf(input->Editor());
     ASSERT_NE(editor, nullptr) << "Shift+Tab back onto the input box edits it";
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_TRUE(test::WaitFor([&] { return shipped.backend.Window() == nullptr; }));
@@ -77,7 +78,7 @@ TEST(QtLineEditor, TabMovesOnAndEscapeClosesTheWindow) {
 TEST(QtTextEditor, TransparentSelectableCopyableAndScrolledByTheToolkitsBar) {
     CQtShippedWindow shipped;
     auto* plan = shipped.window.FindControlAs<CRichEdit>("txtPlan");
-    CQtTextEditor* editor = shipped.backend.NativeParts()->TextEditorOf(*plan);
+    CQtTextEditor* editor = CQtNativeParts::WidgetOf(plan->Editor());
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(plan->HasNativeEditor());
     EXPECT_EQ(ToRect(editor->geometry()), plan->InnerRect());
@@ -132,7 +133,7 @@ TEST(QtTextEditor, TransparentSelectableCopyableAndScrolledByTheToolkitsBar) {
 TEST(QtTextEditor, HiddenWithItsPage) {
     CQtShippedWindow shipped;
     auto* plan = shipped.window.FindControlAs<CRichEdit>("txtPlan");
-    CQtTextEditor* editor = shipped.backend.NativeParts()->TextEditorOf(*plan);
+    CQtTextEditor* editor = CQtNativeParts::WidgetOf(plan->Editor());
     ASSERT_NE(editor, nullptr);
     QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf("down_his"));
     shipped.Settle();

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/demo/DemoWindow.h"
 #include "skin/ProgramResources.h"
 #include "toolkit/controls/Notify.h"
 #include "toolkit/qt/QtBackend.h"
-#include "app/demo/DemoWindow.h"
 #include "toolkit/resources/ZipPackage.h"
 
 namespace tavrin::ui::test {

@@ -1,0 +1,69 @@
+// RichEdit: a native multi-line editor inside the control, with a transparent background, scrolled
+// by the toolkit's own scroll bars.
+#pragma once
+
+#include <memory>
+
+#include "toolkit/controls/Container.h"
+#include "toolkit/controls/TextEditorPart.h"
+
+namespace tavrin::ui {
+
+class CRichEdit : public CContainer, private ITextEditorOwner {
+public:
+    ~CRichEdit() override;
+    std::string_view ClassName() const override { return "RichEditUI"; }
+    bool IsTabStop() const override { return true; }
+    CursorShape Cursor() const override { return CursorShape::IBeam; }
+    void DoEvent(const ControlEvent& event) override;
+    bool SetAttribute(std::string_view attrName, std::string_view value,
+                      std::vector<std::string>* problems) override;
+    void SetText(const std::u16string& value) override;
+    // The first layout creates the native editor; later ones place it.
+    void SetPos(const Rect& rect) override;
+    void ReleaseNative() override;
+    void OnVisibleInTreeChanged(bool visibleInTree) override;
+
+    bool IsMultiLine() const { return multiLine; }
+    bool IsRich() const { return rich; }
+    bool IsReadOnly() const { return readOnly; }
+    bool AutoHScroll() const { return autoHScroll; }
+    int FontIndex() const { return fontIndex; }
+    // The editor is live while the control has the focus.
+    bool IsEditing() const { return IsFocused(); }
+    // A native editor exists and shows the text (the control then paints none).
+    bool HasNativeEditor() const { return nativeShowsText; }
+    // The native editor (null before the first layout or where the platform has none), for tests.
+    ITextEditorPart* Editor() const { return editor.get(); }
+
+    // ITextEditorOwner, public for tests that play the editor: the user edited the text; the
+    // extent of the laid-out text; the editor scrolled itself to `offset` (pixels); a press
+    // inside the editor.
+    void OnEditorTextChanged(const std::u16string& value) override;
+    void SetContentSize(Size size) override;
+    void OnEditorScrolled(Point offset) override;
+    void OnEditorFocused() override;
+
+protected:
+    Size ContentExtent(Size arranged) const override;
+    void PaintText(IPainter& painter) override;
+
+private:
+    bool OwnerHasFocus() const override { return IsFocused(); }
+    Point ScrollOffset() const;
+    TextEditorSettings EditorSettings() const;
+
+    bool multiLine = true;
+    bool rich = true;
+    bool readOnly = false;
+    bool autoHScroll = false;
+    int fontIndex = -1;
+    Argb textColor = 0;
+    Size contentSize;
+    bool editorAsked = false;  // at the first layout, once
+    std::unique_ptr<ITextEditorPart> editor;
+    bool nativeShowsText = false;
+    Point editorOffset;  // the offset the editor was last told or reported
+};
+
+}  // namespace tavrin::ui

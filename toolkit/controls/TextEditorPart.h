@@ -1,0 +1,59 @@
+// The native multi-line editor inside a RichEdit, from its first layout until the tree goes.
+// The backend hands it out (IControlHooks::CreateTextEditor); the RichEdit owns it, and
+// letting it go destroys it.
+#pragma once
+
+#include <string>
+
+#include "toolkit/core/Geometry.h"
+#include "toolkit/core/Painter.h"
+
+namespace tavrin::ui {
+
+struct TextEditorSettings {
+    Rect area;             // client pixels: the RichEdit's inner rect
+    std::u16string text;
+    FontStyle font;
+    Argb textColor = 0;    // opaque
+    bool readOnly = false;
+    bool multiLine = true;
+    bool wordWrap = false;     // off when the control scrolls sideways (autohscroll)
+    bool horizontalBar = false;  // the toolkit's own bars scroll these axes; the editor shows none
+    bool verticalBar = false;
+    bool visible = true;
+};
+
+// What the editor tells its RichEdit. Keys it does not edit with go back to the window as
+// KeyDown messages (Escape, Tab and Shift+Tab).
+class ITextEditorOwner {
+public:
+    // The user edited the text.
+    virtual void OnEditorTextChanged(const std::u16string& value) = 0;
+    // The extent of the laid-out text (pixels), what the toolkit's bars scroll over.
+    virtual void SetContentSize(Size size) = 0;
+    // The editor scrolled itself (caret, keys) to `offset` (pixels).
+    virtual void OnEditorScrolled(Point offset) = 0;
+    // A press inside the editor.
+    virtual void OnEditorFocused() = 0;
+    // Whether the toolkit's focus is on the owner (after a key the editor handed back).
+    virtual bool OwnerHasFocus() const = 0;
+
+protected:
+    ~ITextEditorOwner() = default;
+};
+
+class ITextEditorPart {
+public:
+    // Destroys the editor; nothing is reported.
+    virtual ~ITextEditorPart() = default;
+    virtual void Place(const Rect& area) = 0;
+    virtual void Show(bool visible) = 0;
+    // The toolkit's scroll bars moved: the content's offset (pixels) on the axes they scroll.
+    virtual void Scroll(Point offset) = 0;
+    // Replaces the text without reporting it back as an edit.
+    virtual void SetText(const std::u16string& text) = 0;
+    // The RichEdit got the toolkit's focus (Tab): the editor takes the keyboard.
+    virtual void Focus() = 0;
+};
+
+}  // namespace tavrin::ui

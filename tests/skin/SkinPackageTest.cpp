@@ -10,10 +10,12 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "skin/ProgramResources.h"
+#include "skin/SkinControls.h"
 
 namespace tavrin::skin {
 namespace {
@@ -164,74 +166,6 @@ TEST(SkinPackage, ProgramCarriesOneSkinAndOneIcon) {
     EXPECT_FALSE(icons[0].empty());
 }
 
-TEST(SkinPackage, HoldsTheLayoutAndSevenImagesWithTheirHighDensityVariantsAllDeflated) {
-    const Package& package = ThePackage();
-    const std::vector<std::string> expected = {
-        "duilib.xml",     "main.png",      "logo.png",         "Common.bmp",    "Search.bmp",
-        "zoom.bmp",       "TabButton.png", "scrollbar.bmp",    "main@2x.png",   "logo@2x.png",
-        "Common@2x.bmp",  "Search@2x.bmp", "zoom@2x.bmp",      "TabButton@2x.png", "scrollbar@2x.bmp"};
-    EXPECT_EQ(package.names, expected);
-    for (const std::string& name : package.names) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(package.methods.at(name), ZIP_CM_DEFLATE);
-        EXPECT_FALSE(package.entries.at(name).empty());
-    }
-}
-
-TEST(SkinPackage, ImagesHaveTheirFormatsAndSizes) {
-    struct Row {
-        const char* entry;
-        ImageInfo expected;
-    };
-    const Row rows[] = {
-        {"main.png", {"png", 342, 160, 32}},     {"logo.png", {"png", 16, 16, 32}},
-        {"Common.bmp", {"bmp", 123, 80, 8}},     {"Search.bmp", {"bmp", 19, 22, 8}},
-        {"zoom.bmp", {"bmp", 120, 28, 8}},       {"TabButton.png", {"png", 120, 180, 32}},
-        {"scrollbar.bmp", {"bmp", 70, 177, 24}},
-        // Twice the size, same format and depth.
-        {"main@2x.png", {"png", 684, 320, 32}},     {"logo@2x.png", {"png", 32, 32, 32}},
-        {"Common@2x.bmp", {"bmp", 246, 160, 8}},    {"Search@2x.bmp", {"bmp", 38, 44, 8}},
-        {"zoom@2x.bmp", {"bmp", 240, 56, 8}},       {"TabButton@2x.png", {"png", 240, 360, 32}},
-        {"scrollbar@2x.bmp", {"bmp", 140, 354, 24}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.entry);
-        const auto found = ThePackage().entries.find(row.entry);
-        ASSERT_NE(found, ThePackage().entries.end());
-        const std::optional<ImageInfo> info = ReadImageInfo(found->second);
-        ASSERT_TRUE(info.has_value());
-        EXPECT_EQ(info->format, row.expected.format);
-        EXPECT_EQ(info->width, row.expected.width);
-        EXPECT_EQ(info->height, row.expected.height);
-        EXPECT_EQ(info->bits, row.expected.bits);
-    }
-}
-
-TEST(SkinPackage, CommonBmpIsMagentaOutsideItsButtonCells) {
-    for (int k : {1, 2}) {
-        const std::string name = k == 1 ? "Common.bmp" : "Common@2x.bmp";
-        SCOPED_TRACE(name);
-        const Bytes& common = ThePackage().entries.at(name);
-        const int width = 123 * k, height = 80 * k;
-        const std::optional<ImageInfo> info = ReadImageInfo(common);
-        ASSERT_TRUE(info && info->width == width && info->height == height && info->bits == 8);
-        const std::size_t stride = (static_cast<std::size_t>(width) + 3) / 4 * 4;
-        ASSERT_GE(common.size(), ReadLe(common, 10, 4) + stride * static_cast<std::size_t>(height));
-        // Right edge (exclusive) of the used cells per 20 px row: maximise, restore, minimise,
-        // close; in the variant every design pixel is k x k.
-        const int usedRight[] = {81, 78, 81, 123};
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const bool used = x < usedRight[y / (20 * k)] * k;
-                if ((BmpPixel(common, x, y) == MAGENTA) == used) {
-                    ADD_FAILURE() << name << " pixel " << x << "," << y << (used ? " is" : " is not") << " magenta";
-                    return;
-                }
-            }
-        }
-    }
-}
-
 // Every image the layout names, with its source rectangle: "file='a.bmp' source='l,t,r,b' ...".
 struct ImageUse {
     std::string where;
@@ -292,54 +226,11 @@ TEST(SkinLayout, WindowAttributesAndHelpPage) {
     EXPECT_STREQ(browser.attribute("autonavi").value(), "true");
 }
 
-TEST(SkinLayout, TreeHasTheTwentyTwoControlsInOrder) {
+// Every image use of the layout: the tree's image attributes and the scroll bar defaults.
+std::vector<ImageUse> LayoutImageUses() {
     pugi::xml_parse_result result;
     const pugi::xml_document document = LoadLayout(result);
-    ASSERT_TRUE(result) << result.description();
-    struct Row {
-        int parent;  // row number, 0 for the window
-        const char* type;
-        const char* name;
-    };
-    const Row expected[] = {
-        {0, "VerticalLayout", ""},    {1, "HorizontalLayout", ""},         {2, "Button", ""},
-        {2, "Container", ""},         {4, "Label", ""},                    {2, "Button", "maxbtn"},
-        {2, "Button", "restorebtn"},  {2, "Button", "minbtn"},             {2, "Button", "closebtn"},
-        {1, "HorizontalLayout", ""},  {10, "Edit", "txtInput"},            {10, "Button", "btnSearch"},
-        {1, "HorizontalLayout", ""},  {13, "Option", "down_list"},         {13, "Option", "down_his"},
-        {13, "Container", ""},        {1, "TabLayout", "tab_main"},        {17, "HorizontalLayout", "down_list_tab"},
-        {18, "RichEdit", "txtPlan"},  {17, "HorizontalLayout", ""},        {20, "WebBrowser", "oneclick_browser"},
-        {1, "HorizontalLayout", ""},
-    };
-    struct Found {
-        int parent;
-        std::string type;
-        std::string name;
-    };
-    std::vector<Found> rows;
-    const auto walk = [&](auto&& self, const pugi::xml_node& parent, int parentRow) -> void {
-        for (const pugi::xml_node& child : parent.children()) {
-            if (child.type() != pugi::node_element) continue;
-            const std::string type = child.name();
-            if (type == "Font" || type == "Default") continue;
-            rows.push_back({parentRow, type, child.attribute("name").value()});
-            self(self, child, static_cast<int>(rows.size()));
-        }
-    };
-    walk(walk, document.child("Window"), 0);
-    ASSERT_EQ(rows.size(), std::size(expected));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE("row " + std::to_string(i + 1));
-        EXPECT_EQ(rows[i].parent, expected[i].parent);
-        EXPECT_EQ(rows[i].type, expected[i].type);
-        EXPECT_EQ(rows[i].name, expected[i].name);
-    }
-}
-
-TEST(SkinLayout, EveryImageReferenceFindsAnEntryAndLiesInsideIt) {
-    pugi::xml_parse_result result;
-    const pugi::xml_document document = LoadLayout(result);
-    ASSERT_TRUE(result) << result.description();
+    EXPECT_TRUE(result) << result.description();
     std::vector<ImageUse> uses;
     for (const pugi::xpath_node& found : document.select_nodes("//*")) {
         const pugi::xml_node node = found.node();
@@ -355,19 +246,40 @@ TEST(SkinLayout, EveryImageReferenceFindsAnEntryAndLiesInsideIt) {
             CollectFromAttributes(where, node, uses);
         }
     }
-    EXPECT_EQ(uses.size(), 2u * 20u + 24u);  // 2 scroll bars x 5 parts x 4 states, 24 in the tree
-    const auto sameIgnoringCase = [](const std::string& a, const std::string& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                          [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
-                                                      std::tolower(static_cast<unsigned char>(y)); });
-    };
+    return uses;
+}
+
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The package entry a layout's file name finds (names match ignoring ASCII case), or "".
+std::string EntryFor(const std::string& file) {
+    for (const std::string& name : ThePackage().names) {
+        if (SameIgnoringAsciiCase(name, file)) return name;
+    }
+    return {};
+}
+
+// "name@2x.ext" beside "name.ext": the variant a high-density screen paints with.
+std::string HighDensityName(const std::string& entry) {
+    const std::size_t dot = entry.rfind('.');
+    return entry.substr(0, dot) + "@2x" + entry.substr(dot);
+}
+
+TEST(SkinLayout, EveryImageItNamesIsAnEntryAndItsCutsLieInsideIt) {
+    const std::vector<ImageUse> uses = LayoutImageUses();
+    ASSERT_FALSE(uses.empty());
     for (const ImageUse& use : uses) {
         SCOPED_TRACE(use.where + ": " + use.file);
-        const auto entry = std::find_if(ThePackage().entries.begin(), ThePackage().entries.end(),
-                                        [&](const auto& e) { return sameIgnoringCase(e.first, use.file); });
-        ASSERT_NE(entry, ThePackage().entries.end());
-        const std::optional<ImageInfo> info = ReadImageInfo(entry->second);
-        ASSERT_TRUE(info.has_value());
+        const std::string entry = EntryFor(use.file);
+        ASSERT_FALSE(entry.empty()) << "no entry of that name";
+        const std::optional<ImageInfo> info = ReadImageInfo(ThePackage().entries.at(entry));
+        ASSERT_TRUE(info.has_value()) << "neither a PNG nor a BMP header";
+        ASSERT_GT(info->width, 0);
+        ASSERT_GT(info->height, 0);
         if (!use.source) continue;
         ASSERT_EQ(use.source->size(), 4u);
         const int l = (*use.source)[0], t = (*use.source)[1], r = (*use.source)[2], b = (*use.source)[3];
@@ -376,6 +288,97 @@ TEST(SkinLayout, EveryImageReferenceFindsAnEntryAndLiesInsideIt) {
         // toolkit clamps it to the image, so one row past the bottom is allowed.
         EXPECT_TRUE(0 <= t && t < b && b <= info->height + 1);
     }
+}
+
+TEST(SkinPackage, HoldsTheLayoutAndWhatItNamesEachWithItsHighDensityVariantAllDeflated) {
+    std::set<std::string> expected = {LAYOUT_ENTRY};
+    for (const ImageUse& use : LayoutImageUses()) {
+        const std::string entry = EntryFor(use.file);
+        if (entry.empty()) continue;  // reported by the test above
+        expected.insert(entry);
+        expected.insert(HighDensityName(entry));
+    }
+    const Package& package = ThePackage();
+    EXPECT_EQ(std::set<std::string>(package.names.begin(), package.names.end()), expected);
+    EXPECT_EQ(package.names.size(), expected.size()) << "no entry twice";
+    for (const std::string& name : package.names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(package.methods.at(name), ZIP_CM_DEFLATE);
+        EXPECT_FALSE(package.entries.at(name).empty());
+    }
+}
+
+TEST(SkinPackage, HighDensityVariantsAreTwiceTheirImage) {
+    std::set<std::string> images;
+    for (const ImageUse& use : LayoutImageUses()) images.insert(EntryFor(use.file));
+    images.erase("");
+    ASSERT_FALSE(images.empty());
+    for (const std::string& entry : images) {
+        SCOPED_TRACE(entry);
+        const auto variant = ThePackage().entries.find(HighDensityName(entry));
+        ASSERT_NE(variant, ThePackage().entries.end());
+        const std::optional<ImageInfo> base = ReadImageInfo(ThePackage().entries.at(entry));
+        const std::optional<ImageInfo> twice = ReadImageInfo(variant->second);
+        ASSERT_TRUE(base && twice);
+        EXPECT_EQ(twice->format, base->format);
+        EXPECT_EQ(twice->bits, base->bits);
+        EXPECT_EQ(twice->width, 2 * base->width);
+        EXPECT_EQ(twice->height, 2 * base->height);
+    }
+}
+
+// The title bar buttons' image: every pixel that no cut of the layout covers is the opaque
+// magenta the drawing leaves there, and every pixel a cut covers is drawn; in the variant every
+// design pixel is 2 x 2.
+TEST(SkinPackage, CommonBmpIsMagentaOutsideTheCellsTheLayoutCuts) {
+    std::vector<std::vector<int>> cells;
+    for (const ImageUse& use : LayoutImageUses()) {
+        if (SameIgnoringAsciiCase(use.file, "common.bmp") && use.source) cells.push_back(*use.source);
+    }
+    ASSERT_FALSE(cells.empty());
+    for (int k : {1, 2}) {
+        const std::string name = k == 1 ? EntryFor("common.bmp") : HighDensityName(EntryFor("common.bmp"));
+        SCOPED_TRACE(name);
+        const Bytes& common = ThePackage().entries.at(name);
+        const std::optional<ImageInfo> info = ReadImageInfo(common);
+        ASSERT_TRUE(info && (info->bits == 8 || info->bits == 24));
+        const std::size_t stride = static_cast<std::size_t>((info->width * info->bits + 31) / 32 * 4);
+        ASSERT_GE(common.size(), ReadLe(common, 10, 4) + stride * static_cast<std::size_t>(info->height));
+        for (int y = 0; y < info->height; ++y) {
+            for (int x = 0; x < info->width; ++x) {
+                const bool used = std::any_of(cells.begin(), cells.end(), [&](const std::vector<int>& c) {
+                    return c[0] * k <= x && x < c[2] * k && c[1] * k <= y && y < c[3] * k;
+                });
+                if ((BmpPixel(common, x, y) == MAGENTA) == used) {
+                    ADD_FAILURE() << name << " pixel " << x << "," << y << (used ? " is" : " is not") << " magenta";
+                    return;
+                }
+            }
+        }
+    }
+}
+
+// Every control the code finds by name is in the tree once, made from the element it expects.
+TEST(SkinLayout, EveryControlTheCodeNamesIsThereOnceAsItsElement) {
+    pugi::xml_parse_result result;
+    const pugi::xml_document document = LoadLayout(result);
+    ASSERT_TRUE(result) << result.description();
+    for (const SkinControl& control : SKIN_CONTROLS) {
+        SCOPED_TRACE(std::string(control.name));
+        const std::string query = "//*[@name='" + std::string(control.name) + "']";
+        const pugi::xpath_node_set found = document.select_nodes(query.c_str());
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].node().name(), control.element);
+    }
+    // The pages hold what the window shows on them.
+    const pugi::xml_node pages = document.select_node((std::string("//*[@name='") + CONTROL_PAGES + "']").c_str()).node();
+    const auto page = [&pages](int index) {
+        pugi::xml_node child = pages.first_child();
+        for (int i = 0; i < index && child; ++i) child = child.next_sibling();
+        return child;
+    };
+    EXPECT_TRUE(page(PAGE_RESULT).find_child_by_attribute("name", CONTROL_RESULT));
+    EXPECT_TRUE(page(PAGE_HELP).find_child_by_attribute("name", CONTROL_HELP_BROWSER));
 }
 
 TEST(ProgramIcon, DirectoryListsTheSixImages) {

@@ -67,6 +67,15 @@ protected:
     }
 };
 
+TEST_F(TavrinCxTest, EveryControlItFindsByNameIsInItsTreeAsItsElement) {
+    for (const skin::SkinControl& control : skin::SKIN_CONTROLS) {
+        SCOPED_TRACE(std::string(control.name));
+        const ui::CControl* found = window.FindControl(control.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->ClassName(), std::string(control.element) + "UI");
+    }
+}
+
 TEST_F(TavrinCxTest, SearchWithTheSkinsInitialTextGivesTheExampleReport) {
     ASSERT_TRUE(fixture.created);
     ASSERT_EQ(Input().Text(), SKIN_INPUT) << "the text the skin starts with";

@@ -1,6 +1,7 @@
 // Hit testing, pointer and key dispatch and notifications, on the shipped skin.
 #include <gtest/gtest.h>
 
+#include "skin/SkinControls.h"
 #include "tests/toolkit/TestSupport.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Edit.h"
@@ -116,7 +117,7 @@ TEST(HitTest, NoResizeZoneWhenMaximised) {
 
 TEST(HitTest, InputBoxBeingEditedKeepsItsPresses) {
     CShippedWindow shipped(Size{500, 400});
-    auto* input = dynamic_cast<CEdit*>(shipped.window.FindControl("txtInput"));
+    auto* input = dynamic_cast<CEdit*>(shipped.window.FindControl(skin::CONTROL_INPUT));
     ASSERT_NE(input, nullptr);
     Click(shipped.window.Manager(), Point{100, 40});
     ASSERT_TRUE(input->IsEditing());
@@ -133,7 +134,7 @@ TEST(HitTest, PressInTheBandMovesTheWindowInsteadOfReachingControls) {
     EXPECT_EQ(shipped.backend.moves, 1);
     EXPECT_EQ(shipped.backend.resizes, std::vector<HitZone>{HitZone::Left});
     EXPECT_EQ(shipped.window.Manager().Focus(), nullptr) << "the input box was not pressed";
-    EXPECT_FALSE(dynamic_cast<CEdit*>(shipped.window.FindControl("txtInput"))->IsEditing());
+    EXPECT_FALSE(dynamic_cast<CEdit*>(shipped.window.FindControl(skin::CONTROL_INPUT))->IsEditing());
 }
 
 TEST(Dispatch, ButtonClickSequences) {
@@ -176,7 +177,7 @@ TEST(Dispatch, ButtonClickSequences) {
 TEST(Dispatch, PushedAndHotFollowThePointer) {
     CShippedWindow shipped(Size{500, 400});
     CUiManager& manager = shipped.window.Manager();
-    CControl* close = shipped.window.FindControl("closebtn");
+    CControl* close = shipped.window.FindControl(skin::CONTROL_CLOSE_BUTTON);
     manager.PointerMove(Point{470, 10});
     EXPECT_TRUE(close->IsHot());
     manager.PointerDown(Point{470, 10});
@@ -192,7 +193,7 @@ TEST(Dispatch, PushedAndHotFollowThePointer) {
 
 TEST(Dispatch, DisabledOrHiddenButtonDoesNotClick) {
     CShippedWindow shipped(Size{500, 400});
-    CControl* close = shipped.window.FindControl("closebtn");
+    CControl* close = shipped.window.FindControl(skin::CONTROL_CLOSE_BUTTON);
     close->SetEnabled(false);
     Click(shipped.window.Manager(), Point{470, 10});
     EXPECT_TRUE(shipped.window.received.empty());
@@ -208,15 +209,15 @@ TEST(Dispatch, DisabledOrHiddenButtonDoesNotClick) {
 TEST(Dispatch, KeysOnAFocusedButton) {
     CShippedWindow shipped(Size{500, 400});
     CUiManager& manager = shipped.window.Manager();
-    manager.SetFocus(shipped.window.FindControl("btnSearch"));
+    manager.SetFocus(shipped.window.FindControl(skin::CONTROL_SEARCH_BUTTON));
     for (Key key : {Key::Space, Key::Return, Key::Other}) manager.KeyDown(key);
     EXPECT_EQ(shipped.window.received, (std::vector<std::string>{"click btnSearch", "click btnSearch"}));
 }
 
 TEST(Dispatch, TabOptionsSelectWithinTheirGroup) {
     CShippedWindow shipped(Size{500, 400});
-    auto* list = dynamic_cast<COption*>(shipped.window.FindControl("down_list"));
-    auto* help = dynamic_cast<COption*>(shipped.window.FindControl("down_his"));
+    auto* list = dynamic_cast<COption*>(shipped.window.FindControl(skin::CONTROL_RESULT_TAB));
+    auto* help = dynamic_cast<COption*>(shipped.window.FindControl(skin::CONTROL_HELP_TAB));
     ASSERT_TRUE(list && help);
     EXPECT_TRUE(list->IsSelected()) << "selected in the markup";
     EXPECT_FALSE(help->IsSelected());
@@ -265,7 +266,7 @@ TEST(Dispatch, OptionWithoutGroupToggles) {
 
 TEST(Dispatch, WebBrowserIsCreatedAtItsFirstLayout) {
     CShippedWindow shipped(Size{500, 400});
-    auto* browser = dynamic_cast<CWebBrowser*>(shipped.window.FindControl("oneclick_browser"));
+    auto* browser = dynamic_cast<CWebBrowser*>(shipped.window.FindControl(skin::CONTROL_HELP_BROWSER));
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->HomePage(), Utf8ToUtf16(TAVRIN_HELP_PAGE)) << "the build setting";
     // A home page of its own, so that navigation is seen whatever the build configured.
@@ -274,8 +275,8 @@ TEST(Dispatch, WebBrowserIsCreatedAtItsFirstLayout) {
     EXPECT_FALSE(browser->IsCreated());
     EXPECT_TRUE(shipped.backend.browserCalls.empty());
 
-    Click(shipped.window.Manager(), CentreOf(shipped.window.FindControl("down_his")));
-    auto* tab = dynamic_cast<CTabLayout*>(shipped.window.FindControl("tab_main"));
+    Click(shipped.window.Manager(), CentreOf(shipped.window.FindControl(skin::CONTROL_HELP_TAB)));
+    auto* tab = dynamic_cast<CTabLayout*>(shipped.window.FindControl(skin::CONTROL_PAGES));
     ASSERT_TRUE(tab->SelectItem(1));
     EXPECT_FALSE(browser->IsCreated()) << "not before the page is laid out";
     test::CRecordingPainter painter;
@@ -302,7 +303,7 @@ TEST(Dispatch, WebBrowserIsCreatedAtItsFirstLayout) {
 
 TEST(Dispatch, EditorOpensOnPressOrTabAndClosesWhenFocusLeaves) {
     CShippedWindow shipped(Size{500, 400});
-    auto* input = dynamic_cast<CEdit*>(shipped.window.FindControl("txtInput"));
+    auto* input = dynamic_cast<CEdit*>(shipped.window.FindControl(skin::CONTROL_INPUT));
     CUiManager& manager = shipped.window.Manager();
     auto& calls = shipped.backend.lineEditorCalls;
     calls.clear();
@@ -334,7 +335,7 @@ TEST(Dispatch, EditorOpensOnPressOrTabAndClosesWhenFocusLeaves) {
 
 TEST(Dispatch, ScrollBarButtonsAndBackgroundScroll) {
     CShippedWindow shipped(Size{500, 400});
-    auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl("txtPlan"));
+    auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl(skin::CONTROL_RESULT));
     const Rect pos = plan->Pos();
     plan->SetContentSize(Size{pos.Width() + 1000, 10});
     CUiManager& manager = shipped.window.Manager();
@@ -412,7 +413,7 @@ TEST(NotifyMap, DerivedEntriesFirstThenTheBase) {
     derived.Add("selectchanged", "", [&log](const Notification&) { log.push_back("derived select"); });
 
     CControl closeBtn, other;
-    closeBtn.SetName("closebtn");
+    closeBtn.SetName(skin::CONTROL_CLOSE_BUTTON);
     other.SetName("CLOSEBTN");
     struct Row {
         const char* type;

@@ -2,6 +2,7 @@
 // it), and invalidated rectangles that paint only what they cover.
 #include <gtest/gtest.h>
 
+#include "skin/SkinControls.h"
 #include "tests/toolkit/TestSupport.h"
 #include "toolkit/controls/Container.h"
 
@@ -25,7 +26,7 @@ TEST(Frame, QuitEndsTheLoopAfterWhatWasWaiting) {
 TEST(Frame, LayoutIsAskedForAndRunsOutsidePainting) {
     CShippedWindow shipped(Size{500, 400});
     CHeadlessBackend& backend = shipped.backend;
-    CControl* tabs = shipped.window.FindControl("tab_main");
+    CControl* tabs = shipped.window.FindControl(skin::CONTROL_PAGES);
     const Rect before = tabs->Pos();
     const int asked = backend.layoutRequests;
 
@@ -33,7 +34,7 @@ TEST(Frame, LayoutIsAskedForAndRunsOutsidePainting) {
     WindowMessage resize = WindowMessage::Of(MessageKind::Resize);
     resize.size = Size{600, 450};
     shipped.window.HandleMessage(resize);
-    shipped.window.FindControl("restorebtn")->SetVisible(true);
+    shipped.window.FindControl(skin::CONTROL_RESTORE_BUTTON)->SetVisible(true);
     EXPECT_EQ(backend.layoutRequests, asked + 1);
 
     CRecordingPainter painter;
@@ -46,7 +47,7 @@ TEST(Frame, LayoutIsAskedForAndRunsOutsidePainting) {
     EXPECT_EQ(tabs->Pos().right, 600 - 5) << "laid out at the new width before the frame";
 
     // The loop lays out before it moves on, as a backend does before its next frame.
-    shipped.window.FindControl("restorebtn")->SetVisible(false);
+    shipped.window.FindControl(skin::CONTROL_RESTORE_BUTTON)->SetVisible(false);
     EXPECT_TRUE(shipped.window.Manager().IsLayoutDirty());
     backend.PostWindowMessage(WindowMessage::Pointer(MessageKind::PointerMove, Point{1, 1}));
     RunMessageLoop(backend);
@@ -56,9 +57,9 @@ TEST(Frame, LayoutIsAskedForAndRunsOutsidePainting) {
 TEST(Frame, HoverInvalidatesOnlyTheButton) {
     CShippedWindow shipped(Size{500, 400});
     CUiManager& manager = shipped.window.Manager();
-    const Rect close = shipped.window.FindControl("closebtn")->Pos();
-    const Rect search = shipped.window.FindControl("btnSearch")->Pos();
-    const Rect plan = shipped.window.FindControl("txtPlan")->Pos();
+    const Rect close = shipped.window.FindControl(skin::CONTROL_CLOSE_BUTTON)->Pos();
+    const Rect search = shipped.window.FindControl(skin::CONTROL_SEARCH_BUTTON)->Pos();
+    const Rect plan = shipped.window.FindControl(skin::CONTROL_RESULT)->Pos();
     struct Row {
         const char* note;
         Point to;
@@ -85,7 +86,7 @@ TEST(Frame, HoverInvalidatesOnlyTheButton) {
 
 TEST(Frame, PaintingARectangleDrawsOnlyTheControlsItMeets) {
     CShippedWindow shipped(Size{500, 400});
-    const Rect close = shipped.window.FindControl("closebtn")->Pos();
+    const Rect close = shipped.window.FindControl(skin::CONTROL_CLOSE_BUTTON)->Pos();
     CRecordingPainter whole, part;
     shipped.window.Paint(whole);
     shipped.window.Paint(part, close);

@@ -3,6 +3,7 @@
 // the timers behind a held scroll-bar arrow.
 #include <gtest/gtest.h>
 
+#include "skin/SkinControls.h"
 #include "tests/toolkit/TestSupport.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Edit.h"
@@ -87,7 +88,7 @@ TEST(Input, ShiftTabMovesTheFocusBackwards) {
     CUiManager& manager = shipped.window.Manager();
     // Tab stops in document order: logo, maxbtn, minbtn, closebtn, txtInput, btnSearch,
     // down_list, down_his, txtPlan (restorebtn is hidden).
-    manager.SetFocus(shipped.window.FindControl("btnSearch"));
+    manager.SetFocus(shipped.window.FindControl(skin::CONTROL_SEARCH_BUTTON));
     struct Row {
         unsigned modifiers;
         const char* expected;
@@ -102,7 +103,7 @@ TEST(Input, ShiftTabMovesTheFocusBackwards) {
         ASSERT_NE(manager.Focus(), nullptr);
         EXPECT_EQ(manager.Focus()->Name(), row.expected);
     }
-    manager.SetFocus(shipped.window.FindControl("txtPlan"));
+    manager.SetFocus(shipped.window.FindControl(skin::CONTROL_RESULT));
     manager.KeyDown(Key::Tab, MODIFIER_SHIFT);
     EXPECT_EQ(manager.Focus()->Name(), "down_his");
     manager.SetFocus(nullptr);
@@ -114,7 +115,7 @@ TEST(Input, LostCaptureLeavesNoButtonPushed) {
     for (MessageKind kind : {MessageKind::Deactivate, MessageKind::CaptureLost}) {
         SCOPED_TRACE(static_cast<int>(kind));
         CShippedWindow shipped(Size{500, 400});
-        CControl* close = shipped.window.FindControl("closebtn");
+        CControl* close = shipped.window.FindControl(skin::CONTROL_CLOSE_BUTTON);
         const Point on{470, 10};
         Deliver(shipped, {WindowMessage::Pointer(MessageKind::PointerMove, on),
                           Press(MessageKind::PointerDown, on)});
@@ -221,13 +222,13 @@ TEST(Input, CursorShapes) {
         ASSERT_FALSE(shipped.backend.cursors.empty());
         EXPECT_EQ(shipped.backend.cursors.back(), row.expected);
     }
-    shipped.window.FindControl("closebtn")->SetEnabled(false);
+    shipped.window.FindControl(skin::CONTROL_CLOSE_BUTTON)->SetEnabled(false);
     EXPECT_EQ(shipped.window.CursorAt(Point{470, 10}), CursorShape::Arrow) << "disabled";
 }
 
 // The result box holding a line 1000 px wider than itself: its scroll bar shows.
 CScrollBar* OverflowResultBox(CShippedWindow& shipped) {
-    auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl("txtPlan"));
+    auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl(skin::CONTROL_RESULT));
     plan->SetContentSize(Size{plan->Pos().Width() + 1000, 10});
     shipped.window.UpdateLayout();
     return plan->HorizontalScrollBar();
@@ -237,7 +238,7 @@ TEST(Input, AHeldScrollBarArrowRepeats) {
     CShippedWindow shipped(Size{500, 400});
     CScrollBar* bar = OverflowResultBox(shipped);
     ASSERT_TRUE(bar->IsVisible());
-    const Rect pos = shipped.window.FindControl("txtPlan")->Pos();
+    const Rect pos = shipped.window.FindControl(skin::CONTROL_RESULT)->Pos();
     const Point arrow{pos.right - 8, pos.bottom - 8};
     const Point away{pos.left + 100, pos.top + 20};
     Deliver(shipped, {WindowMessage::Pointer(MessageKind::PointerMove, arrow), Press(MessageKind::PointerDown, arrow)});
@@ -273,7 +274,7 @@ TEST(Input, AHeldScrollBarArrowRepeats) {
 TEST(Input, WheelScrollsTheBarOfTheControlUnderThePointer) {
     CShippedWindow shipped(Size{500, 400});
     CScrollBar* bar = OverflowResultBox(shipped);
-    const Rect pos = shipped.window.FindControl("txtPlan")->Pos();
+    const Rect pos = shipped.window.FindControl(skin::CONTROL_RESULT)->Pos();
     auto wheel = [](Point at, int delta) {
         WindowMessage m = WindowMessage::Pointer(MessageKind::Wheel, at);
         m.wheelDelta = delta;

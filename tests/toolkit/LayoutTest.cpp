@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "skin/SkinControls.h"
 #include "tests/toolkit/TestSupport.h"
 #include "toolkit/controls/Container.h"
 #include "toolkit/controls/Edit.h"
@@ -180,19 +181,19 @@ TEST(ShippedSkin, LayoutAtTwoWindowSizes) {
             {"logo", shipped.At({0, 0}), {L, 0, L + 16, 16}},
             {"title container", shipped.At({0, 1}), {L + 16, 0, L + 16 + titleFlex, 21}},
             {"title label", shipped.At({0, 1, 0}), {L + 16, 0, L + 16 + titleFlex, 21}},
-            {"maxbtn", shipped.window.FindControl("maxbtn"), {R - 94, 0, R - 67, 20}},
-            {"minbtn", shipped.window.FindControl("minbtn"), {R - 67, 0, R - 41, 19}},
-            {"closebtn", shipped.window.FindControl("closebtn"), {R - 41, 0, R, 20}},
+            {"maxbtn", shipped.window.FindControl(skin::CONTROL_MAXIMIZE_BUTTON), {R - 94, 0, R - 67, 20}},
+            {"minbtn", shipped.window.FindControl(skin::CONTROL_MINIMIZE_BUTTON), {R - 67, 0, R - 41, 19}},
+            {"closebtn", shipped.window.FindControl(skin::CONTROL_CLOSE_BUTTON), {R - 41, 0, R, 20}},
             {"search bar", shipped.At({1}), {L, 24, R, 24 + 28}},
-            {"input box", shipped.window.FindControl("txtInput"), {L, 24, R - 28, 52}},
-            {"search button", shipped.window.FindControl("btnSearch"), {R - 28, 24, R, 52}},
+            {"input box", shipped.window.FindControl(skin::CONTROL_INPUT), {L, 24, R - 28, 52}},
+            {"search button", shipped.window.FindControl(skin::CONTROL_SEARCH_BUTTON), {R - 28, 24, R, 52}},
             {"tab bar", shipped.At({2}), {L, 52, R, 82}},
-            {"down_list", shipped.window.FindControl("down_list"), {L, 52, L + 120, 82}},
-            {"down_his", shipped.window.FindControl("down_his"), {L + 120, 52, L + 240, 82}},
+            {"down_list", shipped.window.FindControl(skin::CONTROL_RESULT_TAB), {L, 52, L + 120, 82}},
+            {"down_his", shipped.window.FindControl(skin::CONTROL_HELP_TAB), {L + 120, 52, L + 240, 82}},
             {"tab bar filler", shipped.At({2, 2}), {L + 240, 52, R, 52 + 21}},
-            {"tab page area", shipped.window.FindControl("tab_main"), {L, 82, R, B - 26}},
+            {"tab page area", shipped.window.FindControl(skin::CONTROL_PAGES), {L, 82, R, B - 26}},
             {"page 0", shipped.window.FindControl("down_list_tab"), {L, 82, R, B - 26}},
-            {"rich edit inside the page inset", shipped.window.FindControl("txtPlan"),
+            {"rich edit inside the page inset", shipped.window.FindControl(skin::CONTROL_RESULT),
              {L + 3, 82 + 5, R - 3, B - 26 - 5}},
             {"status strip", shipped.At({4}), {L, B - 26, R, B}},
         };
@@ -201,9 +202,9 @@ TEST(ShippedSkin, LayoutAtTwoWindowSizes) {
             ASSERT_NE(row.control, nullptr);
             EXPECT_EQ(row.control->Pos(), row.expected);
         }
-        EXPECT_FALSE(shipped.window.FindControl("restorebtn")->IsVisible());
-        EXPECT_TRUE(shipped.window.FindControl("maxbtn")->IsVisible());
-        auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl("txtPlan"));
+        EXPECT_FALSE(shipped.window.FindControl(skin::CONTROL_RESTORE_BUTTON)->IsVisible());
+        EXPECT_TRUE(shipped.window.FindControl(skin::CONTROL_MAXIMIZE_BUTTON)->IsVisible());
+        auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl(skin::CONTROL_RESULT));
         ASSERT_NE(plan, nullptr);
         EXPECT_EQ(plan->InnerRect(), plan->Pos()) << "no scroll bar while nothing overflows";
     }
@@ -211,7 +212,7 @@ TEST(ShippedSkin, LayoutAtTwoWindowSizes) {
 
 TEST(ShippedSkin, RichEditScrollBarShowsOnlyWhileTheContentOverflows) {
     test::CShippedWindow shipped(Size{500, 400});
-    auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl("txtPlan"));
+    auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl(skin::CONTROL_RESULT));
     ASSERT_NE(plan, nullptr);
     ASSERT_NE(plan->HorizontalScrollBar(), nullptr);
     EXPECT_EQ(plan->VerticalScrollBar(), nullptr);

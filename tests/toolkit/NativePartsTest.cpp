@@ -2,6 +2,7 @@
 // text editor and the hosted browser, as the headless backend's parts record it.
 #include <gtest/gtest.h>
 
+#include "skin/SkinControls.h"
 #include "tests/toolkit/TestSupport.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/RichEdit.h"
@@ -45,7 +46,7 @@ TEST(LineEditor, OpensWithTheEditsFontColourAndLimits) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
         CShippedWindow shipped(Size{500, 400});
-        auto* input = shipped.window.FindControlAs<CEdit>("txtInput");
+        auto* input = shipped.window.FindControlAs<CEdit>(skin::CONTROL_INPUT);
         // Applied as a <Default> list would apply them.
         std::vector<std::string> problems;
         ApplyAttributeList(*input, "Edit", row.attributes, problems);
@@ -76,7 +77,7 @@ TEST(LineEditor, FollowsTheEditWhenLaidOutMidEdit) {
     // The search bar is 590 wide less the 28 px button: the box ends at 567.
     EXPECT_EQ(lineCalls[0].area, (Rect{5 + 4, 24 + 3, 600 - 5 - 28 - 4, 52 - 3}));
 
-    shipped.window.FindControl("txtInput")->SetText(u"张三");
+    shipped.window.FindControl(skin::CONTROL_INPUT)->SetText(u"张三");
     EXPECT_EQ(shipped.backend.lineEditorCalls.back().what, "text");
     EXPECT_EQ(shipped.backend.lineEditorCalls.back().text, u"张三");
 }
@@ -97,7 +98,7 @@ TEST(LineEditor, KeysHandedBackByTheEditor) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
         CShippedWindow shipped(Size{500, 400});
-        auto* input = shipped.window.FindControlAs<CEdit>("txtInput");
+        auto* input = shipped.window.FindControlAs<CEdit>(skin::CONTROL_INPUT);
         ClickAt(shipped, Point{100, 40});
         shipped.backend.PostKey(row.key, row.modifiers);
         RunMessageLoop(shipped.backend);
@@ -115,7 +116,7 @@ TEST(LineEditor, KeysHandedBackByTheEditor) {
 
 TEST(TextEditor, CreatedAtTheFirstLayoutWithTheControlsLook) {
     CShippedWindow shipped(Size{500, 400}, true);
-    auto* plan = shipped.window.FindControlAs<CRichEdit>("txtPlan");
+    auto* plan = shipped.window.FindControlAs<CRichEdit>(skin::CONTROL_RESULT);
     ASSERT_FALSE(shipped.backend.textEditorCalls.empty());
     EXPECT_EQ(shipped.backend.textEditorCalls[0].what, "create");
     const TextEditorSettings& editor = shipped.backend.textEditor;
@@ -137,7 +138,7 @@ TEST(TextEditor, TextIsDrawnOnceWhoeverShowsIt) {
     for (bool native : {false, true}) {
         SCOPED_TRACE(native ? "a native editor shows it" : "no native editor");
         CShippedWindow shipped(Size{500, 400}, native);
-        shipped.window.FindControl("txtPlan")->SetText(u"公历：1992年12月3日");
+        shipped.window.FindControl(skin::CONTROL_RESULT)->SetText(u"公历：1992年12月3日");
         CRecordingPainter painter;
         shipped.Render(painter);
         int drawn = 0;
@@ -152,7 +153,7 @@ TEST(TextEditor, TextIsDrawnOnceWhoeverShowsIt) {
 
 TEST(TextEditor, HiddenWithItsPageShownWithIt) {
     CShippedWindow shipped(Size{500, 400}, true);
-    auto* tabs = shipped.window.FindControlAs<CTabLayout>("tab_main");
+    auto* tabs = shipped.window.FindControlAs<CTabLayout>(skin::CONTROL_PAGES);
     shipped.backend.textEditorCalls.clear();
     tabs->SelectItem(1);
     shipped.window.UpdateLayout();
@@ -163,7 +164,7 @@ TEST(TextEditor, HiddenWithItsPageShownWithIt) {
 
 TEST(TextEditor, ScrolledByTheToolkitsBarAndFollowingTheEditorsOwnScrolling) {
     CShippedWindow shipped(Size{500, 400}, true);
-    auto* plan = shipped.window.FindControlAs<CRichEdit>("txtPlan");
+    auto* plan = shipped.window.FindControlAs<CRichEdit>(skin::CONTROL_RESULT);
     plan->SetContentSize(Size{plan->Pos().Width() + 300, 100});
     shipped.window.UpdateLayout();
     CScrollBar* bar = plan->HorizontalScrollBar();
@@ -186,8 +187,8 @@ TEST(TextEditor, ScrolledByTheToolkitsBarAndFollowingTheEditorsOwnScrolling) {
 
 TEST(TextEditor, FocusIsLinkedBothWays) {
     CShippedWindow shipped(Size{500, 400}, true);
-    auto* plan = shipped.window.FindControlAs<CRichEdit>("txtPlan");
-    auto* input = shipped.window.FindControlAs<CEdit>("txtInput");
+    auto* plan = shipped.window.FindControlAs<CRichEdit>(skin::CONTROL_RESULT);
+    auto* input = shipped.window.FindControlAs<CEdit>(skin::CONTROL_INPUT);
     // A press inside the native editor: the toolkit's focus follows, the line editor closes.
     ClickAt(shipped, Point{100, 40});
     ASSERT_TRUE(input->IsEditing());
@@ -195,7 +196,7 @@ TEST(TextEditor, FocusIsLinkedBothWays) {
     EXPECT_EQ(shipped.window.Manager().Focus(), plan);
     EXPECT_FALSE(input->IsEditing());
     // Tab onto the RichEdit: its editor takes the keyboard.
-    shipped.window.Manager().SetFocus(shipped.window.FindControl("down_his"));
+    shipped.window.Manager().SetFocus(shipped.window.FindControl(skin::CONTROL_HELP_TAB));
     shipped.backend.lineEditorCalls.clear();
     shipped.backend.textEditorCalls.clear();
     shipped.backend.PostKey(Key::Tab);
@@ -208,7 +209,7 @@ TEST(TextEditor, FocusIsLinkedBothWays) {
 TEST(NativeParts, GivenBackBeforeTheWindowGoes) {
     CShippedWindow shipped(Size{500, 400}, true);
     ClickAt(shipped, Point{100, 40});  // the line editor open
-    shipped.window.FindControlAs<CTabLayout>("tab_main")->SelectItem(1);
+    shipped.window.FindControlAs<CTabLayout>(skin::CONTROL_PAGES)->SelectItem(1);
     shipped.window.UpdateLayout();     // the browser created
     shipped.backend.lineEditorCalls.clear();
     shipped.backend.textEditorCalls.clear();
@@ -219,16 +220,16 @@ TEST(NativeParts, GivenBackBeforeTheWindowGoes) {
     EXPECT_EQ(Whats(shipped.backend.lineEditorCalls), std::vector<std::string>{"close"});
     EXPECT_EQ(Whats(shipped.backend.textEditorCalls), std::vector<std::string>{"destroy"});
     EXPECT_EQ(Whats(shipped.backend.browserCalls), std::vector<std::string>{"destroy"});
-    EXPECT_FALSE(shipped.window.FindControlAs<CWebBrowser>("oneclick_browser")->IsCreated());
+    EXPECT_FALSE(shipped.window.FindControlAs<CWebBrowser>(skin::CONTROL_HELP_BROWSER)->IsCreated());
 }
 
 TEST(Browser, ShownWithItsPageAndItsFailureReachesTheWindow) {
     CShippedWindow shipped(Size{500, 400});
-    auto* browser = shipped.window.FindControlAs<CWebBrowser>("oneclick_browser");
+    auto* browser = shipped.window.FindControlAs<CWebBrowser>(skin::CONTROL_HELP_BROWSER);
     // A home page of its own: the build may configure none (then nothing is navigated).
     browser->SetAttribute("homepage", "https://help.test/home/help?type=tavrin", nullptr);
     ClickAt(shipped, Point{180, 67});  // "使用帮助"; the program would select page 1 here
-    auto* tabs = shipped.window.FindControlAs<CTabLayout>("tab_main");
+    auto* tabs = shipped.window.FindControlAs<CTabLayout>(skin::CONTROL_PAGES);
     tabs->SelectItem(1);
     RunMessageLoop(shipped.backend);
     ASSERT_TRUE(browser->IsCreated());

@@ -1,6 +1,7 @@
 // What controls draw, through the recording painter.
 #include <gtest/gtest.h>
 
+#include "skin/SkinControls.h"
 #include "tests/toolkit/TestSupport.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Edit.h"
@@ -24,7 +25,7 @@ Footprint ImageOf(const CRecordingPainter& painter, const CControl* control) {
 TEST(Paint, TitleButtonCellsFollowItsState) {
     CShippedWindow shipped(Size{500, 400});
     CUiManager& manager = shipped.window.Manager();
-    const CControl* close = shipped.window.FindControl("closebtn");
+    const CControl* close = shipped.window.FindControl(skin::CONTROL_CLOSE_BUTTON);
     const Point on{470, 10};
     struct Row {
         const char* state;
@@ -54,8 +55,8 @@ TEST(Paint, TitleButtonCellsFollowItsState) {
 TEST(Paint, TabOptionsShowSelectedNormalAndHotCells) {
     CShippedWindow shipped(Size{500, 400});
     CUiManager& manager = shipped.window.Manager();
-    const CControl* list = shipped.window.FindControl("down_list");
-    const CControl* help = shipped.window.FindControl("down_his");
+    const CControl* list = shipped.window.FindControl(skin::CONTROL_RESULT_TAB);
+    const CControl* help = shipped.window.FindControl(skin::CONTROL_HELP_TAB);
     const Rect SELECTED{0, 60, 120, 90}, NORMAL{0, 90, 120, 120}, HOT{0, 120, 120, 150};
     const Point onList{60, 67}, onHelp{180, 67};
     struct Row {
@@ -139,7 +140,7 @@ TEST(Paint, ShippedSkinDetails) {
             EXPECT_EQ(call.format, (TextFormat{TextHAlign::Left, TextVAlign::Center, true}));
             EXPECT_EQ(call.font, (FontStyle{"Arial", 12, false, false, false}));
         }
-        if (call.text == shipped.window.FindControl("txtInput")->Text()) {
+        if (call.text == shipped.window.FindControl(skin::CONTROL_INPUT)->Text()) {
             sawInput = true;
             EXPECT_EQ(call.area, (Rect{5 + 4, 24 + 3, 467 - 4, 52 - 3}));
             EXPECT_EQ(call.color, TEXT_COLOR_DEFAULT);
@@ -151,7 +152,7 @@ TEST(Paint, ShippedSkinDetails) {
     // The input box border: bordersize 4 in #164976, opaque.
     bool sawBorder = false;
     for (const auto& call : painter.calls) {
-        if (call.what == "border" && call.area == shipped.window.FindControl("txtInput")->Pos()) {
+        if (call.what == "border" && call.area == shipped.window.FindControl(skin::CONTROL_INPUT)->Pos()) {
             sawBorder = true;
             EXPECT_EQ(call.width, 4);
             EXPECT_EQ(call.color, 0xFF164976u);
@@ -162,7 +163,7 @@ TEST(Paint, ShippedSkinDetails) {
 
 TEST(Paint, RichEditScrollBarPartsInOrder) {
     CShippedWindow shipped(Size{500, 400});
-    auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl("txtPlan"));
+    auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl(skin::CONTROL_RESULT));
     const Rect pos = plan->Pos();
     plan->SetContentSize(Size{pos.Width() + 100, 10});
     CRecordingPainter painter;
@@ -208,7 +209,7 @@ TEST(Paint, RichEditScrollBarPartsInOrder) {
 
 TEST(Paint, EditTextIsLeftToTheNativeEditorWhileEditing) {
     CShippedWindow shipped(Size{500, 400});
-    const std::u16string text = shipped.window.FindControl("txtInput")->Text();
+    const std::u16string text = shipped.window.FindControl(skin::CONTROL_INPUT)->Text();
     auto countText = [&] {
         CRecordingPainter painter;
         shipped.Render(painter);

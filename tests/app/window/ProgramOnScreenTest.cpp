@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "skin/SkinControls.h"
 #include "tests/app/window/ProgramRunner.h"
 #include "tests/app/window/WindowTestSupport.h"
 
@@ -83,11 +84,11 @@ const std::string RESULT_BOX = "QTextEdit ";  // the result box's editor, then i
 
 TEST(TavrinOnScreen, SearchWithTheSkinsTextOnAFixedClockThenTheCloseButton) {
     const ScreenRun screen = RunOnScreen({"--now", FIXED_NOW}, {
-        "text " + At("txtPlan"),
-        "click " + At("btnSearch"),
+        "text " + At(skin::CONTROL_RESULT),
+        "click " + At(skin::CONTROL_SEARCH_BUTTON),
         "settle 100",
-        "text " + At("txtPlan"),
-        "click " + At("closebtn"),
+        "text " + At(skin::CONTROL_RESULT),
+        "click " + At(skin::CONTROL_CLOSE_BUTTON),
     });
     EXPECT_EQ(screen.run.exitCode, 0) << screen.run.err;
     EXPECT_EQ(screen.texts, (std::vector<std::string>{RESULT_BOX, RESULT_BOX + EXAMPLE_REPORT}));
@@ -95,21 +96,21 @@ TEST(TavrinOnScreen, SearchWithTheSkinsTextOnAFixedClockThenTheCloseButton) {
 
 TEST(TavrinOnScreen, MessagesReplaceTheResultAndEnterDoesNotSearch) {
     const ScreenRun screen = RunOnScreen({"--now", FIXED_NOW}, {
-        "click " + At("btnSearch"),
-        "click " + At("txtInput"),
+        "click " + At(skin::CONTROL_SEARCH_BUTTON),
+        "click " + At(skin::CONTROL_INPUT),
         "type 张三 男",
         "key Return",
         "settle 100",
-        "text " + At("txtPlan"),  // Enter searched nothing: still the report
-        "click " + At("btnSearch"),
+        "text " + At(skin::CONTROL_RESULT),  // Enter searched nothing: still the report
+        "click " + At(skin::CONTROL_SEARCH_BUTTON),
         "settle 100",
-        "text " + At("txtPlan"),
-        "click " + At("txtInput"),
+        "text " + At(skin::CONTROL_RESULT),
+        "click " + At(skin::CONTROL_INPUT),
         "type 2051年1月1日",
-        "click " + At("btnSearch"),
+        "click " + At(skin::CONTROL_SEARCH_BUTTON),
         "settle 100",
-        "text " + At("txtPlan"),
-        "click " + At("txtInput"),
+        "text " + At(skin::CONTROL_RESULT),
+        "click " + At(skin::CONTROL_INPUT),
         "key Escape",
     });
     EXPECT_EQ(screen.run.exitCode, 0) << "Escape ends the program as the close button does\n" << screen.run.err;
@@ -119,13 +120,13 @@ TEST(TavrinOnScreen, MessagesReplaceTheResultAndEnterDoesNotSearch) {
 
 TEST(TavrinOnScreen, TheHelpTabShowsTheOwnPageAndTheReportWaitsOnItsTab) {
     const ScreenRun screen = RunOnScreen({"--now", FIXED_NOW}, {
-        "click " + At("btnSearch"),
-        "click " + At("down_his"),
+        "click " + At(skin::CONTROL_SEARCH_BUTTON),
+        "click " + At(skin::CONTROL_HELP_TAB),
         // The browser's page lies where the result page does (a hidden page has no layout).
-        "wait-text " + At("txtPlan") + " 120000 使用帮助",
-        "click " + At("down_list"),
+        "wait-text " + At(skin::CONTROL_RESULT) + " 120000 使用帮助",
+        "click " + At(skin::CONTROL_RESULT_TAB),
         "settle 100",
-        "text " + At("txtPlan"),
+        "text " + At(skin::CONTROL_RESULT),
         "close",
     });
     EXPECT_EQ(screen.run.exitCode, 0) << "the desktop's close ends the program\n" << screen.run.err;
@@ -137,12 +138,12 @@ TEST(TavrinOnScreen, TheHelpTabShowsTheOwnPageAndTheReportWaitsOnItsTab) {
 
 TEST(TavrinOnScreen, TheCommandLinesOptionsHoldForTheSearch) {
     const ScreenRun screen = RunOnScreen({"--terms", "precise", "--place", "四川成都", "--warnings"}, {
-        "click " + At("txtInput"),
+        "click " + At(skin::CONTROL_INPUT),
         "type 2000年2月4日20点39分",
-        "click " + At("btnSearch"),
+        "click " + At(skin::CONTROL_SEARCH_BUTTON),
         "settle 100",
-        "text " + At("txtPlan"),
-        "click " + At("closebtn"),
+        "text " + At(skin::CONTROL_RESULT),
+        "click " + At(skin::CONTROL_CLOSE_BUTTON),
     });
     EXPECT_EQ(screen.run.exitCode, 0) << screen.run.err;
     ASSERT_EQ(screen.texts.size(), 1u) << screen.run.out;

@@ -56,14 +56,14 @@ protected:
     CWindowFixture fixture;
     CTavrinCx& window = *fixture.window;
 
-    ui::CEdit& Input() { return *window.FindControlAs<ui::CEdit>("txtInput"); }
-    const std::u16string& Result() { return window.FindControlAs<ui::CRichEdit>("txtPlan")->Text(); }
-    int Page() { return window.FindControlAs<ui::CTabLayout>("tab_main")->CurrentIndex(); }
+    ui::CEdit& Input() { return *window.FindControlAs<ui::CEdit>(skin::CONTROL_INPUT); }
+    const std::u16string& Result() { return window.FindControlAs<ui::CRichEdit>(skin::CONTROL_RESULT)->Text(); }
+    int Page() { return window.FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES)->CurrentIndex(); }
     bool Shown(const char* name) { return window.FindControl(name)->IsVisible(); }
     // Types `line` as the line editor hands it back, then clicks the search button.
     void Search(const std::u16string& line) {
         Input().SetText(line);
-        fixture.Click("btnSearch");
+        fixture.Click(skin::CONTROL_SEARCH_BUTTON);
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(TavrinCxTest, SearchWithTheSkinsInitialTextGivesTheExampleReport) {
     ASSERT_TRUE(fixture.created);
     ASSERT_EQ(Input().Text(), SKIN_INPUT) << "the text the skin starts with";
     EXPECT_TRUE(Result().empty());
-    fixture.Click("btnSearch");
+    fixture.Click(skin::CONTROL_SEARCH_BUTTON);
     EXPECT_EQ(Result(), ExampleReport());
     EXPECT_EQ(Input().Text(), SKIN_INPUT) << "the search leaves the input alone";
 }
@@ -144,17 +144,17 @@ TEST_F(TavrinCxTest, TheProgramsQueryOptionsHoldForEverySearch) {
 }
 
 TEST_F(TavrinCxTest, TabsSwitchPagesAndKeepTheReport) {
-    fixture.Click("btnSearch");
+    fixture.Click(skin::CONTROL_SEARCH_BUTTON);
     ASSERT_EQ(Page(), 0);
-    fixture.Click("down_his");
+    fixture.Click(skin::CONTROL_HELP_TAB);
     EXPECT_EQ(Page(), 1);
-    fixture.Click("down_list");
+    fixture.Click(skin::CONTROL_RESULT_TAB);
     EXPECT_EQ(Page(), 0);
     EXPECT_EQ(Result(), ExampleReport()) << "the last report is still there";
 }
 
 TEST_F(TavrinCxTest, SelectionNamesMatchExactly) {
-    window.FindControl("down_his")->SetName("DOWN_HIS");
+    window.FindControl(skin::CONTROL_HELP_TAB)->SetName("DOWN_HIS");
     fixture.Click("DOWN_HIS");
     EXPECT_TRUE(window.FindControlAs<ui::COption>("DOWN_HIS")->IsSelected()) << "the toolkit selected it";
     EXPECT_EQ(Page(), 0) << "but the window switched nothing";
@@ -162,24 +162,24 @@ TEST_F(TavrinCxTest, SelectionNamesMatchExactly) {
 
 TEST_F(TavrinCxTest, TitleBarButtonsChangeTheShowStateAndSwapMaxAndRestore) {
     const ui::Rect normal = fixture.backend.windowRect;
-    ASSERT_TRUE(Shown("maxbtn"));
-    ASSERT_FALSE(Shown("restorebtn"));
+    ASSERT_TRUE(Shown(skin::CONTROL_MAXIMIZE_BUTTON));
+    ASSERT_FALSE(Shown(skin::CONTROL_RESTORE_BUTTON));
 
-    fixture.Click("maxbtn");
+    fixture.Click(skin::CONTROL_MAXIMIZE_BUTTON);
     EXPECT_EQ(window.State(), ui::ShowState::Maximized);
     EXPECT_EQ(fixture.backend.windowRect, fixture.backend.workArea);
-    EXPECT_FALSE(Shown("maxbtn"));
-    EXPECT_TRUE(Shown("restorebtn"));
+    EXPECT_FALSE(Shown(skin::CONTROL_MAXIMIZE_BUTTON));
+    EXPECT_TRUE(Shown(skin::CONTROL_RESTORE_BUTTON));
 
-    fixture.Click("restorebtn");
+    fixture.Click(skin::CONTROL_RESTORE_BUTTON);
     EXPECT_EQ(window.State(), ui::ShowState::Normal);
     EXPECT_EQ(fixture.backend.windowRect, normal);
-    EXPECT_TRUE(Shown("maxbtn"));
-    EXPECT_FALSE(Shown("restorebtn"));
+    EXPECT_TRUE(Shown(skin::CONTROL_MAXIMIZE_BUTTON));
+    EXPECT_FALSE(Shown(skin::CONTROL_RESTORE_BUTTON));
 
-    fixture.Click("minbtn");
+    fixture.Click(skin::CONTROL_MINIMIZE_BUTTON);
     EXPECT_EQ(window.State(), ui::ShowState::Minimized);
-    EXPECT_TRUE(Shown("maxbtn")) << "minimising swaps nothing";
+    EXPECT_TRUE(Shown(skin::CONTROL_MAXIMIZE_BUTTON)) << "minimising swaps nothing";
     EXPECT_TRUE(fixture.Posted().empty()) << "none of them ends the program";
 }
 
@@ -247,18 +247,18 @@ TEST_F(TavrinCxTest, ClickNamesIgnoreAsciiCase) {
     logo->SetName("MAXBTN");
     fixture.Click("MAXBTN");
     EXPECT_EQ(window.State(), ui::ShowState::Maximized);
-    EXPECT_FALSE(Shown("maxbtn"));
-    EXPECT_TRUE(Shown("restorebtn"));
+    EXPECT_FALSE(Shown(skin::CONTROL_MAXIMIZE_BUTTON));
+    EXPECT_TRUE(Shown(skin::CONTROL_RESTORE_BUTTON));
 
-    window.FindControl("restorebtn")->SetName("RestoreBtn");
+    window.FindControl(skin::CONTROL_RESTORE_BUTTON)->SetName("RestoreBtn");
     fixture.Click("RestoreBtn");
     EXPECT_EQ(window.State(), ui::ShowState::Normal);
-    EXPECT_TRUE(Shown("maxbtn"));
+    EXPECT_TRUE(Shown(skin::CONTROL_MAXIMIZE_BUTTON));
 }
 
 TEST_F(TavrinCxTest, EnterInTheInputBoxDoesNotSearch) {
     Input().SetText(u"张三 男 1992年12月3日19点");
-    fixture.Click("txtInput");
+    fixture.Click(skin::CONTROL_INPUT);
     ASSERT_TRUE(Input().IsEditing());
     fixture.Press(ui::Key::Return);
     EXPECT_TRUE(Result().empty());
@@ -266,7 +266,7 @@ TEST_F(TavrinCxTest, EnterInTheInputBoxDoesNotSearch) {
 }
 
 TEST_F(TavrinCxTest, CloseButtonPostsTheQuitWithCodeZero) {
-    fixture.Click("closebtn");
+    fixture.Click(skin::CONTROL_CLOSE_BUTTON);
     ASSERT_EQ(fixture.backend.queue.size(), 1u);
     EXPECT_EQ(fixture.backend.queue[0].kind, ui::MessageKind::Quit);
     EXPECT_EQ(fixture.backend.queue[0].exitCode, 0);
@@ -305,7 +305,7 @@ TEST_F(TavrinCxTest, WindowsEndOtherThanByTheCloseButtonEndTheProgram) {
 // loaded gives way to the program's own page.
 class HelpTabTest : public TavrinCxTest {
 protected:
-    ui::CWebBrowser& Browser() { return *window.FindControlAs<ui::CWebBrowser>("oneclick_browser"); }
+    ui::CWebBrowser& Browser() { return *window.FindControlAs<ui::CWebBrowser>(skin::CONTROL_HELP_BROWSER); }
     std::vector<std::string> BrowserCalls() {
         std::vector<std::string> whats;
         for (const auto& call : fixture.backend.browserCalls) whats.push_back(call.what);
@@ -324,13 +324,13 @@ constexpr char UNREACHABLE_HOME[] = "https://help.invalid/home/help?type=tavrin"
 
 TEST_F(HelpTabTest, NothingIsRequestedBeforeTheTabIsFirstSelected) {
     ConfigureHost(UNREACHABLE_HOME);
-    fixture.Click("btnSearch");
-    fixture.Click("down_list");
+    fixture.Click(skin::CONTROL_SEARCH_BUTTON);
+    fixture.Click(skin::CONTROL_RESULT_TAB);
     window.UpdateLayout();
     EXPECT_FALSE(Browser().IsCreated());
     EXPECT_TRUE(fixture.backend.browserCalls.empty());
 
-    fixture.Click("down_his");
+    fixture.Click(skin::CONTROL_HELP_TAB);
     window.UpdateLayout();
     ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create", "navigate"}));
     EXPECT_EQ(fixture.backend.browserCalls[1].text, Utf8ToUtf16(UNREACHABLE_HOME));
@@ -338,14 +338,14 @@ TEST_F(HelpTabTest, NothingIsRequestedBeforeTheTabIsFirstSelected) {
 
 TEST_F(HelpTabTest, WithNoHostTheOwnPageShowsAndNothingIsRequested) {
     ConfigureHost("");
-    fixture.Click("down_his");
+    fixture.Click(skin::CONTROL_HELP_TAB);
     window.UpdateLayout();
     ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create", "html"}));
     EXPECT_EQ(fixture.backend.browserCalls[1].text, OwnPage());
     EXPECT_TRUE(fixture.backend.browserCalls[0].area.Width() > 0) << "made where its page lies";
 
-    fixture.Click("down_list");
-    fixture.Click("down_his");
+    fixture.Click(skin::CONTROL_RESULT_TAB);
+    fixture.Click(skin::CONTROL_HELP_TAB);
     window.UpdateLayout();
     for (const auto& call : fixture.backend.browserCalls) {
         EXPECT_NE(call.what, "navigate") << "no request, ever";
@@ -356,7 +356,7 @@ TEST_F(HelpTabTest, WithNoHostTheOwnPageShowsAndNothingIsRequested) {
 
 TEST_F(HelpTabTest, APageThatCannotBeLoadedGivesWayToTheOwnPage) {
     ConfigureHost(UNREACHABLE_HOME);
-    fixture.Click("down_his");
+    fixture.Click(skin::CONTROL_HELP_TAB);
     window.UpdateLayout();
     ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create", "navigate"}));
     // What the backend reports from its loop when the host cannot be reached.

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "skin/SkinControls.h"
 #include "tests/toolkit/qt/QtTestSupport.h"
 #include "toolkit/controls/WebBrowser.h"
 #include "toolkit/qt/QtBrowser.h"
@@ -41,13 +42,13 @@ TEST(QtBrowser, TheModuleLoadsAtTheFirstShowingAndThePageFollowsItsTab) {
     options.webEngine = true;
     options.homePage = QUrl::fromLocalFile(page.fileName()).toString().toStdString();
     CQtShippedWindow shipped(options);
-    auto* browser = shipped.window.FindControlAs<CWebBrowser>("oneclick_browser");
+    auto* browser = shipped.window.FindControlAs<CWebBrowser>(skin::CONTROL_HELP_BROWSER);
     EXPECT_FALSE(Mapped("libQt6WebEngineCore")) << "not before the help page is shown";
     EXPECT_FALSE(browser->IsCreated());
     QWindow* nativeBefore = shipped.Widget()->windowHandle();
     const WId idBefore = shipped.Widget()->winId();
 
-    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf("down_his"));
+    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf(skin::CONTROL_HELP_TAB));
     ASSERT_TRUE(test::WaitFor([&] { return Seen(shipped, "loadfinished oneclick_browser"); }, 60000))
         << "the page did not load";
     EXPECT_TRUE(Mapped("libQt6WebEngineCore"));
@@ -60,7 +61,7 @@ TEST(QtBrowser, TheModuleLoadsAtTheFirstShowingAndThePageFollowsItsTab) {
     EXPECT_EQ(shipped.Widget()->winId(), idBefore);
     EXPECT_FALSE(Mapped("dri.so") || Mapped("libGLX_mesa")) << "no OpenGL driver loaded";
 
-    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf("down_list"));
+    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf(skin::CONTROL_RESULT_TAB));
     shipped.Settle();
     EXPECT_FALSE(view->isVisible()) << "back on page 0 it must not stay on top";
 
@@ -75,8 +76,8 @@ TEST(QtBrowser, TheRichTextViewStandsInAndFailsWebAddresses) {
     QtWindowOptions options;
     options.homePage = "https://help.invalid/home/help?type=tavrin";
     CQtShippedWindow shipped(options);
-    auto* browser = shipped.window.FindControlAs<CWebBrowser>("oneclick_browser");
-    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf("down_his"));
+    auto* browser = shipped.window.FindControlAs<CWebBrowser>(skin::CONTROL_HELP_BROWSER);
+    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf(skin::CONTROL_HELP_TAB));
     ASSERT_TRUE(test::WaitFor([&] { return Seen(shipped, "loadfailed oneclick_browser"); }));
     EXPECT_EQ(browser->FailedUrl(), browser->HomePage());
     auto* view = qobject_cast<QTextBrowser*>(CQtNativeParts::WidgetOf(browser->Browser()));

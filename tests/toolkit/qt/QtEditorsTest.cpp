@@ -10,6 +10,7 @@
 #include <memory>
 #include <QScrollBar>
 
+#include "skin/SkinControls.h"
 #include "tests/toolkit/qt/QtTestSupport.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/RichEdit.h"
@@ -22,7 +23,7 @@ using test::CQtShippedWindow;
 
 TEST(QtLineEditor, OpensOverTheInputBoxTakesTypingAndAnInputMethodAndClosesWhenFocusLeaves) {
     CQtShippedWindow shipped;
-    auto* input = shipped.window.FindControlAs<CEdit>("txtInput");
+    auto* input = shipped.window.FindControlAs<CEdit>(skin::CONTROL_INPUT);
     const std::u16string initial = input->Text();
     QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, QPoint(100, 40));
     shipped.Settle();
@@ -50,20 +51,20 @@ TEST(QtLineEditor, OpensOverTheInputBoxTakesTypingAndAnInputMethodAndClosesWhenF
     EXPECT_FALSE(input->IsEditing());
     EXPECT_EQ(CQtNativeParts::WidgetOf(input->Editor()), nullptr);
     EXPECT_EQ(input->Text(), u"abc 张三");
-    auto* plan = shipped.window.FindControlAs<CRichEdit>("txtPlan");
+    auto* plan = shipped.window.FindControlAs<CRichEdit>(skin::CONTROL_RESULT);
     EXPECT_EQ(plan->Text(), u"搜索：abc 张三") << "the demonstration's search shows the line";
 }
 
 TEST(QtLineEditor, TabMovesOnAndEscapeClosesTheWindow) {
     CQtShippedWindow shipped;
-    auto* input = shipped.window.FindControlAs<CEdit>("txtInput");
+    auto* input = shipped.window.FindControlAs<CEdit>(skin::CONTROL_INPUT);
     QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, QPoint(100, 40));
     shipped.Settle();
     CQtLineEditor* editor = CQtNativeParts::WidgetOf(input->Editor());
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Tab);
     shipped.Settle();
-    EXPECT_EQ(shipped.window.Manager().Focus(), shipped.Find("btnSearch"));
+    EXPECT_EQ(shipped.window.Manager().Focus(), shipped.Find(skin::CONTROL_SEARCH_BUTTON));
     EXPECT_FALSE(input->IsEditing());
     EXPECT_TRUE(shipped.Widget()->hasFocus()) << "the keyboard back with the window";
 
@@ -77,7 +78,7 @@ TEST(QtLineEditor, TabMovesOnAndEscapeClosesTheWindow) {
 
 TEST(QtTextEditor, TransparentSelectableCopyableAndScrolledByTheToolkitsBar) {
     CQtShippedWindow shipped;
-    auto* plan = shipped.window.FindControlAs<CRichEdit>("txtPlan");
+    auto* plan = shipped.window.FindControlAs<CRichEdit>(skin::CONTROL_RESULT);
     CQtTextEditor* editor = CQtNativeParts::WidgetOf(plan->Editor());
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(plan->HasNativeEditor());
@@ -132,13 +133,13 @@ TEST(QtTextEditor, TransparentSelectableCopyableAndScrolledByTheToolkitsBar) {
 
 TEST(QtTextEditor, HiddenWithItsPage) {
     CQtShippedWindow shipped;
-    auto* plan = shipped.window.FindControlAs<CRichEdit>("txtPlan");
+    auto* plan = shipped.window.FindControlAs<CRichEdit>(skin::CONTROL_RESULT);
     CQtTextEditor* editor = CQtNativeParts::WidgetOf(plan->Editor());
     ASSERT_NE(editor, nullptr);
-    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf("down_his"));
+    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf(skin::CONTROL_HELP_TAB));
     shipped.Settle();
     EXPECT_FALSE(editor->isVisible()) << "it must not stay over the help page";
-    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf("down_list"));
+    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf(skin::CONTROL_RESULT_TAB));
     shipped.Settle();
     EXPECT_TRUE(editor->isVisible());
 }

@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include "skin/SkinControls.h"
 #include "tests/toolkit/qt/QtTestSupport.h"
 #include "toolkit/controls/Container.h"
 
@@ -49,10 +50,10 @@ QPoint Corner(const CControl* control, int dx, int dy) {
 TEST(QtRendering, TheSkinWhereTheLayoutPutsIt) {
     CQtShippedWindow shipped;
     if (shipped.Widget()->devicePixelRatioF() != 1.0) GTEST_SKIP() << "checked at a ratio of 1";
-    const CControl* close = shipped.Find("closebtn");
-    const CControl* search = shipped.Find("btnSearch");
-    const CControl* list = shipped.Find("down_list");
-    const CControl* help = shipped.Find("down_his");
+    const CControl* close = shipped.Find(skin::CONTROL_CLOSE_BUTTON);
+    const CControl* search = shipped.Find(skin::CONTROL_SEARCH_BUTTON);
+    const CControl* list = shipped.Find(skin::CONTROL_RESULT_TAB);
+    const CControl* help = shipped.Find(skin::CONTROL_HELP_TAB);
     // Cells drawn 1:1 (the close cell 41 x 20, the tabs 120 x 30, main.png's unstretched
     // corners); the magnifier's 27 px cell spans 28 px, so its first columns map 1:1.
     CheckPixels(shipped.Grab(), {
@@ -67,7 +68,7 @@ TEST(QtRendering, TheSkinWhereTheLayoutPutsIt) {
         {"main.png's size grip", {497, 397}, "main.png", {339, 157}},
     });
     // The input box's 4 px border, opaque #164976, over its background image.
-    const CControl* input = shipped.Find("txtInput");
+    const CControl* input = shipped.Find(skin::CONTROL_INPUT);
     const QImage shot = shipped.Grab();
     for (QPoint at : {Corner(input, 1, 14), Corner(input, 3, 14), Corner(input, 100, 1)}) {
         EXPECT_EQ(Hex(At(shot, at)), std::string("#164976")) << at.x() << "," << at.y();
@@ -79,9 +80,9 @@ TEST(QtRendering, HoverAndPressShowTheirCells) {
     CQtShippedWindow shipped;
     if (shipped.Widget()->devicePixelRatioF() != 1.0) GTEST_SKIP() << "checked at a ratio of 1";
     QWidget* widget = shipped.Widget();
-    const CControl* close = shipped.Find("closebtn");
-    const CControl* search = shipped.Find("btnSearch");
-    const CControl* help = shipped.Find("down_his");
+    const CControl* close = shipped.Find(skin::CONTROL_CLOSE_BUTTON);
+    const CControl* search = shipped.Find(skin::CONTROL_SEARCH_BUTTON);
+    const CControl* help = shipped.Find(skin::CONTROL_HELP_TAB);
 
     QTest::mouseMove(widget, Corner(close, 10, 10));
     shipped.Settle();
@@ -127,7 +128,7 @@ TEST(QtRendering, ChineseTextLeavesInkInItsRectangle) {
     const int white = CountInk(shot, title->Pos(), [](QRgb c) { return qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200; });
     EXPECT_GT(white, 40) << "four 12 px characters";
     // The tab text "排盘结果": dark text on the light tab.
-    const int dark = CountInk(shot, shipped.Find("down_list")->Pos(),
+    const int dark = CountInk(shot, shipped.Find(skin::CONTROL_RESULT_TAB)->Pos(),
                               [](QRgb c) { return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90; });
     EXPECT_GT(dark, 40);
 }
@@ -157,8 +158,8 @@ TEST(QtRenderingHighDensity, TwiceTheDevicePixelsWithTheHighDensityImages) {
     if (shipped.Widget()->devicePixelRatioF() != 2.0) GTEST_SKIP() << "run with QT_SCALE_FACTOR=2";
     const QImage shot = shipped.Grab();
     EXPECT_EQ(shot.size(), QSize(1000, 800));
-    const CControl* close = shipped.Find("closebtn");
-    const CControl* list = shipped.Find("down_list");
+    const CControl* close = shipped.Find(skin::CONTROL_CLOSE_BUTTON);
+    const CControl* list = shipped.Find(skin::CONTROL_RESULT_TAB);
     // Device pixels against the @2x images, also at odd device coordinates, which a 1x image
     // drawn twice as large could not match.
     auto device = [&shot](const CControl* c, int dx, int dy) {

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "skin/SkinControls.h"
 #include "tests/toolkit/TestSupport.h"
 #include "tests/toolkit/qt/QtTestSupport.h"
 
@@ -65,7 +66,7 @@ TEST(QtWindow, RoundCornersCutTheCornerPixelAtEverySize) {
 TEST(QtWindow, PressAndReleaseOnTheSearchButtonIsOneClick) {
     CQtShippedWindow shipped;
     const QPoint search(481, 38);
-    ASSERT_EQ(shipped.window.Manager().FindControl(Point{481, 38}), shipped.Find("btnSearch"));
+    ASSERT_EQ(shipped.window.Manager().FindControl(Point{481, 38}), shipped.Find(skin::CONTROL_SEARCH_BUTTON));
     QTest::mouseMove(shipped.Widget(), search);
     QTest::mousePress(shipped.Widget(), Qt::LeftButton, {}, search);
     QTest::mouseRelease(shipped.Widget(), Qt::LeftButton, {}, search);
@@ -106,7 +107,7 @@ TEST(QtWindow, TheCornerResizesNeverBelowMininfo) {
     QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(100, 100));
     shipped.Settle();
     EXPECT_EQ(shipped.window.Manager().ClientSize(), (Size{450, 300}));
-    EXPECT_EQ(shipped.Find("closebtn")->Pos().right, 450 - 5) << "laid out at the new size";
+    EXPECT_EQ(shipped.Find(skin::CONTROL_CLOSE_BUTTON)->Pos().right, 450 - 5) << "laid out at the new size";
 }
 
 TEST(QtWindow, MaximiseAndRestoreFillTheWorkAreaAndComeBack) {
@@ -114,22 +115,22 @@ TEST(QtWindow, MaximiseAndRestoreFillTheWorkAreaAndComeBack) {
     QWidget* widget = shipped.Widget();
     const QRect normal = widget->geometry();
     const QRect area = widget->screen()->availableGeometry();
-    QTest::mouseClick(widget, Qt::LeftButton, {}, shipped.CentreOf("maxbtn"));
+    QTest::mouseClick(widget, Qt::LeftButton, {}, shipped.CentreOf(skin::CONTROL_MAXIMIZE_BUTTON));
     shipped.Settle();
     EXPECT_EQ(widget->geometry(), area);
     EXPECT_EQ(shipped.window.State(), ShowState::Maximized);
-    EXPECT_FALSE(shipped.Find("maxbtn")->IsVisible());
-    ASSERT_TRUE(shipped.Find("restorebtn")->IsVisible());
-    QTest::mouseClick(widget, Qt::LeftButton, {}, shipped.CentreOf("restorebtn"));
+    EXPECT_FALSE(shipped.Find(skin::CONTROL_MAXIMIZE_BUTTON)->IsVisible());
+    ASSERT_TRUE(shipped.Find(skin::CONTROL_RESTORE_BUTTON)->IsVisible());
+    QTest::mouseClick(widget, Qt::LeftButton, {}, shipped.CentreOf(skin::CONTROL_RESTORE_BUTTON));
     shipped.Settle();
     EXPECT_EQ(widget->geometry(), normal);
-    EXPECT_TRUE(shipped.Find("maxbtn")->IsVisible());
+    EXPECT_TRUE(shipped.Find(skin::CONTROL_MAXIMIZE_BUTTON)->IsVisible());
 
     // A double click on the caption band does the same, and the buttons follow.
     QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(200, 10));
     shipped.Settle();
     EXPECT_EQ(widget->geometry(), area);
-    EXPECT_TRUE(shipped.Find("restorebtn")->IsVisible());
+    EXPECT_TRUE(shipped.Find(skin::CONTROL_RESTORE_BUTTON)->IsVisible());
     QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(200, 10));
     shipped.Settle();
     EXPECT_EQ(widget->geometry(), normal);

@@ -65,23 +65,24 @@ void ComputeMonthTerms(CBaziChart& chart, const DateTimeFieldSet& f) {
     FillSlot(chart.monthTerms[1], chart.TermSourceUsed(), f.year, JieTermOf(f.month) + 1);
 }
 
-// [0] is this month's jie term exactly when the birth is at or after its moment; the
-// pillars read that decision back (AfterMonthJie).
+// [0] is this month's jie term exactly when the birth is at or after its moment, and [1]
+// then the next one: the two are never the same term. The pillars read that decision back
+// (AfterMonthJie). The term's day value is exact (the formula's, or the table's to the
+// millisecond), not the moment printed: a birth on the printed minute or second may lie
+// before it.
 void ComputeBoundaryTerms(CBaziChart& chart, const DateTimeFieldSet& f) {
     const TermSource source = chart.TermSourceUsed();
     const int32_t thisJie = JieTermOf(f.month);
     const TermInstant jie = SolarTermInstant(source, f.year, thisJie);
-    const double g = DayOfYear(f.month, f.year, f.day) + f.hour / 24.0 +
-                     (f.minute / 60.0) / 24.0;  // 1-based day of the year, seconds left out
+    // 1-based day of the year, the birth to its second, summed as the table's day values are.
+    const double g = DayOfYear(f.month, f.year, f.day) + f.hour / 24.0 + (f.minute / 60.0) / 24.0 +
+                     f.second / static_cast<double>(SECONDS_PER_DAY);
     if (g < jie.day) {
         if (f.month == 1) {
             FillSlot(chart.boundaryTerms[0], source, f.year - 1, JieTermOf(12));
         } else {
             FillSlot(chart.boundaryTerms[0], source, f.year, JieTermOf(f.month - 1));
         }
-        FillSlot(chart.boundaryTerms[1], thisJie, jie.moment);
-    } else if (g == jie.day) {
-        FillSlot(chart.boundaryTerms[0], thisJie, jie.moment);
         FillSlot(chart.boundaryTerms[1], thisJie, jie.moment);
     } else {
         FillSlot(chart.boundaryTerms[0], thisJie, jie.moment);
@@ -114,7 +115,8 @@ CBaziChart::CBaziChart(DateTimeValue birthMoment, TermSource terms)
 CBaziChart::CBaziChart(DateTimeValue birthMoment, TermSource terms, DateTimeValue dayHour)
     : CBaziChart(birthMoment, terms) {
     dayHourMoment = dayHour;
-    if (dayHour.status != DateTimeStatus::Null) dayHourFields = DateTimeFields(dayHour);
+    // Cut, not rounded: a true solar time of 04:59:59.8 is still the 寅 hour.
+    if (dayHour.status != DateTimeStatus::Null) dayHourFields = DateTimeFields(WholeSecondOf(dayHour));
 }
 
 bool CBaziChart::BirthUnchanged() const {

@@ -17,7 +17,7 @@ namespace tavrin {
 
 struct TermSlot {
     std::u16string name;   // one of the 24 term names; empty until filled
-    DateTimeValue moment;  // to the minute (the formula) or to the second (the term table)
+    DateTimeValue moment;  // cut to the minute (the formula) or to the second (the term table)
 };
 
 // Number of luck periods a chart gives.
@@ -38,7 +38,8 @@ public:
     explicit CBaziChart(DateTimeValue birthMoment, TermSource terms = TermSource::TERMS_FORMULA);
     // dayHourMoment: the local time the day and hour pillars (and so the void branches) are
     // read from, such as the birthplace's true solar time; status null reads them from birth
-    // as the constructor above does. Everything else (lunar date, terms, year and month
+    // as the constructor above does. It is read cut to the second, not rounded (a moment a
+    // fraction of a second before an hour lies in the hour before). Everything else (lunar date, terms, year and month
     // pillars, start of luck) follows birth, the instant in Beijing time. A moment whose
     // status is invalid gives day and hour pillars of -1.
     CBaziChart(DateTimeValue birthMoment, TermSource terms, DateTimeValue dayHourMoment);

@@ -229,6 +229,15 @@ std::optional<DateTimeFieldSet> DateTimeFields(DateTimeValue v) {
     return f;
 }
 
+DateTimeValue WholeSecondOf(DateTimeValue v) {
+    constexpr double NEARLY_WHOLE_SECONDS = 1e-4;  // far above the 1 µs a day count resolves
+    if (!v.IsValid()) return v;
+    const double l = Linear(v.value);
+    if (!(l >= LINEAR_FIRST_DAY && l < LINEAR_END_DAY)) return v;  // NaN too
+    const double seconds = FloorOf(l * SECONDS_PER_DAY + NEARLY_WHOLE_SECONDS);
+    return {FromLinear(seconds / SECONDS_PER_DAY), v.status};
+}
+
 DateTimeValue AddSpan(DateTimeValue v, DateSpanValue s) {
     return {FromLinear(Linear(v.value) + s.value), v.status};
 }

@@ -56,6 +56,11 @@ DateTimeValue DateTimeFromFields(int32_t year, int32_t month, int32_t day,
 // value lies outside the representable range.
 std::optional<DateTimeFieldSet> DateTimeFields(DateTimeValue v);
 
+// The moment cut to its whole second, where DateTimeFields rounds: 04:59:59.8 stays in
+// 04:59:59. A moment less than 0.1 ms short of a whole second counts as that second, since
+// whole seconds are held only nearly. Anything DateTimeFields refuses is returned unchanged.
+DateTimeValue WholeSecondOf(DateTimeValue v);
+
 // The current local time to the second, read through the replaceable clock (Clock.h).
 DateTimeValue CurrentDateTime();
 

@@ -54,11 +54,11 @@ bool ChartShows(DateTimeValue moment, TermSource terms, int32_t yearIndex, int32
 
 // The first whole minute of the jie term's day, 0..1440, at or after term n of year y.
 int64_t FirstMinuteAtOrAfter(TermSource terms, int32_t y, int32_t n, const TermInstant& jie) {
-    if (terms == TermSource::TERMS_PRECISE && SolarTermTableIndex(y, n) >= 0) {
-        // The table's moments are whole seconds, which its day value holds only nearly.
-        if (const std::optional<DateTimeFieldSet> f = DateTimeFields(jie.moment)) {
-            return f->hour * 60 + f->minute + (f->second > 0 ? 1 : 0);
-        }
+    const int32_t index = terms == TermSource::TERMS_PRECISE ? SolarTermTableIndex(y, n) : -1;
+    if (index >= 0) {
+        // The table's moments are whole milliseconds, which its day value holds only nearly.
+        const SolarTermTableEntry& e = SolarTermTableAt(index);
+        return e.hour * 60 + e.minute + (e.second > 0 || e.millisecond > 0 ? 1 : 0);
     }
     const double termMinute = (jie.day - std::floor(jie.day)) * MINUTES_PER_DAY;  // 0..1440
     return static_cast<int64_t>(std::ceil(termMinute));

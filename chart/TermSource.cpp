@@ -11,16 +11,20 @@ namespace tavrin {
 namespace {
 
 // The table's entries as instants, made once: a chart then reads a term from the table at
-// the cost of one look-up, as it reads the formula's from its cache. The milliseconds are
-// cut, so the moment, its printed minute and its day value all name the same second.
+// the cost of one look-up, as it reads the formula's from its cache. The moment is cut to the
+// second, as the report and the record print it; the day value keeps the milliseconds, so a
+// birth on the whole second before the term, also in the term's own second, lies before it.
 using TableInstants = std::array<TermInstant, TERM_TABLE_SIZE>;
 
 TermInstant InstantOf(const SolarTermTableEntry& e) {
     TermInstant instant;
     instant.moment = DateTimeFromFields(e.year, e.month, e.day, e.hour, e.minute, e.second);
     assert(instant.moment.IsValid() && "SolarTermTable.inc names a day its month does not have");
+    // Summed as the chart sums a birth's fields, so that a term on a whole minute compares
+    // equal to a birth on that minute; the seconds and milliseconds come last.
+    const double second = e.second + e.millisecond / 1000.0;  // 0..59.999
     instant.day = DayOfYear(e.month, e.year, e.day) + e.hour / 24.0 + (e.minute / 60.0) / 24.0 +
-                  e.second / static_cast<double>(SECONDS_PER_DAY);  // 1..367
+                  second / static_cast<double>(SECONDS_PER_DAY);  // 1..367
     return instant;
 }
 

@@ -17,7 +17,7 @@ namespace tavrin {
 
 enum class TermSource : int32_t {
     TERMS_FORMULA = 0,  // SolarTermDay: the closed formula, moments cut to the minute
-    TERMS_PRECISE = 1,  // the ephemeris table (SolarTermTable.h), moments cut to the second
+    TERMS_PRECISE = 1,  // the ephemeris table (SolarTermTable.h), compared to the millisecond
 };
 
 // Every moment of the formula (cut to the minute) lies within this of the table's, over the
@@ -28,9 +28,10 @@ constexpr double FORMULA_TERM_ERROR_MINUTES = 25.0;
 // Term n of year y from source; n above 24 (or below 1) continues into the next (previous)
 // year as SolarTermDay counts, the day still counted in year y.
 // - formula: FormulaTermInstant, SolarTermDay and the moment cut to the minute.
-// - precise: the table's moment cut to the second; its day is DayOfYear + hour / 24 +
-//   (minute / 60) / 24 + second / 86400, summed as the chart sums a birth's fields, so that a
-//   birth on the term's whole minute compares equal to it. The table covers 1899's 大雪 to
+// - precise: the table's moment cut to the second (as printed); its day is DayOfYear +
+//   hour / 24 + (minute / 60) / 24 + (second + millisecond / 1000) / 86400, summed as the
+//   chart sums a birth's fields, so that a birth on the term's whole minute compares equal to
+//   a term on that whole minute and lies before one later in it. The table covers 1899's 大雪 to
 //   2051's 立春, every term a chart of 1900-01-31 .. 2050-12-31 or a pillar search ending in
 //   that span asks for; beyond it the formula answers, which only far candidates of the
 //   pillar search see (their charts lie outside the range and are refused).

@@ -107,16 +107,14 @@ std::vector<NearTerm> TermsNear(const CBaziChart& chart, double limitMinutes) {
     const DateTimeValue birth = WholeMinuteOf(chart.birth);
     for (size_t i = 0; i < chart.boundaryTerms.size(); ++i) {
         const TermSlot& term = chart.boundaryTerms[i];
-        // On the term's own minute both slots hold it; [0] says the birth counts as after it.
-        if (i == 1 && term.moment.value == chart.boundaryTerms[0].moment.value) continue;
         if (std::fabs(MinutesBetween(birth, term.moment)) <= limitMinutes) near.push_back({&term, i == 0});
     }
     return near;
 }
 
 // A birth on the other side of the term: a minute before or after its moment. The formula's
-// moment is cut to the minute while the month turns at the exact formula value, and the
-// chart compares whole minutes with the table's seconds, so the moment's own minute may lie
+// moment is cut to the minute and the table's to the second while the month turns at the
+// exact value (the formula's, the table's millisecond), so the moment's own minute may lie
 // on either side; a minute off it never does, and the month pillar holds for weeks.
 DateTimeValue OtherSideOfTerm(const NearTerm& near) {
     return AddSpan(near.term->moment, near.chartAfter ? MINUS_ONE_MINUTE : ONE_MINUTE);

@@ -289,7 +289,7 @@ void PutClockCorrection(std::u16string& line, const BirthClock& clock, std::u16s
     CReportText<char16_t> out(line, true);
     if (clock.SummerTimeApplied()) out.Put(u"夏令时：已减1小时"sv);
     const std::optional<DateTimeFieldSet> solar =
-        clock.solarTime ? DateTimeFields(clock.solar.trueSolarTime) : std::nullopt;
+        clock.solarTime ? DateTimeFields(WholeSecondOf(clock.solar.trueSolarTime)) : std::nullopt;  // as the chart reads it
     if (solar) {
         if (clock.SummerTimeApplied()) out.Put(REPORT_IDEOGRAPHIC_SPACE);
         out.Put(u"真太阳时："sv);

@@ -281,7 +281,8 @@ Json CorrectionJson(const QueryOptions& options, const QueryResult& result) {
                 {"equationOfTimeMinutes",
                  solar ? Json(RoundedMinutes(clock.solar.equationOfTimeMinutes)) : Json(nullptr)},
                 {"meanSolarTime", solar ? MomentJson(clock.solar.meanSolarTime) : Json(nullptr)},
-                {"trueSolarTime", solar ? MomentJson(clock.solar.trueSolarTime) : Json(nullptr)}};
+                // Cut to the second, as the day and hour pillars read it.
+                {"trueSolarTime", solar ? MomentJson(WholeSecondOf(clock.solar.trueSolarTime)) : Json(nullptr)}};
 }
 
 Json WarningsJson(const std::vector<ChartWarning>& warnings) {

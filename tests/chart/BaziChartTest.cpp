@@ -351,6 +351,10 @@ TEST(BaziChart, DayAndHourFromTheirOwnMoment) {
          "west of Beijing before 23:00: still the calendar day"},
         {At(1992, 12, 3, 19), {At(1992, 12, 3, 18).value, DateTimeStatus::Invalid}, "壬申 辛亥  ", "",
          "an invalid moment: no day or hour pillar"},
+        {At(1992, 12, 3, 5, 30), {At(1992, 12, 3, 4, 59, 59).value + 0.79 / 86400}, "壬申 辛亥 癸丑 甲寅", "寅卯",
+         "04:59:59.79 is still the 寅 hour, though it rounds to 05:00:00"},
+        {At(1977, 3, 19, 0, 2), {At(1977, 3, 18, 22, 59, 59).value + 0.586 / 86400}, "丁巳 癸卯 甲戌 乙亥", "申酉",
+         "22:59:59.586 (106.51°E) is the 亥 hour of 18 March, not the 子 hour of the next day"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);

@@ -103,6 +103,33 @@ TEST(DateTimeFields, RoundsToTheNearestSecond) {
     }
 }
 
+TEST(WholeSecondOf, CutsWhereFieldsRound) {
+    struct Row {
+        DateTimeValue v;
+        const char* expected;  // SecondText
+        const char* note;
+    };
+    const Row rows[] = {
+        {{At(1992, 12, 3, 4, 59, 59).value + 0.79 * SECOND}, "1992-12-03 04:59:59", "0.79 s into the second"},
+        {{3.0 - 0.4 * SECOND}, "1900-01-01 23:59:59", "0.4 s before midnight stays in the day"},
+        {At(1992, 12, 3, 5, 0, 0), "1992-12-03 05:00:00", "a whole second stays, however it is held"},
+        {{At(1992, 12, 3, 5).value - 0.00005 * SECOND}, "1992-12-03 05:00:00", "50 µs short counts as whole"},
+        {{At(1992, 12, 3, 5).value - 0.0002 * SECOND}, "1992-12-03 04:59:59", "0.2 ms short does not"},
+        {{-1.25 - 0.5 * SECOND}, "1899-12-29 06:00:00", "before the epoch the fraction counts forward"},
+        {{-1.25 + 0.5 * SECOND}, "1899-12-29 05:59:59", "before the epoch, half a second earlier"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const DateTimeValue cut = WholeSecondOf(r.v);
+        EXPECT_EQ(test::SecondText(cut), r.expected);
+        EXPECT_EQ(test::SecondText(WholeSecondOf(cut)), r.expected) << "cutting twice changes nothing";
+    }
+    const DateTimeValue invalid{45000.5, DateTimeStatus::Invalid};
+    EXPECT_EQ(WholeSecondOf(invalid).value, invalid.value);
+    EXPECT_EQ(WholeSecondOf(invalid).status, DateTimeStatus::Invalid);
+    EXPECT_TRUE(std::isnan(WholeSecondOf({std::nan("")}).value));
+}
+
 TEST(DateTimeFields, UnavailableForBadStatusOrOutOfRange) {
     struct Row {
         DateTimeValue v;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "chart/BaziChart.h"
@@ -45,9 +46,9 @@ TEST(TermSource, NamesRoundTrip) {
     }
 }
 
-// The formula's instants are its day value and minute; the table's are its entries cut to
-// the second, with day values that count in the year asked for, also for term 25 (the next
-// year's 小寒) and term 0 (the year before's 冬至).
+// The formula's instants are its day value and minute; the table's are its entries, the moment
+// cut to the second and the day value to the millisecond, counted in the year asked for, also
+// for term 25 (the next year's 小寒) and term 0 (the year before's 冬至).
 TEST(TermSource, InstantsOfBothSources) {
     for (int32_t y = 1899; y <= 2051; ++y) {
         for (int32_t n = 0; n <= 25; ++n) {
@@ -65,12 +66,12 @@ TEST(TermSource, InstantsOfBothSources) {
             EXPECT_EQ(SecondText(p.moment),
                       SecondText(At(e.year, e.month, e.day, e.hour, e.minute, e.second)));
             // The day value counts from 1 January of year y (day 1), whatever year the term is in.
-            EXPECT_NEAR(p.day, DateDifference(p.moment, At(y, 1, 1)).value + 1, 1e-9);
+            EXPECT_NEAR(p.day, DateDifference(p.moment, At(y, 1, 1)).value + 1 + e.millisecond / 86400000.0, 1e-9);
         }
     }
     const TermInstant spring = SolarTermInstant(PRECISE, 2000, 3);
     EXPECT_EQ(SecondText(spring.moment), "2000-02-04 20:40:23") << "the table has 20:40:23.097";
-    EXPECT_NEAR(spring.day, 35 + (20 * 3600 + 40 * 60 + 23) / 86400.0, 1e-9);
+    EXPECT_NEAR(spring.day, 35 + (20 * 3600 + 40 * 60 + 23.097) / 86400.0, 1e-9);
     EXPECT_NEAR(SolarTermInstant(PRECISE, 2000, 25).day, 366 + 5 + (14 * 60 + 49) / 1440.0, 1.0 / 1440)
         << "小寒 2001-01-05 14:49:xx counted in 2000 (366 days)";
 }
@@ -101,10 +102,16 @@ TEST(BaziChart, TermsOfTheChartsSource) {
          "大雪 1992-12-07 04:50:00", "the formula's 大雪 at 04:50:45 is still to come"},
         {At(1914, 5, 6, 17, 19), PRECISE, "甲寅 戊辰 壬辰 己酉", "清明 1914-04-05 23:21:49",
          "立夏 1914-05-06 17:20:00", "a minute before 立夏 at 17:20:00.7"},
-        {At(1914, 5, 6, 17, 20), PRECISE, "甲寅 己巳 壬辰 己酉", "立夏 1914-05-06 17:20:00",
-         "立夏 1914-05-06 17:20:00", "born on the term's whole minute: both slots hold it"},
+        {At(1914, 5, 6, 17, 20), PRECISE, "甲寅 戊辰 壬辰 己酉", "清明 1914-04-05 23:21:49",
+         "立夏 1914-05-06 17:20:00", "born at 17:20:00, 0.7 s before the term printed as 17:20:00"},
         {At(1914, 5, 6, 17, 20, 1), PRECISE, "甲寅 己巳 壬辰 己酉", "立夏 1914-05-06 17:20:00",
-         "立夏 1914-05-06 17:20:00", "the gender second does not count"},
+         "芒种 1914-06-06 21:59:54", "17:20:01, 0.3 s after the term"},
+        {At(1914, 5, 6, 17, 21), PRECISE, "甲寅 己巳 壬辰 己酉", "立夏 1914-05-06 17:20:00",
+         "芒种 1914-06-06 21:59:54", "the minute after: the month turns"},
+        {At(1902, 12, 8, 8, 41), PRECISE, "壬寅 辛亥 乙丑 庚辰", "立冬 1902-11-08 16:17:44",
+         "大雪 1902-12-08 08:41:00", "大雪 at 08:41:00.222"},
+        {At(1990, 2, 4, 10, 14), PRECISE, "己巳 丁丑 庚子 辛巳", "小寒 1990-01-05 22:33:14",
+         "立春 1990-02-04 10:14:00", "立春 at 10:14:00.219: the old year too"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);
@@ -146,28 +153,71 @@ TEST(BaziChart, LuckStartFromPreciseTerms) {
     }
 }
 
-// Over the whole range, the precise chart's terms are those of the table and its pillars turn
-// exactly at them: a birth in the minute before a jie term keeps the old month, one in the
-// minute after has the new one.
-TEST(BaziChart, PreciseMonthTurnsAtEveryJieTerm) {
+// The jie terms before and after term n (odd, 1..23) as (year, n): 小寒's previous one is the
+// year before's 大雪, 大雪's next one the next year's 小寒.
+std::pair<int32_t, int32_t> PreviousJie(int32_t y, int32_t n) { return n == 1 ? std::pair{y - 1, 23} : std::pair{y, n - 2}; }
+std::pair<int32_t, int32_t> NextJie(int32_t y, int32_t n) { return n == 23 ? std::pair{y + 1, 1} : std::pair{y, n + 2}; }
+
+std::string JieSlot(TermSource terms, std::pair<int32_t, int32_t> jie) {
+    return U8(TermName(jie.second)) + " " + SecondText(SolarTermInstant(terms, jie.first, jie.second).moment);
+}
+
+// Both starts of luck of a birth beside a jie term: towards that term the span is at most a
+// minute (0 years, 0 months, 0 days, at most 2 hours), away from it a whole jie month of 29.4
+// to 31.5 days (9 or 10 years).
+bool LuckRunsFromBothTerms(const CBaziChart& c) {
+    std::vector<std::u16string> list;
+    LuckStart a = c.ComputeLuckCycles(MALE, list);
+    LuckStart b = c.ComputeLuckCycles(FEMALE, list);
+    if (a.years > b.years) std::swap(a, b);
+    return a.years == 0 && a.months == 0 && a.days == 0 && a.hours <= 2 && b.years >= 9 && b.years <= 10;
+}
+
+// Every jie term of the chart's range, on both sources, with the birth on the term's printed
+// minute and on the minute after. The printed minute lies before the term unless the term
+// falls on the whole minute (the table's seconds and milliseconds both 0: no entry does, the
+// 27 on a minute's first second lie up to a second after it); the minute after lies after it.
+// Before the term the boundary terms are the jie before and the term itself, after it the
+// term and the jie after: never the same term twice. The month (for 立春 the year too) turns
+// between the two births, and the start of luck runs from the near term or the far one.
+TEST(BaziChart, BoundaryTermsAtEveryJieTerm) {
     int32_t failures = 0;
-    for (int32_t y = 1900; y <= 2050; ++y) {
-        for (int32_t m = 1; m <= 12; ++m) {
-            if (y == 1900 && m == 1) continue;  // 小寒 1900 is before the chart's range
-            const DateTimeValue term = SolarTermInstant(PRECISE, y, 2 * m - 1).moment;
-            const auto f = DateTimeFields(term);
-            ASSERT_TRUE(f.has_value());
-            const DateTimeValue minute = At(f->year, f->month, f->day, f->hour, f->minute);
-            const CBaziChart before(AddSpan(minute, SpanFromParts(0, 0, f->second > 0 ? 0 : -1, 0)), PRECISE);
-            const CBaziChart after(AddSpan(minute, SpanFromParts(0, 0, 1, 0)), PRECISE);
-            const bool ok = (MonthPillarIndex(after) - MonthPillarIndex(before) + 60) % 60 == 1 &&
-                            after.boundaryTerms[0].moment.value == term.value &&
-                            before.boundaryTerms[1].moment.value == term.value &&
-                            (m != 2 || (YearPillarIndex(after) - YearPillarIndex(before) + 60) % 60 == 1);
-            if (!ok && ++failures <= 5) ADD_FAILURE() << SecondText(term) << ": " << Pillars(before) << " / " << Pillars(after);
+    int32_t onFirstSecond = 0;
+    for (const TermSource terms : {PRECISE, FORMULA}) {
+        for (int32_t y = 1900; y <= 2050; ++y) {
+            for (int32_t n = 1; n <= 23; n += 2) {
+                if (y == 1900 && n == 1) continue;  // 小寒 1900 is before the chart's range
+                const std::pair<int32_t, int32_t> jie{y, n};
+                bool wholeMinute = false;
+                if (terms == PRECISE) {
+                    const SolarTermTableEntry& e = SolarTermTableAt(SolarTermTableIndex(y, n));
+                    wholeMinute = e.second == 0 && e.millisecond == 0;
+                    if (e.second == 0 && e.millisecond > 0) ++onFirstSecond;
+                }
+                const auto f = DateTimeFields(SolarTermInstant(terms, y, n).moment);
+                ASSERT_TRUE(f.has_value());
+                const DateTimeValue minute = At(f->year, f->month, f->day, f->hour, f->minute);
+                const CBaziChart at(minute, terms);
+                const CBaziChart after(AddSpan(minute, SpanFromParts(0, 0, 1, 0)), terms);
+                const std::string at0 = JieSlot(terms, wholeMinute ? jie : PreviousJie(y, n));
+                const std::string at1 = JieSlot(terms, wholeMinute ? NextJie(y, n) : jie);
+                const bool monthTurns = wholeMinute || (MonthPillarIndex(after) - MonthPillarIndex(at) + 60) % 60 == 1;
+                const bool yearTurns = n != 3 || wholeMinute || (YearPillarIndex(after) - YearPillarIndex(at) + 60) % 60 == 1;
+                const bool ok = Slot(at.boundaryTerms[0]) == at0 && Slot(at.boundaryTerms[1]) == at1 &&
+                                Slot(after.boundaryTerms[0]) == JieSlot(terms, jie) &&
+                                Slot(after.boundaryTerms[1]) == JieSlot(terms, NextJie(y, n)) && monthTurns &&
+                                yearTurns && LuckRunsFromBothTerms(at) && LuckRunsFromBothTerms(after);
+                if (!ok && ++failures <= 5) {
+                    ADD_FAILURE() << TermSourceName(terms) << " " << SecondText(minute) << ": "
+                                  << Slot(at.boundaryTerms[0]) << " / " << Slot(at.boundaryTerms[1]) << ", "
+                                  << Pillars(at) << "; a minute later " << Slot(after.boundaryTerms[0]) << " / "
+                                  << Slot(after.boundaryTerms[1]) << ", " << Pillars(after);
+                }
+            }
         }
     }
     EXPECT_EQ(failures, 0);
+    EXPECT_EQ(onFirstSecond, 27) << "jie terms of 1900..2050 in the first second of their minute";
 }
 
 TEST(PillarsToSolar, SearchesOnTheChosenTerms) {
@@ -189,8 +239,8 @@ TEST(PillarsToSolar, SearchesOnTheChosenTerms) {
         EXPECT_EQ(SecondText(PillarsToSolar(r.year, r.month, r.day, r.hour, 2024, r.terms).value_or(DateTimeValue{})),
                   r.expected);
     }
-    EXPECT_EQ(SecondText(PillarsToSolar(50, 5, 28, 45, 1920, PRECISE).value_or(DateTimeValue{})), "1914-05-06 17:20:00")
-        << "甲寅 己巳 壬辰 己酉: 立夏 at 17:20:00.7 counts from its whole minute";
+    EXPECT_EQ(SecondText(PillarsToSolar(50, 5, 28, 45, 1920, PRECISE).value_or(DateTimeValue{})), "1914-05-06 17:21:00")
+        << "甲寅 己巳 壬辰 己酉: 立夏 at 17:20:00.7, the first whole minute after it";
 }
 
 }  // namespace

@@ -267,7 +267,7 @@ TEST(ClockCorrectionLine, EachCorrection) {
         {HandClock(SummerTimeKind::Outside, 180.0, Moment(2000, 1, 1, 0, 59, 59)), u"",
          u"真太阳时：2000年1月1日0时59分（东经180.00°）", "the minute is cut, not rounded"},
         {HandClock(SummerTimeKind::Outside, 0.004, DateTimeValue{Moment(2000, 1, 1, 0, 59, 59).value + 0.6 / 86400}),
-         u"", u"真太阳时：2000年1月1日1时00分（东经0.00°）", "the second is rounded first, as the pillars read it"},
+         u"", u"真太阳时：2000年1月1日0时59分（东经0.00°）", "0.4 s before the hour: cut, as the pillars read it"},
         {HandClock(SummerTimeKind::Inside, 116.42, Moment(1988, 6, 1, 9, 2, 0)), u"北京",
          u"夏令时：已减1小时　真太阳时：1988年6月1日9时02分（北京，东经116.42°）", "both, summer time first"},
     };

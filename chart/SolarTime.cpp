@@ -1,13 +1,16 @@
-// The equation of time by Smart's series in the Sun's mean longitude, the mean anomaly, the
-// eccentricity of the Earth's orbit and the obliquity of the ecliptic (J. Meeus, Astronomical
-// Algorithms, 2nd ed., eq. 28.3 with 25.2, 25.3, 25.4 and 22.2), in Julian centuries from
-// J2000.0. The difference between universal and terrestrial time (about a minute in this era)
-// moves the result by less than 0.1 s and is left out.
+// The equation of time: from the ephemeris table over 1900-01-01 .. 2051-01-01, outside it
+// by Smart's series in the Sun's mean longitude, the mean anomaly, the eccentricity of the
+// Earth's orbit and the obliquity of the ecliptic (J. Meeus, Astronomical Algorithms, 2nd ed.,
+// eq. 28.3 with 25.2, 25.3, 25.4 and 22.2), in Julian centuries from J2000.0, which lies up
+// to 4 s off. No chart asks for an instant outside the table.
 #include "chart/SolarTime.h"
 
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+
+#include "chart/EquationOfTimeTable.h"
 
 namespace tavrin {
 namespace {
@@ -19,18 +22,11 @@ constexpr double DAYS_PER_JULIAN_CENTURY = 36525.0;
 constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180.0;
 constexpr double MINUTES_PER_RADIAN = MINUTES_PER_DEGREE / RADIANS_PER_DEGREE;
 
-// Julian centuries from J2000.0 of an instant in Beijing standard time.
-double CenturiesFromJ2000(DateTimeValue beijingTime) {
-    const double linearDays = DateDifference(beijingTime, EPOCH_DATE_TIME).value;
+// Smart's series at linearDays of Beijing standard time. The difference between universal
+// and terrestrial time moves it by less than 0.1 s and is left out.
+double SmartEquationOfTimeMinutes(double linearDays) {
     const double julianDay = JULIAN_DAY_OF_DAY_ZERO + linearDays - BEIJING_UTC_OFFSET_HOURS / 24.0;
-    return (julianDay - JULIAN_DAY_J2000) / DAYS_PER_JULIAN_CENTURY;
-}
-
-}  // namespace
-
-double EquationOfTimeMinutes(DateTimeValue beijingTime) {
-    if (!beijingTime.IsValid()) return std::numeric_limits<double>::quiet_NaN();
-    const double t = CenturiesFromJ2000(beijingTime);  // -1..+0.5 for 1900..2050
+    const double t = (julianDay - JULIAN_DAY_J2000) / DAYS_PER_JULIAN_CENTURY;  // from J2000.0
     // Degrees, not reduced to one turn; the series takes their sines and cosines.
     const double meanLongitude = 280.46646 + t * (36000.76983 + t * 0.0003032);       // 25.2
     const double meanAnomaly = 357.52911 + t * (35999.05029 - t * 0.0001537);         // 25.3
@@ -44,6 +40,15 @@ double EquationOfTimeMinutes(DateTimeValue beijingTime) {
                            4.0 * e * y * std::sin(m) * std::cos(2.0 * l0) -
                            0.5 * y * y * std::sin(4.0 * l0) - 1.25 * e * e * std::sin(2.0 * m);
     return radians * MINUTES_PER_RADIAN;  // −14.3..+16.5
+}
+
+}  // namespace
+
+double EquationOfTimeMinutes(DateTimeValue beijingTime) {
+    if (!beijingTime.IsValid()) return std::numeric_limits<double>::quiet_NaN();
+    const double linearDays = DateDifference(beijingTime, EPOCH_DATE_TIME).value;
+    if (const std::optional<double> seconds = TableEquationOfTimeSeconds(linearDays)) return *seconds / 60.0;
+    return SmartEquationOfTimeMinutes(linearDays);
 }
 
 double MeanTimeOffsetMinutes(double longitudeDegrees) {

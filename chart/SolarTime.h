@@ -14,9 +14,9 @@ constexpr double MINUTES_PER_DEGREE = 4.0;          // 1440 minutes per 360°
 constexpr double BEIJING_UTC_OFFSET_HOURS = 8.0;
 
 // Apparent minus mean solar time in minutes (−14.3 in mid-February, +16.4 in early November) at
-// the instant given in Beijing standard time; within 3 seconds of published values (checked for
-// 1992..2022), and for the chart's years 1900..2050 within the series' few seconds. NaN for a
-// moment whose status is not valid.
+// the instant given in Beijing standard time. From 1900-01-01 to 2051-01-01 it comes from the
+// ephemeris of the term table (EquationOfTimeTable.h), within 0.03 s of an independent one;
+// outside from Smart's series, a few seconds off. NaN for a moment whose status is not valid.
 double EquationOfTimeMinutes(DateTimeValue beijingTime);
 
 // (longitude − 120°) × 4 minutes; the longitude in degrees east, −180..180.

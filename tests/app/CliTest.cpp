@@ -415,7 +415,7 @@ TEST(TavrinCli, JsonLines) {
         "longitude": 104.117, "summerTimeRule": true, "summerTime": "outside", "summerTimeApplied": false,
         "standardTime": {"text": "1992-12-03 19:00:00", "year": 1992, "month": 12, "day": 3,
                          "hour": 19, "minute": 0, "second": 0},
-        "meanOffsetMinutes": -63.532, "equationOfTimeMinutes": 10.0549,
+        "meanOffsetMinutes": -63.532, "equationOfTimeMinutes": 10.0576,
         "meanSolarTime": {"text": "1992-12-03 17:56:28", "year": 1992, "month": 12, "day": 3,
                           "hour": 17, "minute": 56, "second": 28},
         "trueSolarTime": {"text": "1992-12-03 18:06:31", "year": 1992, "month": 12, "day": 3,

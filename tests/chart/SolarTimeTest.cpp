@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
+
+#include "chart/EquationOfTimeTable.h"
 
 #include "ChartTestSupport.h"
 
@@ -37,10 +41,56 @@ TEST(EquationOfTime, PublishedValues) {
     }
 }
 
-// The figures every almanac repeats: about −14 min 14 s on 11 February and +16 min 33 s on
-// 3 November, zero near 15 April, 13 June, 1 September and 25 December. From year to year the
-// leap-day cycle moves a date's value by up to ±4 s, and 16 min 33 s is an older maximum: in
-// this era it is about 16 min 27 s (above).
+// An independent ephemeris, the Swiss Ephemeris (compressed from JPL's DE431, with its own ΔT),
+// at 300 instants of 1900..2049 (chart/tools/equation_of_time_reference.py writes them): the
+// table and its interpolation stay within 0.03 s of it, where Smart's series lies up to 4 s off.
+TEST(EquationOfTime, AgreesWithAnIndependentEphemeris) {
+    struct Row {
+        double beijingDays;  // from 1899-12-30 00:00
+        double seconds;
+    };
+    const Row rows[] = {
+#include "tests/chart/EquationOfTimeReference.inc"
+    };
+    double worst = 0.0;
+    for (const Row& r : rows) {
+        const DateTimeValue instant{r.beijingDays};
+        SCOPED_TRACE(testing::Message() << test::SecondText(instant) << " Beijing time");
+        const double seconds = EquationOfTimeMinutes(instant) * SECONDS_PER_MINUTE;
+        EXPECT_NEAR(seconds, r.seconds, 0.05);
+        worst = std::fmax(worst, std::fabs(seconds - r.seconds));
+    }
+    EXPECT_EQ(std::size(rows), 300u);
+    RecordProperty("worst_seconds", std::to_string(worst));
+}
+
+// The table answers from 1900-01-01 00:00 to 2051-01-01 00:00 Beijing time; beyond, Smart's
+// series takes over, a few seconds apart.
+TEST(EquationOfTime, TableSpanAndItsEdges) {
+    EXPECT_TRUE(TableEquationOfTimeSeconds(2.0).has_value()) << "1900-01-01 00:00";
+    EXPECT_TRUE(TableEquationOfTimeSeconds(55154.0).has_value()) << "2051-01-01 00:00";
+    EXPECT_FALSE(TableEquationOfTimeSeconds(2.0 - 1e-6).has_value());
+    EXPECT_FALSE(TableEquationOfTimeSeconds(55154.0 + 1e-6).has_value());
+    EXPECT_FALSE(TableEquationOfTimeSeconds(std::nan("")).has_value());
+    struct Row {
+        DateTimeValue inside, outside;
+        const char* note;
+    };
+    const Row rows[] = {
+        {At(1900, 1, 1), {2.0 - 1e-6}, "the first instant and just before"},
+        {At(2051, 1, 1), {55154.0 + 1e-6}, "the last instant and just after"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        // About -3 min 14 s on the first of January; the two answers are a few seconds apart.
+        EXPECT_NEAR(EquationOfTimeMinutes(r.inside) * SECONDS_PER_MINUTE, -194.0, 15.0);
+        EXPECT_NEAR(EquationOfTimeMinutes(r.outside), EquationOfTimeMinutes(r.inside), 5.0 / SECONDS_PER_MINUTE);
+    }
+}
+
+// The figures every almanac repeats: about −14 min 14 s on 11 February and +16 min 25 s on
+// 3 November (16 min 33 s in older almanacs), zero near 15 April, 13 June, 1 September and
+// 25 December. From year to year the leap-day cycle moves a date's value by up to ±3 s.
 TEST(EquationOfTime, YearlyShape) {
     struct Row {
         int32_t month, day;
@@ -49,8 +99,8 @@ TEST(EquationOfTime, YearlyShape) {
         const char* note;
     };
     const Row rows[] = {
-        {2, 11, -(14 * 60 + 14), 6.0, "minimum"},
-        {11, 3, 16 * 60 + 33, 8.0, "maximum"},
+        {2, 11, -(14 * 60 + 14), 3.0, "minimum"},
+        {11, 3, 16 * 60 + 25, 3.0, "maximum"},
         {4, 15, 0.0, 20.0, "zero"},
         {6, 13, 0.0, 20.0, "zero"},
         {9, 1, 0.0, 20.0, "zero"},

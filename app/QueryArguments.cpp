@@ -147,19 +147,23 @@ std::optional<DateTimeValue> ParseNowText(const std::string& text) {
 const char* QueryOptionsHelpText() {
     return R"(  --now "YYYY-MM-DD HH:MM:SS"
              以此时刻为当前时间 (两位年份与只有月日的行所用的年份, 干支查找的起始年份,
-             以及标出的当前大运)。默认为本机当地时间。
+             以及标出的当前大运)。默认为本机当地时间; 此时刻也按当地时间读, 出生时间则按北京时间读。
              Use this moment as the current time: the year of two-digit years and of
              month-day lines, the year the pillar search starts from, and the luck pillar
-             marked as current. Default: the computer's local time.
+             marked as current. Default: the computer's local time; the moment is local time
+             too, while birth lines are read as Beijing time.
   --terms formula|precise
-             节气时刻的来源。formula (默认): 节气公式, 与天文年历相差可达 24 分钟;
-             precise: 由星历算出的节气表 (1900-2050), 与精确星历相差约 1 秒。出生在
+             节气时刻的来源。formula (默认): 节气公式, 与星历相差中位数 5.8 分钟, 最多 24 分钟;
+             precise: 由星历算出的节气表 (1900-2050, 到毫秒), 1900-2021 年与独立星历相差
+             不到 1 秒 (此后 ΔT 为预测, 最多差约 5 秒); 出生与节气按毫秒比较。出生在
              节气前后几分钟内时, 两者的月柱 (立春时还有年柱) 与起运可能不同。
              Where the solar term moments come from. formula (default): the closed
-             formula, up to 24 minutes off the almanac; precise: a table computed from
-             an ephemeris (1900-2050), within about a second of the true moment. For a
-             birth a few minutes from a jie term the two can give different month
-             pillars (at 立春 also year pillars) and a different start of luck.
+             formula, a median of 5.8 and at most 24 minutes off the ephemeris; precise: a
+             table computed from an ephemeris (1900-2050, to the millisecond), within a
+             second of an independent one for 1900-2021 (later ΔT is a prediction: up to
+             5 s); a birth is compared with it to the millisecond. For a birth a few
+             minutes from a jie term the two can give different month pillars (at 立春
+             also year pillars) and a different start of luck.
   --place 地名 NAME
              出生地: 中国的省、市或县 (如 四川成都、成都市、辽宁朝阳)。日柱和时柱按当地真太阳时
              排出 (平太阳时 = 北京时间 + (经度 - 120°) × 4 分钟, 再加当日均时差), 年柱、月柱和
@@ -178,11 +182,11 @@ const char* QueryOptionsHelpText() {
              180; with --place it stands in for the place's own. It implies no summer time.
   --china-dst 按 1986-1991 年中国的夏令时读出生时间: 夏令时期间先减 1 小时 (报告写明
              "夏令时：已减1小时"); 开始当天 2:00-2:59 不存在, 给出提示信息; 结束当天
-             1:00-1:59 出现两次, 按第一次 (夏令时) 排盘并给出提示。
+             1:00-1:59 出现两次, 按第一次 (夏令时) 排盘 (有 --warnings 时给出提示)。
              Read the birth time as China's clocks of 1986-1991: inside summer time an hour
              comes off before anything else (the report says so); the first day's 02:00-02:59
              never existed (a message); the last day's 01:00-01:59 happened twice (charted as
-             the first, with a warning).
+             the first; --warnings says so).
   --warnings 在报告末尾加一行提示: 出生在节前后 3 分钟内 (给出两种年柱、月柱), 在时辰交界前后
              3 分钟内 (两种时柱), 在 23 时至 24 时 (子时换日各派不同, 两种日柱), 在夏令时重复
              的一小时, 或用节气公式而出生靠近节气 (建议 --terms precise)。

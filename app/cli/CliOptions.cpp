@@ -92,15 +92,16 @@ gets a message of its own.
              correction), --warnings adds "warnings".
   --crlf     保留结果文字的 CR LF 行尾 (默认写作 LF)。
              Keep the CR LF line ends of the result text (LF by default).
-  --jobs N   批量模式用 N 个线程 (默认每个处理器一个); 输出顺序不变。
-             Batch mode runs on N threads (default: one per processor); the output
-             keeps the order of the input.
+  --jobs N   批量模式用 N 个线程, N 为 1 至 256 (默认每个处理器一个); 输出顺序不变。
+             Batch mode runs on N threads, N from 1 to 256 (default: one per processor);
+             the output keeps the order of the input.
 )") + QueryOptionsHelpText() + R"(  -h, --help 显示本说明。Show this help.
   --         选项到此为止 (用于以 "-" 开头的行)。End of options (for a line starting with "-").
 
 退出状态 Exit status:
   0  排出命盘 (批量时每行都排出) / a chart (in batch mode: for every line)
-  1  有一行只得到提示信息 / some line gave a message instead of a chart
+  1  有一行只得到提示信息 (空行也是) / some line gave a message instead of a chart (an
+     empty line does)
   2  选项错误、读写失败 (在第一次写入失败时停止) 或某行内存不足
      a bad option, a failed read or write (the run stops at the first failed write), or a line
      that could not be handled for lack of memory (its record says so; later lines are answered)
@@ -108,19 +109,23 @@ gets a message of its own.
 可接受的写法 (示例) Accepted forms (examples):
   张三 男 1992年12月3日19点        姓名、性别、年月日时 / name, gender, date and hour
   李四 女 1992年12月3日19点        女命 / female
+  乾 1992年12月3日19点 , 坤 …      乾、坤 同 男、女 / 乾 and 坤 for male and female
   1992年12月3日19点30分            时与分 / hour and minute
   1992-12-3 19:30                  分隔符代替单位 / separators instead of units
   1992年12月3号                    用"号", 不写时辰 / day with 号, no hour
+  公历1992年12月3日 , 阳历…        公历、阳历 前缀 / the solar calendar named
   92年12月3日 , 92 12 3 19         两位年份 / two-digit years
   11月3日                          只有月日 (当前年份) / month and day only (current year)
   19921203 , 1992120319            8 位或 10 位数字 / compact 8 or 10 digits
-  1992年12月3日下午3点              下午、晚上、中午、上午、早上 / half-day words
-  1992年12月3日申时 , …晚子时       地支时辰 / double hour by branch
-  农历1992年腊月初八                农历 / lunar by calendar word
-  一九九二年十二月初三              中文数字的农历 / lunar in Chinese numerals
-  农历1990年闰五月初一              闰月 / leap month
-  庚午年五月初五                    干支年 / stem-branch year
-  庚午年辛巳月甲子日丙寅时          四柱 / four pillars
+  1992年12月3日下午3点             下午、晚上、中午、上午、早上 / half-day words
+  1992年12月3日申时 , …晚子时      地支时辰 / double hour by branch
+  农历1992年腊月初八 , 阴历…       农历、阴历 / lunar by calendar word
+  农历1992年正月初八 , …冬月初八   正月、冬月、腊月 / month names
+  一九九二年十二月初三             中文数字的农历 / lunar in Chinese numerals
+  农历1990年闰五月初一 , …润五月…  闰月, 也写作"润" / leap month, also written 润
+  庚午年五月初五                   干支年 / stem-branch year
+  庚午年辛巳月甲子日丙寅时         四柱 / four pillars
+  庚午年辛巳月甲子日               三柱, 不写时辰 / three pillars, no hour
 
 支持 1900年1月31日 至 2050年12月31日 之间的出生日期。
 Birth dates from 1900-01-31 to 2050-12-31 are supported.

@@ -42,7 +42,7 @@ TEST(EquationOfTime, PublishedValues) {
 }
 
 // An independent ephemeris, the Swiss Ephemeris (compressed from JPL's DE431, with its own ΔT),
-// at 300 instants of 1900..2049 (chart/tools/equation_of_time_reference.py writes them): the
+// at 300 instants of 1900..2049 (chart/tools/ephemeris_reference.py writes them): the
 // table and its interpolation stay within 0.03 s of it, where Smart's series lies up to 4 s off.
 TEST(EquationOfTime, AgreesWithAnIndependentEphemeris) {
     struct Row {

@@ -3,17 +3,54 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "base/Utf.h"
+#include "base/Utf8Units.h"
 
 namespace tavrin {
 namespace {
 
 using namespace std::string_view_literals;
+
+// A fixed text of the report in both of its encodings, the UTF-8 bytes worked out when the
+// program is compiled: most of a report is such text, and converting it for every record
+// cost more than composing the rest. Written u"公历："_r; BMP characters only.
+template <size_t N>
+struct CReportLiteral {
+    char16_t units[N] = {};  // N - 1 units and the terminator
+    char bytes[3 * N] = {};
+    size_t byteCount = 0;
+
+    consteval CReportLiteral(const char16_t (&text)[N]) {
+        for (size_t i = 0; i + 1 < N; ++i) {
+            const char16_t c = text[i];
+            units[i] = c;
+            if (c < 0x80) {
+                bytes[byteCount++] = static_cast<char>(c);
+            } else if (c < 0x800) {
+                bytes[byteCount++] = static_cast<char>(0xC0 | (c >> 6));
+                bytes[byteCount++] = static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                if (c >= 0xD800 && c <= 0xDFFF) throw "a report literal holds BMP characters only";
+                bytes[byteCount++] = static_cast<char>(0xE0 | (c >> 12));
+                bytes[byteCount++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                bytes[byteCount++] = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+    }
+    constexpr std::u16string_view Units() const { return {units, N - 1}; }
+    constexpr std::string_view Bytes() const { return {bytes, byteCount}; }
+};
+
+template <CReportLiteral L>
+constexpr const auto& operator""_r() {
+    return L;
+}
 
 constexpr char16_t REPORT_IDEOGRAPHIC_SPACE = u'\u3000';
 
@@ -46,8 +83,11 @@ public:
     // One unit below U+D800 or above U+DFFF.
     void Put(char16_t unit) {
         if constexpr (sizeof(Unit) == 1) {
-            Room(3);
-            used = static_cast<size_t>(PutUtf8(text.data() + used, unit) - text.data());
+            Room(4);  // the table's entries are stored whole
+            const uint32_t entry = utf8Units[unit];
+            std::memcpy(text.data() + used, &entry, sizeof entry);
+            used += entry >> 28;  // the terminal count: 1..3 for every unit but CR and the surrogates
+            if ((entry >> 28) == 0) used = static_cast<size_t>(PutUtf8(text.data() + used, unit) - text.data());
         } else {
             Room(1);
             text[used++] = unit;
@@ -55,13 +95,27 @@ public:
     }
     void Put(std::u16string_view units) {
         if constexpr (sizeof(Unit) == 1) {
-            Room(3 * units.size());
-            char* p = text.data() + used;
-            for (size_t i = 0, n = 1; i < units.size(); i += n) p = PutUtf8(p, CodePointAt(units, i, n));
+            Room(3 * units.size() + 3);
+            char* p = PutUtf8Units<Utf8Special::UTF8_SPECIAL_TERMINAL>(
+                text.data() + used, units, [&](char* at, size_t& i) { return PutUtf8Unit(at, units, i); });
             used = static_cast<size_t>(p - text.data());
         } else {
             Room(units.size());
             for (const char16_t unit : units) text[used++] = unit;
+        }
+    }
+    // The literal's whole array is copied, a copy of a size known here, and the units after
+    // its text are written over next.
+    template <size_t N>
+    void Put(const CReportLiteral<N>& literal) {
+        if constexpr (sizeof(Unit) == 1) {
+            Room(sizeof literal.bytes);
+            std::memcpy(text.data() + used, literal.bytes, sizeof literal.bytes);
+            used += literal.byteCount;
+        } else {
+            Room(N);
+            std::memcpy(text.data() + used, literal.units, sizeof literal.units);
+            used += N - 1;
         }
     }
     void PutAscii(char c) {
@@ -134,6 +188,7 @@ private:
     std::basic_string<Unit>& text;  // used units, then room
     size_t used;
     const bool crlf;
+    const uint32_t* const utf8Units = Utf8UnitTable();
 };
 
 // Lines 1 and 2: solar and lunar birth date, and between them the clock's correction when
@@ -141,7 +196,7 @@ private:
 template <class Unit>
 void PutBirthLines(CReportText<Unit>& out, const ChartReading& r, const ReportAdditions& additions) {
     const DateTimeFieldSet& f = r.birthFields;
-    out.Put(u"公历："sv);
+    out.Put(u"公历："_r);
     out.PutInt(f.year);
     out.Put(u'年');
     out.PutInt(f.month);
@@ -159,7 +214,7 @@ void PutBirthLines(CReportText<Unit>& out, const ChartReading& r, const ReportAd
         out.Put(ClockCorrectionLine(r.clock, additions.placeName));
     }
     out.Line();
-    out.Put(u"农历："sv);
+    out.Put(u"农历："_r);
     out.Put(r.lunarYearText);
     out.Put(r.lunarMonthText);
     out.Put(r.lunarDayText);
@@ -170,23 +225,23 @@ template <class Unit>
 void PutPillarLines(CReportText<Unit>& out, const ChartReading& r) {
     out.Line();
     out.Line();
-    out.Put(r.gender == Gender::GENDER_MALE ? u"乾造"sv : u"坤造"sv);
+    out.Put(r.gender == Gender::GENDER_MALE ? u"乾造"_r : u"坤造"_r);
     out.Put(REPORT_IDEOGRAPHIC_SPACE);
     for (const PillarReading& pillar : r.pillars) {
         out.PutPart(pillar.text, 0);
         out.Put(REPORT_IDEOGRAPHIC_SPACE);
     }
-    out.Put(u"　（"sv);
+    out.Put(u"　（"_r);
     out.Put(r.voidBranches);
-    out.Put(u"空）"sv);
+    out.Put(u"空）"_r);
     // Three U+3000 stand under "乾造" and the space after it.
     out.Line();
-    out.Put(u"　　　"sv);
+    out.Put(u"　　　"_r);
     for (size_t i = 0; i < r.pillars.size(); ++i) {
         if (i > 0) out.Put(REPORT_IDEOGRAPHIC_SPACE);
         out.PutPart(r.pillars[i].text, 1);
     }
-    out.Put(u"　　青禾"sv);
+    out.Put(u"　　青禾"_r);
     out.Put(CreditAddress());
     out.Line();
     out.Line();
@@ -208,7 +263,7 @@ void PutTermLines(CReportText<Unit>& out, const ChartReading& r) {
     out.PutInt(r.luckStart.months);
     out.Put(u'月');
     out.PutInt(r.luckStart.days);
-    out.Put(u"日上运"sv);
+    out.Put(u"日上运"_r);
     out.Line();
 }
 
@@ -218,7 +273,7 @@ void PutTermLines(CReportText<Unit>& out, const ChartReading& r) {
 template <class Unit>
 void PutLuckTable(CReportText<Unit>& out, const ChartReading& r) {
     out.Line();
-    out.Put(u"年龄：　"sv);
+    out.Put(u"年龄：　"_r);
     int64_t age = r.luckStart.years;
     for (size_t i = 0; i < r.luckPillars.size(); ++i) {
         const bool marked = static_cast<int64_t>(i) == r.currentLuck;
@@ -236,7 +291,7 @@ void PutLuckTable(CReportText<Unit>& out, const ChartReading& r) {
     }
     for (size_t part = 0; part < 2; ++part) {
         out.Line();
-        out.Put(part == 0 ? u"大运：　"sv : u"　　　　"sv);
+        out.Put(part == 0 ? u"大运：　"_r : u"　　　　"_r);
         for (size_t i = 0; i < r.luckPillars.size(); ++i) {
             const bool marked = static_cast<int64_t>(i) == r.currentLuck;
             if (marked) out.Put(u'［');

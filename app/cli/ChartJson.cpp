@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/cli/Utf8Units.h"
+#include "base/Utf8Units.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
 
@@ -340,10 +340,7 @@ void AppendJsonString(std::string& out, std::u16string_view text) {
     *p++ = '"';
     p = PutUtf8Units<Utf8Special::UTF8_SPECIAL_JSON>(p, text, [&](char* at, size_t& i) {
         if (text[i] < 0xD800 || text[i] > 0xDFFF) return PutEscape(at, text[i]);
-        size_t units = 1;
-        at = PutUtf8(at, CodePointAt(text, i, units));
-        i += units - 1;
-        return at;
+        return PutUtf8Unit(at, text, i);
     });
     *p++ = '"';
     out.resize(static_cast<size_t>(p - out.data()));

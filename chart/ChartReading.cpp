@@ -88,7 +88,9 @@ int64_t CurrentLuckIndex(DateTimeValue luckFrom, const LuckStart& start, DateTim
 ChartReading ReadChart(const CBaziChart& chart, Gender gender, const BirthClock& clock, DateTimeValue now) {
     ChartReading r;
     r.birth = chart.birth;
-    if (const std::optional<DateTimeFieldSet> f = DateTimeFields(chart.birth)) r.birthFields = *f;
+    // The chart's own reading of its birth, when it covers it.
+    if (const std::optional<DateTimeFieldSet> f = chart.IsInRange() ? chart.CoveredBirthFields() : DateTimeFields(chart.birth))
+        r.birthFields = *f;
     r.gender = gender;
     r.terms = chart.TermSourceUsed();
     r.clock = clock;

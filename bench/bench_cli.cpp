@@ -5,7 +5,7 @@
 //   build/bench/bench_cli [--lines=FILE] [--terms=formula|precise] [benchmark options]
 //
 // FILE holds one line per query (scripts/bench-cli.sh writes one); without it a built-in set of
-// // the accepted forms is used. --terms chooses the term source of every chart. Target: a JSON
+// the accepted forms is used. --terms chooses the term source of every chart. Target: a JSON
 // record at most 1.3 times a text record.
 #include <benchmark/benchmark.h>
 

@@ -74,7 +74,15 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& options) {
     }
     result.outcome = QueryOutcome::QUERY_CHART;
     if (options.warnings) result.warnings = FindChartWarnings(chart, result.clock);
-    result.reading = ReadChart(chart, read.gender, result.clock, now);
+    // Read in its place: the reading is some thirty small texts, which a move would copy.
+    struct CReadInPlace {
+        const CBaziChart& chart;
+        Gender gender;
+        const BirthClock& clock;
+        DateTimeValue now;
+        operator ChartReading() const { return ReadChart(chart, gender, clock, now); }
+    };
+    result.reading.emplace(CReadInPlace{chart, read.gender, result.clock, now});
     return result;
 }
 

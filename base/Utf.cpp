@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/Utf8Units.h"
+
 namespace tavrin {
 namespace {
 
@@ -76,14 +78,13 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     return out;
 }
 
-// One pass into room for the longest form (three bytes a unit; a pair of units takes four),
-// then cut to what was written: the result is allocated once, where pushing byte by byte
-// cost several microseconds per report.
+// One pass into room for the longest form (three bytes a unit as the table stores them, and
+// three more for the last store), then cut to what was written: the result is allocated once.
 void AppendUtf8(std::string& out, std::u16string_view text) {
     const size_t start = out.size();
-    out.resize(start + 3 * text.size());
-    char* p = out.data() + start;
-    for (size_t i = 0, units = 0; i < text.size(); i += units) p = PutUtf8(p, CodePointAt(text, i, units));
+    out.resize(start + 3 * text.size() + 3);
+    char* p = PutUtf8Units<Utf8Special::UTF8_SPECIAL_TERMINAL>(
+        out.data() + start, text, [&](char* at, size_t& i) { return PutUtf8Unit(at, text, i); });
     out.resize(static_cast<size_t>(p - out.data()));
 }
 

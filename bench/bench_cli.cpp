@@ -1,11 +1,12 @@
-// The command line's share of a line's time: RunQuery alone against the whole record of a
-// line (decoding, query, text or JSON), over the same lines.
+// The command line's share of a line's time: RunQuery alone (the line read and the chart read
+// into its ChartReading, no text written) against the whole record of a line (decoding, query,
+// the text or JSON written from the reading), over the same lines.
 //
 //   build/bench/bench_cli [--lines=FILE] [--terms=formula|precise] [benchmark options]
 //
 // FILE holds one line per query (scripts/bench-cli.sh writes one); without it a built-in set of
-// the accepted forms is used. --terms chooses the term source of every chart. Targets: a text record at most 1 / 0.75 of RunQuery's time (at
-// most a quarter of the time outside the query), a JSON record at most twice a text record.
+// the accepted forms is used. --terms chooses the term source of every chart. Target: a JSON
+// record at most 1.3 times a text record.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

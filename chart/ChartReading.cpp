@@ -1,19 +1,74 @@
 #include "chart/ChartReading.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
 #include "base/Utf.h"
+#include "chart/LunarCalendar.h"
 #include "chart/Sexagenary.h"
 
 namespace tavrin {
 namespace {
 
+// Every text a reading shows, written once into tables that live as long as the program.
+struct CReadingNames {
+    std::array<std::array<char16_t, 2>, SEXAGENARY_CYCLE> pillars{};    // 甲子 .. 癸亥
+    std::array<std::array<char16_t, 3>, SEXAGENARY_CYCLE> lunarYears{};  // 甲子年 .. 癸亥年
+    std::array<std::array<char16_t, 3>, 12> leapMonths{};              // 闰正月 .. 闰腊月
+    std::array<std::u16string, 31> lunarDays;                          // [1] 初一 .. [30] 三十
+
+    CReadingNames() {
+        for (size_t i = 0; i < pillars.size(); ++i) {
+            pillars[i] = {STEM_NAMES[i % 10], BRANCH_NAMES[i % 12]};
+            lunarYears[i] = {STEM_NAMES[i % 10], BRANCH_NAMES[i % 12], u'年'};
+        }
+        for (size_t m = 0; m < leapMonths.size(); ++m) {
+            leapMonths[m] = {u'闰', LUNAR_MONTH_NAMES[m][0], LUNAR_MONTH_NAMES[m][1]};
+        }
+        for (int32_t day = 1; day <= 30; ++day) lunarDays[static_cast<size_t>(day)] = LunarDayName(day);
+    }
+};
+
+const CReadingNames& Names() {
+    static const CReadingNames names;
+    return names;
+}
+
+template <size_t N>
+std::u16string_view View(const std::array<char16_t, N>& units) {
+    return {units.data(), N};
+}
+
 PillarReading PillarOf(int32_t index) {
     // The chart may name 甲子 as 60 for the year and month; the reading says 0.
     if (index < 0) return {};
-    const int32_t i = index % SEXAGENARY_CYCLE;
-    return {i, TwoUnitText(STEM_NAMES[static_cast<size_t>(i % 10)], BRANCH_NAMES[static_cast<size_t>(i % 12)])};
+    const auto i = static_cast<size_t>(index % SEXAGENARY_CYCLE);
+    return {static_cast<int32_t>(i), View(Names().pillars[i])};
+}
+
+void ReadLunarDate(ChartReading& r, const CBaziChart& chart) {
+    r.lunarYear = chart.lunarYear;
+    r.lunarMonth = chart.lunarMonth;
+    r.leapMonth = chart.isLeapMonth == 1;
+    r.leapMonthOfYear = chart.leapMonthOfYear;
+    r.lunarDay = chart.lunarDay;
+    const CReadingNames& names = Names();
+    if (IsLunarTableYear(r.lunarYear)) {
+        r.lunarYearText = View(names.lunarYears[static_cast<size_t>((r.lunarYear - 4) % SEXAGENARY_CYCLE)]);
+    }  // 4 CE was a 甲子 year
+    if (r.lunarMonth >= 1 && r.lunarMonth <= 12) {
+        const auto m = static_cast<size_t>(r.lunarMonth - 1);
+        r.lunarMonthText = r.leapMonth ? View(names.leapMonths[m]) : LUNAR_MONTH_NAMES[m];
+    }
+    if (r.lunarDay >= 1 && r.lunarDay <= 30) r.lunarDayText = names.lunarDays[static_cast<size_t>(r.lunarDay)];
+}
+
+// The two branches the day's decade leaves over, as they stand side by side in the branch table.
+std::u16string_view VoidBranchesOf(int32_t dayIndex) {
+    if (dayIndex < 0) return {};
+    const auto first = static_cast<size_t>(10 - 2 * (dayIndex / 10));  // 0..10
+    return {BRANCH_NAMES.data() + first, 2};
 }
 
 }  // namespace
@@ -33,26 +88,21 @@ int64_t CurrentLuckIndex(DateTimeValue luckFrom, const LuckStart& start, DateTim
 ChartReading ReadChart(const CBaziChart& chart, Gender gender, const BirthClock& clock, DateTimeValue now) {
     ChartReading r;
     r.birth = chart.birth;
-    if (const std::optional<DateTimeFieldSet> f = DateTimeFields(chart.birth)) r.birthFields = *f;
+    // The chart's own reading of its birth, when it covers it.
+    if (const std::optional<DateTimeFieldSet> f = chart.IsInRange() ? chart.CoveredBirthFields() : DateTimeFields(chart.birth))
+        r.birthFields = *f;
     r.gender = gender;
     r.terms = chart.TermSourceUsed();
     r.clock = clock;
     r.now = now;
 
-    r.lunarYear = chart.lunarYear;
-    r.lunarMonth = chart.lunarMonth;
-    r.leapMonth = chart.isLeapMonth == 1;
-    r.leapMonthOfYear = chart.leapMonthOfYear;
-    r.lunarDay = chart.lunarDay;
-    r.lunarYearText = chart.LunarYearText();
-    r.lunarMonthText = chart.LunarMonthText();
-    r.lunarDayText = chart.LunarDayText();
+    ReadLunarDate(r, chart);
 
     r.pillars[PILLAR_YEAR] = PillarOf(YearPillarIndex(chart));
     r.pillars[PILLAR_MONTH] = PillarOf(MonthPillarIndex(chart));
     r.pillars[PILLAR_DAY] = PillarOf(DayPillarIndex(chart));
     r.pillars[PILLAR_HOUR] = PillarOf(HourPillarIndex(chart));
-    r.voidBranches = chart.VoidBranchesText();
+    r.voidBranches = VoidBranchesOf(r.pillars[PILLAR_DAY].index);
     r.boundaryTerms = chart.boundaryTerms;
     r.monthTerms = chart.monthTerms;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "chart/BaziChart.h"
 #include "chart/BirthClock.h"
@@ -22,9 +23,11 @@ constexpr double LUCK_PERIOD_DAYS = 3652.49;
 enum PillarPosition : int32_t { PILLAR_YEAR = 0, PILLAR_MONTH = 1, PILLAR_DAY = 2, PILLAR_HOUR = 3 };
 constexpr size_t PILLAR_COUNT = 4;
 
+// The texts of a reading point into the program's name tables, which live as long as the
+// program: a reading copies as a value and owns no memory but its term names.
 struct PillarReading {
-    int32_t index = -1;   // sexagenary index from 0 (甲子) to 59; -1 for none
-    std::u16string text;  // stem then branch; empty for none
+    int32_t index = -1;        // sexagenary index from 0 (甲子) to 59; -1 for none
+    std::u16string_view text;  // stem then branch; empty for none
 };
 
 struct ChartReading {
@@ -43,10 +46,10 @@ struct ChartReading {
     bool leapMonth = false;        // inside the leap month after lunarMonth
     int32_t leapMonthOfYear = -1;  // 0 none, else the month the year's leap month follows
     int32_t lunarDay = -1;         // 1..30
-    std::u16string lunarYearText, lunarMonthText, lunarDayText;  // 壬申年, 十一 or 闰二月, 初十
+    std::u16string_view lunarYearText, lunarMonthText, lunarDayText;  // 壬申年, 十一 or 闰二月, 初十
 
     std::array<PillarReading, PILLAR_COUNT> pillars;  // by PillarPosition
-    std::u16string voidBranches;                      // two branch characters
+    std::u16string_view voidBranches;                 // two branch characters
     std::array<TermSlot, 2> boundaryTerms;  // [0] last jie term at or before birth, [1] the next one
     std::array<TermSlot, 2> monthTerms;     // jie and qi term of the birth's Gregorian month
 

@@ -3,17 +3,54 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "base/Utf.h"
+#include "base/Utf8Units.h"
 
 namespace tavrin {
 namespace {
 
 using namespace std::string_view_literals;
+
+// A fixed text of the report in both of its encodings, the UTF-8 bytes worked out when the
+// program is compiled: most of a report is such text, and converting it for every record
+// cost more than composing the rest. Written u"公历："_r; BMP characters only.
+template <size_t N>
+struct CReportLiteral {
+    char16_t units[N] = {};  // N - 1 units and the terminator
+    char bytes[3 * N] = {};
+    size_t byteCount = 0;
+
+    consteval CReportLiteral(const char16_t (&text)[N]) {
+        for (size_t i = 0; i + 1 < N; ++i) {
+            const char16_t c = text[i];
+            units[i] = c;
+            if (c < 0x80) {
+                bytes[byteCount++] = static_cast<char>(c);
+            } else if (c < 0x800) {
+                bytes[byteCount++] = static_cast<char>(0xC0 | (c >> 6));
+                bytes[byteCount++] = static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                if (c >= 0xD800 && c <= 0xDFFF) throw "a report literal holds BMP characters only";
+                bytes[byteCount++] = static_cast<char>(0xE0 | (c >> 12));
+                bytes[byteCount++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                bytes[byteCount++] = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+    }
+    constexpr std::u16string_view Units() const { return {units, N - 1}; }
+    constexpr std::string_view Bytes() const { return {bytes, byteCount}; }
+};
+
+template <CReportLiteral L>
+constexpr const auto& operator""_r() {
+    return L;
+}
 
 constexpr char16_t REPORT_IDEOGRAPHIC_SPACE = u'\u3000';
 
@@ -23,51 +60,67 @@ std::u16string_view CreditAddress() {
     return address;
 }
 
-// The report's text as it is written: a few hundred units in some hundred small pieces.
-// Appending each piece to a string costs a third of the composition in length and terminator
-// bookkeeping, so the units go by index into room made ahead, and a piece that does not fit
-// makes more room first: no bound is computed, none can be wrong. Unit: char16_t for the
-// window's UTF-16 text, char for the command line's UTF-8 bytes.
+// Units a report takes at most beside its variable texts (the credit address, the correction
+// and warnings lines, the term names): its lines come to less than 400 units even with every
+// number at eleven characters, a typical report to some 330.
+constexpr size_t REPORT_FIXED_UNITS = 512;
+// What a writer may store past its last unit: a literal's whole byte array (some forty bytes)
+// and the four bytes of a table entry.
+constexpr size_t REPORT_STORE_SLACK = 64;
+
+// The report's text as it is written: a few hundred units in some hundred small pieces. The
+// room for the whole report is made once, from a bound on its length (Room below), and the
+// pieces go through one cursor with no check: a check per piece, and the reloads of the
+// string's fields that every byte stored through a char pointer forces, cost as much as the
+// composing itself. Unit: char16_t for the window's UTF-16 text, char for the command line's
+// UTF-8 bytes.
 template <class Unit>
 class CReportText {
 public:
-    // A report of a chart takes about 330 units, up to three bytes each in UTF-8 (the credit
-    // address adds its own length), so the first room serves nearly every report.
-    static constexpr size_t FIRST_ROOM = sizeof(Unit) == 1 ? 1024 : 512;
-
-    // Writes after what text holds. crlf: line ends CR LF, else LF.
-    CReportText(std::basic_string<Unit>& text, bool crlf) : text(text), used(text.size()), crlf(crlf) {
-        text.resize(used + FIRST_ROOM);
+    // Writes after what text holds, into room for roomUnits UTF-16 units (each at most three
+    // bytes in UTF-8). crlf: line ends CR LF, else LF.
+    CReportText(std::basic_string<Unit>& text, size_t roomUnits, bool crlf) : text(text), crlf(crlf) {
+        const size_t start = text.size();
+        text.resize(start + (sizeof(Unit) == 1 ? 3 : 1) * roomUnits + REPORT_STORE_SLACK);
+        first = text.data();
+        p = first + start;
     }
-    ~CReportText() { text.resize(used); }
+    ~CReportText() { text.resize(static_cast<size_t>(p - first)); }
     CReportText(const CReportText&) = delete;
     CReportText& operator=(const CReportText&) = delete;
 
     // One unit below U+D800 or above U+DFFF.
     void Put(char16_t unit) {
         if constexpr (sizeof(Unit) == 1) {
-            Room(3);
-            used = static_cast<size_t>(PutUtf8(text.data() + used, unit) - text.data());
+            const uint32_t entry = utf8Units[unit];
+            std::memcpy(p, &entry, sizeof entry);
+            p += entry >> 28;  // the terminal count: 1..3 for every unit but CR and the surrogates
+            if ((entry >> 28) == 0) p = PutUtf8(p, unit);
         } else {
-            Room(1);
-            text[used++] = unit;
+            *p++ = unit;
         }
     }
     void Put(std::u16string_view units) {
         if constexpr (sizeof(Unit) == 1) {
-            Room(3 * units.size());
-            char* p = text.data() + used;
-            for (size_t i = 0, n = 1; i < units.size(); i += n) p = PutUtf8(p, CodePointAt(units, i, n));
-            used = static_cast<size_t>(p - text.data());
+            p = PutUtf8Units<Utf8Special::UTF8_SPECIAL_TERMINAL>(
+                p, units, [&](char* at, size_t& i) { return PutUtf8Unit(at, units, i); });
         } else {
-            Room(units.size());
-            for (const char16_t unit : units) text[used++] = unit;
+            p = std::copy(units.begin(), units.end(), p);
         }
     }
-    void PutAscii(char c) {
-        Room(1);
-        text[used++] = static_cast<Unit>(c);
+    // The literal's whole array is copied, a copy of a size known here, and the units after
+    // its text are written over next.
+    template <size_t N>
+    void Put(const CReportLiteral<N>& literal) {
+        if constexpr (sizeof(Unit) == 1) {
+            std::memcpy(p, literal.bytes, sizeof literal.bytes);
+            p += literal.byteCount;
+        } else {
+            std::memcpy(p, literal.units, sizeof literal.units);
+            p += N - 1;
+        }
     }
+    void PutAscii(char c) { *p++ = static_cast<Unit>(c); }
     void Line() {
         if (crlf) PutAscii('\r');
         PutAscii('\n');
@@ -81,17 +134,17 @@ public:
             return;
         }
         char digits[24];  // written from the end: 2^63 has nineteen digits, then a sign
-        size_t first = std::size(digits);
+        size_t start = std::size(digits);
         // The magnitude in unsigned arithmetic: the most negative value does not overflow.
         uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
         do {
-            digits[--first] = static_cast<char>('0' + magnitude % 10);
+            digits[--start] = static_cast<char>('0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
-        if (value < 0) digits[--first] = '-';
-        const size_t length = std::size(digits) - first;
+        if (value < 0) digits[--start] = '-';
+        const size_t length = std::size(digits) - start;
         for (size_t pad = length; pad < static_cast<size_t>(width > 0 ? width : 0); ++pad) PutAscii(' ');
-        for (size_t i = first; i < std::size(digits); ++i) PutAscii(digits[i]);
+        for (size_t i = start; i < std::size(digits); ++i) PutAscii(digits[i]);
     }
     // printf "%02d" for a field 0..99.
     void PutTwoDigits(int32_t value) {
@@ -124,24 +177,19 @@ public:
     }
 
 private:
-    void Room(size_t units) {
-        if (text.size() - used < units) Grow(units);
-    }
-    // Room for units more at least, twice the room so far: a rare report (a long credit
-    // address) grows once. Out of line, so that every Put stays a compare and a store.
-    [[gnu::noinline]] void Grow(size_t units) { text.resize(std::max(2 * text.size(), used + units)); }
-
-    std::basic_string<Unit>& text;  // used units, then room
-    size_t used;
+    std::basic_string<Unit>& text;
     const bool crlf;
+    Unit* first;  // text.data()
+    Unit* p;      // where the next unit goes
+    const uint32_t* const utf8Units = Utf8UnitTable();
 };
 
 // Lines 1 and 2: solar and lunar birth date, and between them the clock's correction when
 // there is one.
 template <class Unit>
-void PutBirthLines(CReportText<Unit>& out, const ChartReading& r, const ReportAdditions& additions) {
+void PutBirthLines(CReportText<Unit>& out, const ChartReading& r, std::u16string_view correction) {
     const DateTimeFieldSet& f = r.birthFields;
-    out.Put(u"公历："sv);
+    out.Put(u"公历："_r);
     out.PutInt(f.year);
     out.Put(u'年');
     out.PutInt(f.month);
@@ -156,10 +204,10 @@ void PutBirthLines(CReportText<Unit>& out, const ChartReading& r, const ReportAd
     }
     if (r.clock.Corrected()) {
         out.Line();
-        out.Put(ClockCorrectionLine(r.clock, additions.placeName));
+        out.Put(correction);
     }
     out.Line();
-    out.Put(u"农历："sv);
+    out.Put(u"农历："_r);
     out.Put(r.lunarYearText);
     out.Put(r.lunarMonthText);
     out.Put(r.lunarDayText);
@@ -170,23 +218,23 @@ template <class Unit>
 void PutPillarLines(CReportText<Unit>& out, const ChartReading& r) {
     out.Line();
     out.Line();
-    out.Put(r.gender == Gender::GENDER_MALE ? u"乾造"sv : u"坤造"sv);
+    out.Put(r.gender == Gender::GENDER_MALE ? u"乾造"_r : u"坤造"_r);
     out.Put(REPORT_IDEOGRAPHIC_SPACE);
     for (const PillarReading& pillar : r.pillars) {
         out.PutPart(pillar.text, 0);
         out.Put(REPORT_IDEOGRAPHIC_SPACE);
     }
-    out.Put(u"　（"sv);
+    out.Put(u"　（"_r);
     out.Put(r.voidBranches);
-    out.Put(u"空）"sv);
+    out.Put(u"空）"_r);
     // Three U+3000 stand under "乾造" and the space after it.
     out.Line();
-    out.Put(u"　　　"sv);
+    out.Put(u"　　　"_r);
     for (size_t i = 0; i < r.pillars.size(); ++i) {
         if (i > 0) out.Put(REPORT_IDEOGRAPHIC_SPACE);
         out.PutPart(r.pillars[i].text, 1);
     }
-    out.Put(u"　　青禾"sv);
+    out.Put(u"　　青禾"_r);
     out.Put(CreditAddress());
     out.Line();
     out.Line();
@@ -208,7 +256,7 @@ void PutTermLines(CReportText<Unit>& out, const ChartReading& r) {
     out.PutInt(r.luckStart.months);
     out.Put(u'月');
     out.PutInt(r.luckStart.days);
-    out.Put(u"日上运"sv);
+    out.Put(u"日上运"_r);
     out.Line();
 }
 
@@ -218,7 +266,7 @@ void PutTermLines(CReportText<Unit>& out, const ChartReading& r) {
 template <class Unit>
 void PutLuckTable(CReportText<Unit>& out, const ChartReading& r) {
     out.Line();
-    out.Put(u"年龄：　"sv);
+    out.Put(u"年龄：　"_r);
     int64_t age = r.luckStart.years;
     for (size_t i = 0; i < r.luckPillars.size(); ++i) {
         const bool marked = static_cast<int64_t>(i) == r.currentLuck;
@@ -236,7 +284,7 @@ void PutLuckTable(CReportText<Unit>& out, const ChartReading& r) {
     }
     for (size_t part = 0; part < 2; ++part) {
         out.Line();
-        out.Put(part == 0 ? u"大运：　"sv : u"　　　　"sv);
+        out.Put(part == 0 ? u"大运：　"_r : u"　　　　"_r);
         for (size_t i = 0; i < r.luckPillars.size(); ++i) {
             const bool marked = static_cast<int64_t>(i) == r.currentLuck;
             if (marked) out.Put(u'［');
@@ -249,14 +297,33 @@ void PutLuckTable(CReportText<Unit>& out, const ChartReading& r) {
     out.Line();
 }
 
+// The variable texts of a report, worked out before its room is made.
+struct ReportTexts {
+    std::u16string correction;  // the clock's correction line, when it corrected anything
+    std::u16string warnings;    // the warnings' line, when there are any
+
+    ReportTexts(const ChartReading& r, const ReportAdditions& additions)
+        : correction(r.clock.Corrected() ? ClockCorrectionLine(r.clock, additions.placeName) : std::u16string()),
+          warnings(additions.warnings != nullptr ? WarningsLine(*additions.warnings) : std::u16string()) {}
+
+    // A bound on the report's length in UTF-16 units.
+    size_t Room(const ChartReading& r) const {
+        size_t units = REPORT_FIXED_UNITS + CreditAddress().size() + correction.size() + warnings.size();
+        for (const TermSlot& term : r.boundaryTerms) units += term.name.size();
+        return units;
+    }
+};
+
 template <class Unit>
-void PutReport(CReportText<Unit>& out, const ChartReading& r, const ReportAdditions& additions) {
-    PutBirthLines(out, r, additions);
+void PutReport(std::basic_string<Unit>& text, bool crlf, const ChartReading& r, const ReportAdditions& additions) {
+    const ReportTexts texts(r, additions);
+    CReportText<Unit> out(text, texts.Room(r), crlf);
+    PutBirthLines(out, r, texts.correction);
     PutPillarLines(out, r);
     PutTermLines(out, r);
     PutLuckTable(out, r);
-    if (additions.warnings != nullptr && !additions.warnings->empty()) {
-        out.Put(WarningsLine(*additions.warnings));
+    if (!texts.warnings.empty()) {
+        out.Put(texts.warnings);
         out.Line();
         out.Line();
     }
@@ -266,27 +333,23 @@ void PutReport(CReportText<Unit>& out, const ChartReading& r, const ReportAdditi
 
 std::u16string ComposeReport(const ChartReading& reading, const ReportAdditions& additions) {
     std::u16string text;
-    {
-        CReportText<char16_t> out(text, true);
-        PutReport(out, reading, additions);
-    }
+    PutReport(text, true, reading, additions);
     return text;
 }
 
 void AppendReportUtf8(std::string& out, const ChartReading& reading, const ReportAdditions& additions, bool crlf) {
-    CReportText<char> text(out, crlf);
-    PutReport(text, reading, additions);
+    PutReport(out, crlf, reading, additions);
 }
 
 void AppendReportMoment(std::u16string& text, DateTimeValue v) {
-    CReportText<char16_t> out(text, true);
+    CReportText<char16_t> out(text, REPORT_FIXED_UNITS, true);
     out.PutMoment(v);
 }
 
 namespace {
 
 void PutClockCorrection(std::u16string& line, const BirthClock& clock, std::u16string_view placeName) {
-    CReportText<char16_t> out(line, true);
+    CReportText<char16_t> out(line, REPORT_FIXED_UNITS + placeName.size(), true);
     if (clock.SummerTimeApplied()) out.Put(u"夏令时：已减1小时"sv);
     const std::optional<DateTimeFieldSet> solar =
         clock.solarTime ? DateTimeFields(WholeSecondOf(clock.solar.trueSolarTime)) : std::nullopt;  // as the chart reads it

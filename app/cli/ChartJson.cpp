@@ -3,12 +3,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/cli/Utf8Units.h"
+#include "base/Utf8Units.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
 
@@ -57,17 +58,6 @@ char* PutEscape(char* p, uint32_t c) {
     }
 }
 
-void AppendInt(std::string& out, int64_t value) {
-    std::array<char, 24> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    out.append(digits.data(), end);
-}
-
-void AppendField(std::string& out, std::string_view keyAndColon, int64_t value) {
-    out += keyAndColon;
-    AppendInt(out, value);
-}
-
 void AppendField(std::string& out, std::string_view keyAndColon, std::u16string_view text) {
     out += keyAndColon;
     AppendJsonString(out, text);
@@ -80,85 +70,126 @@ char* PutTwoDigits(char* p, char separator, int32_t value) {  // value 0..99
     return p;
 }
 
-// f as FormatDateTime writes a moment with JSON_SECOND_PATTERN (seconds) or
-// JSON_MINUTE_PATTERN, quoted: the same digits without the pattern's reading and the UTF-16 text.
-void AppendMomentText(std::string& out, const DateTimeFieldSet& f, bool seconds) {
-    std::array<char, 32> text{};
-    char* p = text.data();
-    *p++ = '"';
-    p = std::to_chars(p, p + 11, f.year).ptr;  // %Y: no padding
-    p = PutTwoDigits(p, '-', f.month);
-    p = PutTwoDigits(p, '-', f.day);
-    p = PutTwoDigits(p, ' ', f.hour);
-    p = PutTwoDigits(p, ':', f.minute);
-    if (seconds) p = PutTwoDigits(p, ':', f.second);
-    *p++ = '"';
-    out.append(text.data(), p);
-}
-
-// v as FormatDateTime writes it, quoted; a moment without fields as FormatDateTime says so.
-void AppendMomentText(std::string& out, DateTimeValue v, bool seconds) {
-    const std::optional<DateTimeFieldSet> f = DateTimeFields(v);
-    if (!f) {
-        AppendJsonString(out, FormatDateTime(v, seconds ? JSON_SECOND_PATTERN : JSON_MINUTE_PATTERN));
-        return;
+// A JSON record's keys as they are written: some hundred short pieces go through one cursor
+// into room made once for all of them, since an append to the string per piece (its length
+// and capacity bookkeeping, a terminator each time) cost as much as the query itself.
+class CJsonText {
+public:
+    // Room for at most roomBytes more.
+    CJsonText(std::string& out, size_t roomBytes) : out(out) {
+        const size_t start = out.size();
+        out.resize(start + roomBytes);
+        first = out.data();
+        p = first + start;
     }
-    AppendMomentText(out, *f, seconds);
-}
+    ~CJsonText() { out.resize(static_cast<size_t>(p - first)); }
+    CJsonText(const CJsonText&) = delete;
+    CJsonText& operator=(const CJsonText&) = delete;
+
+    // Room a string of units takes at most: quotes, \u00xx a unit, the last table store.
+    static constexpr size_t StringRoom(size_t units) { return 2 + 6 * units + 3; }
+
+    void Put(std::string_view piece) {
+        std::memcpy(p, piece.data(), piece.size());
+        p += piece.size();
+    }
+    void PutInt(int64_t value) { p = std::to_chars(p, p + 24, value).ptr; }
+    void PutString(std::u16string_view text) {
+        *p++ = '"';
+        p = PutUtf8Units<Utf8Special::UTF8_SPECIAL_JSON>(p, text, [&](char* at, size_t& i) {
+            if (text[i] < 0xD800 || text[i] > 0xDFFF) return PutEscape(at, text[i]);
+            return PutUtf8Unit(at, text, i);
+        });
+        *p++ = '"';
+    }
+    void Field(std::string_view keyAndColon, int64_t value) {
+        Put(keyAndColon);
+        PutInt(value);
+    }
+    void Field(std::string_view keyAndColon, std::u16string_view text) {
+        Put(keyAndColon);
+        PutString(text);
+    }
+    // f as FormatDateTime writes a moment with JSON_SECOND_PATTERN (seconds) or
+    // JSON_MINUTE_PATTERN, quoted: the same digits without the pattern's reading.
+    void PutMoment(const DateTimeFieldSet& f, bool seconds) {
+        *p++ = '"';
+        p = std::to_chars(p, p + 11, f.year).ptr;  // %Y: no padding
+        p = PutTwoDigits(p, '-', f.month);
+        p = PutTwoDigits(p, '-', f.day);
+        p = PutTwoDigits(p, ' ', f.hour);
+        p = PutTwoDigits(p, ':', f.minute);
+        if (seconds) p = PutTwoDigits(p, ':', f.second);
+        *p++ = '"';
+    }
+    // v as FormatDateTime writes it, quoted: a moment without fields as FormatDateTime says so
+    // (at most "Invalid DateTime").
+    void PutMoment(DateTimeValue v, bool seconds) {
+        if (const std::optional<DateTimeFieldSet> f = DateTimeFields(v)) return PutMoment(*f, seconds);
+        PutString(FormatDateTime(v, seconds ? JSON_SECOND_PATTERN : JSON_MINUTE_PATTERN));
+    }
+
+private:
+    std::string& out;
+    char* first;  // out.data()
+    char* p;      // where the next byte goes
+};
+
+// Bytes the keys of a record take beside its strings and the input: some hundred keys and
+// numbers, fewer than 2000 bytes.
+constexpr size_t JSON_FIXED_BYTES = 4096;
 
 // The birth moment as the line gave it, and its gender.
-void AppendBirth(std::string& out, DateTimeValue birth, Gender gender) {
+void PutBirth(CJsonText& out, DateTimeValue birth, Gender gender) {
     const std::optional<DateTimeFieldSet> fields = DateTimeFields(birth);
     if (!fields) {
-        out += ",\"birth\":null,\"gender\":null";
+        out.Put(",\"birth\":null,\"gender\":null");
         return;
     }
-    out += ",\"birth\":{\"text\":";
-    AppendMomentText(out, *fields, true);
-    AppendField(out, ",\"year\":", fields->year);
-    AppendField(out, ",\"month\":", fields->month);
-    AppendField(out, ",\"day\":", fields->day);
-    AppendField(out, ",\"hour\":", fields->hour);
-    AppendField(out, ",\"minute\":", fields->minute);
-    AppendField(out, ",\"second\":", fields->second);
-    out += "},\"gender\":\"";
-    out += GenderName(gender);
-    out += '"';
+    out.Put(",\"birth\":{\"text\":");
+    out.PutMoment(*fields, true);
+    out.Field(",\"year\":", fields->year);
+    out.Field(",\"month\":", fields->month);
+    out.Field(",\"day\":", fields->day);
+    out.Field(",\"hour\":", fields->hour);
+    out.Field(",\"minute\":", fields->minute);
+    out.Field(",\"second\":", fields->second);
+    out.Put(gender == Gender::GENDER_FEMALE ? "},\"gender\":\"female\"" : "},\"gender\":\"male\"");
 }
 
-void AppendTerms(std::string& out, const std::array<TermSlot, 2>& terms) {
+void PutTerms(CJsonText& out, const std::array<TermSlot, 2>& terms) {
     char open = '[';
     for (const TermSlot& term : terms) {
-        out += open;
+        out.Put(std::string_view(&open, 1));
         open = ',';
-        AppendField(out, "{\"name\":", term.name);
+        out.Field("{\"name\":", term.name);
         const std::optional<DateTimeFieldSet> f = DateTimeFields(term.moment);
-        out += ",\"moment\":";
-        f ? AppendMomentText(out, *f, false) : AppendMomentText(out, term.moment, false);
-        out += ",\"momentToSecond\":";
-        f ? AppendMomentText(out, *f, true) : AppendMomentText(out, term.moment, true);
-        out += '}';
+        out.Put(",\"moment\":");
+        f ? out.PutMoment(*f, false) : out.PutMoment(term.moment, false);
+        out.Put(",\"momentToSecond\":");
+        f ? out.PutMoment(*f, true) : out.PutMoment(term.moment, true);
+        out.Put("}");
     }
-    out += ']';
+    out.Put("]");
 }
 
-void AppendPillar(std::string& out, std::string_view keyAndColon, const PillarReading& pillar) {
-    out += keyAndColon;
-    AppendField(out, "{\"text\":", pillar.text);
-    AppendField(out, ",\"index\":", pillar.index);
-    out += '}';
+void PutPillar(CJsonText& out, std::string_view keyAndColon, const PillarReading& pillar) {
+    out.Put(keyAndColon);
+    out.Field("{\"text\":", pillar.text);
+    out.Field(",\"index\":", pillar.index);
+    out.Put("}");
 }
 
-void AppendLunar(std::string& out, const ChartReading& r) {
-    AppendField(out, ",\"lunar\":{\"year\":", r.lunarYear);
-    AppendField(out, ",\"month\":", r.lunarMonth);
-    AppendField(out, ",\"day\":", r.lunarDay);
-    out += r.leapMonth ? ",\"leap\":true" : ",\"leap\":false";
-    AppendField(out, ",\"leapMonthOfYear\":", r.leapMonthOfYear);
-    AppendField(out, ",\"yearText\":", r.lunarYearText);
-    AppendField(out, ",\"monthText\":", r.lunarMonthText);
-    AppendField(out, ",\"dayText\":", r.lunarDayText);
-    out += '}';
+void PutLunar(CJsonText& out, const ChartReading& r) {
+    out.Field(",\"lunar\":{\"year\":", r.lunarYear);
+    out.Field(",\"month\":", r.lunarMonth);
+    out.Field(",\"day\":", r.lunarDay);
+    out.Put(r.leapMonth ? ",\"leap\":true" : ",\"leap\":false");
+    out.Field(",\"leapMonthOfYear\":", r.leapMonthOfYear);
+    out.Field(",\"yearText\":", r.lunarYearText);
+    out.Field(",\"monthText\":", r.lunarMonthText);
+    out.Field(",\"dayText\":", r.lunarDayText);
+    out.Put("}");
 }
 
 const char* OutcomeName(QueryOutcome outcome) {
@@ -178,54 +209,68 @@ void AppendTermSource(std::string& out, TermSource terms) {
 }
 
 // The keys from "outcome" to "terms" of a record.
-void AppendOutcome(std::string& out, const QueryResult& result, TermSource terms) {
-    const QueryOutcome outcome = result.outcome;
-    out += ",\"outcome\":";
-    out += OutcomeName(outcome);
-    if (outcome == QueryOutcome::QUERY_CHART) {
-        out += ",\"chart\":true,\"message\":null";
+void PutOutcome(CJsonText& out, const QueryResult& result, TermSource terms) {
+    out.Put(",\"outcome\":");
+    out.Put(OutcomeName(result.outcome));
+    if (result.outcome == QueryOutcome::QUERY_CHART) {
+        out.Put(",\"chart\":true,\"message\":null");
     } else {
-        out += ",\"chart\":false,\"message\":";
-        AppendJsonString(out, result.message);
+        out.Field(",\"chart\":false,\"message\":", result.message);
     }
-    AppendBirth(out, result.birth, result.gender);
-    AppendTermSource(out, terms);
+    PutBirth(out, result.birth, result.gender);
+    out.Put(",\"terms\":\"");
+    out.Put(TermSourceName(terms));  // plain ASCII
+    out.Put("\"");
 }
 
 // The keys from "now" to "currentLuck" of a chart's record.
-void AppendChartFields(std::string& out, const ChartReading& r) {
-    out += ",\"now\":";
-    AppendMomentText(out, r.now, true);
-    AppendLunar(out, r);
-    AppendPillar(out, ",\"pillars\":{\"year\":", r.pillars[PILLAR_YEAR]);
-    AppendPillar(out, ",\"month\":", r.pillars[PILLAR_MONTH]);
-    AppendPillar(out, ",\"day\":", r.pillars[PILLAR_DAY]);
-    AppendPillar(out, ",\"hour\":", r.pillars[PILLAR_HOUR]);
-    out += '}';
-    AppendField(out, ",\"voidBranches\":", r.voidBranches);
-    out += ",\"boundaryTerms\":";
-    AppendTerms(out, r.boundaryTerms);
-    out += ",\"monthTerms\":";
-    AppendTerms(out, r.monthTerms);
-    AppendField(out, ",\"luckStart\":{\"years\":", r.luckStart.years);
-    AppendField(out, ",\"months\":", r.luckStart.months);
-    AppendField(out, ",\"days\":", r.luckStart.days);
-    AppendField(out, ",\"hours\":", r.luckStart.hours);
-    out += "},\"luckPillars\":";
+void PutChartFields(CJsonText& out, const ChartReading& r) {
+    out.Put(",\"now\":");
+    out.PutMoment(r.now, true);
+    PutLunar(out, r);
+    PutPillar(out, ",\"pillars\":{\"year\":", r.pillars[PILLAR_YEAR]);
+    PutPillar(out, ",\"month\":", r.pillars[PILLAR_MONTH]);
+    PutPillar(out, ",\"day\":", r.pillars[PILLAR_DAY]);
+    PutPillar(out, ",\"hour\":", r.pillars[PILLAR_HOUR]);
+    out.Put("}");
+    out.Field(",\"voidBranches\":", r.voidBranches);
+    out.Put(",\"boundaryTerms\":");
+    PutTerms(out, r.boundaryTerms);
+    out.Put(",\"monthTerms\":");
+    PutTerms(out, r.monthTerms);
+    out.Field(",\"luckStart\":{\"years\":", r.luckStart.years);
+    out.Field(",\"months\":", r.luckStart.months);
+    out.Field(",\"days\":", r.luckStart.days);
+    out.Field(",\"hours\":", r.luckStart.hours);
+    out.Put("},\"luckPillars\":");
     char open = '[';
     for (size_t i = 0; i < r.luckPillars.size(); ++i) {
-        out += open;
+        out.Put(std::string_view(&open, 1));
         open = ',';
-        AppendField(out, "{\"pillar\":", r.luckPillars[i].text);
-        AppendField(out, ",\"age\":", r.luckStart.years + 10 * static_cast<int64_t>(i));
-        out += '}';
+        out.Field("{\"pillar\":", r.luckPillars[i].text);
+        out.Field(",\"age\":", r.luckStart.years + 10 * static_cast<int64_t>(i));
+        out.Put("}");
     }
-    out += ']';
+    out.Put("]");
     if (r.HasCurrentLuck()) {
-        AppendField(out, ",\"currentLuck\":", r.currentLuck);
+        out.Field(",\"currentLuck\":", r.currentLuck);
     } else {
-        out += ",\"currentLuck\":null";
+        out.Put(",\"currentLuck\":null");
     }
+}
+
+// Room for the keys from "outcome" to "currentLuck" of result's record.
+size_t RecordRoom(const QueryResult& result) {
+    size_t units = result.message.size();
+    if (const std::optional<ChartReading>& r = result.reading) {
+        units += r->lunarYearText.size() + r->lunarMonthText.size() + r->lunarDayText.size() + r->voidBranches.size();
+        for (const PillarReading& p : r->pillars) units += p.text.size();
+        for (const PillarReading& p : r->luckPillars) units += p.text.size();
+        for (const auto* terms : {&r->boundaryTerms, &r->monthTerms})
+            for (const TermSlot& t : *terms) units += t.name.size();
+    }
+    // Each string's quotes and last store, some thirty strings, within the fixed bytes.
+    return JSON_FIXED_BYTES + CJsonText::StringRoom(units);
 }
 
 // The keys a record has only when options ask for them (a place, a longitude, summer time,
@@ -341,10 +386,7 @@ void AppendJsonString(std::string& out, std::u16string_view text) {
     *p++ = '"';
     p = PutUtf8Units<Utf8Special::UTF8_SPECIAL_JSON>(p, text, [&](char* at, size_t& i) {
         if (text[i] < 0xD800 || text[i] > 0xDFFF) return PutEscape(at, text[i]);
-        size_t units = 1;
-        at = PutUtf8(at, CodePointAt(text, i, units));
-        i += units - 1;
-        return at;
+        return PutUtf8Unit(at, text, i);
     });
     *p++ = '"';
     out.resize(static_cast<size_t>(p - out.data()));
@@ -353,11 +395,14 @@ void AppendJsonString(std::string& out, std::u16string_view text) {
 QueryResult AppendQueryJson(std::string& out, std::u16string line, const QueryOptions& options) {
     AppendField(out, "{\"input\":", line);
     QueryResult result = RunQuery(std::move(line), options);
-    AppendOutcome(out, result, options.terms);
-    if (result.reading) {
-        AppendChartFields(out, *result.reading);
-    } else {
-        out += JSON_NO_CHART_FIELDS;
+    {
+        CJsonText keys(out, RecordRoom(result));
+        PutOutcome(keys, result, options.terms);
+        if (result.reading) {
+            PutChartFields(keys, *result.reading);
+        } else {
+            keys.Put(JSON_NO_CHART_FIELDS);
+        }
     }
     CloseRecord(out, options, &result);
     return result;

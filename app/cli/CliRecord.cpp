@@ -34,21 +34,20 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
     // The line's one reading of the clock, unless the style fixes it.
     QueryOptions query = style.query;
     if (query.now.status == DateTimeStatus::Null) query.now = CurrentDateTime();
-    QueryResult result;
     if (style.json) {
-        result = AppendQueryJson(record, std::move(line), query);
+        const QueryResult result = AppendQueryJson(record, std::move(line), query);
         record += style.crlf ? "\r\n" : "\n";
-    } else {
-        result = RunQuery(std::move(line), query);
-        if (result.reading) {
-            AppendReportUtf8(record, *result.reading, AdditionsOf(result), style.crlf);
-        } else {
-            AppendTerminalText(record, result.message, style.crlf);
-            record += style.crlf ? "\r\n" : "\n";
-            if (style.batch) record += style.crlf ? "\r\n" : "\n";
-        }
+        return result.outcome == QueryOutcome::QUERY_CHART ? RecordOutcome::RECORD_CHART : RecordOutcome::RECORD_MESSAGE;
     }
-    return result.outcome == QueryOutcome::QUERY_CHART ? RecordOutcome::RECORD_CHART : RecordOutcome::RECORD_MESSAGE;
+    const QueryResult result = RunQuery(std::move(line), query);
+    if (result.reading) {
+        AppendReportUtf8(record, *result.reading, AdditionsOf(result), style.crlf);
+        return RecordOutcome::RECORD_CHART;
+    }
+    AppendTerminalText(record, result.message, style.crlf);
+    record += style.crlf ? "\r\n" : "\n";
+    if (style.batch) record += style.crlf ? "\r\n" : "\n";
+    return RecordOutcome::RECORD_MESSAGE;
 }
 
 }  // namespace

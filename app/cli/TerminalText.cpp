@@ -1,6 +1,6 @@
 #include "app/cli/TerminalText.h"
 
-#include "app/cli/Utf8Units.h"
+#include "base/Utf8Units.h"
 #include "base/Utf.h"
 
 namespace tavrin {
@@ -13,10 +13,7 @@ void AppendTerminalText(std::string& out, std::u16string_view text, bool keepCrL
     char* end = PutUtf8Units<Utf8Special::UTF8_SPECIAL_TERMINAL>(out.data() + start, text, [&](char* p, size_t& i) {
         const char16_t c = text[i];
         if (c == u'\r' && !keepCrLf && i + 1 < text.size() && text[i + 1] == u'\n') return p;  // the CR goes
-        size_t units = 1;
-        p = PutUtf8(p, CodePointAt(text, i, units));  // another CR as it is, a surrogate pair whole
-        i += units - 1;
-        return p;
+        return PutUtf8Unit(p, text, i);  // another CR as it is, a surrogate pair whole
     });
     out.resize(static_cast<size_t>(end - out.data()));
 }

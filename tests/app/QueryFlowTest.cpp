@@ -201,7 +201,7 @@ TEST(RunQuery, TermSourceOfTheOptions) {
         const QueryResult result = row.options ? RunQuery(row.line, *row.options) : RunQuery(row.line);
         ASSERT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
         const TermSource seen = result.reading->terms;
-        const std::u16string yearPillar = result.reading->pillars[PILLAR_YEAR].text;
+        const std::u16string yearPillar(result.reading->pillars[PILLAR_YEAR].text);
         EXPECT_EQ(result.birth.value, row.birth.value) << testing::PrintToString(result.birth);
         EXPECT_EQ(seen, row.options ? row.options->terms : TermSource::TERMS_FORMULA);
         EXPECT_EQ(Utf16ToUtf8(yearPillar), row.yearPillar);

@@ -1,4 +1,5 @@
-// UTF-16 to UTF-8 by table, for the command line's output: one load and one store a unit.
+// UTF-16 to UTF-8 by table, the program's one UTF-8 writer (Utf16ToUtf8, the report, the
+// terminal text and the JSON strings all write through it): one load and one store a unit.
 // A report alternates short ASCII and CJK runs, on which a branch per unit on the length of
 // its UTF-8 form mispredicts often enough to cost more than the whole report's composing.
 #pragma once
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/Utf.h"
+
 namespace tavrin {
 
 // Which units a converter looks at itself instead of copying the table's bytes.
@@ -15,6 +18,16 @@ enum class Utf8Special {
     UTF8_SPECIAL_JSON,      // the surrogates, the controls below U+0020, '"' and '\'
     UTF8_SPECIAL_TERMINAL,  // the surrogates and CR (which goes before an LF)
 };
+
+// Writes the unit at text[i] that a converter looks at itself as UTF-8 does without a special
+// meaning (CR as it is, a surrogate pair whole, an unpaired surrogate as U+FFFD), advancing i
+// past a pair's low half. For PutUtf8Units' special.
+inline char* PutUtf8Unit(char* p, std::u16string_view text, size_t& i) {
+    size_t units = 1;
+    p = PutUtf8(p, CodePointAt(text, i, units));
+    i += units - 1;
+    return p;
+}
 
 // For every code unit: its UTF-8 bytes in the low three bytes, lowest first; in the top byte
 // their count twice, bits 24-27 for JSON and 28-31 for the terminal, each 0 for a unit that

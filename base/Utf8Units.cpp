@@ -1,4 +1,4 @@
-#include "app/cli/Utf8Units.h"
+#include "base/Utf8Units.h"
 
 #include <array>
 

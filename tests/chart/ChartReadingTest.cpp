@@ -1,0 +1,77 @@
+#include "chart/ChartReading.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chart/BaziChart.h"
+#include "tests/chart/ChartTestSupport.h"
+
+namespace tavrin {
+namespace {
+
+using test::At;
+using test::U8;
+
+const DateTimeValue NOW = At(2026, 12, 17, 12, 0);
+
+// The reading says what the chart's own accessors say, for every day of the table at an hour
+// that moves through the day, for both genders: its name tables and the chart's texts are
+// written apart.
+TEST(ReadChart, SaysWhatTheChartSaysOnEveryDay) {
+    int32_t failures = 0;
+    int32_t hour = 0;
+    for (DateTimeValue day = At(1900, 1, 31); day.value <= At(2050, 12, 31).value; day.value += 1.0) {
+        hour = (hour + 5) % 24;
+        const DateTimeValue birth = AddSpan(day, SpanFromParts(0, hour, 7, 0));
+        const CBaziChart chart(birth);
+        for (const Gender gender : {Gender::GENDER_MALE, Gender::GENDER_FEMALE}) {
+            const ChartReading r = ReadChart(chart, gender, BirthClock{}, NOW);
+            std::vector<std::u16string> luck;
+            const LuckStart start = chart.ComputeLuckCycles(gender, luck);
+            std::u16string luckTexts;
+            for (const PillarReading& p : r.luckPillars) luckTexts += p.text;
+            std::u16string chartLuck;
+            for (const std::u16string& p : luck) chartLuck += p;
+            const bool same =
+                r.lunarYearText == chart.LunarYearText() && r.lunarMonthText == chart.LunarMonthText() &&
+                r.lunarDayText == chart.LunarDayText() && r.pillars[PILLAR_YEAR].text == chart.YearPillarText() &&
+                r.pillars[PILLAR_MONTH].text == chart.MonthPillarText() &&
+                r.pillars[PILLAR_DAY].text == chart.DayPillarText() &&
+                r.pillars[PILLAR_HOUR].text == chart.HourPillarText() && r.voidBranches == chart.VoidBranchesText() &&
+                r.pillars[PILLAR_DAY].index == DayPillarIndex(chart) && luckTexts == chartLuck &&
+                r.luckStart.years == start.years && r.luckStart.hours == start.hours;
+            if (!same && ++failures <= 5) ADD_FAILURE() << test::MinuteText(birth) << ' ' << testing::PrintToString(r);
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// The example chart: 1992-12-03 19:00, the facts as the report prints them.
+TEST(ReadChart, TheExampleChart) {
+    const CBaziChart chart(At(1992, 12, 3, 19));
+    const ChartReading r = ReadChart(chart, Gender::GENDER_MALE, BirthClock{}, NOW);
+    EXPECT_EQ(U8(std::u16string(r.lunarYearText) + std::u16string(r.lunarMonthText) + std::u16string(r.lunarDayText)),
+              "壬申年十一初十");
+    EXPECT_EQ(r.pillars[PILLAR_YEAR].index, 8);    // 壬申
+    EXPECT_EQ(r.pillars[PILLAR_MONTH].index, 47);  // 辛亥
+    EXPECT_EQ(r.pillars[PILLAR_DAY].index, 49);    // 癸丑
+    EXPECT_EQ(r.pillars[PILLAR_HOUR].index, 58);   // 壬戌
+    EXPECT_EQ(U8(r.voidBranches), "寅卯");
+    EXPECT_EQ(U8(r.luckPillars[0].text), "壬子");
+    EXPECT_EQ(r.luckPillars[0].index, 48);
+    EXPECT_EQ(r.currentLuck, 3) << "12022 days after the start of luck on 1994-01-16 23:00";
+}
+
+// The year and month pillars of a 甲子 solar year or month the chart numbers 60 read as 0.
+TEST(ReadChart, SixtyReadsAsJiaZi) {
+    const CBaziChart chart(At(1923, 12, 20));  // month pillar 甲子, numbered 60 by the chart
+    ASSERT_EQ(MonthPillarIndex(chart), 60);
+    const ChartReading r = ReadChart(chart, Gender::GENDER_MALE, BirthClock{}, NOW);
+    EXPECT_EQ(r.pillars[PILLAR_MONTH].index, 0);
+    EXPECT_EQ(U8(r.pillars[PILLAR_MONTH].text), "甲子");
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -9,13 +9,13 @@
 #include "chart/Sexagenary.h"
 #include "chart/SolarConversion.h"
 #include "base/Utf.h"
-#include "input/DateTimeParser.h"
+#include "input/BirthLineLexer.h"
 
 namespace tavrin {
 
 namespace {
 
-// The date part reached last, kept in CDateTimeParser::lastDateUnit.
+// The date part reached last (lastDateUnit).
 constexpr int32_t DATE_UNIT_NONE = 0;
 constexpr int32_t DATE_UNIT_YEAR = 1;
 constexpr int32_t DATE_UNIT_MONTH = 2;
@@ -157,7 +157,7 @@ DateNumbers CNumberList::FromYear() {
 // table of token effects and returns false where reading stops.
 class CBirthReading {
 public:
-    CBirthReading(CDateTimeParser& parser, std::u16string& name, int32_t currentYear, TermSource terms)
+    CBirthReading(CBirthLineLexer& parser, std::u16string& name, int32_t currentYear, TermSource terms)
         : parser(parser), name(name), currentYear(currentYear), terms(terms) {}
 
     // Takes the tokens of the parser's text one at a time and gives each back once read.
@@ -186,18 +186,18 @@ private:
     void AdjustHour();
     DateTimeValue Pillars(const std::array<DateNumber, 4>& pillars) const;
 
-    CDateTimeParser& parser;
+    CBirthLineLexer& parser;
     std::u16string& name;
     int32_t currentYear;  // of the query's clock, -1 without one
     TermSource terms;     // of the chart the moment is for: pillar dates are searched on it
     CNumberList numbers;  // the date's integers in reading order
+    int32_t lastDateUnit = DATE_UNIT_NONE;  // the date part reached last: year, month or day
     int32_t calendar = CALENDAR_UNDECIDED;
     bool afternoon = false;
     bool leap = false;
 };
 
 void CBirthReading::Read() {
-    parser.lastDateUnit = DATE_UNIT_NONE;
     CToken* next = &parser.NextToken();
     for (;;) {
         CToken& token = *next;
@@ -263,11 +263,11 @@ void CBirthReading::ReadInteger(const CIntToken& token) {
 
 // A Chinese numeral right after 年 or 月 makes the date lunar (十二月初三).
 void CBirthReading::ReadChineseNumeral(const CIntToken& token) {
-    if (parser.lastDateUnit == DATE_UNIT_YEAR) {
-        parser.lastDateUnit = DATE_UNIT_MONTH;
+    if (lastDateUnit == DATE_UNIT_YEAR) {
+        lastDateUnit = DATE_UNIT_MONTH;
         calendar = CALENDAR_LUNAR;
-    } else if (parser.lastDateUnit == DATE_UNIT_MONTH) {
-        parser.lastDateUnit = DATE_UNIT_DAY;
+    } else if (lastDateUnit == DATE_UNIT_MONTH) {
+        lastDateUnit = DATE_UNIT_DAY;
         calendar = CALENDAR_LUNAR;
     }
     if (token.value > 0) numbers.Append(NumberOf(token));
@@ -275,7 +275,7 @@ void CBirthReading::ReadChineseNumeral(const CIntToken& token) {
 
 // A double hour after a day: 子 00, 丑 01, 寅 03, ..., 亥 21; 晚子 is 23 of the same day.
 void CBirthReading::ReadBranchHour(const CIntToken& token) {
-    const bool afterDay = parser.lastDateUnit == DATE_UNIT_DAY;
+    const bool afterDay = lastDateUnit == DATE_UNIT_DAY;
     if (!afterDay && !(numbers.YearIndex() >= 0 && numbers.Size() == 3)) return;
     const int64_t start = 2 * int64_t{token.value} - 1;  // -1..21 for a branch
     int32_t hour = static_cast<int32_t>(std::clamp<int64_t>(start, 0, 23));
@@ -293,10 +293,10 @@ bool CBirthReading::ReadTimeUnit(const CTokenTimeUnit& token) {
             afternoon = true;
             return true;
         case UNIT_DAY:
-            parser.lastDateUnit = DATE_UNIT_DAY;
+            lastDateUnit = DATE_UNIT_DAY;
             return true;
         case UNIT_MONTH:
-            parser.lastDateUnit = DATE_UNIT_MONTH;
+            lastDateUnit = DATE_UNIT_MONTH;
             if (calendar == CALENDAR_UNDECIDED) calendar = CALENDAR_SOLAR;
             return true;
         case UNIT_LEAP:
@@ -313,7 +313,7 @@ bool CBirthReading::ReadTimeUnit(const CTokenTimeUnit& token) {
 // A second year word for a year that is not the first number drops that number and ends
 // the reading (the year's position may then lie past the numbers; Assemble refuses that).
 bool CBirthReading::ReadYearWord() {
-    parser.lastDateUnit = DATE_UNIT_YEAR;
+    lastDateUnit = DATE_UNIT_YEAR;
     if (numbers.YearIndex() > 0) {
         numbers.RemoveLast();
         return false;
@@ -492,11 +492,11 @@ DateTimeValue BuildDateTime(bool lunar, bool leap, const DateNumbers& numbers, i
 
 BirthLine ParseBirthInput(std::u16string text, DateTimeValue now, TermSource terms) {
     // The parser owns every token of the line; it ends here, once the line is read.
-    CDateTimeParser parser;
+    CBirthLineLexer parser;
     return ParseBirthInput(parser, std::move(text), now, terms);
 }
 
-BirthLine ParseBirthInput(CDateTimeParser& parser, std::u16string text, DateTimeValue now, TermSource terms) {
+BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTimeValue now, TermSource terms) {
     BirthLine line;
     parser.Begin(std::move(text));
     CBirthReading reading(parser, line.name, YearOfClock(now), terms);

@@ -8,7 +8,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr char16_t CHAR_TEN = u'十';
+constexpr char16_t CHAR_TEN = CHINESE_TEN;
 constexpr char16_t CHAR_TWENTY = u'廿';
 constexpr char16_t CHAR_FIRST_DAYS = u'初';  // 初一 .. 初十
 
@@ -31,22 +31,6 @@ struct TensForm {
 };
 
 }  // namespace
-
-int32_t ChineseDigitValue(char16_t c) {
-    switch (c) {
-        case u'一': return 1;
-        case u'二': return 2;
-        case u'三': return 3;
-        case u'四': return 4;
-        case u'五': return 5;
-        case u'六': return 6;
-        case u'七': return 7;
-        case u'八': return 8;
-        case u'九': return 9;
-        case u'十': return 10;
-        default: return 0;
-    }
-}
 
 int32_t ChineseNumberValue(std::u16string_view text) {
     const size_t n = text.size();
@@ -78,45 +62,11 @@ int32_t ChineseNumberValue(std::u16string_view text) {
     return form.tens;
 }
 
-int32_t HeavenlyStemIndex(char16_t c) {
-    switch (c) {
-        case u'甲': return 0;
-        case u'乙': return 1;
-        case u'丙': return 2;
-        case u'丁': return 3;
-        case u'戊': return 4;
-        case u'己': return 5;
-        case u'庚': return 6;
-        case u'辛': return 7;
-        case u'壬': return 8;
-        case u'癸': return 9;
-        default: return -1;
-    }
-}
+CTokenIntChina::CTokenIntChina(std::u16string_view text)
+    : CIntToken(LITERAL_INTCHINA, ChineseNumberValue(text)), text(text) {}
 
-int32_t EarthlyBranchIndex(char16_t c) {
-    switch (c) {
-        case u'子': return 0;
-        case u'丑': return 1;
-        case u'寅': return 2;
-        case u'卯': return 3;
-        case u'辰': return 4;
-        case u'巳': return 5;
-        case u'午': return 6;
-        case u'未': return 7;
-        case u'申': return 8;
-        case u'酉': return 9;
-        case u'戌': return 10;
-        case u'亥': return 11;
-        default: return -1;
-    }
-}
-
-CTokenIntChina::CTokenIntChina(TokenLocation location, std::u16string_view text)
-    : CIntToken(location, LITERAL_INTCHINA, ChineseNumberValue(text)), text(text) {}
-
-CTokenIntChina::CTokenIntChina(TokenLocation location, std::u16string_view character, int32_t value)
-    : CIntToken(location, LITERAL_INTCHINA, value), text(character) {}
+CTokenIntChina::CTokenIntChina(std::u16string_view character, int32_t value)
+    : CIntToken(LITERAL_INTCHINA, value), text(character) {}
 
 namespace {
 
@@ -133,22 +83,22 @@ int32_t SexagenaryIndex(std::u16string_view text) {
 
 }  // namespace
 
-CTokenIntEra::CTokenIntEra(TokenLocation location, std::u16string_view text)
-    : CIntToken(location, LITERAL_INTERA, SexagenaryIndex(text)), text(text) {}
+CTokenIntEra::CTokenIntEra(std::u16string_view text)
+    : CIntToken(LITERAL_INTERA, SexagenaryIndex(text)), text(text) {}
 
-CTokenIntDizhi::CTokenIntDizhi(TokenLocation location, char16_t branchChar)
-    : CIntToken(location, LITERAL_INTDIZHI, EarthlyBranchIndex(branchChar)),
+CTokenIntDizhi::CTokenIntDizhi(char16_t branchChar)
+    : CIntToken(LITERAL_INTDIZHI, EarthlyBranchIndex(branchChar)),
       branchChar(branchChar) {}
 
-CTokenGender::CTokenGender(TokenLocation location, char16_t character)
-    : CToken(location, ClassKind{TOKEN_GENDER}),
+CTokenGender::CTokenGender(char16_t character)
+    : CToken(ClassKind{TOKEN_GENDER}),
       gender(character == u'女' || character == u'坤' ? 1 : 0) {}
 
-CTokenCalendar::CTokenCalendar(TokenLocation location, std::u16string_view text)
-    : CToken(location, ClassKind{TOKEN_CALENDAR}),
+CTokenCalendar::CTokenCalendar(std::u16string_view text)
+    : CToken(ClassKind{TOKEN_CALENDAR}),
       calendar(!text.empty() && (text[0] == u'农' || text[0] == u'阴') ? 1 : 0) {}
 
-CToken::CToken(TokenLocation location, int32_t kind) : kind(kind), location(location) {
+CToken::CToken(int32_t kind) : kind(kind) {
     assert(kind != TOKEN_TEXT && kind != TOKEN_LITERAL && kind != TOKEN_CALENDAR && kind != TOKEN_TIMEUNIT &&
            kind != TOKEN_GENDER && "a plain CToken with a class's kind would be read as that class");
 }
@@ -172,8 +122,6 @@ void PrintTo(const CToken& token, std::ostream* os) {
         *os << "branch " << Utf16ToUtf8(std::u16string(1, branch->branchChar)) << " (" << branch->value << ')';
     } else if (const auto* integer = dynamic_cast<const CIntToken*>(&token)) {
         *os << "int " << integer->value;
-    } else if (const auto* character = dynamic_cast<const CharToken*>(&token)) {
-        *os << "char " << Utf16ToUtf8(std::u16string(1, character->character));
     } else if (const auto* literal = AsLiteral(token)) {
         *os << "literal (" << literal->literalType << ')';
     } else if (token.kind == TOKEN_END) {

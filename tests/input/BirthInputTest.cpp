@@ -313,7 +313,7 @@ TEST_F(BirthInput, GivesEveryTokenBack) {
     // However long the line, the grammar keeps no token once it has read it.
     std::string line;
     for (int i = 0; i < 20000; ++i) line += "3日(星期四) 子时 王小明 ";
-    CDateTimeParser parser;
+    CBirthLineLexer parser;
     const BirthLine read = ParseBirthInput(parser, U16(line + "1992年12月3日"), NOW);
     EXPECT_EQ(parser.OwnedTokenCount(), 0u);
     ASSERT_TRUE(read.moment.has_value());

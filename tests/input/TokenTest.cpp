@@ -65,23 +65,20 @@ TEST(TokenIntEra, ValueIsThePlaceInTheSixtyNameCycle) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
-        const CTokenIntEra token({}, U16(row.text));
+        const CTokenIntEra token(U16(row.text));
         EXPECT_EQ(token.value, row.expected) << row.text;
         EXPECT_EQ(token.literalType, LITERAL_INTERA);
     }
     // Every name of the cycle reads back as its own index.
     for (int32_t i = 0; i < 60; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(CTokenIntEra({}, PillarText(i)).value, i);
+        EXPECT_EQ(CTokenIntEra(PillarText(i)).value, i);
     }
 }
 
-TEST(TokenIndex, StemsAndBranchesFollowTheNameTables) {
-    for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(HeavenlyStemIndex(STEM_NAMES[static_cast<size_t>(i)]), i);
-    for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(EarthlyBranchIndex(BRANCH_NAMES[static_cast<size_t>(i)]), i);
-    EXPECT_EQ(EarthlyBranchIndex(u'甲'), -1);
-    EXPECT_EQ(HeavenlyStemIndex(u'子'), -1);
-    EXPECT_EQ(CTokenIntDizhi({}, u'午').value, 6);
+TEST(TokenIntDizhi, ValueIsTheBranchIndex) {
+    EXPECT_EQ(CTokenIntDizhi(u'午').value, 6);
+    EXPECT_EQ(CTokenIntDizhi(u'亥').value, 11);
 }
 
 TEST(TokenWords, GenderAndCalendarReadTheirFirstUnit) {
@@ -92,17 +89,17 @@ TEST(TokenWords, GenderAndCalendarReadTheirFirstUnit) {
     const Row genders[] = {{"女", 1}, {"坤", 1}, {"男", 0}, {"乾", 0}, {"人", 0}};
     for (const Row& row : genders) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(CTokenGender({}, U16(row.text)[0]).gender, row.expected);
+        EXPECT_EQ(CTokenGender(U16(row.text)[0]).gender, row.expected);
     }
     const Row calendars[] = {{"农历", 1}, {"阴历", 1}, {"公历", 0}, {"阳历", 0}, {"", 0}, {"阴", 1}};
     for (const Row& row : calendars) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(CTokenCalendar({}, U16(row.text)).calendar, row.expected);
+        EXPECT_EQ(CTokenCalendar(U16(row.text)).calendar, row.expected);
     }
 }
 
 TEST(TokenKinds, CodesAndCheckedConversions) {
-    const CIntStringToken digits({}, u"12345678901");
+    const CIntStringToken digits(u"12345678901");
     EXPECT_EQ(digits.value, 0);
     EXPECT_EQ(digits.literalType, LITERAL_INT);
     EXPECT_EQ(digits.kind, TOKEN_LITERAL);
@@ -113,16 +110,12 @@ TEST(TokenKinds, CodesAndCheckedConversions) {
     EXPECT_EQ(AsInt(end), nullptr);
     EXPECT_EQ(AsText(end), nullptr);
 
-    CharToken character({}, u'x');
-    EXPECT_NE(AsLiteral(character), nullptr);
-    EXPECT_EQ(AsInt(character), nullptr);  // a literal, but no integer
-
-    CTokenIntChina month({}, u"腊", 12);
+    CTokenIntChina month(u"腊", 12);
     EXPECT_EQ(month.text, u"腊");
     EXPECT_EQ(AsInt(month), &month);
     EXPECT_EQ(AsDigitString(month), nullptr);
     EXPECT_EQ(AsDigitString(digits), &digits);
-    EXPECT_EQ(AsDigitString(CIntToken({}, 0)), nullptr);  // value 0 alone is no digit run
+    EXPECT_EQ(AsDigitString(CIntToken(0)), nullptr);  // value 0 alone is no digit run
 }
 
 }  // namespace

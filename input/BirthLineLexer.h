@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "chart/Sexagenary.h"
 #include "input/BaseLex.h"
 
 namespace tavrin {
@@ -16,17 +17,13 @@ namespace tavrin {
 bool IsChineseNumeralChar(char16_t c);
 // 正 1, 冬 11, 腊 12; 0 for any other unit.
 int32_t MonthWordValue(char16_t c);
-bool IsEarthlyBranchChar(char16_t c);
+inline bool IsEarthlyBranchChar(char16_t c) { return EarthlyBranchIndex(c) >= 0; }
 
-class CDateTimeParser : public CBaseLex {
+class CBirthLineLexer : public CBaseLex {
 public:
-    CDateTimeParser() = default;
+    CBirthLineLexer() = default;
 
     CToken& NextToken() override;
-
-    // The date part the grammar reached last: 0 none, 1 year, 2 month, 3 day. Owned by
-    // the birth-input grammar; the scanner neither reads nor writes it.
-    int32_t lastDateUnit = 0;
 
 private:
     // The scanners below start from the unit NextToken has just consumed.

@@ -1,8 +1,9 @@
-#include "input/DateTimeParser.h"
+#include "input/BirthLineLexer.h"
 
 #include <array>
 #include <string_view>
 
+#include "chart/ChineseNumerals.h"
 #include "input/Token.h"
 
 namespace tavrin {
@@ -35,12 +36,15 @@ struct ScanSetMembers {
     std::u16string_view members;
 };
 
-constexpr std::array<ScanSetMembers, 10> SCAN_SET_MEMBERS = {{
-    {ScanSet::NUMERAL, u"一二三四五六七八九十廿"},
+constexpr std::u16string_view Names(const auto& names) { return {names.data(), names.size()}; }
+
+constexpr std::array<ScanSetMembers, 11> SCAN_SET_MEMBERS = {{
+    {ScanSet::NUMERAL, CHINESE_DIGITS},
+    {ScanSet::NUMERAL, u"廿"},
     {ScanSet::NUMERAL_START, u"零初"},
     {ScanSet::MONTH_WORD, u"正冬腊"},
-    {ScanSet::STEM, u"甲乙丙丁戊己庚辛壬癸"},
-    {ScanSet::BRANCH, u"子丑寅卯辰巳午未申酉戌亥"},
+    {ScanSet::STEM, Names(STEM_NAMES)},
+    {ScanSet::BRANCH, Names(BRANCH_NAMES)},
     {ScanSet::GENDER, u"乾男坤女"},
     {ScanSet::CALENDAR, u"公阳农阴"},
     {ScanSet::NOON_PREFIX, u"上下中"},
@@ -101,11 +105,7 @@ int32_t MonthWordValue(char16_t c) {
     }
 }
 
-bool IsEarthlyBranchChar(char16_t c) {
-    return ScanSetOf(c) == ScanSet::BRANCH;
-}
-
-CToken& CDateTimeParser::NextToken() {
+CToken& CBirthLineLexer::NextToken() {
     SkipWhitespace();
     if (PeekChar() == 0) return MakeToken(TOKEN_END);
     const char16_t c = AdvanceChar();
@@ -129,20 +129,20 @@ CToken& CDateTimeParser::NextToken() {
 }
 
 // 二十三, 初八, 一九九二: the starter just consumed and every numeral unit after it.
-CToken& CDateTimeParser::ScanNumeral() {
+CToken& CBirthLineLexer::ScanNumeral() {
     const int32_t start = LastOffset();
     while (IsChineseNumeralChar(PeekChar())) AdvanceChar();
     return CreateToken<CTokenIntChina>(LexemeFrom(start));
 }
 
 // 正月, 冬月, 腊月: the month word alone; 月 becomes the next token.
-CToken& CDateTimeParser::ScanMonthWord(char16_t c) {
+CToken& CBirthLineLexer::ScanMonthWord(char16_t c) {
     if (PeekChar() != CHAR_MONTH) return ScanText();
     return CreateToken<CTokenIntChina>(LexemeFrom(LastOffset()), MonthWordValue(c));
 }
 
 // 甲子 .. 癸亥 (and unequal-parity pairs such as 甲丑, whose value the token model fixes).
-CToken& CDateTimeParser::ScanStemBranch() {
+CToken& CBirthLineLexer::ScanStemBranch() {
     if (!IsEarthlyBranchChar(PeekChar())) return ScanText();
     const int32_t start = LastOffset();
     AdvanceChar();
@@ -150,14 +150,14 @@ CToken& CDateTimeParser::ScanStemBranch() {
 }
 
 // 子时, 寅月: the branch alone; the unit becomes the next token.
-CToken& CDateTimeParser::ScanBranchHour(char16_t branch) {
+CToken& CBirthLineLexer::ScanBranchHour(char16_t branch) {
     const char16_t next = PeekChar();
     if (next != CHAR_MONTH && next != CHAR_HOUR) return ScanText();
     return CreateToken<CTokenIntDizhi>(branch);
 }
 
 // 公历, 阳历, 农历, 阴历.
-CToken& CDateTimeParser::ScanCalendarWord() {
+CToken& CBirthLineLexer::ScanCalendarWord() {
     if (PeekChar() != CHAR_CALENDAR) return ScanText();
     const int32_t start = LastOffset();
     AdvanceChar();
@@ -166,7 +166,7 @@ CToken& CDateTimeParser::ScanCalendarWord() {
 
 // 上午, 下午, 中午 consume their 午; 早上, 晚上 consume their 上; 早 and 晚 alone are words
 // before a numeral, a digit or a branch (早八点, 晚8点, 晚子时), which stay for the next token.
-CToken& CDateTimeParser::ScanHalfDay(char16_t initial) {
+CToken& CBirthLineLexer::ScanHalfDay(char16_t initial) {
     const char16_t next = PeekChar();
     const int32_t unit = (initial == u'上' || initial == u'早') ? UNIT_AM : UNIT_PM;
     if (ScanSetOf(initial) == ScanSet::NOON_PREFIX) {
@@ -189,13 +189,13 @@ CToken& CDateTimeParser::ScanHalfDay(char16_t initial) {
 // The unit just consumed, whatever it is, and the ideographs after it that open no word of
 // their own: 生日 and 王小明 are one token each, while 男, numerals, stem-branch names, calendar
 // words and 早上/晚上 end the run.
-CToken& CDateTimeParser::ScanText() {
+CToken& CBirthLineLexer::ScanText() {
     const int32_t start = LastOffset();
     while (TextContinues()) AdvanceChar();
     return CreateToken<CTextToken>(LexemeFrom(start));
 }
 
-bool CDateTimeParser::TextContinues() const {
+bool CBirthLineLexer::TextContinues() const {
     const char16_t u = PeekChar();
     if (!IsTextIdeograph(u)) return false;
     switch (ScanSetOf(u)) {

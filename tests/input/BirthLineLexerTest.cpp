@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "input/DateTimeParser.h"
+#include "input/BirthLineLexer.h"
 #include "tests/input/InputTestSupport.h"
 
 namespace tavrin {
@@ -9,7 +9,7 @@ namespace {
 using test::U16;
 using Tokens = std::vector<std::string>;
 
-TEST(DateTimeParser, CutsTheVocabularyOfBirthDates) {
+TEST(BirthLineLexer, CutsTheVocabularyOfBirthDates) {
     struct Row {
         const char* input;
         Tokens expected;  // the end token is appended below
@@ -64,16 +64,14 @@ TEST(DateTimeParser, CutsTheVocabularyOfBirthDates) {
         SCOPED_TRACE(row.input);
         Tokens expected = row.expected;
         expected.push_back("end");
-        EXPECT_EQ(test::TokensOf<CDateTimeParser>(row.input), expected);
+        EXPECT_EQ(test::TokensOf<CBirthLineLexer>(row.input), expected);
     }
 }
 
-TEST(DateTimeParser, EveryUnitOutsideTheIdeographsStandsAlone) {
+TEST(BirthLineLexer, EveryUnitOutsideTheIdeographsStandsAlone) {
     // 0x4E00 (一) and 0x9FA5 bound the text run; units outside never join a text token.
-    CDateTimeParser parser;
-    std::vector<CToken*> tokens;
-    parser.Tokenize(u"李\u9FA5\u4E00\u9FA4", tokens);
-    EXPECT_EQ(test::Describe(tokens), (Tokens{"text \"李\"", "text \"\xE9\xBE\xA5\"", "numeral 一 (1)",
+    CBirthLineLexer lexer;
+    EXPECT_EQ(test::Describe(test::CutTokens(lexer, u"李\u9FA5\u4E00\u9FA4")), (Tokens{"text \"李\"", "text \"\xE9\xBE\xA5\"", "numeral 一 (1)",
                                               "text \"\xE9\xBE\xA4\"", "end"}));
 }
 

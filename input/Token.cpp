@@ -11,6 +11,13 @@ namespace {
 constexpr char16_t CHAR_TEN = CHINESE_TEN;
 constexpr char16_t CHAR_TWENTY = u'廿';
 constexpr char16_t CHAR_FIRST_DAYS = u'初';  // 初一 .. 初十
+constexpr char16_t CHAR_THIRTY = u'卅';
+
+// The digits of a numeral: 一..十 and besides them 两 for 2 (两点, 两刻); 零 and 〇 are 0 like
+// every other unit.
+int32_t NumeralDigit(char16_t c) {
+    return c == u'两' ? 2 : ChineseDigitValue(c);
+}
 
 // Each unit multiplies by 10 and adds its digit, 十 with its value 10. Unsigned so that
 // a long numeral wraps modulo 2^32 instead of overflowing; the conversion back to int32_t
@@ -18,7 +25,7 @@ constexpr char16_t CHAR_FIRST_DAYS = u'初';  // 初一 .. 初十
 int32_t PositionalValue(std::u16string_view text) {
     uint32_t value = 0;
     for (char16_t c : text) {
-        value = value * 10u + static_cast<uint32_t>(ChineseDigitValue(c));
+        value = value * 10u + static_cast<uint32_t>(NumeralDigit(c));
     }
     return static_cast<int32_t>(value);
 }
@@ -35,13 +42,13 @@ struct TensForm {
 int32_t ChineseNumberValue(std::u16string_view text) {
     const size_t n = text.size();
     if (n == 0) return 0;
-    if (n == 1) return ChineseDigitValue(text[0]);
+    if (n == 1) return text[0] == CHAR_THIRTY ? 30 : NumeralDigit(text[0]);
     if (n == 4) return PositionalValue(text);  // a year such as 一九九二
 
     TensForm form;
     switch (text[0]) {
         case CHAR_FIRST_DAYS:
-            return ChineseDigitValue(text[1]);
+            return NumeralDigit(text[1]);
         case u'一':
         case u'二':
         case u'三':
@@ -54,11 +61,14 @@ int32_t ChineseNumberValue(std::u16string_view text) {
         case CHAR_TWENTY:
             form = {20, 1};
             break;
+        case CHAR_THIRTY:
+            form = {30, 1};
+            break;
         default:
             return PositionalValue(text);
     }
     // Units after the units digit are not looked at: 十二三 is 12.
-    if (form.unitsIndex < n) return form.tens + ChineseDigitValue(text[form.unitsIndex]);
+    if (form.unitsIndex < n) return form.tens + NumeralDigit(text[form.unitsIndex]);
     return form.tens;
 }
 
@@ -78,6 +88,7 @@ int32_t SexagenaryIndex(std::u16string_view text) {
     if (text.size() != 2) return 0;
     const int32_t s = HeavenlyStemIndex(text[0]);    // -1..9
     const int32_t b = EarthlyBranchIndex(text[1]);   // -1..11
+    if ((s - b) % 2 != 0) return -1;                 // 壬巳: no year, month, day or hour has it
     return s + 10 * (((s - b + 12) % 12) / 2);       // -1..59
 }
 

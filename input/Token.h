@@ -31,13 +31,18 @@ constexpr int32_t LITERAL_INTERA = 4;
 constexpr int32_t LITERAL_INTDIZHI = 5;
 
 // Time-unit codes of CTokenTimeUnit.
-constexpr int32_t UNIT_AM = 0;     // 上(午), 早
-constexpr int32_t UNIT_PM = 1;     // 下(午), 中(午), 晚
-constexpr int32_t UNIT_HOUR = 2;   // 时, 点
-constexpr int32_t UNIT_DAY = 3;    // 日, 号
-constexpr int32_t UNIT_MONTH = 4;  // 月
-constexpr int32_t UNIT_LEAP = 5;   // 闰, 润
-constexpr int32_t UNIT_YEAR = 6;   // 年
+constexpr int32_t UNIT_AM = 0;        // 上(午), 早(上), 凌晨, 清晨, 早晨, 拂晓, am after a clock time
+constexpr int32_t UNIT_PM = 1;        // 下(午), 中(午), 晚(上), 傍晚, 黄昏, 夜晚, 夜 before 子, pm
+constexpr int32_t UNIT_HOUR = 2;      // 时, 点
+constexpr int32_t UNIT_DAY = 3;       // 日, 号
+constexpr int32_t UNIT_MONTH = 4;     // 月
+constexpr int32_t UNIT_LEAP = 5;      // 闰, 润
+constexpr int32_t UNIT_YEAR = 6;      // 年
+constexpr int32_t UNIT_NIGHT = 7;     // 夜里, 夜间, 深夜, 夜 before an hour
+constexpr int32_t UNIT_MIDNIGHT = 8;  // 半夜, 午夜
+constexpr int32_t UNIT_HALF = 9;      // 半 (after an hour: 30 minutes)
+constexpr int32_t UNIT_QUARTER = 10;  // 刻 (a quarter hour)
+constexpr int32_t UNIT_REPUBLIC = 11; // 民国: years counted from 1911
 
 // Base of all tokens; a plain CToken is the end-of-input token. The only virtual
 // operation is the destructor, so any token can be destroyed through a CToken.
@@ -109,7 +114,8 @@ public:
 };
 
 // A stem-branch name; value is its place in the sixty-name cycle (甲子 = 0) for a name of
-// two units, 0 for any other length.
+// two units, 0 for any other length, -1 for a stem and a branch of different parity (壬巳),
+// which names no place in the cycle.
 class CTokenIntEra : public CIntToken {
 public:
     CTokenIntEra(std::u16string_view text);
@@ -155,11 +161,12 @@ public:
         : CToken(ClassKind{TOKEN_TIMEUNIT}), unitChar(unitChar), unit(unit) {}
 
     char16_t unitChar;
-    int32_t unit;  // UNIT_AM .. UNIT_YEAR
+    int32_t unit;  // UNIT_AM .. UNIT_REPUBLIC
 };
 
-// 十二 12, 二十三 23, 廿三 23, 初五 5, 三五 0; four units and unknown first units are read
-// positionally (一九九二 1992, 九二 92, 五十 60). The positional reading wraps modulo 2^32
+// 十二 12, 二十三 23, 廿三 23, 卅 30, 初五 5, 三五 0; four units and unknown first units are read
+// positionally (一九九二 1992, 一九八零 1980, 二〇〇〇 2000, 九二 92, 五十 60); 零 and 〇 are the
+// digit 0 and 两 the digit 2. The positional reading wraps modulo 2^32
 // like 32-bit two's complement, so a long numeral can come out negative.
 int32_t ChineseNumberValue(std::u16string_view text);
 

@@ -36,6 +36,13 @@ TEST(ChineseNumberValue, ReadsTheNumeralForms) {
         {"九二", 92, "positional, unknown first unit"},
         {"五十", 60, "positional: 5 x 10 + 10"},
         {"一九九二", 1992, "four units are always positional"},
+        {"一九八零", 1980, "零 is the digit 0"},
+        {"二〇〇〇", 2000, "so is 〇"},
+        {"二零二零", 2020, "a year with two zeros"},
+        {"零五", 5, "a minute written with its zero"},
+        {"两", 2, "两 is 2 (两点, 两刻)"},
+        {"卅", 30, "thirty alone"},
+        {"卅一", 31, "thirty and units"},
         {"十一十二", ((10 * 10 + 1) * 10 + 10) * 10 + 2, "four units: 十 takes part with its value 10"},
     };
     for (const Row& row : rows) {
@@ -60,7 +67,8 @@ TEST(TokenIntEra, ValueIsThePlaceInTheSixtyNameCycle) {
     const Row rows[] = {
         {"甲子", 0, "first"},      {"乙丑", 1, "second"},  {"庚午", 6, "stem and branch both advanced"},
         {"甲戌", 10, "decade 2"},  {"甲申", 20, "decade 3"},       {"癸亥", 59, "last"},
-        {"甲丑", 50, "unequal parity enters the formula unchanged"},
+        {"甲丑", -1, "a stem and a branch of different parity name nothing"},
+        {"壬巳", -1, "nor does 壬巳"},
         {"甲", 0, "one unit"},     {"甲子年", 0, "three units"},
     };
     for (const Row& row : rows) {

@@ -1,6 +1,7 @@
 #include "input/BirthLineLexer.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "base/SimplifiedChinese.h"
@@ -109,7 +110,21 @@ constexpr TwoUnitWord TWO_UNIT_WORDS[] = {
     {u'民', u'国', UNIT_REPUBLIC},
 };
 
+// One bit per unit of U+4E00..U+9FFF: set for the first units of the two-unit words, so that
+// the units of an ordinary line are passed in one lookup.
+constexpr auto WORD_INITIAL_BITS = [] {
+    std::array<uint64_t, 0x5200 / 64> bits{};
+    for (const TwoUnitWord& word : TWO_UNIT_WORDS) {
+        const size_t at = static_cast<size_t>(word.first - 0x4E00);
+        bits[at / 64] |= uint64_t{1} << (at % 64);
+    }
+    return bits;
+}();
+
 const TwoUnitWord* FindTwoUnitWord(char16_t first, char16_t second) {
+    if (first < 0x4E00 || first > 0x9FFF) return nullptr;
+    const size_t bit = static_cast<size_t>(first - 0x4E00);
+    if ((WORD_INITIAL_BITS[bit / 64] >> (bit % 64) & 1) == 0) return nullptr;
     for (const TwoUnitWord& word : TWO_UNIT_WORDS) {
         if (word.first == first && word.second == second) return &word;
     }

@@ -49,7 +49,7 @@ bool OpensAPlace(std::u16string_view run) {
     return std::binary_search(openings.begin(), openings.end(), uint32_t{run[0]} << 16 | run[1]);
 }
 
-// After the label before start (spaces and a colon between), or after 籍贯.
+// True when word stands before start, spaces and a colon between (籍贯：四川).
 bool Follows(std::u16string_view text, size_t start, std::u16string_view word) {
     size_t end = start;
     while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\u3000' || text[end - 1] == u'：' ||
@@ -59,9 +59,20 @@ bool Follows(std::u16string_view text, size_t start, std::u16string_view word) {
     return end >= word.size() && text.substr(end - word.size(), word.size()) == word;
 }
 
-bool IsLabelled(std::u16string_view text, size_t start) {
-    return std::any_of(std::begin(PLACE_LABELS), std::end(PLACE_LABELS),
-                       [&](std::u16string_view label) { return Follows(text, start, label); });
+// The offsets where a word after a label starts (出生于上海: the offset of 上), in order.
+std::vector<size_t> LabelledStarts(std::u16string_view text) {
+    std::vector<size_t> starts;
+    for (std::u16string_view label : PLACE_LABELS) {
+        for (size_t at = text.find(label); at != std::u16string_view::npos; at = text.find(label, at + 1)) {
+            size_t start = at + label.size();
+            while (start < text.size() && std::u16string_view(u" \u3000：:").find(text[start]) != std::u16string_view::npos) {
+                ++start;
+            }
+            starts.push_back(start);
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    return starts;
 }
 
 // The longest run from start that names a place (found or ambiguous).
@@ -83,19 +94,27 @@ bool MatchAt(std::u16string_view text, size_t start, LinePlace& out) {
 }  // namespace
 
 LinePlace FindPlaceInLine(std::u16string_view line) {
-    std::u16string text(line);
-    for (char16_t& c : text) c = SimplifiedUnit(c);
+    // Simplified characters: a copy only for a line that holds traditional ones.
+    std::u16string simplified;
+    std::u16string_view text = line;
+    if (std::any_of(line.begin(), line.end(), [](char16_t c) { return SimplifiedUnit(c) != c; })) {
+        simplified.assign(line);
+        for (char16_t& c : simplified) c = SimplifiedUnit(c);
+        text = simplified;
+    }
     // The ideographs the line opens with are where its name stands.
     size_t firstWordEnd = 0;
     while (firstWordEnd < text.size() && IsIdeograph(text[firstWordEnd])) ++firstWordEnd;
+    // A label is two units at least: most lines hold none, and the search is skipped.
+    const bool mayHoldLabel = text.find(u'生') != std::u16string_view::npos;
+    const std::vector<size_t> labelled = mayHoldLabel ? LabelledStarts(text) : std::vector<size_t>{};
     LinePlace place;
     for (size_t i = 1; i < text.size(); ++i) {
         if (!IsIdeograph(text[i])) continue;
         const char16_t before = text[i - 1];
-        const bool labelled = IsLabelled(text, i);
-        const bool wordStart = IsDelimiter(before) || EndsDateOrTime(before);
-        if (!labelled && (!wordStart || i < firstWordEnd)) continue;
-        if (Follows(text, i, NOT_BIRTHPLACE)) continue;
+        const bool wordStart = i >= firstWordEnd && (IsDelimiter(before) || EndsDateOrTime(before));
+        if (!wordStart && !std::binary_search(labelled.begin(), labelled.end(), i)) continue;
+        if (!OpensAPlace(text.substr(i, 2)) || Follows(text, i, NOT_BIRTHPLACE)) continue;
         if (MatchAt(text, i, place)) return place;
     }
     return place;

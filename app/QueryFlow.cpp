@@ -5,6 +5,7 @@
 
 #include "input/BirthInput.h"
 #include "base/Utf.h"
+#include "place/PlaceInLine.h"
 #include "place/PlaceLookup.h"
 #include "report/Report.h"
 
@@ -22,6 +23,18 @@ const std::u16string& DisplayNameOf(const PlaceRecord& place) {
         named = &place;
     }
     return name;
+}
+
+// The options with the birthplace the line names in place of the options' own, as --place is
+// used; a province alone names the place but sets no longitude or summer time.
+QueryOptions WithLinePlace(const QueryOptions& options, const LinePlace& linePlace, QueryResult& result) {
+    QueryOptions effective = options;
+    result.place = options.place;
+    if (linePlace.result.status != PlaceLookupStatus::Found) return effective;
+    result.place = linePlace.result.place;
+    result.placeFromLine = true;
+    effective.place = IsCoarsePlace(*result.place) ? nullptr : result.place;
+    return effective;
 }
 
 }  // namespace
@@ -45,8 +58,10 @@ std::u16string SkippedHourMessage(DateTimeValue civil) {
                        "日2时至3时不存在(夏令时开始,时钟由2时拨到3时),请核对出生时间!");
 }
 
-QueryResult RunQuery(std::u16string line, const QueryOptions& options) {
+QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     QueryResult result;
+    const LinePlace linePlace = FindPlaceInLine(line);
+    const QueryOptions options = WithLinePlace(lineOptions, linePlace, result);
     const DateTimeValue now = options.now.status == DateTimeStatus::Null ? CurrentDateTime() : options.now;
     const BirthLine read = ParseBirthInput(std::move(line), now, options.terms);
     if (!read.moment) {
@@ -57,9 +72,15 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& options) {
         result.message = outside ? QUERY_MESSAGE_OUT_OF_RANGE : QUERY_MESSAGE_NO_DATE;
         return result;
     }
+    if (linePlace.result.status == PlaceLookupStatus::Ambiguous) {
+        result.outcome = QueryOutcome::QUERY_AMBIGUOUS_PLACE;
+        result.placeFromLine = true;
+        result.message = PlaceLookupMessage(linePlace.name, linePlace.result);
+        return result;
+    }
     result.birth = *read.moment;
     result.gender = read.gender;
-    if (options.place != nullptr) result.placeName = DisplayNameOf(*options.place);
+    if (result.place != nullptr) result.placeName = DisplayNameOf(*result.place);
     result.clock = ReadBirthClock(result.birth, ClockChoiceOf(options));
     if (result.clock.summerTime == SummerTimeKind::SkippedHour) {
         result.outcome = QueryOutcome::QUERY_SKIPPED_HOUR;
@@ -73,7 +94,12 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& options) {
         return result;
     }
     result.outcome = QueryOutcome::QUERY_CHART;
-    if (options.warnings) result.warnings = FindChartWarnings(chart, result.clock);
+    if (options.warnings) {
+        result.warnings = FindChartWarnings(chart, result.clock);
+        if (result.placeFromLine && IsCoarsePlace(*result.place)) {
+            result.warnings.push_back(CoarsePlaceWarning(result.placeName));  // 新疆 corrects nothing
+        }
+    }
     // Read in its place: the reading is some thirty small texts, which a move would copy.
     struct CReadInPlace {
         const CBaziChart& chart;
@@ -102,6 +128,7 @@ void PrintTo(QueryOutcome outcome, std::ostream* os) {
         case QueryOutcome::QUERY_NO_DATE: *os << "QUERY_NO_DATE"; return;
         case QueryOutcome::QUERY_OUT_OF_RANGE: *os << "QUERY_OUT_OF_RANGE"; return;
         case QueryOutcome::QUERY_SKIPPED_HOUR: *os << "QUERY_SKIPPED_HOUR"; return;
+        case QueryOutcome::QUERY_AMBIGUOUS_PLACE: *os << "QUERY_AMBIGUOUS_PLACE"; return;
     }
     *os << "QueryOutcome(" << static_cast<int>(outcome) << ")";
 }

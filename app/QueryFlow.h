@@ -30,6 +30,7 @@ enum class QueryOutcome {
     QUERY_NO_DATE,       // the text is QUERY_MESSAGE_NO_DATE
     QUERY_OUT_OF_RANGE,  // the text is QUERY_MESSAGE_OUT_OF_RANGE
     QUERY_SKIPPED_HOUR,  // the text is SkippedHourMessage: summer time's first day, 02:00-02:59
+    QUERY_AMBIGUOUS_PLACE,  // the text is PlaceLookupMessage of the place the line names
 };
 
 // The message for a reading in the hour China's clocks skipped when summer time began:
@@ -48,7 +49,11 @@ struct QueryResult {
     // How the birth's reading became the chart's moments; its civil time is birth. Without
     // a place, longitude or summer time asked for, the instant is the birth and nothing more.
     BirthClock clock;
-    // PlaceDisplayName of the options' place (四川成都), as the report names it; empty without.
+    // The birthplace the chart was cast for: the one the line names, else the options' place;
+    // nullptr for none. A province named alone in the line is the place but corrects nothing.
+    const PlaceRecord* place = nullptr;
+    bool placeFromLine = false;  // the line named it (or named places for the ambiguous message)
+    // PlaceDisplayName of that place (四川成都), as the report names it; empty without.
     std::u16string placeName;
     // The chart's warnings, when the options asked for them and the line gave a chart.
     std::vector<ChartWarning> warnings;

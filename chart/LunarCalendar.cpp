@@ -3,6 +3,7 @@
 
 #include <cassert>
 
+#include "chart/ChineseNumerals.h"
 #include "chart/Sexagenary.h"
 
 namespace tavrin {
@@ -97,7 +98,6 @@ constexpr std::array<MonthStarts, LUNAR_YEAR_COUNT> LUNAR_MONTH_STARTS = [] {
 }();
 
 constexpr std::array<char16_t, 3> DAY_TENS_PREFIXES = {u'初', u'十', u'廿'};
-constexpr std::u16string_view DAY_DIGITS = u"一二三四五六七八九";
 
 }  // namespace
 
@@ -131,11 +131,11 @@ int32_t LunarYearLength(int32_t y) { return IsLunarTableYear(y) ? WordYearLength
 
 std::u16string LunarDayName(int32_t day) {
     if (day < 1 || day > 30) return {};
-    if (day == 10) return TwoUnitText(u'初', u'十');
-    if (day == 20) return TwoUnitText(u'二', u'十');
-    if (day == 30) return TwoUnitText(u'三', u'十');
+    // 初十, 二十, 三十: the tens digit before 十; the other days a prefix before the units digit.
+    if (day == 10) return TwoUnitText(u'初', CHINESE_TEN);
+    if (day % 10 == 0) return TwoUnitText(CHINESE_DIGITS[static_cast<size_t>(day / 10 - 1)], CHINESE_TEN);
     return TwoUnitText(DAY_TENS_PREFIXES[static_cast<size_t>(day / 10)],
-                       DAY_DIGITS[static_cast<size_t>(day % 10 - 1)]);
+                       CHINESE_DIGITS[static_cast<size_t>(day % 10 - 1)]);
 }
 
 bool IsLunarTableDate(int32_t year, int32_t month, int32_t day) {

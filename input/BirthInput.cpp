@@ -9,13 +9,13 @@
 #include "chart/Sexagenary.h"
 #include "chart/SolarConversion.h"
 #include "base/Utf.h"
-#include "input/DateTimeParser.h"
+#include "input/BirthLineLexer.h"
 
 namespace tavrin {
 
 namespace {
 
-// The date part reached last, kept in CDateTimeParser::lastDateUnit.
+// The date part reached last (lastDateUnit).
 constexpr int32_t DATE_UNIT_NONE = 0;
 constexpr int32_t DATE_UNIT_YEAR = 1;
 constexpr int32_t DATE_UNIT_MONTH = 2;
@@ -34,6 +34,34 @@ constexpr int32_t YEAR_WORD_FIRST = 1900;
 constexpr int32_t YEAR_WORD_LAST = 2499;
 
 constexpr DateTimeValue NO_DATE{0.0, DateTimeStatus::Invalid};
+
+// The last hour a clock time may have (24 is the midnight that ends a day) and the last minute.
+constexpr int32_t HOUR_LAST = 24;
+constexpr int32_t MINUTE_LAST = 59;
+constexpr int32_t NOON_HOUR = 12;
+constexpr int32_t LATE_ZI_HOUR = 23;
+constexpr int32_t MINUTES_PER_QUARTER = 15;
+constexpr int32_t HALF_HOUR_MINUTES = 30;
+// 民国 N年 is the year 1911 + N.
+constexpr int32_t REPUBLIC_YEAR_ZERO = 1911;
+constexpr int32_t REPUBLIC_LAST_YEAR = 999;  // a larger number is a year of its own
+
+// What a half-day or night word makes of the hour after it.
+enum class DayPart {
+    NONE,      // no such word, or a morning word: the hour stands
+    PM,        // 下午 中午 傍晚 黄昏 夜晚 pm: 0..11 gain 12
+    EVENING,   // 晚上 晚: as PM, and 12 is the midnight that ends the date
+    NIGHT,     // 夜里 夜间 深夜: 6..11 gain 12, 0..5 stand, 12 is that midnight
+    MIDNIGHT,  // 半夜 午夜: 12 is that midnight, every other hour stands
+};
+
+// True for a numeral that only a lunar date has: 初五, 廿三, 卅, and the month words 正 冬 腊.
+bool IsLunarOnlyNumeral(const CIntToken& token) {
+    const auto* china = dynamic_cast<const CTokenIntChina*>(&token);
+    if (china == nullptr || china->text.empty()) return false;
+    if (MonthWordValue(china->text[0]) > 0) return true;
+    return china->text[0] == u'初' || china->text.find_first_of(u"廿卅") != std::u16string_view::npos;
+}
 
 bool IsBracket(const CToken& token, std::u16string_view ascii, std::u16string_view fullWidth) {
     const CTextToken* text = AsText(token);
@@ -78,6 +106,8 @@ public:
     void PlaceYearAtLast();
     void PlaceYearAtFirst() { yearIndex = 0; }
     void RemoveLast();
+    // Size() > 0: the last number gets value.
+    void SetLastValue(int32_t value);
     // Size() < DATE_NUMBER_FIELDS: number goes before the first and is the year.
     void InsertYearFirst(const DateNumber& number);
     // The numbers from the year on, from the first when no year is placed.
@@ -134,6 +164,17 @@ void CNumberList::RemoveLast() {
     lastKept = false;  // the one before it may not be kept; reading ends right after
 }
 
+void CNumberList::SetLastValue(int32_t value) {
+    assert(count > 0 && lastKept);
+    const size_t position = count - 1;
+    if (position < FIELDS) {
+        head[position].value = value;
+    } else if (InWindow(position)) {
+        window[position - static_cast<size_t>(yearIndex)].value = value;
+    }
+    last.value = value;
+}
+
 void CNumberList::InsertYearFirst(const DateNumber& number) {
     assert(count < FIELDS);
     std::copy_backward(head.begin(), head.begin() + static_cast<ptrdiff_t>(count),
@@ -153,11 +194,21 @@ DateNumbers CNumberList::FromYear() {
     return date;
 }
 
+// r plus hour hours and minute minutes, carried across days; no date when the sum leaves
+// the representable range.
+DateTimeValue AddHourMinute(DateTimeValue r, int32_t hour, int32_t minute) {
+    const DateSpanValue span = SpanFromParts(0.0, hour, minute, 0.0);
+    if (!span.IsValid()) return NO_DATE;
+    const DateTimeValue moment = AddSpan(r, span);
+    if (!DateTimeFields(moment)) return NO_DATE;
+    return moment;
+}
+
 // Working state of one ParseBirthInput call; each Read... function is one row of the
 // table of token effects and returns false where reading stops.
 class CBirthReading {
 public:
-    CBirthReading(CDateTimeParser& parser, std::u16string& name, int32_t currentYear, TermSource terms)
+    CBirthReading(CBirthLineLexer& parser, std::u16string& name, int32_t currentYear, TermSource terms)
         : parser(parser), name(name), currentYear(currentYear), terms(terms) {}
 
     // Takes the tokens of the parser's text one at a time and gives each back once read.
@@ -167,10 +218,14 @@ public:
     std::optional<DateTimeValue> Assemble();
 
     int32_t gender = GENDER_NONE;
-    bool outsideTable = false;  // Assemble found a lunar date of a year beyond the table
+    bool outsideTable = false;
+    // A midnight word (半夜, 午夜) with an hour other than 12: the night of the date written
+    // may be meant.
+    bool midnightWordKeptHour = false;  // Assemble found a lunar date of a year beyond the table
 
 private:
     bool ReadToken(const CToken& token);
+    void NoteClockContext(const CToken& token);
     void ReadLiteral(const CToken& token);
     void ReadInteger(const CIntToken& token);
     void ReadChineseNumeral(const CIntToken& token);
@@ -178,30 +233,46 @@ private:
     void ReadText(const CTextToken& token);
     bool ReadTimeUnit(const CTokenTimeUnit& token);
     bool ReadYearWord();
+    void ReadDayPart(const CTokenTimeUnit& token);
+    void ReadHalfOrQuarter(const CTokenTimeUnit& token);
     bool ReadCalendar(const CTokenCalendar& token);
     bool ReadGender(const CTokenGender& token);
     bool PassRemark();
 
     bool ChooseYear();
-    void AdjustHour();
+    bool AdjustHour();
+    bool IsLunar() const;
     DateTimeValue Pillars(const std::array<DateNumber, 4>& pillars) const;
 
-    CDateTimeParser& parser;
+    CBirthLineLexer& parser;
     std::u16string& name;
     int32_t currentYear;  // of the query's clock, -1 without one
     TermSource terms;     // of the chart the moment is for: pillar dates are searched on it
     CNumberList numbers;  // the date's integers in reading order
+    int32_t lastDateUnit = DATE_UNIT_NONE;  // the date part reached last: year, month or day
     int32_t calendar = CALENDAR_UNDECIDED;
-    bool afternoon = false;
+    int32_t calendarWord = CALENDAR_UNDECIDED;  // 公历/农历 ... as read (the first one only)
+    bool lunarOnlyWord = false;  // 初 廿 卅 正月 冬月 腊月 in the date
+    bool dayUnitWritten = false;  // 日 or 号
+    DayPart dayPart = DayPart::NONE;
+    bool latinAm = false;      // am after a clock time: 12am is 0 o'clock
+    bool republic = false;     // 民国 before the year
+    bool noSuchPair = false;   // a stem and a branch that form no name of the cycle
+    bool nextDay = false;      // the hour was the midnight that ends the date written
+    int32_t branchHour = -1;   // a double hour read before the date was complete, 0..23
+    // What the token before was, for the words that continue a clock time.
+    bool afterHourUnit = false;     // 点 or 时
+    bool afterHourNumber = false;   // a number right after 点 or 时 (一 of 3点一刻)
+    bool afterClockNumber = false;  // an Arabic number or 点/时 (7:30 of 7:30pm)
     bool leap = false;
 };
 
 void CBirthReading::Read() {
-    parser.lastDateUnit = DATE_UNIT_NONE;
     CToken* next = &parser.NextToken();
     for (;;) {
         CToken& token = *next;
         const bool goOn = ReadToken(token) && token.kind != TOKEN_END;
+        NoteClockContext(token);
         const bool dayUnit = IsDayUnit(token);
         parser.ReleaseToken(token);
         if (!goOn) return;
@@ -229,6 +300,15 @@ bool CBirthReading::PassRemark() {
     }
 }
 
+void CBirthReading::NoteClockContext(const CToken& token) {
+    const CTokenTimeUnit* unit = AsTimeUnit(token);
+    const CIntToken* number = AsInt(token);
+    const bool hourUnit = unit != nullptr && unit->unit == UNIT_HOUR;
+    afterHourNumber = afterHourUnit && number != nullptr;
+    afterClockNumber = hourUnit || (number != nullptr && number->literalType == LITERAL_INT);
+    afterHourUnit = hourUnit;
+}
+
 bool CBirthReading::ReadToken(const CToken& token) {
     switch (token.kind) {
         case TOKEN_LITERAL: ReadLiteral(token); return true;
@@ -246,7 +326,10 @@ void CBirthReading::ReadLiteral(const CToken& token) {
     switch (number->literalType) {
         case LITERAL_INT: ReadInteger(*number); break;
         case LITERAL_INTCHINA: ReadChineseNumeral(*number); break;
-        case LITERAL_INTERA: numbers.Append(NumberOf(*number)); break;
+        case LITERAL_INTERA:
+            if (number->value < 0) noSuchPair = true;
+            numbers.Append(NumberOf(*number));
+            break;
         case LITERAL_INTDIZHI: ReadBranchHour(*number); break;
         default: break;
     }
@@ -263,40 +346,58 @@ void CBirthReading::ReadInteger(const CIntToken& token) {
 
 // A Chinese numeral right after 年 or 月 makes the date lunar (十二月初三).
 void CBirthReading::ReadChineseNumeral(const CIntToken& token) {
-    if (parser.lastDateUnit == DATE_UNIT_YEAR) {
-        parser.lastDateUnit = DATE_UNIT_MONTH;
+    if (lastDateUnit == DATE_UNIT_YEAR) {
+        lastDateUnit = DATE_UNIT_MONTH;
         calendar = CALENDAR_LUNAR;
-    } else if (parser.lastDateUnit == DATE_UNIT_MONTH) {
-        parser.lastDateUnit = DATE_UNIT_DAY;
+    } else if (lastDateUnit == DATE_UNIT_MONTH) {
+        lastDateUnit = DATE_UNIT_DAY;
         calendar = CALENDAR_LUNAR;
     }
+    if (IsLunarOnlyNumeral(token)) lunarOnlyWord = true;
     if (token.value > 0) numbers.Append(NumberOf(token));
 }
 
 // A double hour after a day: 子 00, 丑 01, 寅 03, ..., 亥 21; 晚子 is 23 of the same day.
 void CBirthReading::ReadBranchHour(const CIntToken& token) {
-    const bool afterDay = parser.lastDateUnit == DATE_UNIT_DAY;
-    if (!afterDay && !(numbers.YearIndex() >= 0 && numbers.Size() == 3)) return;
     const int64_t start = 2 * int64_t{token.value} - 1;  // -1..21 for a branch
     int32_t hour = static_cast<int32_t>(std::clamp<int64_t>(start, 0, 23));
-    if (afternoon && hour == 0) hour = 23;
-    numbers.Append(DateNumber{hour, LITERAL_INT, false});
+    const bool late = dayPart == DayPart::PM || dayPart == DayPart::EVENING || dayPart == DayPart::NIGHT;
+    if (late && hour == 0) hour = LATE_ZI_HOUR;
+    const bool afterDay = lastDateUnit == DATE_UNIT_DAY;
+    if (afterDay || (numbers.YearIndex() >= 0 && numbers.Size() == 3)) {
+        numbers.Append(DateNumber{hour, LITERAL_INT, false});
+    } else if (branchHour < 0) {
+        branchHour = hour;  // 戌时 1992年12月3日: the hour of the date read after it
+    }
 }
 
 void CBirthReading::ReadText(const CTextToken& token) {
-    if (name.empty() && token.text.size() < 4) name = token.text;
+    const bool remark = !token.text.empty() && std::u16string_view(u"(（【「[").find(token.text[0]) != std::u16string_view::npos &&
+                        token.text.size() > 1;
+    if (name.empty() && token.text.size() < 4 && !remark) name = token.text;
 }
 
 bool CBirthReading::ReadTimeUnit(const CTokenTimeUnit& token) {
     switch (token.unit) {
+        case UNIT_AM:
         case UNIT_PM:
-            afternoon = true;
+        case UNIT_NIGHT:
+        case UNIT_MIDNIGHT:
+            ReadDayPart(token);
+            return true;
+        case UNIT_HALF:
+        case UNIT_QUARTER:
+            ReadHalfOrQuarter(token);
+            return true;
+        case UNIT_REPUBLIC:
+            republic = true;
             return true;
         case UNIT_DAY:
-            parser.lastDateUnit = DATE_UNIT_DAY;
+            lastDateUnit = DATE_UNIT_DAY;
+            dayUnitWritten = true;
             return true;
         case UNIT_MONTH:
-            parser.lastDateUnit = DATE_UNIT_MONTH;
+            lastDateUnit = DATE_UNIT_MONTH;
             if (calendar == CALENDAR_UNDECIDED) calendar = CALENDAR_SOLAR;
             return true;
         case UNIT_LEAP:
@@ -306,25 +407,65 @@ bool CBirthReading::ReadTimeUnit(const CTokenTimeUnit& token) {
         case UNIT_YEAR:
             return ReadYearWord();
         default:
-            return true;  // UNIT_AM, UNIT_HOUR
+            return true;  // UNIT_HOUR
+    }
+}
+
+// am and pm count only after a clock time (7:30pm); a morning word leaves the hour as it is.
+void CBirthReading::ReadDayPart(const CTokenTimeUnit& token) {
+    const bool latin = token.unitChar < 0x80;
+    if (latin && !afterClockNumber) return;
+    switch (token.unit) {
+        case UNIT_AM:
+            if (latin) latinAm = true;
+            return;
+        case UNIT_PM:
+            dayPart = token.unitChar == u'晚' ? DayPart::EVENING : DayPart::PM;
+            return;
+        case UNIT_NIGHT:
+            dayPart = DayPart::NIGHT;
+            return;
+        default:
+            dayPart = DayPart::MIDNIGHT;
+            return;
+    }
+}
+
+// 3点半 is 3:30; 3点一刻, 两刻, 三刻 are 3:15, 3:30, 3:45. Elsewhere the words mean nothing.
+void CBirthReading::ReadHalfOrQuarter(const CTokenTimeUnit& token) {
+    if (token.unit == UNIT_HALF) {
+        if (afterHourUnit) numbers.Append(DateNumber{HALF_HOUR_MINUTES, LITERAL_INT, false});
+        return;
+    }
+    if (afterHourNumber && numbers.Size() > 0) {
+        const int64_t minutes = int64_t{numbers.At(numbers.Size() - 1).value} * MINUTES_PER_QUARTER;
+        numbers.SetLastValue(static_cast<int32_t>(std::clamp<int64_t>(minutes, 0, MINUTE_LAST + 1)));
     }
 }
 
 // A second year word for a year that is not the first number drops that number and ends
 // the reading (the year's position may then lie past the numbers; Assemble refuses that).
 bool CBirthReading::ReadYearWord() {
-    parser.lastDateUnit = DATE_UNIT_YEAR;
+    lastDateUnit = DATE_UNIT_YEAR;
     if (numbers.YearIndex() > 0) {
         numbers.RemoveLast();
         return false;
     }
     numbers.PlaceYearAtLast();
+    if (republic && numbers.Size() > 0) {
+        republic = false;
+        const DateNumber& year = numbers.At(numbers.Size() - 1);
+        if (year.value >= 1 && year.value <= REPUBLIC_LAST_YEAR && year.literalType != LITERAL_INTERA) {
+            numbers.SetLastValue(REPUBLIC_YEAR_ZERO + year.value);  // 民国81年 is 1992
+        }
+    }
     return true;
 }
 
 bool CBirthReading::ReadCalendar(const CTokenCalendar& token) {
     if (calendar != CALENDAR_UNDECIDED) return false;
     calendar = token.calendar;
+    calendarWord = token.calendar;
     return true;
 }
 
@@ -353,13 +494,39 @@ bool CBirthReading::ChooseYear() {
     return true;
 }
 
-// 25点 was typed for 2点 5分 read as one number: keep the first digits. 下午3点 is 15:00.
-void CBirthReading::AdjustHour() {
+// The hour as the half-day or night word before it means it: 下午3点 is 15:00, 夜里2点 02:00,
+// 晚上12点 the midnight that ends the date. False for a time no clock shows: an hour above
+// 24 or a minute above 59.
+bool CBirthReading::AdjustHour() {
     const int64_t year = numbers.YearIndex();
-    if (year < 0 || static_cast<size_t>(year) + 3 >= numbers.Size()) return;
-    DateNumber& hour = numbers.At(static_cast<size_t>(year) + 3);
-    if (hour.value > 24) hour.value /= 10;
-    if (afternoon && hour.value < 12) hour.value += 12;  // value below 12: no overflow
+    if (year < 0 || static_cast<size_t>(year) + 3 >= numbers.Size()) return true;
+    const size_t hourAt = static_cast<size_t>(year) + 3;
+    if (hourAt + 1 < numbers.Size() && numbers.At(hourAt + 1).value > MINUTE_LAST) return false;
+    DateNumber& hour = numbers.At(hourAt);
+    if (hour.value > HOUR_LAST) return false;
+    const int32_t h = hour.value;  // 0..24
+    const bool midnight = h == NOON_HOUR && dayPart != DayPart::PM && dayPart != DayPart::NONE;
+    if (midnight) {
+        hour.value = 0;
+        nextDay = true;
+    } else if (dayPart == DayPart::PM || dayPart == DayPart::EVENING) {
+        if (h < NOON_HOUR) hour.value += NOON_HOUR;
+    } else if (dayPart == DayPart::NIGHT) {
+        if (h >= 6 && h < NOON_HOUR) hour.value += NOON_HOUR;  // 0..5 are the small hours
+    } else if (dayPart == DayPart::MIDNIGHT) {
+        midnightWordKeptHour = true;
+    } else if (latinAm && h == NOON_HOUR) {
+        hour.value = 0;  // 12:30am
+    }
+    return true;
+}
+
+// A Chinese-numeral date is lunar (十二月初三) unless it is written the formal solar way, with
+// its day in 日 or 号 and no lunar word (二〇〇〇年一月一日); 公历 always makes a date solar.
+bool CBirthReading::IsLunar() const {
+    if (calendar != CALENDAR_LUNAR || calendarWord == CALENDAR_SOLAR) return false;
+    const bool lunarWritten = calendarWord == CALENDAR_LUNAR || leap || lunarOnlyWord;
+    return lunarWritten || !dayUnitWritten;
 }
 
 // The pillar search for year, month, day and hour pillars; no date when one of them is a
@@ -375,6 +542,7 @@ DateTimeValue CBirthReading::Pillars(const std::array<DateNumber, 4>& pillars) c
 std::optional<DateTimeValue> CBirthReading::Assemble() {
     const size_t n = numbers.Size();
     if (n == 0) return std::nullopt;
+    if (noSuchPair) return NO_DATE;  // 壬巳月
     if (n == 4 && numbers.At(3).literalType == LITERAL_INTERA) {
         return Pillars({numbers.At(0), numbers.At(1), numbers.At(2), numbers.At(3)});
     }
@@ -384,10 +552,14 @@ std::optional<DateTimeValue> CBirthReading::Assemble() {
         return Pillars({numbers.At(0), numbers.At(1), day, DateNumber{(day.value % 5) * 12, LITERAL_INTERA, false}});
     }
     if (!ChooseYear()) return NO_DATE;
-    AdjustHour();
+    if (branchHour >= 0 && numbers.YearIndex() >= 0 && numbers.Size() == static_cast<size_t>(numbers.YearIndex()) + 3) {
+        numbers.Append(DateNumber{branchHour, LITERAL_INT, false});
+    }
+    if (!AdjustHour()) return NO_DATE;
     const DateNumbers date = numbers.FromYear();
-    const bool lunar = calendar == CALENDAR_LUNAR;
-    const DateTimeValue outcome = BuildDateTime(lunar, leap, date, currentYear, terms);
+    const bool lunar = IsLunar();
+    DateTimeValue outcome = BuildDateTime(lunar, leap, date, currentYear, terms);
+    if (nextDay && outcome.IsValid()) outcome = AddHourMinute(outcome, 24, 0);
     outsideTable = lunar && !outcome.IsValid() && ReadsAsLunarFields(date) &&
                    IsLunarDateOutsideTable(date.fields[0].value, date.fields[1].value, date.fields[2].value);
     return outcome;
@@ -409,15 +581,6 @@ std::u16string CompactDateText(int32_t value) {
     return text;
 }
 
-// r plus hour hours and minute minutes, carried across days; no date when the sum leaves
-// the representable range.
-DateTimeValue AddHourMinute(DateTimeValue r, int32_t hour, int32_t minute) {
-    const DateSpanValue span = SpanFromParts(0.0, hour, minute, 0.0);
-    if (!span.IsValid()) return NO_DATE;
-    const DateTimeValue moment = AddSpan(r, span);
-    if (!DateTimeFields(moment)) return NO_DATE;
-    return moment;
-}
 
 }  // namespace
 
@@ -492,11 +655,11 @@ DateTimeValue BuildDateTime(bool lunar, bool leap, const DateNumbers& numbers, i
 
 BirthLine ParseBirthInput(std::u16string text, DateTimeValue now, TermSource terms) {
     // The parser owns every token of the line; it ends here, once the line is read.
-    CDateTimeParser parser;
+    CBirthLineLexer parser;
     return ParseBirthInput(parser, std::move(text), now, terms);
 }
 
-BirthLine ParseBirthInput(CDateTimeParser& parser, std::u16string text, DateTimeValue now, TermSource terms) {
+BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTimeValue now, TermSource terms) {
     BirthLine line;
     parser.Begin(std::move(text));
     CBirthReading reading(parser, line.name, YearOfClock(now), terms);

@@ -1,6 +1,6 @@
 // The birth-input grammar: one typed line to at most one birth moment.
 //
-// The line is cut with a CDateTimeParser and read once from left to right, one token at a
+// The line is cut with a CBirthLineLexer and read once from left to right, one token at a
 // time; the integers of the date are collected in reading order, the calendar, leap,
 // afternoon, gender and name words are noted on the way. The moment is then built from solar
 // fields, through LunarToSolar or PillarsToSolar, or from a compact 8- or 10-digit number.
@@ -17,7 +17,7 @@
 #include "chart/DateTime.h"
 #include "chart/Gender.h"
 #include "chart/TermSource.h"
-#include "input/DateTimeParser.h"
+#include "input/BirthLineLexer.h"
 #include "input/Token.h"
 
 namespace tavrin {
@@ -68,7 +68,7 @@ void PrintTo(const BirthLine& line, std::ostream* os);
 BirthLine ParseBirthInput(std::u16string text, DateTimeValue now, TermSource terms = TermSource::TERMS_FORMULA);
 // The same with the caller's parser, newly constructed; the grammar gives each token back to
 // it once read.
-BirthLine ParseBirthInput(CDateTimeParser& parser, std::u16string text, DateTimeValue now,
+BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTimeValue now,
                           TermSource terms = TermSource::TERMS_FORMULA);
 
 // numbers in the order year, month, day, hour, minute (a single number is read as a

@@ -8,9 +8,16 @@ namespace tavrin {
 
 namespace {
 
-constexpr char16_t CHAR_TEN = u'十';
+constexpr char16_t CHAR_TEN = CHINESE_TEN;
 constexpr char16_t CHAR_TWENTY = u'廿';
 constexpr char16_t CHAR_FIRST_DAYS = u'初';  // 初一 .. 初十
+constexpr char16_t CHAR_THIRTY = u'卅';
+
+// The digits of a numeral: 一..十 and besides them 两 for 2 (两点, 两刻); 零 and 〇 are 0 like
+// every other unit.
+int32_t NumeralDigit(char16_t c) {
+    return c == u'两' ? 2 : ChineseDigitValue(c);
+}
 
 // Each unit multiplies by 10 and adds its digit, 十 with its value 10. Unsigned so that
 // a long numeral wraps modulo 2^32 instead of overflowing; the conversion back to int32_t
@@ -18,7 +25,7 @@ constexpr char16_t CHAR_FIRST_DAYS = u'初';  // 初一 .. 初十
 int32_t PositionalValue(std::u16string_view text) {
     uint32_t value = 0;
     for (char16_t c : text) {
-        value = value * 10u + static_cast<uint32_t>(ChineseDigitValue(c));
+        value = value * 10u + static_cast<uint32_t>(NumeralDigit(c));
     }
     return static_cast<int32_t>(value);
 }
@@ -32,32 +39,16 @@ struct TensForm {
 
 }  // namespace
 
-int32_t ChineseDigitValue(char16_t c) {
-    switch (c) {
-        case u'一': return 1;
-        case u'二': return 2;
-        case u'三': return 3;
-        case u'四': return 4;
-        case u'五': return 5;
-        case u'六': return 6;
-        case u'七': return 7;
-        case u'八': return 8;
-        case u'九': return 9;
-        case u'十': return 10;
-        default: return 0;
-    }
-}
-
 int32_t ChineseNumberValue(std::u16string_view text) {
     const size_t n = text.size();
     if (n == 0) return 0;
-    if (n == 1) return ChineseDigitValue(text[0]);
+    if (n == 1) return text[0] == CHAR_THIRTY ? 30 : NumeralDigit(text[0]);
     if (n == 4) return PositionalValue(text);  // a year such as 一九九二
 
     TensForm form;
     switch (text[0]) {
         case CHAR_FIRST_DAYS:
-            return ChineseDigitValue(text[1]);
+            return NumeralDigit(text[1]);
         case u'一':
         case u'二':
         case u'三':
@@ -70,53 +61,22 @@ int32_t ChineseNumberValue(std::u16string_view text) {
         case CHAR_TWENTY:
             form = {20, 1};
             break;
+        case CHAR_THIRTY:
+            form = {30, 1};
+            break;
         default:
             return PositionalValue(text);
     }
     // Units after the units digit are not looked at: 十二三 is 12.
-    if (form.unitsIndex < n) return form.tens + ChineseDigitValue(text[form.unitsIndex]);
+    if (form.unitsIndex < n) return form.tens + NumeralDigit(text[form.unitsIndex]);
     return form.tens;
 }
 
-int32_t HeavenlyStemIndex(char16_t c) {
-    switch (c) {
-        case u'甲': return 0;
-        case u'乙': return 1;
-        case u'丙': return 2;
-        case u'丁': return 3;
-        case u'戊': return 4;
-        case u'己': return 5;
-        case u'庚': return 6;
-        case u'辛': return 7;
-        case u'壬': return 8;
-        case u'癸': return 9;
-        default: return -1;
-    }
-}
+CTokenIntChina::CTokenIntChina(std::u16string_view text)
+    : CIntToken(LITERAL_INTCHINA, ChineseNumberValue(text)), text(text) {}
 
-int32_t EarthlyBranchIndex(char16_t c) {
-    switch (c) {
-        case u'子': return 0;
-        case u'丑': return 1;
-        case u'寅': return 2;
-        case u'卯': return 3;
-        case u'辰': return 4;
-        case u'巳': return 5;
-        case u'午': return 6;
-        case u'未': return 7;
-        case u'申': return 8;
-        case u'酉': return 9;
-        case u'戌': return 10;
-        case u'亥': return 11;
-        default: return -1;
-    }
-}
-
-CTokenIntChina::CTokenIntChina(TokenLocation location, std::u16string_view text)
-    : CIntToken(location, LITERAL_INTCHINA, ChineseNumberValue(text)), text(text) {}
-
-CTokenIntChina::CTokenIntChina(TokenLocation location, std::u16string_view character, int32_t value)
-    : CIntToken(location, LITERAL_INTCHINA, value), text(character) {}
+CTokenIntChina::CTokenIntChina(std::u16string_view character, int32_t value)
+    : CIntToken(LITERAL_INTCHINA, value), text(character) {}
 
 namespace {
 
@@ -128,27 +88,28 @@ int32_t SexagenaryIndex(std::u16string_view text) {
     if (text.size() != 2) return 0;
     const int32_t s = HeavenlyStemIndex(text[0]);    // -1..9
     const int32_t b = EarthlyBranchIndex(text[1]);   // -1..11
+    if ((s - b) % 2 != 0) return -1;                 // 壬巳: no year, month, day or hour has it
     return s + 10 * (((s - b + 12) % 12) / 2);       // -1..59
 }
 
 }  // namespace
 
-CTokenIntEra::CTokenIntEra(TokenLocation location, std::u16string_view text)
-    : CIntToken(location, LITERAL_INTERA, SexagenaryIndex(text)), text(text) {}
+CTokenIntEra::CTokenIntEra(std::u16string_view text)
+    : CIntToken(LITERAL_INTERA, SexagenaryIndex(text)), text(text) {}
 
-CTokenIntDizhi::CTokenIntDizhi(TokenLocation location, char16_t branchChar)
-    : CIntToken(location, LITERAL_INTDIZHI, EarthlyBranchIndex(branchChar)),
+CTokenIntDizhi::CTokenIntDizhi(char16_t branchChar)
+    : CIntToken(LITERAL_INTDIZHI, EarthlyBranchIndex(branchChar)),
       branchChar(branchChar) {}
 
-CTokenGender::CTokenGender(TokenLocation location, char16_t character)
-    : CToken(location, ClassKind{TOKEN_GENDER}),
+CTokenGender::CTokenGender(char16_t character)
+    : CToken(ClassKind{TOKEN_GENDER}),
       gender(character == u'女' || character == u'坤' ? 1 : 0) {}
 
-CTokenCalendar::CTokenCalendar(TokenLocation location, std::u16string_view text)
-    : CToken(location, ClassKind{TOKEN_CALENDAR}),
+CTokenCalendar::CTokenCalendar(std::u16string_view text)
+    : CToken(ClassKind{TOKEN_CALENDAR}),
       calendar(!text.empty() && (text[0] == u'农' || text[0] == u'阴') ? 1 : 0) {}
 
-CToken::CToken(TokenLocation location, int32_t kind) : kind(kind), location(location) {
+CToken::CToken(int32_t kind) : kind(kind) {
     assert(kind != TOKEN_TEXT && kind != TOKEN_LITERAL && kind != TOKEN_CALENDAR && kind != TOKEN_TIMEUNIT &&
            kind != TOKEN_GENDER && "a plain CToken with a class's kind would be read as that class");
 }
@@ -172,8 +133,6 @@ void PrintTo(const CToken& token, std::ostream* os) {
         *os << "branch " << Utf16ToUtf8(std::u16string(1, branch->branchChar)) << " (" << branch->value << ')';
     } else if (const auto* integer = dynamic_cast<const CIntToken*>(&token)) {
         *os << "int " << integer->value;
-    } else if (const auto* character = dynamic_cast<const CharToken*>(&token)) {
-        *os << "char " << Utf16ToUtf8(std::u16string(1, character->character));
     } else if (const auto* literal = AsLiteral(token)) {
         *os << "literal (" << literal->literalType << ')';
     } else if (token.kind == TOKEN_END) {

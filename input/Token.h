@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "input/BaseLex.h"
+#include "chart/ChineseNumerals.h"
+#include "chart/Sexagenary.h"
 
 namespace tavrin {
 
@@ -23,21 +24,25 @@ constexpr int32_t TOKEN_CALENDAR = 81;
 constexpr int32_t TOKEN_TIMEUNIT = 82;
 constexpr int32_t TOKEN_GENDER = 83;
 
-// Literal types of TOKEN_LITERAL tokens; no class produces type 2.
-constexpr int32_t LITERAL_CHAR = 0;
+// Literal types of TOKEN_LITERAL tokens; no class produces 0 or 2.
 constexpr int32_t LITERAL_INT = 1;
 constexpr int32_t LITERAL_INTCHINA = 3;
 constexpr int32_t LITERAL_INTERA = 4;
 constexpr int32_t LITERAL_INTDIZHI = 5;
 
 // Time-unit codes of CTokenTimeUnit.
-constexpr int32_t UNIT_AM = 0;     // 上(午), 早
-constexpr int32_t UNIT_PM = 1;     // 下(午), 中(午), 晚
-constexpr int32_t UNIT_HOUR = 2;   // 时, 点
-constexpr int32_t UNIT_DAY = 3;    // 日, 号
-constexpr int32_t UNIT_MONTH = 4;  // 月
-constexpr int32_t UNIT_LEAP = 5;   // 闰, 润
-constexpr int32_t UNIT_YEAR = 6;   // 年
+constexpr int32_t UNIT_AM = 0;        // 上(午), 早(上), 凌晨, 清晨, 早晨, 拂晓, am after a clock time
+constexpr int32_t UNIT_PM = 1;        // 下(午), 中(午), 晚(上), 傍晚, 黄昏, 夜晚, 夜 before 子, pm
+constexpr int32_t UNIT_HOUR = 2;      // 时, 点
+constexpr int32_t UNIT_DAY = 3;       // 日, 号
+constexpr int32_t UNIT_MONTH = 4;     // 月
+constexpr int32_t UNIT_LEAP = 5;      // 闰, 润
+constexpr int32_t UNIT_YEAR = 6;      // 年
+constexpr int32_t UNIT_NIGHT = 7;     // 夜里, 夜间, 深夜, 夜 before an hour
+constexpr int32_t UNIT_MIDNIGHT = 8;  // 半夜, 午夜
+constexpr int32_t UNIT_HALF = 9;      // 半 (after an hour: 30 minutes)
+constexpr int32_t UNIT_QUARTER = 10;  // 刻 (a quarter hour)
+constexpr int32_t UNIT_REPUBLIC = 11; // 民国: years counted from 1911
 
 // Base of all tokens; a plain CToken is the end-of-input token. The only virtual
 // operation is the destructor, so any token can be destroyed through a CToken.
@@ -51,19 +56,18 @@ constexpr int32_t UNIT_YEAR = 6;   // 年
 class CToken {
 public:
     // A plain token: the end token, or any kind that no class of the family claims.
-    CToken(TokenLocation location, int32_t kind);
+    CToken(int32_t kind);
     virtual ~CToken() = default;
     CToken(const CToken&) = delete;
     CToken& operator=(const CToken&) = delete;
 
     int32_t kind;
-    TokenLocation location;  // zero in every token we create; copied by derived tokens
 
 protected:
     struct ClassKind {
         int32_t kind;
     };
-    CToken(TokenLocation location, ClassKind kind) : kind(kind.kind), location(location) {}
+    CToken(ClassKind kind) : kind(kind.kind) {}
 };
 
 // A value written in the input; the common base through which literalType is read.
@@ -73,28 +77,28 @@ public:
     int32_t literalType;
 
 protected:
-    CLiteralToken(TokenLocation location, int32_t literalType)
-        : CToken(location, ClassKind{TOKEN_LITERAL}), literalType(literalType) {}
+    CLiteralToken(int32_t literalType)
+        : CToken(ClassKind{TOKEN_LITERAL}), literalType(literalType) {}
 };
 
 class CIntToken : public CLiteralToken {
 public:
-    CIntToken(TokenLocation location, int32_t value)
-        : CLiteralToken(location, LITERAL_INT), value(value) {}
+    CIntToken(int32_t value)
+        : CLiteralToken(LITERAL_INT), value(value) {}
 
     int32_t value;  // the only field the grammar changes after construction
 
 protected:
-    CIntToken(TokenLocation location, int32_t literalType, int32_t value)
-        : CLiteralToken(location, literalType), value(value) {}
+    CIntToken(int32_t literalType, int32_t value)
+        : CLiteralToken(literalType), value(value) {}
 };
 
 // 11 or more ASCII digits, kept as text; value is always 0. It shares LITERAL_INT with
 // CIntToken, so only its class tells it apart (AsDigitString).
 class CIntStringToken : public CIntToken {
 public:
-    CIntStringToken(TokenLocation location, std::u16string_view digits)
-        : CIntToken(location, 0), digits(digits) {}
+    CIntStringToken(std::u16string_view digits)
+        : CIntToken(0), digits(digits) {}
 
     std::u16string_view digits;
 };
@@ -103,17 +107,18 @@ public:
 // word (正 1, 冬 11, 腊 12), whose one character is the text.
 class CTokenIntChina : public CIntToken {
 public:
-    CTokenIntChina(TokenLocation location, std::u16string_view text);
-    CTokenIntChina(TokenLocation location, std::u16string_view character, int32_t value);
+    CTokenIntChina(std::u16string_view text);
+    CTokenIntChina(std::u16string_view character, int32_t value);
 
     std::u16string_view text;
 };
 
 // A stem-branch name; value is its place in the sixty-name cycle (甲子 = 0) for a name of
-// two units, 0 for any other length.
+// two units, 0 for any other length, -1 for a stem and a branch of different parity (壬巳),
+// which names no place in the cycle.
 class CTokenIntEra : public CIntToken {
 public:
-    CTokenIntEra(TokenLocation location, std::u16string_view text);
+    CTokenIntEra(std::u16string_view text);
 
     std::u16string_view text;
 };
@@ -121,24 +126,15 @@ public:
 // An earthly branch naming a double hour; value is EarthlyBranchIndex(branchChar).
 class CTokenIntDizhi : public CIntToken {
 public:
-    CTokenIntDizhi(TokenLocation location, char16_t branchChar);
+    CTokenIntDizhi(char16_t branchChar);
 
     char16_t branchChar;
 };
 
-// A single character; no lexer of ours creates one.
-class CharToken : public CLiteralToken {
-public:
-    CharToken(TokenLocation location, char16_t character)
-        : CLiteralToken(location, LITERAL_CHAR), character(character) {}
-
-    char16_t character;
-};
-
 class CTextToken : public CToken {
 public:
-    CTextToken(TokenLocation location, std::u16string_view text)
-        : CToken(location, ClassKind{TOKEN_TEXT}), text(text) {}
+    CTextToken(std::u16string_view text)
+        : CToken(ClassKind{TOKEN_TEXT}), text(text) {}
 
     std::u16string_view text;
 };
@@ -146,7 +142,7 @@ public:
 // gender: 1 for 女 and 坤, 0 for any other character.
 class CTokenGender : public CToken {
 public:
-    CTokenGender(TokenLocation location, char16_t character);
+    CTokenGender(char16_t character);
 
     uint8_t gender;  // 0 male, 1 female
 };
@@ -154,42 +150,34 @@ public:
 // calendar from the first unit only: 1 for 农 and 阴, 0 otherwise (also for an empty text).
 class CTokenCalendar : public CToken {
 public:
-    CTokenCalendar(TokenLocation location, std::u16string_view text);
+    CTokenCalendar(std::u16string_view text);
 
     uint8_t calendar;  // 0 solar, 1 lunar
 };
 
 class CTokenTimeUnit : public CToken {
 public:
-    CTokenTimeUnit(TokenLocation location, char16_t unitChar, int32_t unit)
-        : CToken(location, ClassKind{TOKEN_TIMEUNIT}), unitChar(unitChar), unit(unit) {}
+    CTokenTimeUnit(char16_t unitChar, int32_t unit)
+        : CToken(ClassKind{TOKEN_TIMEUNIT}), unitChar(unitChar), unit(unit) {}
 
     char16_t unitChar;
-    int32_t unit;  // UNIT_AM .. UNIT_YEAR
+    int32_t unit;  // UNIT_AM .. UNIT_REPUBLIC
 };
 
-// 一..九 give 1..9, 十 gives 10; every other unit (零 and 〇 among them) gives 0.
-int32_t ChineseDigitValue(char16_t c);
-
-// 十二 12, 二十三 23, 廿三 23, 初五 5, 三五 0; four units and unknown first units are read
-// positionally (一九九二 1992, 九二 92, 五十 60). The positional reading wraps modulo 2^32
+// 十二 12, 二十三 23, 廿三 23, 卅 30, 初五 5, 三五 0; four units and unknown first units are read
+// positionally (一九九二 1992, 一九八零 1980, 二〇〇〇 2000, 九二 92, 五十 60); 零 and 〇 are the
+// digit 0 and 两 the digit 2. The positional reading wraps modulo 2^32
 // like 32-bit two's complement, so a long numeral can come out negative.
 int32_t ChineseNumberValue(std::u16string_view text);
-
-// 甲..癸 give 0..9, else -1.
-int32_t HeavenlyStemIndex(char16_t c);
-// 子..亥 give 0..11, else -1.
-int32_t EarthlyBranchIndex(char16_t c);
 
 // Checked conversions by kind and literalType: the token as that class (or one derived
 // from it), else nullptr.
 inline const CLiteralToken* AsLiteral(const CToken& token) {
     return token.kind == TOKEN_LITERAL ? static_cast<const CLiteralToken*>(&token) : nullptr;
 }
-// Every literal but a CharToken is an integer.
+// Every literal is an integer.
 inline CIntToken* AsInt(CToken& token) {
-    const CLiteralToken* literal = AsLiteral(token);
-    return literal != nullptr && literal->literalType != LITERAL_CHAR ? static_cast<CIntToken*>(&token) : nullptr;
+    return token.kind == TOKEN_LITERAL ? static_cast<CIntToken*>(&token) : nullptr;
 }
 inline const CIntToken* AsInt(const CToken& token) { return AsInt(const_cast<CToken&>(token)); }
 // A run of 11 or more digits, whose value 0 stands for no number. Only an integer of value

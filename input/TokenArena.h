@@ -47,7 +47,8 @@ private:
 
     // The first blocks live inside the arena, so a typed line's parse allocates nothing.
     static constexpr size_t INLINE_BLOCKS = 8;
-    // Chunks double from this size up to the largest, so a long Tokenize needs few of them.
+    // Chunks double from this size up to the largest, so a reader that keeps many tokens
+    // alive needs few of them.
     static constexpr size_t FIRST_CHUNK_BLOCKS = 64;
     static constexpr size_t LARGEST_CHUNK_BLOCKS = 16384;
 

@@ -214,6 +214,14 @@ std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const Birth
     return warnings;
 }
 
+ChartWarning CoarsePlaceWarning(std::u16string_view displayName) {
+    ChartWarning w;
+    w.kind = ChartWarningKind::WARNING_COARSE_PLACE;
+    w.moment = DateTimeValue{0.0, DateTimeStatus::Null};
+    w.text = u"出生地只写了省份（" + std::u16string(displayName) + u"），未按真太阳时校正，请写到市或县";
+    return w;
+}
+
 std::string_view ChartWarningKindName(ChartWarningKind kind) {
     switch (kind) {
         case ChartWarningKind::WARNING_NEAR_JIE_TERM: return "jie_term";
@@ -221,6 +229,7 @@ std::string_view ChartWarningKindName(ChartWarningKind kind) {
         case ChartWarningKind::WARNING_NEAR_HOUR_BOUNDARY: return "hour_boundary";
         case ChartWarningKind::WARNING_LATE_ZI_HOUR: return "late_zi_hour";
         case ChartWarningKind::WARNING_REPEATED_HOUR: return "repeated_hour";
+        case ChartWarningKind::WARNING_COARSE_PLACE: return "coarse_place";
     }
     return "unknown";
 }

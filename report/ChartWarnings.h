@@ -26,6 +26,7 @@ enum class ChartWarningKind : int32_t {
     WARNING_NEAR_HOUR_BOUNDARY = 2,  // within 3 minutes of a double hour's boundary
     WARNING_LATE_ZI_HOUR = 3,        // 23:00-24:00: the day turns at 23:00 or at midnight
     WARNING_REPEATED_HOUR = 4,       // the hour shown twice when summer time ended
+    WARNING_COARSE_PLACE = 5,        // a birthplace named by its province alone: no true solar time
 };
 
 // One pillar the other reading changes.
@@ -49,6 +50,10 @@ struct ChartWarning {
 // The warnings of chart, cast on clock (its birth is clock.instant and its day-and-hour moment
 // clock.DayHourMoment()), in the order of the kinds. None for a chart out of range.
 std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const BirthClock& clock);
+
+// The warning of a birthplace the line names by its province alone (displayName 新疆): the
+// clock is not corrected. "出生地只写了省份（新疆），未按真太阳时校正，请写到市或县".
+ChartWarning CoarsePlaceWarning(std::u16string_view displayName);
 
 // "jie_term", "formula_terms", "hour_boundary", "late_zi_hour", "repeated_hour".
 std::string_view ChartWarningKindName(ChartWarningKind kind);

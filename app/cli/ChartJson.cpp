@@ -198,6 +198,7 @@ const char* OutcomeName(QueryOutcome outcome) {
         case QueryOutcome::QUERY_NO_DATE: return "\"no_date\"";
         case QueryOutcome::QUERY_OUT_OF_RANGE: return "\"out_of_range\"";
         case QueryOutcome::QUERY_SKIPPED_HOUR: return "\"skipped_hour\"";
+        case QueryOutcome::QUERY_AMBIGUOUS_PLACE: return "\"ambiguous_place\"";
     }
     return "\"no_date\"";
 }
@@ -313,10 +314,10 @@ std::string SummerTimeName(SummerTimeKind kind) {
 }
 
 // Every step from the reading to the chart's moments; null keys for steps not taken.
-Json CorrectionJson(const QueryOptions& options, const QueryResult& result) {
+Json CorrectionJson(const QueryResult& result) {
     const BirthClock& clock = result.clock;
     const bool solar = clock.solarTime;
-    return Json{{"place", options.place != nullptr ? PlaceJson(*options.place, result.placeName) : Json(nullptr)},
+    return Json{{"place", result.place != nullptr ? PlaceJson(*result.place, result.placeName) : Json(nullptr)},
                 {"longitude", solar ? Json(clock.solar.longitudeDegrees) : Json(nullptr)},
                 {"summerTimeRule", clock.summerTimeRule},
                 {"summerTime", clock.summerTimeRule ? Json(SummerTimeName(clock.summerTime)) : Json(nullptr)},
@@ -356,9 +357,10 @@ void AppendDocument(std::string& out, std::string_view keyAndColon, const Json& 
 // The keys only some options add, so that a record without them is the same as ever, and the
 // record's end. result is null for a line that was not queried.
 void CloseRecord(std::string& out, const QueryOptions& options, const QueryResult* result) {
-    if (options.place != nullptr || options.longitude || options.chinaSummerTime) {
+    const bool linePlace = result != nullptr && result->placeFromLine;
+    if (options.place != nullptr || options.longitude || options.chinaSummerTime || linePlace) {
         const bool corrected = result != nullptr && result->birth.IsValid();
-        AppendDocument(out, ",\"correction\":", corrected ? CorrectionJson(options, *result) : Json(nullptr));
+        AppendDocument(out, ",\"correction\":", corrected ? CorrectionJson(*result) : Json(nullptr));
     }
     if (options.warnings) {
         const bool chart = result != nullptr && result->outcome == QueryOutcome::QUERY_CHART;

@@ -43,15 +43,15 @@ std::optional<bool> ReadJobsOption(int argc, const char* const* argv, int& i, Cl
 }  // namespace
 
 bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error) {
-    int i = 1;
-    for (; i < argc; ++i) {
+    // Options may stand anywhere among the words, as GNU tools take them; "--" ends them.
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--") {
-            ++i;
-            break;
-        }
-        if (arg.size() < 2 || arg[0] != '-') break;
-        if (arg == "--help" || arg == "-h") {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.words.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--json") {
             options.json = true;
@@ -62,12 +62,11 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
         } else if (const std::optional<bool> jobs = ReadJobsOption(argc, argv, i, options, error)) {
             if (!*jobs) return false;
         } else {
-            error = "unknown option \"" + arg + "\" (try --help; use -- before a line that starts with -)";
+            error = "unknown option \"" + arg + "\" (try --help; use -- before a word that starts with -)";
             return false;
         }
     }
-    options.hasWords = i < argc;
-    options.words.assign(argv + i, argv + argc);
+    options.hasWords = !options.words.empty();  // "--" alone: standard input, as before
     return true;
 }
 
@@ -77,9 +76,11 @@ Usage: tavrin-cli [options] [WORDS...]
 
 按一行文字排出八字命盘。给出文字时, 各词以一个空格连成一行, 只查这一行;
 不给文字时, 从标准输入逐行读取, 每行输出一条结果, 每条结果以一个空行结束。
+选项可以写在文字之前、之间或之后; "--" 之后都是文字。
 Casts the eight-characters chart of one line of text. With WORDS, the words joined by single
 spaces are the line and only it is charted; without them, standard input is read line by line
-and each line's result is printed, every record ending with an empty line.
+and each line's result is printed, every record ending with an empty line. Options may stand
+before, among or after the words; after "--" every argument is a word.
 批量读取时 LF、CR LF 与单独的 CR 都结束一行; 超过 256MB 的行不予处理, 只得到一条提示。
 In batch mode LF, CR LF and a lone CR each end a line; a line over 256 MiB is not read and
 gets a message of its own.
@@ -96,7 +97,8 @@ gets a message of its own.
              Batch mode runs on N threads, N from 1 to 256 (default: one per processor);
              the output keeps the order of the input.
 )") + QueryOptionsHelpText() + R"(  -h, --help 显示本说明。Show this help.
-  --         选项到此为止 (用于以 "-" 开头的行)。End of options (for a line starting with "-").
+  --         选项到此为止, 其后都是文字 (用于以 "-" 开头的词)。
+             End of options: every argument after it is a word (for a word starting with "-").
 
 退出状态 Exit status:
   0  排出命盘 (批量时每行都排出) / a chart (in batch mode: for every line)

@@ -23,8 +23,8 @@ struct CliOptions {
     std::vector<std::string> words;    // UTF-8 as the shell passed them
 };
 
-// Reads argv[1..argc-1]: options first, then words. "--" ends the options, and so does the
-// first argument that does not start with "-" (a lone "-" is a word). On a bad option, a
+// Reads argv[1..argc-1]: options and words in any order (an argument that does not start with
+// "-", and a lone "-", is a word). "--" ends the options: every argument after it is a word. On a bad option, a
 // malformed --now, --jobs, --terms or --longitude value or a --place that names no single
 // place, returns false with a one-line explanation in error.
 bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);

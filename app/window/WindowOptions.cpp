@@ -5,9 +5,16 @@
 namespace tavrin {
 
 bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& options, std::string& error) {
+    bool optionsEnded = false;  // after "--" every argument is a word
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+        if (arg == "--" && !optionsEnded) {
+            optionsEnded = true;
+        } else if (optionsEnded) {
+            error = "\"" + arg + "\": the window takes no words; type the line into the window "
+                    "(tavrin-cli charts words in the terminal)";
+            return false;
+        } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (const std::optional<bool> read = ReadQueryOption(argc, argv, i, options.query, options.now, error)) {
             if (!*read) return false;

@@ -139,6 +139,9 @@ TEST(RunQuery, OutcomeTextAndBirth) {
             case QueryOutcome::QUERY_SKIPPED_HOUR:
                 ADD_FAILURE() << "no summer time without the option";
                 break;
+            case QueryOutcome::QUERY_AMBIGUOUS_PLACE:
+                ADD_FAILURE() << "no place in these lines";
+                break;
         }
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <wctype.h>
+
 #include "input/BaseLex.h"
 #include "input/Token.h"
 #include "tests/input/InputTestSupport.h"
@@ -44,9 +47,7 @@ TEST(BaseLex, CutsDigitsLettersAndOtherUnits) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
         CBaseLex lex;
-        std::vector<CToken*> tokens;
-        lex.Tokenize(row.input, tokens);
-        EXPECT_EQ(test::Describe(tokens), row.expected);
+        EXPECT_EQ(test::Describe(test::CutTokens(lex, row.input)), row.expected);
     }
 }
 
@@ -70,58 +71,33 @@ TEST(BaseLex, ClassifiesWithoutTheGlobalLocale) {
     }
 }
 
-TEST(BaseLex, TokenizeAgainKeepsEarlierTokensOwned) {
-    CBaseLex lex;
-    std::vector<CToken*> first;
-    lex.Tokenize(u"ab 12", first);
-    ASSERT_EQ(first.size(), 3u);
-    std::vector<CToken*> second = first;
-    lex.Tokenize(u"7", second);
-    EXPECT_EQ(test::Describe(second), (Tokens{"int 7", "end"}));
-    EXPECT_EQ(lex.OwnedTokenCount(), 5u);
-    // The first run's tokens are still alive and readable.
-    EXPECT_EQ(test::Describe(first), (Tokens{"text \"ab\"", "int 12", "end"}));
+// The compiled letter table was made from the C.UTF-8 locale's iswalpha; on a machine whose C
+// library has that locale, every unit of the Basic Multilingual Plane must agree with it. A
+// mismatch means the locale data moved on: run input/tools/make_letter_table.py again.
+TEST(BaseLex, LetterTableAgreesWithTheLocale) {
+    const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    if (locale == locale_t{}) GTEST_SKIP() << "no C.UTF-8 locale to compare with";
+    std::vector<std::string> letterMismatches;
+    std::vector<std::string> spaceMismatches;
+    for (uint32_t c = 1; c <= 0xFFFF; ++c) {
+        const auto unit = static_cast<char16_t>(c);
+        const bool letter = iswalpha_l(static_cast<wint_t>(c), locale) != 0;
+        if (CBaseLex::IsTableLetter(unit) != letter) letterMismatches.push_back(std::to_string(c));
+        const bool space = c > 0x7F && iswspace_l(static_cast<wint_t>(c), locale) != 0;
+        if (c > 0x7F && CBaseLex::IsLexWhitespace(unit) != space) spaceMismatches.push_back(std::to_string(c));
+    }
+    freelocale(locale);
+    EXPECT_EQ(letterMismatches, std::vector<std::string>{});
+    EXPECT_EQ(spaceMismatches, std::vector<std::string>{});
 }
 
 TEST(BaseLex, EndOfTextGivesANewEndTokenEachCall) {
     CBaseLex lex;
-    std::vector<CToken*> tokens;
-    lex.Tokenize(u"", tokens);
+    const std::vector<CToken*> tokens = test::CutTokens(lex, u"");
     CToken& again = lex.NextToken();
     EXPECT_EQ(again.kind, TOKEN_END);
     EXPECT_NE(&again, tokens[0]);
-}
-
-TEST(BaseLex, RegisteringTwiceOwnsOnce) {
-    // Under the sanitizer a second entry would show as a double delete.
-    CBaseLex lex;
-    auto* token = new CIntToken({}, 5);
-    lex.RegisterToken(token);
-    lex.RegisterToken(token);
-    CToken& made = lex.MakeToken(TOKEN_END);
-    lex.RegisterToken(&made);  // made by the lexer: already its own
     EXPECT_EQ(lex.OwnedTokenCount(), 2u);
-}
-
-TEST(BaseLex, RegisteringTwiceOwnsOnceAmongMany) {
-    // Tokens the lexer cut and heap tokens registered in numbers that outgrow a list scan.
-    CBaseLex lex;
-    std::u16string line;
-    for (int i = 0; i < 200; ++i) line += u"a ";
-    std::vector<CToken*> tokens;
-    lex.Tokenize(line, tokens);
-    ASSERT_EQ(tokens.size(), 201u);
-    std::vector<CToken*> heap;
-    for (int i = 0; i < 100; ++i) {
-        heap.push_back(new CIntToken({}, i));
-        lex.RegisterToken(heap.back());
-    }
-    for (size_t i : {size_t{0}, size_t{23}, size_t{24}, size_t{99}}) {
-        SCOPED_TRACE(i);
-        lex.RegisterToken(tokens[i]);
-        lex.RegisterToken(heap[i]);
-        EXPECT_EQ(lex.OwnedTokenCount(), 301u);
-    }
 }
 
 TEST(BaseLex, AReleasedTokenMakesRoomForTheNext) {
@@ -145,20 +121,6 @@ TEST(BaseLex, AReleasedTokenMakesRoomForTheNext) {
     }
     EXPECT_EQ(tokens, 3u * 5000 + 1);  // text a, text ",", int 1 per piece, then the end
     EXPECT_EQ(lex.OwnedTokenCount(), 0u);
-}
-
-TEST(BaseLex, TokensOfAnEarlierTextStayReadable) {
-    // Tokens view the text they were cut from; a second text must not move a short first one.
-    CBaseLex lex;
-    std::vector<CToken*> first;
-    lex.Tokenize(u"ab", first);
-    std::vector<CToken*> second;
-    lex.Tokenize(u"cd ef", second);
-    std::vector<CToken*> third;
-    lex.Tokenize(u"gh", third);
-    EXPECT_EQ(test::Describe(first), (Tokens{"text \"ab\"", "end"}));
-    EXPECT_EQ(test::Describe(second), (Tokens{"text \"cd\"", "text \"ef\"", "end"}));
-    EXPECT_EQ(test::Describe(third), (Tokens{"text \"gh\"", "end"}));
 }
 
 }  // namespace

@@ -102,12 +102,14 @@ TEST_F(BirthInput, EdgesOfReading) {
         {"1992年12月农历3日", NONE, "stops before the day"},
         {"1992年12月初三", Lunar(1992, 12, 3), "numeral after 月 makes it lunar"},
         {"12月3日", "2024-12-03 00:00:00", "current year"},
-        {"1992年12月3日25点", "1992-12-03 02:00:00", "hour above 24 keeps its first digit"},
-        {"1992年12月3日240点", NONE, "hour 24 is no solar time"},
-        {"农历1992年十一月初十240点", Lunar(1992, 11, 10, false, 24), "lunar hours carry into the next day"},
-        {"农历1992年十一月初十23点90分", Lunar(1992, 11, 10, false, 24.5), "lunar minutes carry too"},
+        {"1992年12月3日25点", NONE, "no clock shows hour 25"},
+        {"1992年12月3日240点", NONE, "hour 240 neither"},
+        {"1992年12月3日24点", NONE, "hour 24 is no solar time"},
+        {"农历1992年十一月初十24点", Lunar(1992, 11, 10, false, 24), "in a lunar date 24 is the next day's 00:00"},
+        {"农历1992年十一月初十240点", NONE, "no clock shows hour 240, lunar or not"},
+        {"农历1992年十一月初十23点90分", NONE, "nor minute 90"},
         {"1992年12月3日下午12点", "1992-12-03 12:00:00", ""},
-        {"1992年12月3日晚上12点", "1992-12-03 12:00:00", ""},
+        {"1992年12月3日晚上12点", "1992-12-04 00:00:00", "the midnight that ends the date"},
         {"1992年12月3日下午0点", "1992-12-03 12:00:00", ""},
         {"1992年12月3日早上20点", "1992-12-03 20:00:00", "morning words never change the hour"},
         {"子时12月3日", "2024-12-03 00:00:00", "a branch before any day is ignored"},
@@ -129,6 +131,180 @@ TEST_F(BirthInput, EdgesOfReading) {
         {"5 6 7 1992年12月3日19点", "1992-12-03 19:00:00", "numbers before a late year are dropped"},
         {"3 5年年", NONE, "doubled year word leaves the year outside the list"},
         {"1 2 3 4年年", NONE, "doubled year word, longer list"},
+    });
+}
+
+// 半 after an hour is 30 minutes; 一刻, 两刻, 三刻 are 15, 30 and 45.
+TEST_F(BirthInput, HalfAndQuarterHours) {
+    ExpectMoments({
+        {"1985年3月5日3点半", "1985-03-05 03:30:00", "半 alone"},
+        {"1985年3月5日下午3点半", "1985-03-05 15:30:00", "半 with an afternoon word"},
+        {"1985年3月5日3点一刻", "1985-03-05 03:15:00", "一刻"},
+        {"1985年3月5日3点两刻", "1985-03-05 03:30:00", "两刻"},
+        {"1985年3月5日晚上8点三刻", "1985-03-05 20:45:00", "三刻 in the evening"},
+        {"1985年3月5日8点半 男", "1985-03-05 08:30:00", "a gender word after"},
+        {"张三 男 1985年3月5日十九时半", "1985-03-05 19:30:00", "Chinese-numeral hour with 时"},
+        {"1985年3月5日两点", "1985-03-05 02:00:00", "两 is 2"},
+        {"1985年3月5日半 3点", "1985-03-05 03:00:00", "半 before any hour means nothing"},
+        {"1985年3月5日3点四刻", NONE, "四刻 is minute 60"},
+    });
+}
+
+TEST_F(BirthInput, EveningAndNightWords) {
+    ExpectMoments({
+        {"1985年3月5日傍晚6点", "1985-03-05 18:00:00", "傍晚 joins the afternoon words"},
+        {"1985年3月5日黄昏7点", "1985-03-05 19:00:00", "黄昏"},
+        {"1985年3月5日夜晚9点", "1985-03-05 21:00:00", "夜晚"},
+        {"1985年3月5日夜里11点", "1985-03-05 23:00:00", "夜里 adds 12 to 6..11"},
+        {"1985年3月5日夜间6点", "1985-03-05 18:00:00", "夜间 at 6"},
+        {"1985年3月5日深夜11点半", "1985-03-05 23:30:00", "深夜 with 半"},
+        {"1985年3月5日夜里2点", "1985-03-05 02:00:00", "夜里 leaves 0..5"},
+        {"1985年3月5日深夜5点", "1985-03-05 05:00:00", "深夜 at 5"},
+        {"1985年3月5日凌晨3点", "1985-03-05 03:00:00", "凌晨 is a morning word"},
+        {"1985年3月5日清晨6点", "1985-03-05 06:00:00", "清晨"},
+        {"1985年3月5日早晨7点", "1985-03-05 07:00:00", "早晨"},
+        {"1985年3月5日拂晓5点", "1985-03-05 05:00:00", "拂晓"},
+        {"1985年3月5日中午1点", "1985-03-05 13:00:00", "中午 1"},
+        {"1985年3月5日中午2点", "1985-03-05 14:00:00", "中午 2"},
+        {"1985年3月5日夜子时", "1985-03-05 23:00:00", "夜子时 is 晚子时"},
+        {"1985年3月5日夜11点", "1985-03-05 23:00:00", "夜 alone before an hour reads as 夜里"},
+        {"张三 男 1985年3月5日 深夜 11点", "1985-03-05 23:00:00", "the word apart from its hour"},
+    });
+}
+
+// 12 with a night word is the midnight that ends the date written; 中午 and 下午 keep noon.
+TEST_F(BirthInput, MidnightWith12) {
+    ExpectMoments({
+        {"1985年3月5日半夜12点", "1985-03-06 00:00:00", "半夜 12"},
+        {"1985年3月5日午夜12点", "1985-03-06 00:00:00", "午夜 12"},
+        {"1985年3月5日晚上12点", "1985-03-06 00:00:00", "晚上 12"},
+        {"1985年3月5日夜里12点", "1985-03-06 00:00:00", "夜里 12"},
+        {"1985年3月5日深夜12点30分", "1985-03-06 00:30:00", "深夜 12:30"},
+        {"1985年2月28日半夜12点", "1985-03-01 00:00:00", "across the end of a month"},
+        {"农历1992年十一月初十半夜12点", Lunar(1992, 11, 10, false, 24), "a lunar date too"},
+        {"1985年3月5日午夜0点32分", "1985-03-05 00:32:00", "半夜/午夜 with another hour change nothing"},
+        {"1985年3月5日半夜2点", "1985-03-05 02:00:00", "半夜 2"},
+        {"1985年3月5日中午12点", "1985-03-05 12:00:00", "中午 12 stays noon"},
+        {"1985年3月5日下午12点", "1985-03-05 12:00:00", "下午 12 stays noon"},
+    });
+}
+
+// A branch hour counts wherever it stands; after a day it is read as before.
+TEST_F(BirthInput, BranchHourAnywhere) {
+    ExpectMoments({
+        {"戌时 1992年12月3日", "1992-12-03 19:00:00", "before the date"},
+        {"张三 男 申时 1992年12月3日", "1992-12-03 15:00:00", "between the gender and the date"},
+        {"晚子时 1992年12月3日", "1992-12-03 23:00:00", "late 子 before the date"},
+        {"戌时 1992年12月3日8点", "1992-12-03 08:00:00", "an hour of the date wins"},
+        {"戌时 农历1992年十一月初十", Lunar(1992, 11, 10, false, 19), "before a lunar date"},
+        {"1992年12月3日戌时", "1992-12-03 19:00:00", "after the day, as always"},
+    });
+}
+
+// Hours above 24 and minutes above 59 are shown by no clock.
+TEST_F(BirthInput, ImpossibleTimes) {
+    ExpectMoments({
+        {"1992年12月3日25点", NONE, "hour 25"},
+        {"1992年12月3日99点", NONE, "hour 99"},
+        {"1992年12月3日19点60分", NONE, "minute 60"},
+        {"农历1992年十一月初十19点75分", NONE, "minute 75 in a lunar date"},
+        {"92 12 3 25", NONE, "hour 25 without units"},
+        {"1992年12月3日23点59分", "1992-12-03 23:59:00", "the last minute of the day"},
+    });
+}
+
+// A Chinese numeral is a number only where a date or a time has one: names, places and
+// other words keep theirs, and remarks in brackets are passed over.
+TEST_F(BirthInput, NumeralsInsideOtherWords) {
+    ExpectMoments({
+        {"1992年12月3日19点 四川成都", "1992-12-03 19:00:00", "a place with 四"},
+        {"1992年12月3日19点半 三亚", "1992-12-03 19:30:00", "a place with 三 after 半"},
+        {"1992年12月3日19点 男 （星期四）", "1992-12-03 19:00:00", "a weekday in brackets"},
+        {"1992年12月3日19点 第二胎", "1992-12-03 19:00:00", "第二胎"},
+        {"1992年12月3日19点 排行老三", "1992-12-03 19:00:00", "排行老三"},
+        {"1992年12月3日19点 体重七斤", "1992-12-03 19:00:00", "体重七斤"},
+        {"1992年12月3日 王五", "1992-12-03 00:00:00", "a name after the date"},
+        {"1992年12月3日 李十一", "1992-12-03 00:00:00", "a name of numerals"},
+        {"1992年12月3日(星期四)19点", "1992-12-03 19:00:00", "brackets without spaces"},
+        {"1992年12月3日【星期四】19点", "1992-12-03 19:00:00", "【】"},
+        {"1992年12月3日「周四」19点", "1992-12-03 19:00:00", "「」"},
+        {"1992年12月3日[四]19点", "1992-12-03 19:00:00", "[]"},
+        {"1992年12月3日（星期四) 19点", "1992-12-03 19:00:00", "full-width opened, ASCII closed"},
+        {"（备注：二胎）1992年12月3日19点", "1992-12-03 19:00:00", "a remark before the date"},
+        {"1992年12月3日 ( 星期四 19点", "1992-12-03 00:00:00", "never closed: the reading ends as before"},
+        {"十二月初三", Lunar(2024, 12, 3), "a lunar day directly after 月"},
+        {"1992年12月3日8点三十", "1992-12-03 08:30:00", "a minute directly after 点 at the end"},
+        {"1992年12月3日8点三十 男", "1992-12-03 08:30:00", "and before a space"},
+    });
+}
+
+TEST_F(BirthInput, TraditionalCharacters) {
+    ExpectMoments({
+        {"李四 女 農曆1990年閏五月初一 8點", Lunar(1990, 5, 1, true, 8), "the leap month"},
+        {"農曆1992年臘月二十三", Lunar(1992, 12, 23), "臘月"},
+        {"陰曆1992年腊月初八", Lunar(1992, 12, 8), "陰曆"},
+        {"1992年12月3號19時", "1992-12-03 19:00:00", "號 and 時"},
+        {"陽曆一九九二年十二月三日", "1992-12-03 00:00:00", "陽曆 makes it solar"},
+        {"1992年12月3日 夜裡11點", "1992-12-03 23:00:00", "夜裡"},
+    });
+}
+
+// 零 and 〇 are the digit 0 in a year.
+TEST_F(BirthInput, ZerosInChineseNumeralYears) {
+    ExpectMoments({
+        {"一九八零年五月初五", Lunar(1980, 5, 5), "零"},
+        {"二〇〇〇年正月初一", Lunar(2000, 1, 1), "〇"},
+        {"二零二零年四月初一", Lunar(2020, 4, 1), "two 零"},
+        {"一九九零年腊月初八 8点零5分", Lunar(1990, 12, 8, false, 8 + 5.0 / 60), "a minute with its zero"},
+    });
+}
+
+// A Chinese-numeral date with its day in 日 or 号 and no lunar word is solar; 公历, 阳历 or 新历
+// make any date solar; every other Chinese-numeral date stays lunar.
+TEST_F(BirthInput, ChineseNumeralSolarDates) {
+    ExpectMoments({
+        {"二〇〇〇年一月一日", "2000-01-01 00:00:00", "formal solar date"},
+        {"一九八八年八月八日", "1988-08-08 00:00:00", "八月八日"},
+        {"一九八八年八月八号", "1988-08-08 00:00:00", "with 号"},
+        {"公历一九九二年十二月三日", "1992-12-03 00:00:00", "公历"},
+        {"新历一九九二年十二月三", "1992-12-03 00:00:00", "新历 without 日"},
+        {"一九八八年八月八", Lunar(1988, 8, 8), "no day unit: lunar"},
+        {"农历一九八八年八月八日", Lunar(1988, 8, 8), "a lunar word"},
+        {"一九九二年十二月初三日", Lunar(1992, 12, 3), "初 is lunar only"},
+        {"一九九二年冬月廿三日", Lunar(1992, 11, 23), "冬月 and 廿"},
+        {"一九九零年闰五月一日", Lunar(1990, 5, 1, true), "闰"},
+        {"一九九二年十二月三日十九点", "1992-12-03 19:00:00", "with an hour"},
+    });
+}
+
+TEST_F(BirthInput, AmAndPmAfterAClockTime) {
+    ExpectMoments({
+        {"1985/07/16 7:30pm", "1985-07-16 19:30:00", "pm"},
+        {"1985/07/16 7:30 PM", "1985-07-16 19:30:00", "PM apart"},
+        {"1985/07/16 7:30 p.m.", "1985-07-16 19:30:00", "p.m."},
+        {"1985/07/16 7:30am", "1985-07-16 07:30:00", "am"},
+        {"1985/07/16 12:30am", "1985-07-16 00:30:00", "12:30am is half past midnight"},
+        {"1985/07/16 12:30pm", "1985-07-16 12:30:00", "12:30pm is half past noon"},
+        {"1985/07/16 7点 pm", "1985-07-16 19:00:00", "after 点"},
+        {"pm 1985/07/16 7:30", "1985-07-16 07:30:00", "pm before any clock time means nothing"},
+    });
+}
+
+TEST_F(BirthInput, StemBranchPairsThatDoNotExist) {
+    ExpectMoments({
+        {"庚午年壬巳月甲子日", NONE, "壬巳: a stem and a branch of different parity"},
+        {"甲丑年五月初五", NONE, "a year that names nothing"},
+        {"庚午年辛巳月甲子日丙丑时", NONE, "an hour that names nothing"},
+        {"庚午年辛巳月甲子日", Pillars(6, 17, 0, 0), "the real pairs"},
+    });
+}
+
+TEST_F(BirthInput, YearsOfTheRepublic) {
+    ExpectMoments({
+        {"民国81年12月3日", "1992-12-03 00:00:00", "民国"},
+        {"民國50年1月1日", "1961-01-01 00:00:00", "民國"},
+        {"民国38年农历八月十五", Lunar(1949, 8, 15), "with a lunar date"},
+        {"民国1992年12月3日", "1992-12-03 00:00:00", "a full year stays"},
     });
 }
 
@@ -198,8 +374,7 @@ TEST_F(BirthInput, AbsurdNumbersGiveDefinedOutcomes) {
     ExpectMoments({
         {"农历1992年十一月初十2147483647点", NONE, "hour span beyond the span limit"},
         {"农历2050年腊月初一800000000点", NONE, "80000000 hours carry past 9999-12-31"},
-        {"农历1992年十一月初十0点2147483647分", Lunar(1992, 11, 10, false, 2147483647.0 / 60),
-         "the largest minute count carries into year 6075"},
+        {"农历1992年十一月初十0点2147483647分", NONE, "the largest minute count is no minute"},
         {"9999年12月31日23点59分 女", "9999-12-31 23:59:00", "the last minute with a gender word"},
         {"2147483647年12月3日", NONE, "saturated year"},
         {"99999999999年12月3日", NONE, "an 11-digit year is no year 0 completed to 2000"},
@@ -207,7 +382,7 @@ TEST_F(BirthInput, AbsurdNumbersGiveDefinedOutcomes) {
         {"2147483647 2147483647 2147483647 2147483647 2147483647", NONE, "five saturated numbers"},
         {"庚午 2147483647 甲子 丙寅", NONE, "pillar search with a month that is no index"},
         {"晚2147483647点 1992年12月3日", "1992-12-03 00:00:00", "the year drops the huge number before it"},
-        {"1992年12月3日晚99点", "1992-12-03 21:00:00", "99 keeps 9, then the afternoon adds 12"},
+        {"1992年12月3日晚99点", NONE, "hour 99 is no hour, evening or not"},
     });
 }
 
@@ -313,7 +488,7 @@ TEST_F(BirthInput, GivesEveryTokenBack) {
     // However long the line, the grammar keeps no token once it has read it.
     std::string line;
     for (int i = 0; i < 20000; ++i) line += "3日(星期四) 子时 王小明 ";
-    CDateTimeParser parser;
+    CBirthLineLexer parser;
     const BirthLine read = ParseBirthInput(parser, U16(line + "1992年12月3日"), NOW);
     EXPECT_EQ(parser.OwnedTokenCount(), 0u);
     ASSERT_TRUE(read.moment.has_value());

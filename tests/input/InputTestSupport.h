@@ -27,13 +27,21 @@ inline std::vector<std::string> Describe(const std::vector<CToken*>& tokens) {
     return out;
 }
 
-// Tokenizes a UTF-8 line with a fresh lexer of type Lex.
+// The tokens of text up to and including the end token, from lex (which holds them).
+inline std::vector<CToken*> CutTokens(CBaseLex& lex, std::u16string text) {
+    lex.Begin(std::move(text));
+    std::vector<CToken*> tokens;
+    do {
+        tokens.push_back(&lex.NextToken());
+    } while (tokens.back()->kind != TOKEN_END);
+    return tokens;
+}
+
+// The token descriptions of a UTF-8 line cut by a fresh lexer of type Lex.
 template <class Lex>
 std::vector<std::string> TokensOf(std::string_view line) {
     Lex lex;
-    std::vector<CToken*> tokens;
-    lex.Tokenize(U16(line), tokens);
-    return Describe(tokens);
+    return Describe(CutTokens(lex, U16(line)));
 }
 
 }  // namespace tavrin::test

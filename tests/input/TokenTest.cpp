@@ -36,6 +36,13 @@ TEST(ChineseNumberValue, ReadsTheNumeralForms) {
         {"九二", 92, "positional, unknown first unit"},
         {"五十", 60, "positional: 5 x 10 + 10"},
         {"一九九二", 1992, "four units are always positional"},
+        {"一九八零", 1980, "零 is the digit 0"},
+        {"二〇〇〇", 2000, "so is 〇"},
+        {"二零二零", 2020, "a year with two zeros"},
+        {"零五", 5, "a minute written with its zero"},
+        {"两", 2, "两 is 2 (两点, 两刻)"},
+        {"卅", 30, "thirty alone"},
+        {"卅一", 31, "thirty and units"},
         {"十一十二", ((10 * 10 + 1) * 10 + 10) * 10 + 2, "four units: 十 takes part with its value 10"},
     };
     for (const Row& row : rows) {
@@ -60,28 +67,26 @@ TEST(TokenIntEra, ValueIsThePlaceInTheSixtyNameCycle) {
     const Row rows[] = {
         {"甲子", 0, "first"},      {"乙丑", 1, "second"},  {"庚午", 6, "stem and branch both advanced"},
         {"甲戌", 10, "decade 2"},  {"甲申", 20, "decade 3"},       {"癸亥", 59, "last"},
-        {"甲丑", 50, "unequal parity enters the formula unchanged"},
+        {"甲丑", -1, "a stem and a branch of different parity name nothing"},
+        {"壬巳", -1, "nor does 壬巳"},
         {"甲", 0, "one unit"},     {"甲子年", 0, "three units"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
-        const CTokenIntEra token({}, U16(row.text));
+        const CTokenIntEra token(U16(row.text));
         EXPECT_EQ(token.value, row.expected) << row.text;
         EXPECT_EQ(token.literalType, LITERAL_INTERA);
     }
     // Every name of the cycle reads back as its own index.
     for (int32_t i = 0; i < 60; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(CTokenIntEra({}, PillarText(i)).value, i);
+        EXPECT_EQ(CTokenIntEra(PillarText(i)).value, i);
     }
 }
 
-TEST(TokenIndex, StemsAndBranchesFollowTheNameTables) {
-    for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(HeavenlyStemIndex(STEM_NAMES[static_cast<size_t>(i)]), i);
-    for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(EarthlyBranchIndex(BRANCH_NAMES[static_cast<size_t>(i)]), i);
-    EXPECT_EQ(EarthlyBranchIndex(u'甲'), -1);
-    EXPECT_EQ(HeavenlyStemIndex(u'子'), -1);
-    EXPECT_EQ(CTokenIntDizhi({}, u'午').value, 6);
+TEST(TokenIntDizhi, ValueIsTheBranchIndex) {
+    EXPECT_EQ(CTokenIntDizhi(u'午').value, 6);
+    EXPECT_EQ(CTokenIntDizhi(u'亥').value, 11);
 }
 
 TEST(TokenWords, GenderAndCalendarReadTheirFirstUnit) {
@@ -92,17 +97,17 @@ TEST(TokenWords, GenderAndCalendarReadTheirFirstUnit) {
     const Row genders[] = {{"女", 1}, {"坤", 1}, {"男", 0}, {"乾", 0}, {"人", 0}};
     for (const Row& row : genders) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(CTokenGender({}, U16(row.text)[0]).gender, row.expected);
+        EXPECT_EQ(CTokenGender(U16(row.text)[0]).gender, row.expected);
     }
     const Row calendars[] = {{"农历", 1}, {"阴历", 1}, {"公历", 0}, {"阳历", 0}, {"", 0}, {"阴", 1}};
     for (const Row& row : calendars) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(CTokenCalendar({}, U16(row.text)).calendar, row.expected);
+        EXPECT_EQ(CTokenCalendar(U16(row.text)).calendar, row.expected);
     }
 }
 
 TEST(TokenKinds, CodesAndCheckedConversions) {
-    const CIntStringToken digits({}, u"12345678901");
+    const CIntStringToken digits(u"12345678901");
     EXPECT_EQ(digits.value, 0);
     EXPECT_EQ(digits.literalType, LITERAL_INT);
     EXPECT_EQ(digits.kind, TOKEN_LITERAL);
@@ -113,16 +118,12 @@ TEST(TokenKinds, CodesAndCheckedConversions) {
     EXPECT_EQ(AsInt(end), nullptr);
     EXPECT_EQ(AsText(end), nullptr);
 
-    CharToken character({}, u'x');
-    EXPECT_NE(AsLiteral(character), nullptr);
-    EXPECT_EQ(AsInt(character), nullptr);  // a literal, but no integer
-
-    CTokenIntChina month({}, u"腊", 12);
+    CTokenIntChina month(u"腊", 12);
     EXPECT_EQ(month.text, u"腊");
     EXPECT_EQ(AsInt(month), &month);
     EXPECT_EQ(AsDigitString(month), nullptr);
     EXPECT_EQ(AsDigitString(digits), &digits);
-    EXPECT_EQ(AsDigitString(CIntToken({}, 0)), nullptr);  // value 0 alone is no digit run
+    EXPECT_EQ(AsDigitString(CIntToken(0)), nullptr);  // value 0 alone is no digit run
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+#include "place/PlaceInLine.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "base/SimplifiedChinese.h"
+
+namespace tavrin {
+namespace {
+
+constexpr size_t PLACE_MIN_UNITS = 2;
+constexpr size_t PLACE_MAX_UNITS = 24;  // 新疆维吾尔自治区伊犁哈萨克自治州 and a county after it
+
+bool IsIdeograph(char16_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
+
+bool IsDelimiter(char16_t c) {
+    return !IsIdeograph(c) && !(c >= u'0' && c <= u'9') && !((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
+}
+
+// The units after which a word starts where the date or time ends: 3日四川, 19点成都, 半三亚.
+bool EndsDateOrTime(char16_t c) {
+    return std::u16string_view(u"日号点时分半刻").find(c) != std::u16string_view::npos;
+}
+
+constexpr std::u16string_view PLACE_LABELS[] = {u"出生于", u"生于", u"出生地"};
+constexpr std::u16string_view NOT_BIRTHPLACE = u"籍贯";
+
+// The first two units of every name and short name of the table, sorted: a run that opens
+// with none of them names no place, which spares the lookup for nearly every line.
+const std::vector<uint32_t>& PlaceOpenings() {
+    static const std::vector<uint32_t> openings = [] {
+        std::vector<uint32_t> keys;
+        for (const PlaceRecord& place : PlaceRecords()) {
+            for (std::u16string_view form : {place.name, place.shortName}) {
+                if (form.size() >= PLACE_MIN_UNITS) keys.push_back(uint32_t{form[0]} << 16 | form[1]);
+            }
+        }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        return keys;
+    }();
+    return openings;
+}
+
+bool OpensAPlace(std::u16string_view run) {
+    if (run.size() < PLACE_MIN_UNITS) return false;
+    const std::vector<uint32_t>& openings = PlaceOpenings();
+    return std::binary_search(openings.begin(), openings.end(), uint32_t{run[0]} << 16 | run[1]);
+}
+
+// True when word stands before start, spaces and a colon between (籍贯：四川).
+bool Follows(std::u16string_view text, size_t start, std::u16string_view word) {
+    size_t end = start;
+    while (end > 0 && (text[end - 1] == u' ' || text[end - 1] == u'\u3000' || text[end - 1] == u'：' ||
+                       text[end - 1] == u':')) {
+        --end;
+    }
+    return end >= word.size() && text.substr(end - word.size(), word.size()) == word;
+}
+
+// The offsets where a word after a label starts (出生于上海: the offset of 上), in order.
+std::vector<size_t> LabelledStarts(std::u16string_view text) {
+    std::vector<size_t> starts;
+    for (std::u16string_view label : PLACE_LABELS) {
+        for (size_t at = text.find(label); at != std::u16string_view::npos; at = text.find(label, at + 1)) {
+            size_t start = at + label.size();
+            while (start < text.size() && std::u16string_view(u" \u3000：:").find(text[start]) != std::u16string_view::npos) {
+                ++start;
+            }
+            starts.push_back(start);
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+// The longest run from start that names a place (found or ambiguous).
+bool MatchAt(std::u16string_view text, size_t start, LinePlace& out) {
+    size_t end = start;
+    while (end < text.size() && IsIdeograph(text[end]) && end - start < PLACE_MAX_UNITS) ++end;
+    const std::u16string_view run = text.substr(start, end - start);
+    if (!OpensAPlace(run)) return false;
+    for (size_t length = run.size(); length >= PLACE_MIN_UNITS; --length) {
+        PlaceLookupResult found = FindPlace(run.substr(0, length));
+        if (found.status == PlaceLookupStatus::Unknown) continue;
+        out.result = std::move(found);
+        out.name = std::u16string(run.substr(0, length));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LinePlace FindPlaceInLine(std::u16string_view line) {
+    // Simplified characters: a copy only for a line that holds traditional ones.
+    std::u16string simplified;
+    std::u16string_view text = line;
+    if (std::any_of(line.begin(), line.end(), [](char16_t c) { return SimplifiedUnit(c) != c; })) {
+        simplified.assign(line);
+        for (char16_t& c : simplified) c = SimplifiedUnit(c);
+        text = simplified;
+    }
+    // The ideographs the line opens with are where its name stands.
+    size_t firstWordEnd = 0;
+    while (firstWordEnd < text.size() && IsIdeograph(text[firstWordEnd])) ++firstWordEnd;
+    // A label is two units at least: most lines hold none, and the search is skipped.
+    const bool mayHoldLabel = text.find(u'生') != std::u16string_view::npos;
+    const std::vector<size_t> labelled = mayHoldLabel ? LabelledStarts(text) : std::vector<size_t>{};
+    LinePlace place;
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (!IsIdeograph(text[i])) continue;
+        const char16_t before = text[i - 1];
+        const bool wordStart = i >= firstWordEnd && (IsDelimiter(before) || EndsDateOrTime(before));
+        if (!wordStart && !std::binary_search(labelled.begin(), labelled.end(), i)) continue;
+        if (!OpensAPlace(text.substr(i, 2)) || Follows(text, i, NOT_BIRTHPLACE)) continue;
+        if (MatchAt(text, i, place)) return place;
+    }
+    return place;
+}
+
+bool IsCoarsePlace(const PlaceRecord& place) {
+    return place.level == PLACE_PROVINCE && (place.name.ends_with(u"省") || place.name.ends_with(u"自治区"));
+}
+
+}  // namespace tavrin

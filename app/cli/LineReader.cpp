@@ -16,14 +16,30 @@ constexpr size_t READER_BLOCK_BYTES = 256 * 1024;
 
 }  // namespace
 
-CLineReader::CLineReader(int fd, size_t maxLineBytes)
-    : fd(fd), maxLineBytes(maxLineBytes), buffer(READER_BLOCK_BYTES) {}
+CLineReader::CLineReader(int fd, size_t maxLineBytes, ReadStop stop)
+    : fd(fd), maxLineBytes(maxLineBytes), stop(stop), buffer(READER_BLOCK_BYTES) {}
+
+bool CLineReader::AwaitInput() {
+    if (StopRequested()) return false;
+    if (stop.wakeFd < 0) return true;
+    for (;;) {
+        pollfd ready[2] = {{fd, POLLIN, 0}, {stop.wakeFd, POLLIN, 0}};
+        if (poll(ready, 2, -1) >= 0) return ready[1].revents == 0;
+        // Interrupted (by the signal that raises the stop, perhaps): look again. Any other
+        // failure is left to the read to report.
+        if (errno != EINTR) return true;
+    }
+}
 
 CLineReader::FillResult CLineReader::Fill() {
     begin = 0;
     end = 0;
     nextCrKnown = false;
     for (;;) {
+        if (!AwaitInput()) {
+            stopping = true;
+            return FillResult::FILL_STOPPED;
+        }
         const ssize_t count = read(fd, buffer.data(), buffer.size());
         if (count > 0) {
             end = static_cast<size_t>(count);
@@ -35,7 +51,9 @@ CLineReader::FillResult CLineReader::Fill() {
         }
         if (errno == EINTR) continue;
         // Someone left the descriptor non-blocking: no data yet is no end of the input.
-        if ((errno == EAGAIN || errno == EWOULDBLOCK) && WaitReady(fd, POLLIN)) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            if (stop.wakeFd >= 0 || WaitReady(fd, POLLIN)) continue;  // AwaitInput waits then
+        }
         error = errno;
         atEnd = true;
         return FillResult::FILL_ERROR;
@@ -78,7 +96,10 @@ void CLineReader::Keep(std::string& line, const char* first, const char* last) {
 LineStatus CLineReader::Next(std::string& line, bool mayWait) {
     SkipPendingLf();
     if (error != 0) return LineStatus::LINE_ERROR;
-    if (!mayWait && !atEnd && FindLineEnd() == buffer.data() + end) return LineStatus::LINE_WOULD_WAIT;
+    stopping = stopping || StopRequested();
+    if ((stopping || !mayWait) && !atEnd && FindLineEnd() == buffer.data() + end) {
+        return stopping ? LineStatus::LINE_STOPPED : LineStatus::LINE_WOULD_WAIT;
+    }
     line.clear();
     passing = LineStatus::LINE_READ;
     bool started = false;  // some byte of this line, or its line end, was seen
@@ -87,6 +108,7 @@ LineStatus CLineReader::Next(std::string& line, bool mayWait) {
             if (atEnd) break;
             const FillResult filled = Fill();
             if (filled == FillResult::FILL_ERROR) return LineStatus::LINE_ERROR;
+            if (filled == FillResult::FILL_STOPPED) return LineStatus::LINE_STOPPED;
             if (filled == FillResult::FILL_END) break;
             SkipPendingLf();
             continue;

@@ -1,6 +1,7 @@
 // Line-by-line reading of a file descriptor in blocks, for tavrin-cli's batch mode.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@ enum class LineStatus {
     LINE_WOULD_WAIT,  // no whole line is buffered and waiting was not allowed
     LINE_END,         // end of the input
     LINE_ERROR,       // reading failed; Error() has the errno
+    LINE_STOPPED,     // a stop was requested and every whole line read before it is returned
+};
+
+// A request to stop reading, raised from elsewhere (a signal handler): the flag is looked at
+// before each line, and the descriptor, readable once the flag is raised, wakes a wait for
+// input. Both may be absent.
+struct ReadStop {
+    const std::atomic<int>* raised = nullptr;  // not 0 once a stop is requested
+    int wakeFd = -1;
 };
 
 class CLineReader {
@@ -21,19 +31,26 @@ public:
     // The longest line stored by default: 256 MiB. Longer lines are passed over whole.
     static constexpr size_t DEFAULT_MAX_LINE_BYTES = size_t{256} << 20;
 
-    explicit CLineReader(int fd, size_t maxLineBytes = DEFAULT_MAX_LINE_BYTES);
+    explicit CLineReader(int fd, size_t maxLineBytes = DEFAULT_MAX_LINE_BYTES, ReadStop stop = {});
 
     // The next line without its line end. LF, CR LF and a lone CR each end a line; a last
     // line without one counts; nothing after the last line end does. With mayWait false,
     // only a line already buffered whole is returned and nothing is read. A descriptor in
     // non-blocking mode is waited for, like a blocking one. Memory grows with the longest
     // line stored only. After LINE_END or LINE_ERROR every call returns the same.
+    // Once a stop is requested nothing more is read: the whole lines already in the buffer
+    // are still returned, then LINE_STOPPED for good; a line whose end had not come is
+    // dropped, as it is no line yet.
     LineStatus Next(std::string& line, bool mayWait = true);
     int Error() const { return error; }
 
 private:
-    enum class FillResult { FILL_DATA, FILL_END, FILL_ERROR };
+    enum class FillResult { FILL_DATA, FILL_END, FILL_ERROR, FILL_STOPPED };
     FillResult Fill();
+    // Waits until the descriptor has input (or an end, an error) or a stop is requested;
+    // false for the stop.
+    bool AwaitInput();
+    bool StopRequested() const { return stop.raised != nullptr && stop.raised->load(std::memory_order_relaxed) != 0; }
     // Drops the LF of a CR LF whose CR ended the line before, once the byte after it is there.
     void SkipPendingLf();
     // The first LF or CR from begin on in the buffer, or its end.
@@ -43,6 +60,8 @@ private:
 
     int fd;
     size_t maxLineBytes;
+    ReadStop stop;
+    bool stopping = false;  // a stop was seen: nothing more is read
     std::vector<char> buffer;
     size_t begin = 0;       // first unread byte of buffer
     size_t end = 0;         // one past the last byte read into buffer

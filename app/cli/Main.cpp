@@ -18,6 +18,7 @@
 #include "app/cli/LineReader.h"
 #include "app/cli/OutputStream.h"
 #include "app/cli/QueryPool.h"
+#include "app/cli/StopSignals.h"
 #include "chart/Clock.h"
 
 namespace tavrin {
@@ -26,6 +27,7 @@ namespace {
 constexpr int CLI_EXIT_CHART = 0;
 constexpr int CLI_EXIT_MESSAGE = 1;
 constexpr int CLI_EXIT_FAILURE = 2;
+constexpr int CLI_EXIT_SIGNAL_BASE = 128;  // plus the number of the signal that stopped the batch
 // Lines queried together on the pool: this many a thread, at most CLI_BATCH_LINES. Measured:
 // larger batches let the records of a batch fall out of the caches before they are written,
 // smaller ones wake the threads more often for less work; the bound also bounds the memory a
@@ -37,6 +39,9 @@ constexpr size_t CLI_KEPT_LINE_BYTES = 64 * 1024;
 constexpr size_t CLI_KEPT_RECORDS_BYTES = 4 * 1024 * 1024;  // a worker's records of a batch
 // Blocks from this size on are mapped for themselves and unmapped when freed.
 constexpr int CLI_MMAP_THRESHOLD_BYTES = 128 * 1024;
+// Address space the threads leave to the lines when it is limited (ulimit -v): the two
+// batches of ordinary lines with their JSON records take about 20 MiB.
+constexpr size_t CLI_LINES_ROOM_BYTES = size_t{48} << 20;
 
 // What a run found besides its records.
 struct RunTally {
@@ -89,8 +94,8 @@ RecordOutcome AppendRecord(const RecordStyle& style, LineStatus read, std::strin
 // into the output buffer, which stays in the cache. Before the reader waits for input, everything answered goes
 // out, so an interactive user sees each answer at once. Stops at the first failed write and at
 // a failed read.
-RunTally RunLines(const RecordStyle& style, COutputStream& out) {
-    CLineReader reader(0);
+RunTally RunLines(const RecordStyle& style, ReadStop stop, COutputStream& out) {
+    CLineReader reader(0, CLineReader::DEFAULT_MAX_LINE_BYTES, stop);
     std::string line;
     RunTally tally;
     for (;;) {
@@ -147,9 +152,13 @@ struct LineBatch {
 // input order. It waits for input only when every line read so far has been answered, and writes
 // the output out first. It stops at the first failed write (out tells) and at a failed read,
 // after answering the lines read before it.
-RunTally RunPooled(const RecordStyle& style, unsigned threads, COutputStream& out) {
-    CQueryPool pool(threads);
-    CLineReader reader(0);
+RunTally RunPooled(const RecordStyle& style, unsigned threads, ReadStop stop, COutputStream& out) {
+    CQueryPool pool(threads, CLI_LINES_ROOM_BYTES);
+    if (pool.StartError() != 0) {
+        std::fprintf(stderr, "tavrin-cli: %u of %u threads started (%s); every line is answered on %u\n",
+                     pool.Threads(), threads, std::strerror(pool.StartError()), std::max(pool.Threads(), 1u));
+    }
+    CLineReader reader(0, CLineReader::DEFAULT_MAX_LINE_BYTES, stop);
     LineBatch batches[2] = {LineBatch(pool.Workers()), LineBatch(pool.Workers())};
     std::atomic<bool> stopped{false};  // a write failed: the running batch is not worth finishing
     auto query = [&](LineBatch& batch, size_t i, unsigned worker) {
@@ -179,7 +188,7 @@ RunTally RunPooled(const RecordStyle& style, unsigned threads, COutputStream& ou
     };
     int filling = 0;    // the batch the reader fills
     int running = -1;   // the batch the pool runs, -1 for none
-    const size_t batchLines = std::clamp<size_t>(CLI_LINES_PER_THREAD * threads, CLI_LINES_PER_THREAD, CLI_BATCH_LINES);
+    const size_t batchLines = std::clamp<size_t>(CLI_LINES_PER_THREAD * pool.Workers(), CLI_LINES_PER_THREAD, CLI_BATCH_LINES);
     for (bool atEnd = false; !atEnd && !stopped;) {
         LineBatch& batch = batches[filling];
         batch.count = 0;
@@ -200,7 +209,8 @@ RunTally RunPooled(const RecordStyle& style, unsigned threads, COutputStream& ou
                 running = -1;
                 if (stopped) break;
             } else {
-                atEnd = status == LineStatus::LINE_END || status == LineStatus::LINE_ERROR;
+                atEnd = status == LineStatus::LINE_END || status == LineStatus::LINE_ERROR ||
+                        status == LineStatus::LINE_STOPPED;
                 if (status == LineStatus::LINE_ERROR) tally.readError = reader.Error();
                 break;
             }
@@ -220,10 +230,10 @@ RunTally RunPooled(const RecordStyle& style, unsigned threads, COutputStream& ou
     return tally;
 }
 
-RunTally RunBatch(const CliOptions& options, COutputStream& out) {
+RunTally RunBatch(const CliOptions& options, ReadStop stop, COutputStream& out) {
     const RecordStyle style{options.json, options.crlf, true, options.query};
     const unsigned threads = BatchThreads(options);
-    return threads > 1 ? RunPooled(style, threads, out) : RunLines(style, out);
+    return threads > 1 ? RunPooled(style, threads, stop, out) : RunLines(style, stop, out);
 }
 
 int WriteFailure(const COutputStream& out) {
@@ -248,14 +258,19 @@ int Run(int argc, char** argv) {
     ReturnLargeBlocksToTheSystem();
 
     RunTally tally;
+    // A batch asked to stop answers the lines it has read, writes their records whole and
+    // ends with 128 + the signal, as the shell reports a program the signal ended.
+    std::optional<CStopSignals> signals;
     if (options.hasWords) {
         std::string record;
         Tally(tally, AppendLineRecord({options.json, options.crlf, false, options.query}, JoinWords(options.words), record));
         out.Write(record);
     } else {
-        tally = RunBatch(options, out);
+        signals.emplace();
+        tally = RunBatch(options, signals->Request(), out);
     }
     if (!out.Flush()) return WriteFailure(out);
+    if (signals && signals->Caught() != 0) return CLI_EXIT_SIGNAL_BASE + signals->Caught();
     if (tally.readError != 0) {
         std::fprintf(stderr, "tavrin-cli: reading standard input failed: %s\n", std::strerror(tally.readError));
         return CLI_EXIT_FAILURE;

@@ -1,7 +1,10 @@
 #include "app/cli/QueryPool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
+
+#include <sys/mman.h>
 
 namespace tavrin {
 namespace {
@@ -10,16 +13,60 @@ namespace {
 // the threads finish a batch together.
 constexpr size_t POOL_GRAIN = 16;
 
+// Address space held back while the threads start (mapped, never touched), or nullptr when
+// that much cannot be had.
+void* HoldRoom(size_t bytes) {
+    void* room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return room == MAP_FAILED ? nullptr : room;
+}
+
 }  // namespace
 
-CQueryPool::CQueryPool(unsigned threads) {
+CQueryPool::CQueryPool(unsigned threads, size_t roomBytes) {
+    if (threads == 0) return;
+    void* room = roomBytes > 0 ? HoldRoom(roomBytes) : nullptr;
+    if (roomBytes > 0 && room == nullptr) {
+        startError = ENOMEM;  // the lines would find no memory beside even one more thread
+        return;
+    }
     try {
-        workers.reserve(threads);
-        for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this, i] { Work(i); });
+        StartWorkers(threads);
     } catch (...) {
+        if (room != nullptr) munmap(room, roomBytes);
         Stop();  // threads already running must be joined before the vector goes
         throw;
     }
+    if (room != nullptr) munmap(room, roomBytes);
+}
+
+bool CQueryPool::StartWorkers(unsigned threads) {
+    workers.reserve(threads);
+    pthread_attr_t attributes;
+    if (const int error = pthread_attr_init(&attributes); error != 0) {
+        startError = error;
+        return false;
+    }
+    pthread_attr_setstacksize(&attributes, WORKER_STACK_BYTES);
+    while (workers.size() < threads) {
+        pthread_t thread{};
+        // Each thread takes its worker number as it starts: the numbers of the threads
+        // started are 0 .. Threads() - 1 whichever starts first.
+        const int error = pthread_create(
+            &thread, &attributes,
+            [](void* pool) -> void* {
+                auto* self = static_cast<CQueryPool*>(pool);
+                self->Work(self->numbered.fetch_add(1));
+                return nullptr;
+            },
+            this);
+        if (error != 0) {
+            startError = error;
+            break;
+        }
+        workers.push_back(thread);
+    }
+    pthread_attr_destroy(&attributes);
+    return startError == 0;
 }
 
 CQueryPool::~CQueryPool() {
@@ -37,7 +84,8 @@ void CQueryPool::Stop() {
         stopping = true;
     }
     wake.notify_all();
-    for (std::thread& worker : workers) worker.join();
+    for (const pthread_t worker : workers) pthread_join(worker, nullptr);
+    workers.clear();
 }
 
 void CQueryPool::Start(size_t lineCount, const Task& lineTask) {

@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <unistd.h>
 #include <spawn.h>
+#include <sched.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -169,6 +170,7 @@ CCliSession::CCliSession(const std::vector<std::string>& args, bool nonBlockingI
     posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+    if (toChild[0] != 0) posix_spawn_file_actions_addclose(&actions, toChild[0]);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(CliPath()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -176,7 +178,7 @@ CCliSession::CCliSession(const std::vector<std::string>& args, bool nonBlockingI
     pid_t child = 0;
     if (posix_spawn(&child, CliPath(), &actions, nullptr, argv.data(), environ) == 0) pid = child;
     posix_spawn_file_actions_destroy(&actions);
-    close(toChild[0]);
+    inputKeptFd = toChild[0];
     close(fromChild[1]);
     inputFd = toChild[1];
     outputFd = fromChild[0];
@@ -190,6 +192,33 @@ CCliSession::~CCliSession() {
         Finish();
     }
     if (outputFd >= 0) close(outputFd);
+    if (inputKeptFd >= 0) close(inputKeptFd);
+}
+
+std::string CCliSession::ReadSlowlyToEnd() {
+    for (;;) {
+        char block[512];
+        const ssize_t count = read(outputFd, block, sizeof block);
+        if (count == 0 || (count < 0 && errno != EINTR)) break;
+        if (count > 0) output.append(block, static_cast<size_t>(count));
+        sched_yield();
+    }
+    return output;
+}
+
+void CCliSession::Signal(int signal) {
+    if (pid > 0) kill(pid, signal);
+}
+
+std::string CCliSession::UnreadInput() {
+    std::string unread;
+    if (inputKeptFd < 0 || pid > 0) return unread;
+    fcntl(inputKeptFd, F_SETFL, fcntl(inputKeptFd, F_GETFL) | O_NONBLOCK);
+    char block[4096];
+    for (ssize_t count; (count = read(inputKeptFd, block, sizeof block)) > 0;) {
+        unread.append(block, static_cast<size_t>(count));
+    }
+    return unread;
 }
 
 void CCliSession::Write(const std::string& text) {
@@ -219,9 +248,10 @@ int CCliSession::Finish() {
     inputFd = -1;
     if (pid <= 0) return -1;
     int status = 0;
-    const bool exited = waitpid(pid, &status, 0) == pid && WIFEXITED(status);
+    const bool ended = waitpid(pid, &status, 0) == pid;
     pid = -1;
-    return exited ? WEXITSTATUS(status) : -1;
+    endSignal = ended && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace tavrin

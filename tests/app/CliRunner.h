@@ -30,13 +30,23 @@ public:
     void Write(const std::string& text);
     // All output read so far, once it holds at least bytes, or whatever came within timeoutMs.
     std::string ReadAtLeast(size_t bytes, int timeoutMs);
+    // Reads the output to its end in small pieces, yielding the processor between them: a
+    // slow reader, which keeps the program waiting on a full pipe. All output read so far.
+    std::string ReadSlowlyToEnd();
+    void Signal(int signal);
     // Closes the program's input and waits for it; its exit status, or -1.
     int Finish();
+    // After Finish: the signal that ended the program, 0 when it exited.
+    int EndSignal() const { return endSignal; }
+    // After Finish: what the program left unread of its input.
+    std::string UnreadInput();
 
 private:
     int pid = -1;
     int inputFd = -1;
     int outputFd = -1;
+    int inputKeptFd = -1;  // the input's read end, kept to see what the program left in it
+    int endSignal = 0;
     std::string output;
 };
 

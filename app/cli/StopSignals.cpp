@@ -20,6 +20,15 @@ static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch
 int wakePipe[2] = {-1, -1};
 struct sigaction previous[std::size(STOP_SIGNALS)];
 
+// A descriptor of the pipe moved to 3 or above: with standard input or output closed, pipe2
+// would hand out 0 or 1, and the program would read its own wake-up as its input.
+int AboveStandardStreams(int fd) {
+    if (fd < 0 || fd > 2) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    close(fd);
+    return moved;
+}
+
 void OnStopSignal(int signal) {
     int none = 0;
     if (!caughtSignal.compare_exchange_strong(none, signal)) {
@@ -40,6 +49,7 @@ void OnStopSignal(int signal) {
 CStopSignals::CStopSignals() {
     caughtSignal.store(0);
     if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
+    for (int& fd : wakePipe) fd = AboveStandardStreams(fd);
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);

@@ -1,6 +1,8 @@
 // tavrin: the window program. Its skin, icon and help page are built into it; its options
 // (tavrin --help) choose how every chart of the run is cast and can fix the clock.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "app/window/Program.h"
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr int TAVRIN_EXIT_USAGE = 2;
+constexpr int TAVRIN_EXIT_USAGE = 2;  // a bad option, or the help that could not be written
 
 }  // namespace
 
@@ -23,7 +25,11 @@ int main(int argc, char** argv) {
         return TAVRIN_EXIT_USAGE;
     }
     if (options.help) {
-        std::fputs(tavrin::WindowHelpText(), stdout);
+        // Help that did not reach its reader (a full disk, a closed pipe) is no success.
+        if (std::fputs(tavrin::WindowHelpText(), stdout) == EOF || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "tavrin: writing the output failed: %s\n", std::strerror(errno));
+            return TAVRIN_EXIT_USAGE;
+        }
         return 0;
     }
     // Without a screen there is no window to show: the program ends as when its window cannot

@@ -65,34 +65,25 @@ QString& FoundModule() {
     return path;
 }
 
-// The module's entry, looked up once: beside the program, in the installed library folder,
-// then where the build put it.
+// The module's entry, looked up once, in one place only: lib/tavrin/ beside the folder of the
+// program's own executable (bin/), where it was installed with the program; the build tree
+// has the same layout for its programs. Nowhere else: a module found elsewhere would run as
+// part of the program. When it is not there, or does not load, the rich-text view stands in.
 CreateBrowserViewFunction ModuleEntry() {
 #ifdef TAVRIN_BROWSER_MODULE_NAME
     static CreateBrowserViewFunction entry = [] () -> CreateBrowserViewFunction {
-        const QString name = QStringLiteral(TAVRIN_BROWSER_MODULE_NAME);
-        const QString appDir = QCoreApplication::applicationDirPath();
-        QStringList candidates{QDir(appDir).filePath(name),
-                               QDir(appDir).filePath(QStringLiteral("../lib/tavrin/") + name)};
-#ifdef TAVRIN_BROWSER_MODULE_BUILD_PATH
-        candidates.append(QStringLiteral(TAVRIN_BROWSER_MODULE_BUILD_PATH));
-#endif
+        const QString path = QDir(QCoreApplication::applicationDirPath())
+                                 .filePath(QStringLiteral("../lib/tavrin/" TAVRIN_BROWSER_MODULE_NAME));
+        if (!QFileInfo::exists(path)) return nullptr;
         // Never unloaded: the engine cannot be taken out of a running process (QLibrary
         // leaves it loaded when it goes).
-        static QLibrary library;
-        for (const QString& candidate : candidates) {
-            if (!QFileInfo::exists(candidate)) continue;
-            library.setFileName(candidate);
-            if (previousHandler == nullptr) previousHandler = qInstallMessageHandler(QuietEngine);
-            auto function = library.load()
-                                ? reinterpret_cast<CreateBrowserViewFunction>(library.resolve(BROWSER_MODULE_ENTRY))
-                                : nullptr;
-            if (function != nullptr) {
-                FoundModule() = QFileInfo(candidate).canonicalFilePath();
-                return function;
-            }
-        }
-        return nullptr;
+        static QLibrary library(path);
+        if (previousHandler == nullptr) previousHandler = qInstallMessageHandler(QuietEngine);
+        auto function = library.load()
+                            ? reinterpret_cast<CreateBrowserViewFunction>(library.resolve(BROWSER_MODULE_ENTRY))
+                            : nullptr;
+        if (function != nullptr) FoundModule() = QFileInfo(path).canonicalFilePath();
+        return function;
     }();
     return entry;
 #else

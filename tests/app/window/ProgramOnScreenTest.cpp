@@ -180,5 +180,13 @@ TEST(TavrinProgram, HelpBadOptionsAndNoDisplay) {
     }
 }
 
+TEST(TavrinProgram, HelpThatCannotBeWrittenFails) {
+    // As tavrin-cli: exit 2 and one line on standard error.
+    const ProgramRun run =
+        RunProgram("/bin/sh", {"-c", "exec \"$0\" --help >/dev/full", TAVRIN_WINDOW_PATH}, {}, RUN_TIMEOUT_MS);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "tavrin: writing the output failed: No space left on device\n");
+}
+
 }  // namespace
 }  // namespace tavrin

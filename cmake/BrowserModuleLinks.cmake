@@ -1,4 +1,4 @@
-# Every program looks for the browser module in ../lib/tavrin/ beside its own folder, where
+# Every program looks for the browser module in ../${TAVRIN_BROWSER_MODULE_DIR} from its own folder, where
 # `cmake --install` and the package put it; nothing of the build tree is compiled into a
 # program. In the build tree that place holds a link to the built module for each program that
 # links the Qt backend, made by the target tavrin_browser_links.
@@ -22,7 +22,7 @@ function(tavrin_link_browser_module)
     get_target_property(type ${target} TYPE)
     get_target_property(links ${target} LINK_LIBRARIES)
     if(type STREQUAL "EXECUTABLE" AND "tavrin_toolkit_qt" IN_LIST links)
-      list(APPEND folders "$<TARGET_FILE_DIR:${target}>/../lib/tavrin")
+      list(APPEND folders "$<TARGET_FILE_DIR:${target}>/../${TAVRIN_BROWSER_MODULE_DIR}")
     endif()
   endforeach()
   set(commands "")

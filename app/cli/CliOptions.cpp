@@ -107,6 +107,10 @@ gets a message of its own.
   2  选项错误、读写失败 (在第一次写入失败时停止) 或某行内存不足
      a bad option, a failed read or write (the run stops at the first failed write), or a line
      that could not be handled for lack of memory (its record says so; later lines are answered)
+  128+N  批量时被信号 N (SIGINT、SIGTERM、SIGHUP) 停止: 不再读取, 已读的每一行都写出完整结果;
+     再来一个信号则立即结束
+     stopped by signal N (SIGINT, SIGTERM, SIGHUP) in batch mode: nothing more is read, and
+     every line read is answered in a whole record first; a second signal ends it at once
 
 可接受的写法 (示例) Accepted forms (examples):
   张三 男 1992年12月3日19点        姓名、性别、年月日时 / name, gender, date and hour

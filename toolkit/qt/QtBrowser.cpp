@@ -42,7 +42,7 @@ private:
     BrowserViewEvents events;
 };
 
-#ifdef TAVRIN_BROWSER_MODULE_NAME
+#ifdef TAVRIN_BROWSER_MODULE
 // Two messages of the engine are dropped: the complaint, when its library is loaded, that the
 // application did not share OpenGL contexts from the start (not sharing them is the point: no
 // OpenGL at start-up), and the dump of its start-up settings, which Qt 6.4 prints in its
@@ -65,15 +65,15 @@ QString& FoundModule() {
     return path;
 }
 
-// The module's entry, looked up once, in one place only: lib/tavrin/ beside the folder of the
-// program's own executable (bin/), where it was installed with the program; the build tree
-// has the same layout for its programs. Nowhere else: a module found elsewhere would run as
+// The module's entry, looked up once, in one place only: TAVRIN_BROWSER_MODULE, relative to
+// the folder of the program's own executable (bin/), where it was installed with the
+// program; the build tree has the same layout for its programs. Nowhere else: a module found elsewhere would run as
 // part of the program. When it is not there, or does not load, the rich-text view stands in.
 CreateBrowserViewFunction ModuleEntry() {
-#ifdef TAVRIN_BROWSER_MODULE_NAME
+#ifdef TAVRIN_BROWSER_MODULE
     static CreateBrowserViewFunction entry = [] () -> CreateBrowserViewFunction {
-        const QString path = QDir(QCoreApplication::applicationDirPath())
-                                 .filePath(QStringLiteral("../lib/tavrin/" TAVRIN_BROWSER_MODULE_NAME));
+        const QString path =
+            QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TAVRIN_BROWSER_MODULE)));
         if (!QFileInfo::exists(path)) return nullptr;
         // Never unloaded: the engine cannot be taken out of a running process (QLibrary
         // leaves it loaded when it goes).

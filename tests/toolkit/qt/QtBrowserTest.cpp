@@ -14,6 +14,7 @@
 #include "tests/toolkit/qt/QtTestSupport.h"
 #include "toolkit/controls/WebBrowser.h"
 #include "toolkit/qt/QtBrowser.h"
+#include "toolkit/qt/browser/LoadPolicy.h"
 
 namespace tavrin::ui {
 namespace {
@@ -70,6 +71,34 @@ TEST(QtBrowser, TheModuleLoadsAtTheFirstShowingAndThePageFollowsItsTab) {
     EXPECT_TRUE(test::WaitFor([&] { return Seen(shipped, "loadfailed oneclick_browser"); }, 60000));
 }
 #endif
+
+TEST(QtBrowser, TheHelpViewLoadsOnlyFromItsSite) {
+    const QUrl site(QStringLiteral("https://help.example.org/home/help?type=tavrin"));
+    const struct Row {
+        QUrl site;
+        const char* request;
+        bool allowed;
+        const char* note;
+    } rows[] = {
+        {site, "https://help.example.org/home/other", true, "another page of the site"},
+        {site, "https://HELP.example.org:443/style.css", true, "the host in capitals, the default port"},
+        {site, "https://cdn.example.org/script.js", false, "a resource of another host"},
+        {site, "https://help.example.org.evil.test/", false, "a host that only begins like it"},
+        {site, "https://help.example.org:8443/", false, "another port"},
+        {site, "http://help.example.org/home/help", false, "the site over plain http"},
+        {site, "https://user@help.example.org/", false, "a user name in the address"},
+        {site, "file:///etc/passwd", false, "a local file"},
+        {site, "ftp://help.example.org/x", false, "another scheme"},
+        {site, "data:text/html,<p>own</p>", true, "the program's own page, given inline"},
+        {QUrl(), "https://help.example.org/", false, "no site yet: the own page only"},
+        {QUrl(QStringLiteral("file:///tmp/help.html")), "file:///tmp/help.html", true, "the file the view was sent to"},
+        {QUrl(QStringLiteral("file:///tmp/help.html")), "file:///tmp/other.html", false, "a file beside it"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(MayLoad(row.site, QUrl(QString::fromUtf8(row.request))), row.allowed);
+    }
+}
 
 TEST(QtBrowser, TheRichTextViewStandsInAndFailsWebAddresses) {
     // Browsers as the rich-text view; a home page of its own, since the build may configure none.

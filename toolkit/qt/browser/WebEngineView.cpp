@@ -1,14 +1,21 @@
 // The browser module: a QWebEngineView behind the IBrowserView interface.
+#include <QDesktopServices>
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 #include <QtGlobal>
 
 #include <unistd.h>
 
 #include "toolkit/qt/browser/BrowserView.h"
+#include "toolkit/qt/browser/LoadPolicy.h"
 
 QT_BEGIN_NAMESPACE
 // Qt's own hooks for the context QtQuick shares (qopenglcontext.cpp).
@@ -48,9 +55,68 @@ void PrepareEngine() {
     }
 }
 
+// Every request of the view's pages (frames, scripts, images, fetches) passes here: what
+// MayLoad refuses is never sent.
+class CSiteFilter final : public QWebEngineUrlRequestInterceptor {
+public:
+    explicit CSiteFilter(QObject* parent) : QWebEngineUrlRequestInterceptor(parent) {}
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (!MayLoad(site, info.requestUrl())) info.block(true);
+    }
+    QUrl site;  // set from the window's thread before the first request to it
+};
+
+// The help page's browser: navigation stays on the site; a link elsewhere opens in the
+// desktop's browser; no new windows.
+class CSitePage final : public QWebEnginePage {
+public:
+    CSitePage(QWebEngineProfile* profile, const CSiteFilter& filter, QObject* parent)
+        : QWebEnginePage(profile, parent), filter(filter) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (MayLoad(filter.site, url)) return true;
+        const QString scheme = url.scheme().toLower();
+        if (isMainFrame && type == NavigationTypeLinkClicked &&
+            (scheme == QLatin1String("https") || scheme == QLatin1String("http"))) {
+            QDesktopServices::openUrl(url);
+        }
+        return false;
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+private:
+    const CSiteFilter& filter;
+};
+
+// A profile of the view's own, kept in memory only (no cookies or cache on disk), whose
+// pages run no script and read no local file, and which downloads nothing.
+QWebEngineProfile* MakeProfile(QObject* parent, CSiteFilter* filter) {
+    auto* profile = new QWebEngineProfile(parent);
+    profile->setUrlRequestInterceptor(filter);
+    QWebEngineSettings* settings = profile->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
+                     [](QWebEngineDownloadRequest* download) { download->cancel(); });
+    return profile;
+}
+
 class CWebEngineView final : public IBrowserView {
 public:
     CWebEngineView(QWidget* parent, BrowserViewEvents events) : view(new QWebEngineView(parent)) {
+        // The page belongs to the view, the profile to the page and the filter to the
+        // profile: each ends after what uses it, as a profile must outlive its pages.
+        filter = new CSiteFilter(nullptr);
+        QWebEngineProfile* profile = MakeProfile(nullptr, filter);
+        filter->setParent(profile);
+        auto* page = new CSitePage(profile, *filter, view);
+        profile->setParent(page);
+        view->setPage(page);
         QObject::connect(view, &QWebEngineView::loadFinished, view,
                          [view = view.data(), events = std::move(events)](bool ok) {
                              const QUrl url = view->url();
@@ -67,8 +133,11 @@ public:
         }
     }
     QWidget* Widget() override { return view; }
+    // The first address sent is the site for good: the view never leaves it.
     void Navigate(const QUrl& url) override {
-        if (view) view->load(url);
+        if (!view) return;
+        if (filter->site.isEmpty()) filter->site = url;
+        view->load(url);
     }
     void SetHtml(const QString& html) override {
         if (view) view->setHtml(html);
@@ -76,6 +145,7 @@ public:
 
 private:
     QPointer<QWebEngineView> view;
+    CSiteFilter* filter = nullptr;  // owned through the view's page
 };
 
 }  // namespace

@@ -30,12 +30,6 @@ std::string VariedLines(size_t count) {
     return text;
 }
 
-size_t CountOf(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-    return count;
-}
-
 // The whole lines of a prefix of the input: what a program that read that prefix has read.
 std::string WholeLines(const std::string& prefix) {
     const size_t lastEnd = prefix.rfind('\n');
@@ -182,7 +176,7 @@ TEST(TavrinCliThreads, ThreadsThatCannotStartLeaveEveryLineAnswered) {
         EXPECT_TRUE(limited.run.out == expected.out) << "the output differs from the run without a limit";
         // One line that says how many threads run, or none when all of them could start.
         if (row.someThreadsFail || !limited.run.err.empty()) {
-            EXPECT_EQ(CountOf(limited.run.err, "\n"), 1u) << limited.run.err;
+            EXPECT_EQ(std::count(limited.run.err.begin(), limited.run.err.end(), '\n'), 1) << limited.run.err;
             EXPECT_NE(limited.run.err.find(" threads started ("), std::string::npos) << limited.run.err;
             EXPECT_NE(limited.run.err.find("every line is answered on "), std::string::npos) << limited.run.err;
         }

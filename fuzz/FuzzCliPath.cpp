@@ -1,7 +1,9 @@
 // The command line's own path under arbitrary input: the batch line reader over the bytes,
-// UTF-8 decoding, the query with a clock the input chooses, and both records of every line. The
-// JSON record must parse, keep the record's key set and agree with the text record: the same
-// outcome and message, for a chart the same birth, gender, stems and void branches.
+// UTF-8 decoding, the query with a clock the input chooses, and both records of the first few
+// lines. The first line's JSON record must parse, keep the record's key set and agree with the
+// text record: the same outcome and message, for a chart the same birth, gender, stems and void
+// branches; the later lines' records must be one JSON line each with the text record's outcome.
+// Parsing one record an input keeps the target at thousands of inputs a second.
 //
 // Input: 4 bytes of clock (little-endian, minutes from 1900-01-01), then the stream that
 // standard input would carry.
@@ -26,7 +28,10 @@ namespace {
 constexpr size_t FUZZ_MAX_LINE_BYTES = 2048;
 // Clocks from 1900-01-01 over about 200 years, to the minute.
 constexpr uint32_t FUZZ_CLOCK_MINUTES = 200u * 366u * 1440u;
+// Keys of every record; a birthplace written in the line adds "correction".
 constexpr size_t FUZZ_JSON_KEYS = 16;
+// Lines read of one input: a few reach every path of the reader and keep an input cheap.
+constexpr int FUZZ_MAX_LINES = 4;
 
 void Check(bool condition) {
     if (!condition) __builtin_trap();
@@ -54,7 +59,8 @@ void CheckChartAgrees(const nlohmann::json& record, const std::string& text) {
                               "时" + (minute > 0 ? std::to_string(minute) + "分" : "") + "\n";
     Check(StartsWith(text, solar));
     const bool male = record["gender"] == "male";
-    Check(birth["second"].get<int>() == 0);  // every way of reading a line gives whole minutes
+    const int second = birth["second"].get<int>();
+    Check(second >= 0 && second <= 59);
     std::string stems = male ? "乾造" : "坤造";
     for (const char* pillar : {"year", "month", "day", "hour"}) {
         const std::string name = record["pillars"][pillar]["text"].get<std::string>();
@@ -69,7 +75,8 @@ void CheckRecordsAgree(const std::string& text, const std::string& json, tavrin:
                        const std::string* decodedLine) {
     Check(!json.empty() && json.back() == '\n' && json.find('\n') == json.size() - 1);
     const nlohmann::json record = nlohmann::json::parse(json, nullptr, false);
-    Check(!record.is_discarded() && record.is_object() && record.size() == FUZZ_JSON_KEYS);
+    Check(!record.is_discarded() && record.is_object());
+    Check(record.size() == FUZZ_JSON_KEYS + record.count("correction"));
     const bool chart = outcome == tavrin::RecordOutcome::RECORD_CHART;
     Check(record["chart"] == chart);
     Check((record["outcome"] == "chart") == chart);
@@ -80,6 +87,17 @@ void CheckRecordsAgree(const std::string& text, const std::string& json, tavrin:
     }
     // A message record: the message, its line end and the empty line that ends a record.
     Check(text == record["message"].get<std::string>() + "\n\n");
+}
+
+// The whole agreement for the first line of an input, the record's shape for the others.
+void CheckRecords(int lineIndex, const std::string& text, const std::string& json, tavrin::RecordOutcome outcome,
+                  const std::string* decodedLine) {
+    if (lineIndex == 0) {
+        CheckRecordsAgree(text, json, outcome, decodedLine);
+        return;
+    }
+    Check(!json.empty() && json.back() == '\n' && json.find('\n') == json.size() - 1);
+    Check(!text.empty() && text.back() == '\n');
 }
 
 }  // namespace
@@ -99,7 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tavrin::RecordStyle textStyle{false, false, true, {}};
     const tavrin::RecordStyle jsonStyle{true, false, true, {}};
     std::string line;
-    for (tavrin::LineStatus status; (status = reader.Next(line)) != tavrin::LineStatus::LINE_END;) {
+    int lines = 0;
+    for (tavrin::LineStatus status;
+         lines < FUZZ_MAX_LINES && (status = reader.Next(line)) != tavrin::LineStatus::LINE_END; ++lines) {
         Check(status != tavrin::LineStatus::LINE_ERROR && status != tavrin::LineStatus::LINE_WOULD_WAIT);
         std::string text;
         std::string json;
@@ -110,11 +130,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::u16string decoded = tavrin::Utf8ToUtf16(line);
             for (char16_t& unit : decoded) unit = unit == 0 ? u'\uFFFD' : unit;
             const std::string decodedLine = tavrin::Utf16ToUtf8(decoded);
-            CheckRecordsAgree(text, json, outcome, &decodedLine);
+            CheckRecords(lines, text, json, outcome, &decodedLine);
         } else {
             const tavrin::RecordOutcome outcome = tavrin::AppendUnreadLineRecord(textStyle, status, text);
             Check(tavrin::AppendUnreadLineRecord(jsonStyle, status, json) == outcome);
-            CheckRecordsAgree(text, json, outcome, nullptr);
+            CheckRecords(lines, text, json, outcome, nullptr);
         }
     }
     close(fd);

@@ -99,6 +99,11 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         if (result.placeFromLine && IsCoarsePlace(*result.place)) {
             result.warnings.push_back(CoarsePlaceWarning(result.placeName));  // 新疆 corrects nothing
         }
+        if (read.midnightWordKeptHour) {
+            if (std::optional<ChartWarning> w = MidnightWordWarning(chart, result.clock)) {
+                result.warnings.push_back(std::move(*w));  // 半夜2点 may mean the next day's
+            }
+        }
     }
     // Read in its place: the reading is some thirty small texts, which a move would copy.
     struct CReadInPlace {

@@ -133,7 +133,7 @@ const TwoUnitWord* FindTwoUnitWord(char16_t first, char16_t second) {
 
 // The units a numeral stands before when it is a date or time number.
 bool IsNumberUnit(char16_t c) {
-    return std::u16string_view(u"年月日号时点分刻").find(c) != std::u16string_view::npos;
+    return std::u16string_view(u"年月日号时点分秒刻").find(c) != std::u16string_view::npos;
 }
 
 // Opening and closing brackets of the kinds a remark is written in; ASCII and full-width

@@ -82,15 +82,25 @@ DateNumber NumberOf(const CIntToken& token) {
     return {token.value, token.literalType, AsDigitString(token) != nullptr};
 }
 
+// True when date opens with four stem-branch names: BuildDateTime searches the pillars.
+bool StartsWithPillars(const DateNumbers& date) {
+    const auto& f = date.fields;
+    return date.count >= 4 && std::all_of(f.begin(), f.begin() + 4, [](const DateNumber& number) {
+               return number.literalType == LITERAL_INTERA;
+           });
+}
+
 // True when BuildDateTime takes year, month and day of date as fields (not a compact number,
 // not four pillars) and none of them is a run of digits too long to be a number.
 bool ReadsAsLunarFields(const DateNumbers& date) {
     if (date.count < 3) return false;
     const auto& f = date.fields;
-    const bool pillars = date.count >= 4 && std::all_of(f.begin(), f.begin() + 4, [](const DateNumber& number) {
-                             return number.literalType == LITERAL_INTERA;
-                         });
-    return !pillars && !f[0].digitString && !f[1].digitString && !f[2].digitString;
+    return !StartsWithPillars(date) && !f[0].digitString && !f[1].digitString && !f[2].digitString;
+}
+
+// True when NormalizeYear reads the clock for number: a stem-branch name or a short year.
+bool YearNeedsClock(const DateNumber& number) {
+    return number.literalType == LITERAL_INTERA || number.value < 100;
 }
 
 // The ordered list of the date's numbers, as far as the assembly can read it: the first
@@ -215,8 +225,8 @@ DateTimeValue AddTime(DateTimeValue r, int32_t hour, int32_t minute, int32_t sec
 // table of token effects and returns false where reading stops.
 class CBirthReading {
 public:
-    CBirthReading(CBirthLineLexer& parser, std::u16string& name, int32_t currentYear, TermSource terms)
-        : parser(parser), name(name), currentYear(currentYear), terms(terms) {}
+    CBirthReading(CBirthLineLexer& parser, std::u16string& name, DateTimeValue now, TermSource terms)
+        : parser(parser), name(name), now(now), terms(terms) {}
 
     // Takes the tokens of the parser's text one at a time and gives each back once read.
     void Read();
@@ -254,7 +264,19 @@ private:
 
     CBirthLineLexer& parser;
     std::u16string& name;
-    int32_t currentYear;  // of the query's clock, -1 without one
+    // The year of the query's clock (-1 without one), broken out of now only when a line
+    // needs it: most lines write their year in full.
+    int32_t CurrentYear() const {
+        if (!currentYearRead) {
+            currentYear = YearOfClock(now);
+            currentYearRead = true;
+        }
+        return currentYear;
+    }
+
+    DateTimeValue now;
+    mutable int32_t currentYear = -1;
+    mutable bool currentYearRead = false;
     TermSource terms;     // of the chart the moment is for: pillar dates are searched on it
     CNumberList numbers;  // the date's integers in reading order
     int32_t lastDateUnit = DATE_UNIT_NONE;  // the date part reached last: year, month or day
@@ -507,14 +529,14 @@ bool CBirthReading::ChooseYear() {
     if (numbers.YearIndex() >= 0) {
         const auto year = static_cast<size_t>(numbers.YearIndex());
         if (year >= n) return false;
-        NormalizeYear(numbers.At(year), currentYear);
+        if (YearNeedsClock(numbers.At(year))) NormalizeYear(numbers.At(year), CurrentYear());
         return true;
     }
     if (numbers.At(0).value <= 12 && n < 3) {
-        numbers.InsertYearFirst(DateNumber{currentYear, LITERAL_INT, false});
+        numbers.InsertYearFirst(DateNumber{CurrentYear(), LITERAL_INT, false});
     } else if (numbers.At(0).value < 100 && n >= 3 && numbers.At(1).value <= 12 && numbers.At(2).value <= 24) {
         numbers.PlaceYearAtFirst();
-        NormalizeYear(numbers.At(0), currentYear);
+        NormalizeYear(numbers.At(0), CurrentYear());
     }
     return true;
 }
@@ -567,7 +589,7 @@ DateTimeValue CBirthReading::Pillars(const std::array<DateNumber, 4>& pillars) c
     for (const DateNumber& pillar : pillars) {
         if (pillar.digitString) return NO_DATE;
     }
-    return PillarsToSolar(pillars[0].value, pillars[1].value, pillars[2].value, pillars[3].value, currentYear, terms)
+    return PillarsToSolar(pillars[0].value, pillars[1].value, pillars[2].value, pillars[3].value, CurrentYear(), terms)
         .value_or(NO_DATE);
 }
 
@@ -592,7 +614,8 @@ std::optional<DateTimeValue> CBirthReading::Assemble() {
     if (second && numbers.At(static_cast<size_t>(secondAt)).value > SECOND_LAST) return NO_DATE;
     const DateNumbers date = numbers.FromYear(second);
     const bool lunar = IsLunar();
-    DateTimeValue outcome = BuildDateTime(lunar, leap, date, currentYear, terms);
+    // The clock is read for a pillar date's search only.
+    DateTimeValue outcome = BuildDateTime(lunar, leap, date, StartsWithPillars(date) ? CurrentYear() : -1, terms);
     if (nextDay && outcome.IsValid()) outcome = AddTime(outcome, 24, 0);
     outsideTable = lunar && !outcome.IsValid() && ReadsAsLunarFields(date) &&
                    IsLunarDateOutsideTable(date.fields[0].value, date.fields[1].value, date.fields[2].value);
@@ -664,8 +687,7 @@ DateTimeValue BuildDateTime(bool lunar, bool leap, const DateNumbers& numbers, i
         const std::u16string compact = CompactDateText(f[0].value);
         if (!compact.empty()) return ParseDateTimeText(compact);
     }
-    if (n >= 4 && std::all_of(f.begin(), f.begin() + 4,
-                              [](const DateNumber& number) { return number.literalType == LITERAL_INTERA; })) {
+    if (StartsWithPillars(numbers)) {
         return PillarsToSolar(f[0].value, f[1].value, f[2].value, f[3].value, currentYear, terms).value_or(NO_DATE);
     }
     // Year, month and day when there are three numbers, hour, minute and second when there
@@ -697,7 +719,7 @@ BirthLine ParseBirthInput(std::u16string text, DateTimeValue now, TermSource ter
 BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTimeValue now, TermSource terms) {
     BirthLine line;
     parser.Begin(std::move(text));
-    CBirthReading reading(parser, line.name, YearOfClock(now), terms);
+    CBirthReading reading(parser, line.name, now, terms);
     reading.Read();
     if (const std::optional<DateTimeValue> outcome = reading.Assemble()) {
         if (outcome->IsValid()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "base/Utf.h"
 #include "chart/DayCount.h"
@@ -39,25 +40,38 @@ void CountElements(ChartSheet& sheet) {
     }
 }
 
-SheetYear AnnualYear(int32_t year, int32_t birthYear, int32_t dayStem) {
-    const int32_t pillar = YearPillarOfYear(year);
-    return {year, year - birthYear + 1, pillar, TenGodOf(dayStem, StemOfPillar(pillar))};
+// The ten years from first on: each year's pillar one on from the year before's.
+void AnnualYears(std::array<SheetYear, SHEET_YEARS_PER_STEP>& years, int32_t first, int32_t birthYear, int32_t dayStem) {
+    int32_t pillar = YearPillarOfYear(first);
+    for (int32_t k = 0; k < SHEET_YEARS_PER_STEP; ++k) {
+        const int32_t year = first + k;
+        years[static_cast<size_t>(k)] = {year, year - birthYear + 1, pillar, TenGodOf(dayStem, StemOfPillar(pillar))};
+        pillar = pillar == SEXAGENARY_CYCLE - 1 ? 0 : pillar + 1;
+    }
 }
 
-SheetLuckStep ReadLuckStep(const SheetBasis& basis, int32_t step, int32_t dayStem) {
-    SheetLuckStep s;
+// LuckHandOver of start, whose fields are f.
+DateTimeValue HandOver(DateTimeValue start, const DateTimeFieldSet& f, int32_t step) {
+    const int32_t year = f.year + SHEET_YEARS_PER_STEP * step;
+    const int32_t day = std::min(f.day, GregorianMonthLength(year, f.month));
+    return AddSpan(start, SpanFromParts(DayNumber(year, f.month, day) - DayNumber(f.year, f.month, f.day), 0, 0, 0));
+}
+
+void ReadLuckStep(SheetLuckStep& s, const SheetBasis& basis, const std::optional<DateTimeFieldSet>& start,
+                  int32_t step, int32_t dayStem) {
     s.pillar = PillarAfter(basis.pillars[1], basis.luckForward ? step + 1 : -(step + 1));
-    s.handOver = LuckHandOver(basis.luckStart, step);
-    const auto fields = DateTimeFields(s.handOver);
-    s.startYear = fields ? fields->year : 0;
+    if (start) {
+        s.handOver = HandOver(basis.luckStart, *start, step);
+        s.startYear = start->year + SHEET_YEARS_PER_STEP * step;
+    } else {
+        s.handOver = {0.0, DateTimeStatus::Invalid};
+    }
     s.startAge = s.startYear - basis.birthYear + 1;
     s.tenGod = TenGodOf(dayStem, StemOfPillar(s.pillar));
     s.hidden = HiddenStemsWithGods(dayStem, BranchOfPillar(s.pillar));
     s.growth = GrowthStageOf(dayStem, BranchOfPillar(s.pillar));
     s.nayin = NayinName(s.pillar);
-    for (int32_t k = 0; k < SHEET_YEARS_PER_STEP; ++k)
-        s.years[static_cast<size_t>(k)] = AnnualYear(s.startYear + k, basis.birthYear, dayStem);
-    return s;
+    AnnualYears(s.years, s.startYear, basis.birthYear, dayStem);
 }
 
 // 小运: the hour pillar one step on in the luck's direction in the birth year, one more
@@ -83,10 +97,7 @@ SheetHiddenStems HiddenStemsWithGods(int32_t dayStem, int32_t branch) {
 
 DateTimeValue LuckHandOver(DateTimeValue start, int32_t step) {
     const auto f = DateTimeFields(start);
-    if (!f) return {0.0, DateTimeStatus::Invalid};
-    const int32_t year = f->year + SHEET_YEARS_PER_STEP * step;
-    const int32_t day = std::min(f->day, GregorianMonthLength(year, f->month));
-    return DateTimeFromFields(year, f->month, day, f->hour, f->minute, f->second);
+    return f ? HandOver(start, *f, step) : DateTimeValue{0.0, DateTimeStatus::Invalid};
 }
 
 std::vector<SheetMonth> MonthsOfYear(int32_t y, TermSource terms) {
@@ -122,8 +133,9 @@ ChartSheet ReadChartSheet(const SheetBasis& basis) {
     sheet.relations = FindPillarRelations(indices);
     CountElements(sheet);
 
+    const std::optional<DateTimeFieldSet> start = DateTimeFields(basis.luckStart);
     for (int32_t step = 0; step < SHEET_LUCK_STEPS; ++step)
-        sheet.luck[static_cast<size_t>(step)] = ReadLuckStep(basis, step, dayStem);
+        ReadLuckStep(sheet.luck[static_cast<size_t>(step)], basis, start, step, dayStem);
     sheet.minorLuck = MinorLuck(basis, sheet.luck[0].startYear);
 
     if (const auto now = DateTimeFields(basis.now)) {

@@ -76,6 +76,7 @@ std::vector<PillarRelation> FindPillarRelations(const std::array<int32_t, 4>& pi
         branches[i] = BranchOfPillar(pillars[i]);
     }
     std::vector<PillarRelation> found;
+    found.reserve(8);  // more than most charts have: one allocation
     for (const RelationKind kind : {RELATION_STEM_COMBINE, RELATION_STEM_CLASH})
         for (const auto& p : PILLAR_PAIRS)
             if (StemsRelate(kind, stems[static_cast<size_t>(p[0])], stems[static_cast<size_t>(p[1])]))

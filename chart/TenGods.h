@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "chart/FiveElements.h"
+
 namespace tavrin {
 
 // In the order of ElementStep from the day master, same polarity before different.
@@ -33,10 +35,24 @@ extern const std::array<std::u16string_view, TEN_GOD_COUNT> TEN_GOD_NAMES;
 // One character each for narrow layouts: 比 劫 食 伤 才 财 杀 官 枭 印, and 主 for 日主.
 extern const std::array<std::u16string_view, TEN_GOD_COUNT> TEN_GOD_ABBREVIATIONS;
 
-// The ten god of stem (0..9) to day stem (0..9). Never TEN_GOD_DAY_MASTER: the day stem
-// against itself is 比肩 here (a year or a luck step with the day's stem); the sheet names
-// the day pillar's own stem 日主.
-TenGod TenGodOf(int32_t dayStem, int32_t stem);
+// The ten god of stem (0..9) to day stem (0..9): twice the steps from the day master's
+// element to the stem's (ElementStep), one more for a different polarity. Never
+// TEN_GOD_DAY_MASTER: the day stem against itself is 比肩 here (a year or a luck step with the
+// day's stem); the sheet names the day pillar's own stem 日主. A table, as a sheet asks for
+// over a hundred.
+constexpr std::array<std::array<TenGod, 10>, 10> TEN_GOD_TABLE = [] {
+    std::array<std::array<TenGod, 10>, 10> table{};
+    for (int32_t day = 0; day < 10; ++day)
+        for (int32_t stem = 0; stem < 10; ++stem) {
+            const int32_t step = ElementStep(StemElement(day), StemElement(stem));  // 0..4
+            const bool samePolarity = IsYangStem(day) == IsYangStem(stem);
+            table[static_cast<size_t>(day)][static_cast<size_t>(stem)] = static_cast<TenGod>(2 * step + (samePolarity ? 0 : 1));
+        }
+    return table;
+}();
+constexpr TenGod TenGodOf(int32_t dayStem, int32_t stem) {
+    return TEN_GOD_TABLE[static_cast<size_t>(dayStem)][static_cast<size_t>(stem)];
+}
 
 // Name and abbreviation; empty for a value outside the eleven.
 std::u16string_view TenGodName(TenGod god);

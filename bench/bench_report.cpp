@@ -63,7 +63,8 @@ BENCHMARK(BM_ComposeReportVaried);
 // The sheet of the example chart, read and written as text: at most twice ComposeReport.
 void BM_ComposeSheet(benchmark::State& state) {
     SheetBasis basis;
-    basis.pillars = {8, 47, 49, 58};  // 壬申 辛亥 癸丑 壬戌
+    basis.pillars = {8, 47, 49, 58};
+    basis.luckPillars = {48, 49, 50, 51, 52, 53, 54, 55};  // 壬子 .. 己未
     basis.luckStart = DateTimeFromFields(1994, 1, 16, 23, 0, 0);
     basis.birthYear = 1992;
     basis.now = BENCH_NOW;
@@ -75,6 +76,7 @@ BENCHMARK(BM_ComposeSheet);
 void BM_ReadChartSheet(benchmark::State& state) {
     SheetBasis basis;
     basis.pillars = {8, 47, 49, 58};
+    basis.luckPillars = {48, 49, 50, 51, 52, 53, 54, 55};  // 壬子 .. 己未
     basis.luckStart = DateTimeFromFields(1994, 1, 16, 23, 0, 0);
     basis.birthYear = 1992;
     basis.now = BENCH_NOW;

@@ -59,7 +59,7 @@ DateTimeValue HandOver(DateTimeValue start, const DateTimeFieldSet& f, int32_t s
 
 void ReadLuckStep(SheetLuckStep& s, const SheetBasis& basis, const std::optional<DateTimeFieldSet>& start,
                   int32_t step, int32_t dayStem) {
-    s.pillar = PillarAfter(basis.pillars[1], basis.luckForward ? step + 1 : -(step + 1));
+    s.pillar = basis.luckPillars[static_cast<size_t>(step)];
     if (start) {
         s.handOver = HandOver(basis.luckStart, *start, step);
         s.startYear = start->year + SHEET_YEARS_PER_STEP * step;
@@ -67,11 +67,15 @@ void ReadLuckStep(SheetLuckStep& s, const SheetBasis& basis, const std::optional
         s.handOver = {0.0, DateTimeStatus::Invalid};
     }
     s.startAge = s.startYear - basis.birthYear + 1;
+    AnnualYears(s.years, s.startYear, basis.birthYear, dayStem);
+    if (s.pillar < 0 || s.pillar >= SEXAGENARY_CYCLE) {
+        s.pillar = -1;
+        return;
+    }
     s.tenGod = TenGodOf(dayStem, StemOfPillar(s.pillar));
     s.hidden = HiddenStemsWithGods(dayStem, BranchOfPillar(s.pillar));
     s.growth = GrowthStageOf(dayStem, BranchOfPillar(s.pillar));
     s.nayin = NayinName(s.pillar);
-    AnnualYears(s.years, s.startYear, basis.birthYear, dayStem);
 }
 
 // 小运: the hour pillar one step on in the luck's direction in the birth year, one more

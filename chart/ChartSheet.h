@@ -97,7 +97,8 @@ struct ChartSheet {
 // What the sheet is read from: the chart's pillars and luck.
 struct SheetBasis {
     std::array<int32_t, 4> pillars{};  // year, month, day, hour, sexagenary indices 0..60
-    bool luckForward = true;           // the luck steps run forward from the month pillar
+    std::array<int32_t, SHEET_LUCK_STEPS> luckPillars{};  // indices 0..59, the first step first
+    bool luckForward = true;           // the luck steps run forward (for the minor luck)
     DateTimeValue luckStart;           // the moment the first step begins
     int32_t birthYear = 0;             // Gregorian
     DateTimeValue now{0.0, DateTimeStatus::Null};  // the query's clock reading; null for none
@@ -105,7 +106,8 @@ struct SheetBasis {
 };
 
 // The sheet of basis. Pillars outside 0..60 are a caller's fault (asserted): only a chart in
-// range has a sheet.
+// range has a sheet; a luck pillar outside 0..59 gives a step without a pillar (-1) and
+// without the facts of one.
 ChartSheet ReadChartSheet(const SheetBasis& basis);
 
 // The hidden stems of branch with their ten gods to dayStem.

@@ -40,7 +40,9 @@ public:
         if (text.size() - used < units.size()) Grow(units.size());
         for (const char16_t unit : units) text[used++] = unit;
     }
+    // A pillar's two characters; a step without one (-1) writes nothing.
     void PutPillar(int32_t pillar) {
+        if (pillar < 0) return;
         Put(StemChar(pillar));
         Put(BranchChar(pillar));
     }

@@ -29,7 +29,13 @@ void PutText(std::string& out, std::string_view keyAndColon, std::u16string_view
 
 void PutChar(std::string& out, std::string_view keyAndColon, char16_t c) { PutText(out, keyAndColon, {&c, 1}); }
 
+// The pillar's two characters; null for none (-1).
 void PutPillarText(std::string& out, std::string_view keyAndColon, int32_t pillar) {
+    if (pillar < 0) {
+        out += keyAndColon;
+        out += "null";
+        return;
+    }
     const char16_t chars[2] = {STEM_NAMES[static_cast<size_t>(StemOfPillar(pillar))],
                                BRANCH_NAMES[static_cast<size_t>(BranchOfPillar(pillar))]};
     PutText(out, keyAndColon, {chars, 2});

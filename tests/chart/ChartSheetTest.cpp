@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "chart/ChartReading.h"
 #include "chart/StemBranch.h"
 #include "tests/chart/SheetTestSupport.h"
 
@@ -36,6 +37,7 @@ std::string DateText(DateTimeValue v) { return MinuteText(v).substr(0, 10); }
 SheetBasis ExampleBasis() {
     SheetBasis basis;
     basis.pillars = {8, 47, 49, 58};
+    basis.luckPillars = {48, 49, 50, 51, 52, 53, 54, 55};  // 壬子 .. 己未
     basis.luckForward = true;
     basis.luckStart = At(1994, 1, 16, 23);
     basis.birthYear = 1992;
@@ -159,16 +161,40 @@ TEST(ChartSheet, MinorLuckBeforeTheFirstStep) {
     }
 }
 
-TEST(ChartSheet, BackwardLuckStepsRunBackFromTheMonth) {
+TEST(ChartSheet, ReadFromTheChartReading) {
+    // 李四 女 1992年12月3日19点: a yang year for a woman runs backward from 辛亥; the luck starts
+    // 8 years 9 months 5 days 2 hours (3155 days 2 hours) after 19:00:01, on 2001-07-24 21:00.
+    const CBaziChart chart(At(1992, 12, 3, 19), TermSource::TERMS_FORMULA);
+    const ChartReading reading = ReadChart(chart, Gender::GENDER_FEMALE, BirthClock{}, At(2026, 12, 17, 12));
+    EXPECT_FALSE(reading.luckForward);
+    EXPECT_EQ(test::SecondText(reading.luckStartMoment), "2001-07-24 21:00:01");
+    const ChartSheet sheet = ReadSheet(reading);
+    std::string steps;
+    for (const SheetLuckStep& s : sheet.luck) steps += Chars(s.pillar) + " ";
+    EXPECT_EQ(steps, "庚戌 己酉 戊申 丁未 丙午 乙巳 甲辰 癸卯 ");
+    EXPECT_EQ(DateText(sheet.luck[0].handOver), "2001-07-24");
+    EXPECT_EQ(sheet.luck[0].startYear, 2001);
+    EXPECT_EQ(sheet.luck[0].startAge, 10);
+    EXPECT_EQ(DateText(sheet.luck[7].handOver), "2071-07-24");
+    // 小运 from 1992 to 2000, backward from the hour 壬戌: 辛酉 庚申 .. 癸丑.
+    ASSERT_EQ(sheet.minorLuck.size(), 9u);
+    EXPECT_EQ(Chars(sheet.minorLuck[0].pillar), "辛酉");
+    EXPECT_EQ(Chars(sheet.minorLuck[1].pillar), "庚申");
+    EXPECT_EQ(sheet.minorLuck[8].year, 2000);
+    EXPECT_EQ(sheet.minorLuck[8].age, 9);
+    EXPECT_EQ(Chars(sheet.minorLuck[8].pillar), "癸丑");
+    EXPECT_EQ(Chars(sheet.pillars[2].pillar), "癸丑");
+    EXPECT_EQ(sheet.months.size(), 12u);
+}
+
+TEST(ChartSheet, AStepWithoutAPillarHasNoFacts) {
     SheetBasis basis = ExampleBasis();
-    basis.luckForward = false;
-    std::string text;
-    for (const SheetLuckStep& s : ReadChartSheet(basis).luck) text += Chars(s.pillar) + " ";
-    EXPECT_EQ(text, "庚戌 己酉 戊申 丁未 丙午 乙巳 甲辰 癸卯 ");
-    // A month index of 60 steps on like 0.
-    basis.pillars[1] = 60;
-    basis.luckForward = true;
-    EXPECT_EQ(Chars(ReadChartSheet(basis).luck[0].pillar), "乙丑");
+    basis.luckPillars[7] = -1;
+    const ChartSheet sheet = ReadChartSheet(basis);
+    EXPECT_EQ(sheet.luck[7].pillar, -1);
+    EXPECT_EQ(sheet.luck[7].hidden.count, 0);
+    EXPECT_TRUE(sheet.luck[7].nayin.empty());
+    EXPECT_EQ(sheet.luck[7].startYear, 2064);
 }
 
 TEST(ChartSheet, HandOverKeepsTheDayOfTheMonth) {

@@ -15,6 +15,7 @@ namespace {
 SheetBasis ExampleBasis() {
     SheetBasis basis;
     basis.pillars = {8, 47, 49, 58};
+    basis.luckPillars = {48, 49, 50, 51, 52, 53, 54, 55};  // 壬子 .. 己未
     basis.luckForward = true;
     basis.luckStart = DateTimeFromFields(1994, 1, 16, 23, 0, 0);
     basis.birthYear = 1992;

@@ -114,6 +114,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         operator ChartReading() const { return ReadChart(chart, gender, clock, now); }
     };
     result.reading.emplace(CReadInPlace{chart, read.gender, result.clock, now});
+    if (options.sheet) result.reading->sheet = ReadSheet(*result.reading);
     return result;
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "chart/ChartSheet.h"
 
@@ -17,5 +19,24 @@ namespace tavrin {
 // so they align where a Chinese character takes two columns. Lines end with CR LF and the
 // text ends with an empty line, as the report does.
 std::u16string ComposeSheetText(const ChartSheet& sheet, int64_t currentLuck);
+
+// Units start .. start + length - 1 of a sheet's text are stems, branches, nayin or element
+// names of element.
+struct SheetTextRun {
+    size_t start = 0;
+    size_t length = 0;
+    Element element = Element::ELEMENT_WOOD;
+    friend bool operator==(const SheetTextRun&, const SheetTextRun&) = default;
+};
+
+struct SheetTextWithElements {
+    std::u16string text;
+    std::vector<SheetTextRun> elements;  // in text order, neighbours of one element joined
+};
+
+// The sheet's text as ComposeSheetText writes it, but with the annual pillars of the step
+// yearsOfStep (0..7; none outside) and lines ending in CR LF or, crlf false, LF alone; and
+// where each character of an element stands.
+SheetTextWithElements ComposeSheet(const ChartSheet& sheet, int64_t currentLuck, int64_t yearsOfStep, bool crlf);
 
 }  // namespace tavrin

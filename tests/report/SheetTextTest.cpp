@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/Utf.h"
@@ -102,6 +103,56 @@ TEST(SheetText, TheCurrentYearMarkedWhereItFalls) {
     // A year outside the step marks none.
     basis.now = DateTimeFromFields(2040, 6, 1, 0, 0, 0);
     EXPECT_EQ(Sheet(basis, 3).find('['), std::string::npos);
+}
+
+// The elements of the characters a run may hold, from the classic assignments.
+int ElementOfChar(char16_t c) {
+    const std::u16string_view byElement[5] = {u"甲乙寅卯木", u"丙丁巳午火", u"戊己辰戌丑未土", u"庚辛申酉金", u"壬癸亥子水"};
+    for (int e = 0; e < 5; ++e)
+        if (byElement[e].find(c) != std::u16string_view::npos) return e;
+    return -1;
+}
+
+TEST(SheetText, ElementsOfTheCharacters) {
+    const SheetTextWithElements sheet = ComposeSheet(ReadChartSheet(ExampleBasis()), 3, 3, true);
+    EXPECT_EQ(Utf16ToUtf8(sheet.text), EXAMPLE_SHEET);
+    ASSERT_FALSE(sheet.elements.empty());
+    size_t covered = 0;
+    for (const SheetTextRun& run : sheet.elements) {
+        const std::u16string_view units = std::u16string_view(sheet.text).substr(run.start, run.length);
+        SCOPED_TRACE(Utf16ToUtf8(units));
+        ASSERT_EQ(units.size(), run.length);
+        // A nayin name is of the element of its last character; anything else character by character.
+        const bool nayin = units.size() == 3;
+        for (size_t i = nayin ? 2 : 0; i < units.size(); ++i) EXPECT_EQ(ElementOfChar(units[i]), static_cast<int>(run.element));
+        covered += run.length;
+    }
+    // The 天干 line: 壬 辛 癸 壬 each in a run of its element.
+    const size_t stems = sheet.text.find(u"天干");
+    for (const char16_t stem : std::u16string_view(u"壬辛癸")) {
+        const size_t at = sheet.text.find(stem, stems);
+        const bool inRun = std::any_of(sheet.elements.begin(), sheet.elements.end(), [&](const SheetTextRun& r) {
+            return r.start <= at && at < r.start + r.length;
+        });
+        EXPECT_TRUE(inRun) << "stem at " << at;
+    }
+    // Pillars 4 + 4, hidden 11, voids 8, nayin 12; palaces 4 × 5; element names 10; luck 8 × 2
+    // pillars, 19 hidden, 8 × 3 nayin; the heading's 乙卯 and ten annual pillars.
+    EXPECT_EQ(covered, 39u + 20 + 10 + (16 + 19 + 24) + (2 + 20));
+}
+
+TEST(SheetText, LineEndsAndTheYearsOfAnotherStep) {
+    const ChartSheet sheet = ReadChartSheet(ExampleBasis());
+    std::string lf = EXAMPLE_SHEET;
+    for (size_t at; (at = lf.find('\r')) != std::string::npos;) lf.erase(at, 1);
+    EXPECT_EQ(Utf16ToUtf8(ComposeSheet(sheet, 3, 3, false).text), lf);
+    // The years of the first step: no year of it is the current one, the mark of the current
+    // step stays on 乙卯.
+    const std::string first = Utf16ToUtf8(ComposeSheet(sheet, 3, 0, true).text);
+    EXPECT_NE(first.find("流年（壬子运）\r\n年份　1994　1995　1996"), std::string::npos) << first;
+    EXPECT_NE(first.find("干支　甲戌　乙亥　丙子"), std::string::npos) << first;
+    EXPECT_EQ(first.find('['), std::string::npos);
+    EXPECT_NE(first.find("＊乙卯"), std::string::npos);
 }
 
 }  // namespace

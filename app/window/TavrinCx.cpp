@@ -165,7 +165,7 @@ void CTavrinCx::ShowSheet(const QueryResult& result) {
         const SheetLuckStep& step = shownSheet->luck[i];
         std::u16string label = static_cast<int64_t>(i) == shownCurrentLuck ? u"＊" : u"";
         label += PillarText(step.pillar);
-        label += Utf8ToUtf16(" " + std::to_string(step.startYear));
+        label += Utf8ToUtf16(" " + std::to_string(step.startAge));  // 虚岁 at the step's start
         option->SetText(label);
         if (static_cast<int64_t>(i) == shownStep) option->Selected(true);
     }

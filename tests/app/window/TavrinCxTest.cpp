@@ -181,8 +181,8 @@ TEST_F(TavrinCxTest, TheSheetTabShowsTheSheetAndTheStripChangesItsYears) {
     auto* first = window.FindControlAs<ui::COption>("luck0");
     ASSERT_NE(current, nullptr);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(Utf16ToUtf8(current->Text()), "＊乙卯 2024");
-    EXPECT_EQ(Utf16ToUtf8(first->Text()), "壬子 1994");
+    EXPECT_EQ(Utf16ToUtf8(current->Text()), "＊乙卯 33");
+    EXPECT_EQ(Utf16ToUtf8(first->Text()), "壬子 3");
     EXPECT_TRUE(current->IsSelected());
     fixture.Click("luck0");
     EXPECT_TRUE(first->IsSelected());

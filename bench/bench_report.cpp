@@ -60,7 +60,8 @@ void BM_ComposeReportVaried(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeReportVaried);
 
-// The sheet of the example chart, read and written as text: at most twice ComposeReport.
+// The sheet of the example chart, read and written as text, against ComposeReport and
+// ReadChart above.
 void BM_ComposeSheet(benchmark::State& state) {
     SheetBasis basis;
     basis.pillars = {8, 47, 49, 58};

@@ -153,6 +153,7 @@ void PrintTo(const ChartReading& r, std::ostream* os) {
     for (const PillarReading& p : r.luckPillars) *os << ' ' << Utf16ToUtf8(p.text);
     *os << ", current " << r.currentLuck << ", now ";
     PrintTo(r.now, os);
+    if (r.sheet) *os << ", with its sheet";
 }
 
 }  // namespace tavrin

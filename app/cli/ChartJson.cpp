@@ -1,7 +1,5 @@
 #include "app/cli/ChartJson.h"
 
-#include "app/cli/SheetJson.h"
-
 #include <array>
 #include <charconv>
 #include <cmath>

@@ -18,13 +18,13 @@ using enum RelationKind;
 constexpr std::array<std::array<int32_t, 2>, 6> PILLAR_PAIRS = {{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
 constexpr std::array<std::array<int32_t, 3>, 4> PILLAR_TRIPLES = {{{0, 1, 2}, {0, 1, 3}, {0, 2, 3}, {1, 2, 3}}};
 
-bool IsPairOf(int32_t a, int32_t b, std::initializer_list<std::array<int32_t, 2>> pairs) {
+constexpr bool IsPairOf(int32_t a, int32_t b, std::initializer_list<std::array<int32_t, 2>> pairs) {
     for (const auto& p : pairs)
         if ((a == p[0] && b == p[1]) || (a == p[1] && b == p[0])) return true;
     return false;
 }
 
-bool StemsRelate(RelationKind kind, int32_t a, int32_t b) {
+constexpr bool StemsRelate(RelationKind kind, int32_t a, int32_t b) {
     if (kind == RELATION_STEM_COMBINE) return a - b == 5 || b - a == 5;
     return IsPairOf(a, b, {{0, 6}, {1, 7}, {2, 8}, {3, 9}});  // 甲庚 乙辛 丙壬 丁癸
 }
@@ -34,7 +34,7 @@ constexpr int32_t PunishGroup(int32_t b) {
     return (b == 2 || b == 5 || b == 8) ? 0 : (b == 1 || b == 10 || b == 7) ? 1 : -1;
 }
 
-bool BranchPairRelates(RelationKind kind, int32_t a, int32_t b) {
+constexpr bool BranchPairRelates(RelationKind kind, int32_t a, int32_t b) {
     switch (kind) {
         case RELATION_SIX_COMBINE: return a != b && (a + b) % BRANCH_COUNT == 1;
         case RELATION_HALF_COMBINE:  // with the group's middle branch, 子 卯 午 酉
@@ -48,6 +48,32 @@ bool BranchPairRelates(RelationKind kind, int32_t a, int32_t b) {
         default: return false;
     }
 }
+
+// The kinds (bit k for RelationKind k) that tie two stems, and two branches: the rules above
+// as tables, since a chart asks them of six pairs of pillars.
+using KindSet = uint32_t;
+constexpr KindSet KindBit(RelationKind kind) { return 1u << static_cast<int32_t>(kind); }
+
+constexpr std::array<std::array<KindSet, STEM_COUNT>, STEM_COUNT> STEM_PAIR_KINDS = [] {
+    std::array<std::array<KindSet, STEM_COUNT>, STEM_COUNT> table{};
+    for (int32_t a = 0; a < STEM_COUNT; ++a)
+        for (int32_t b = 0; b < STEM_COUNT; ++b)
+            for (const RelationKind kind : {RELATION_STEM_COMBINE, RELATION_STEM_CLASH})
+                if (StemsRelate(kind, a, b)) table[static_cast<size_t>(a)][static_cast<size_t>(b)] |= KindBit(kind);
+    return table;
+}();
+
+constexpr std::array<std::array<KindSet, BRANCH_COUNT>, BRANCH_COUNT> BRANCH_PAIR_KINDS = [] {
+    std::array<std::array<KindSet, BRANCH_COUNT>, BRANCH_COUNT> table{};
+    for (int32_t a = 0; a < BRANCH_COUNT; ++a)
+        for (int32_t b = 0; b < BRANCH_COUNT; ++b)
+            for (int32_t k = 0; k < RELATION_KIND_COUNT; ++k)
+                if (BranchPairRelates(static_cast<RelationKind>(k), a, b))
+                    table[static_cast<size_t>(a)][static_cast<size_t>(b)] |= KindBit(static_cast<RelationKind>(k));
+    return table;
+}();
+static_assert(BRANCH_PAIR_KINDS[5][8] == (KindBit(RELATION_SIX_COMBINE) | KindBit(RELATION_PUNISH) | KindBit(RELATION_BREAK)),
+              "巳申 combine, punish and break each other");
 
 bool BranchTripleRelates(RelationKind kind, int32_t a, int32_t b, int32_t c) {
     if (a == b || b == c || a == c) return false;
@@ -75,13 +101,15 @@ std::vector<PillarRelation> FindPillarRelations(const std::array<int32_t, 4>& pi
         stems[i] = StemOfPillar(pillars[i]);
         branches[i] = BranchOfPillar(pillars[i]);
     }
+    std::array<KindSet, PILLAR_PAIRS.size()> pairKinds{};
+    for (size_t p = 0; p < PILLAR_PAIRS.size(); ++p) {
+        const auto first = static_cast<size_t>(PILLAR_PAIRS[p][0]), second = static_cast<size_t>(PILLAR_PAIRS[p][1]);
+        pairKinds[p] = STEM_PAIR_KINDS[static_cast<size_t>(stems[first])][static_cast<size_t>(stems[second])] |
+                       BRANCH_PAIR_KINDS[static_cast<size_t>(branches[first])][static_cast<size_t>(branches[second])];
+    }
     std::vector<PillarRelation> found;
     found.reserve(8);  // more than most charts have: one allocation
-    for (const RelationKind kind : {RELATION_STEM_COMBINE, RELATION_STEM_CLASH})
-        for (const auto& p : PILLAR_PAIRS)
-            if (StemsRelate(kind, stems[static_cast<size_t>(p[0])], stems[static_cast<size_t>(p[1])]))
-                found.push_back({kind, 2, {p[0], p[1], -1}});
-    for (int32_t k = static_cast<int32_t>(RELATION_SIX_COMBINE); k < RELATION_KIND_COUNT; ++k) {
+    for (int32_t k = 0; k < RELATION_KIND_COUNT; ++k) {
         const auto kind = static_cast<RelationKind>(k);
         const bool triple = kind == RELATION_THREE_COMBINE || kind == RELATION_THREE_MEETING || kind == RELATION_THREE_PUNISH;
         if (triple) {
@@ -91,11 +119,11 @@ std::vector<PillarRelation> FindPillarRelations(const std::array<int32_t, 4>& pi
                     found.push_back({kind, 3, t});
             continue;
         }
-        for (const auto& p : PILLAR_PAIRS) {
-            if (!BranchPairRelates(kind, branches[static_cast<size_t>(p[0])], branches[static_cast<size_t>(p[1])])) continue;
-            if (kind == RELATION_HALF_COMBINE && InsideTriple(found, RELATION_THREE_COMBINE, p)) continue;
-            if (kind == RELATION_PUNISH && InsideTriple(found, RELATION_THREE_PUNISH, p)) continue;
-            found.push_back({kind, 2, {p[0], p[1], -1}});
+        for (size_t p = 0; p < PILLAR_PAIRS.size(); ++p) {
+            if ((pairKinds[p] & KindBit(kind)) == 0) continue;
+            if (kind == RELATION_HALF_COMBINE && InsideTriple(found, RELATION_THREE_COMBINE, PILLAR_PAIRS[p])) continue;
+            if (kind == RELATION_PUNISH && InsideTriple(found, RELATION_THREE_PUNISH, PILLAR_PAIRS[p])) continue;
+            found.push_back({kind, 2, {PILLAR_PAIRS[p][0], PILLAR_PAIRS[p][1], -1}});
         }
     }
     return found;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -36,7 +37,9 @@ public:
     }
     void Put(std::u16string_view units) {
         if (text.size() - used < units.size()) Grow(units.size());
-        for (const char16_t unit : units) text[used++] = unit;
+        // One copy: a loop of stores through the string would reread `used` after each one.
+        std::memcpy(text.data() + used, units.data(), units.size() * sizeof(char16_t));
+        used += units.size();
     }
     // A pillar's two characters; a step without one (-1) writes nothing.
     void PutPillar(int32_t pillar) {

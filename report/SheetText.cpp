@@ -36,6 +36,7 @@ public:
         text[used++] = unit;
     }
     void Put(std::u16string_view units) {
+        if (units.empty()) return;  // an empty view may have no data to copy from
         if (text.size() - used < units.size()) Grow(units.size());
         // One copy: a loop of stores through the string would reread `used` after each one.
         std::memcpy(text.data() + used, units.data(), units.size() * sizeof(char16_t));

@@ -1,5 +1,6 @@
 #include "app/QueryFlow.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -114,6 +115,11 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         operator ChartReading() const { return ReadChart(chart, gender, clock, now); }
     };
     result.reading.emplace(CReadInPlace{chart, read.gender, result.clock, now});
+    // A sheet needs all four pillars; a chart in range has them (a day and hour moment without
+    // fields would leave those two out, and then the record has no sheet).
+    const auto found = [](const PillarReading& p) { return p.index >= 0; };
+    if (options.sheet && std::all_of(result.reading->pillars.begin(), result.reading->pillars.end(), found))
+        result.reading->sheet = ReadSheet(*result.reading);
     return result;
 }
 

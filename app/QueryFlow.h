@@ -83,6 +83,8 @@ struct QueryOptions {
     bool chinaSummerTime = false;
     // Find the chart's warnings (QueryResult::warnings) and end the report with their line.
     bool warnings = false;
+    // Read the chart's professional sheet too (ChartReading::sheet).
+    bool sheet = false;
     // The query's clock reading: the current year of short dates, the latest pillar year of
     // a pillar date and the current luck period all follow it. The programs read the clock
     // once per query and put it here; status null reads CurrentDateTime() once instead.

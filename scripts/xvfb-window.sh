@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the window program tavrin on a virtual X display with the openbox window manager and
 # drives it with xdotool as a person would: type a birth line (Chinese through the keyboard),
-# search, read the chart, select and copy it, switch to the help tab and back, maximise,
+# search, read the chart, select and copy it, switch to the help tab and back, to the sheet
+# tab (copy the sheet, click a luck step) and back, maximise,
 # restore, minimise and bring it back, close it with the close button; then a second run
 # with options, ended by the desktop's close (Alt+F4). Each step is checked; the screenshots
 # are saved to look at.
@@ -78,6 +79,36 @@ shot 05-back
 check "back on the result tab, the same chart, still selected" \
   test "$(mean 05-back 10 90 300 200)" = "$(mean 03-selected 10 90 300 200)"
 
+# The sheet tab: the sheet of the search, selectable; copied, it is what tavrin-cli --sheet
+# prints after the report. A click on the first step of the luck strip shows its years.
+click 305 67
+settle 0.8
+shot 05-sheet
+check "the sheet tab shows the sheet (ink where the result page was empty)" \
+  darker "$(mean 05-sheet 10 90 480 250)" "$(mean 01-start 10 90 480 250)"
+click 250 200
+xdotool key ctrl+a ctrl+c
+settle
+xclip -o -selection clipboard >"$shots/copied-sheet.txt" 2>/dev/null || true
+"$cli" --now "$now" --sheet "$line" | sed -n '/^命盘详表$/,$p' >"$shots/expected-sheet.txt"
+check "the copied sheet is tavrin-cli's --sheet, byte for byte" cmp -s "$shots/copied-sheet.txt" "$shots/expected-sheet.txt"
+click 65 67
+click 305 67
+settle 0.6
+shot 05-sheet-selected
+click 38 356
+settle 0.6
+shot 05-sheet-first-step
+check "a click on the first luck step changes the sheet" \
+  test "$(mean 05-sheet-first-step 10 90 480 250)" != "$(mean 05-sheet-selected 10 90 480 250)"
+click 220 356  # the current step again: the sheet as it first showed
+settle 0.6
+shot 05-sheet-current
+check "a click on the current step shows its years again" \
+  test "$(mean 05-sheet-current 10 90 480 250)" = "$(mean 05-sheet 10 90 480 250)"
+click 65 67
+settle
+
 # Maximise, restore and minimise by the title bar's buttons.
 geometry
 normal="$X,$Y,$WIDTH,$HEIGHT"
@@ -86,6 +117,11 @@ settle 0.6
 geometry
 check "maximised to the work area" test "$WIDTH" -eq 1280 -a "$HEIGHT" -eq 800
 shot 06-maximised
+click 305 67
+settle 0.6
+shot 06-maximised-sheet
+click 65 67
+settle
 click $((WIDTH - 85)) 10
 settle 0.6
 geometry
@@ -125,6 +161,10 @@ status=0
 wait "$program" || status=$?
 check "the desktop's close ends the program with exit code 0" test "$status" -eq 0
 
-if [ "${DOCS:-}" = 1 ]; then cp "$shots/03-chart.png" docs/tavrin-window.png; fi
+if [ "${DOCS:-}" = 1 ]; then
+  cp "$shots/03-chart.png" docs/tavrin-window.png
+  # The sheet whole: the left part of the maximised window.
+  convert "$shots/06-maximised-sheet.png" -crop 640x760+0+0 +repage docs/tavrin-sheet.png
+fi
 echo "screenshots in $shots"
 passed

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/cli/SheetJson.h"
 #include "base/Utf8Units.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
@@ -365,6 +366,13 @@ void CloseRecord(std::string& out, const QueryOptions& options, const QueryResul
     if (options.warnings) {
         const bool chart = result != nullptr && result->outcome == QueryOutcome::QUERY_CHART;
         AppendDocument(out, ",\"warnings\":", chart ? WarningsJson(result->warnings) : Json(nullptr));
+    }
+    if (options.sheet) {
+        if (result != nullptr && result->reading && result->reading->sheet) {
+            AppendSheetJson(out, *result->reading->sheet);
+        } else {
+            out += ",\"sheet\":null";
+        }
     }
     out += '}';
 }

@@ -1,9 +1,15 @@
 #include "app/window/TavrinCx.h"
 
+#include <string>
+#include <vector>
+
 #include "app/QueryFlow.h"
 #include "base/Utf.h"
+#include "chart/Sexagenary.h"
+#include "report/SheetText.h"
 #include "skin/ProgramResources.h"
 #include "skin/SkinControls.h"
+#include "toolkit/controls/Button.h"
 #include "toolkit/controls/Container.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/RichEdit.h"
@@ -56,6 +62,9 @@ void CTavrinCx::InitWindow() {
     helpBrowser = FindControlAs<ui::CWebBrowser>(skin::CONTROL_HELP_BROWSER);
     maximizeButton = FindControl(skin::CONTROL_MAXIMIZE_BUTTON);
     restoreButton = FindControl(skin::CONTROL_RESTORE_BUTTON);
+    sheetEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET);
+    for (size_t i = 0; i < luckSteps.size(); ++i)
+        luckSteps[i] = FindControlAs<ui::COption>(skin::CONTROL_LUCK_STEP_PREFIX + std::to_string(i));
 }
 
 void CTavrinCx::OnClick(const ui::Notification& message) {
@@ -92,9 +101,15 @@ void CTavrinCx::OnShowStateChanged(ui::ShowState state) {
 void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     if (message.sender == nullptr) return;
     const std::string& name = message.sender->Name();
+    for (size_t i = 0; i < luckSteps.size(); ++i) {
+        if (message.sender != luckSteps[i] || luckSteps[i] == nullptr) continue;
+        if (!fillingStrip) ShowSheetText(static_cast<int64_t>(i));
+        return;
+    }
     int page = -1;
     if (name == skin::CONTROL_RESULT_TAB) page = skin::PAGE_RESULT;
     if (name == skin::CONTROL_HELP_TAB) page = skin::PAGE_HELP;
+    if (name == skin::CONTROL_SHEET_TAB) page = skin::PAGE_SHEET;
     if (page < 0) return;
     if (auto* tab = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES)) tab->SelectItem(page);
     if (page == skin::PAGE_HELP) ShowOwnHelpWithoutHost();
@@ -125,7 +140,52 @@ void CTavrinCx::RunQuery() {
     // and the chart ended inside the flow.
     QueryOptions options = queryOptions;
     options.now = CurrentDateTime();
-    resultEdit->SetText(ResultText(tavrin::RunQuery(inputEdit->Text(), options)));
+    options.sheet = true;
+    const QueryResult result = tavrin::RunQuery(inputEdit->Text(), options);
+    resultEdit->SetText(ResultText(result));
+    ShowSheet(result);
+}
+
+void CTavrinCx::ShowSheet(const QueryResult& result) {
+    shownSheet.reset();
+    shownCurrentLuck = -1;
+    if (result.reading && result.reading->sheet) {
+        shownSheet = *result.reading->sheet;
+        shownCurrentLuck = result.reading->currentLuck;
+    }
+    // The years shown first: the current step's, or with none current the first step's.
+    const bool current = shownCurrentLuck >= 0 && shownCurrentLuck < static_cast<int64_t>(luckSteps.size());
+    const int64_t shownStep = current ? shownCurrentLuck : 0;
+    fillingStrip = true;
+    for (size_t i = 0; i < luckSteps.size(); ++i) {
+        ui::COption* option = luckSteps[i];
+        if (option == nullptr) continue;
+        option->SetVisible(shownSheet.has_value());
+        if (!shownSheet) continue;
+        const SheetLuckStep& step = shownSheet->luck[i];
+        std::u16string label = static_cast<int64_t>(i) == shownCurrentLuck ? u"＊" : u"";
+        label += PillarText(step.pillar);
+        label += Utf8ToUtf16(" " + std::to_string(step.startAge));  // 虚岁 at the step's start
+        option->SetText(label);
+        if (static_cast<int64_t>(i) == shownStep) option->Selected(true);
+    }
+    fillingStrip = false;
+    if (shownSheet) {
+        ShowSheetText(shownStep);
+    } else if (sheetEdit != nullptr) {
+        sheetEdit->SetText(result.message);
+    }
+}
+
+void CTavrinCx::ShowSheetText(int64_t step) {
+    if (sheetEdit == nullptr || !shownSheet) return;
+    SheetTextWithElements sheet = ComposeSheet(*shownSheet, shownCurrentLuck, step, false);
+    std::vector<ui::TextColorRun> colors;
+    colors.reserve(sheet.elements.size());
+    for (const SheetTextRun& run : sheet.elements)
+        colors.push_back({run.start, run.length, skin::SHEET_ELEMENT_COLORS[static_cast<size_t>(run.element)]});
+    sheetEdit->SetText(sheet.text);
+    sheetEdit->SetTextColors(std::move(colors));
 }
 
 }  // namespace tavrin

@@ -2,13 +2,18 @@
 // between the result page and the help page, and the title bar buttons.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "app/QueryFlow.h"
+#include "chart/ChartSheet.h"
+#include "skin/SkinControls.h"
 #include "toolkit/controls/Notify.h"
 #include "toolkit/window/WindowImplBase.h"
 
 namespace tavrin::ui {
+class COption;
 class CEdit;
 class CRichEdit;
 class CWebBrowser;
@@ -55,7 +60,9 @@ public:
     void OnShowStateChanged(ui::ShowState state) override;
     // The package among the program's resources, its layout "duilib.xml".
     ui::SkinSource Skin() const override;
-    // "selectchanged": "down_list" shows page 0, "down_his" page 1 (names compared exactly).
+    // "selectchanged": "down_list" shows page 0, "down_his" page 1, "down_sheet" page 2; a step
+    // of the luck strip ("luck0" .. "luck7") shows that step's annual pillars in the sheet
+    // (names compared exactly).
     virtual void OnSelectChanged(const ui::Notification& message);
     // The help page could not be loaded: the program's own page takes its place.
     void OnLoadFailed(const ui::Notification& message) override;
@@ -65,8 +72,9 @@ public:
     // until then.
     void SetQueryOptions(const QueryOptions& options) { queryOptions = options; }
 
-    // The text of "txtInput" through the query flow into "txtPlan"; nothing of the query is
-    // kept. Does nothing when either box is missing from the skin.
+    // The text of "txtInput" through the query flow into "txtPlan", and its sheet into
+    // "txtSheet" and the luck strip; of the query only the sheet is kept, for the strip's
+    // clicks. Does nothing when the input or the result box is missing from the skin.
     void RunQuery();
 
 private:
@@ -74,6 +82,12 @@ private:
     // for the first time), it shows the program's own help page. Nothing is ever requested.
     void ShowOwnHelpWithoutHost();
     void ShowOwnHelp(ui::CWebBrowser& browser);
+    // The sheet page of a query's result: the sheet with the years of the current step and
+    // the strip's steps, or the message alone.
+    void ShowSheet(const QueryResult& result);
+    // The sheet's text with the annual pillars of step (0..7), its characters in the colours
+    // of their elements.
+    void ShowSheetText(int64_t step);
 
     const ui::CResourceRegistry& programResources;
     ui::CControl* closeButton = nullptr;
@@ -81,12 +95,18 @@ private:
     ui::CEdit* inputEdit = nullptr;
     ui::CRichEdit* resultEdit = nullptr;
     ui::CWebBrowser* helpBrowser = nullptr;
+    ui::CRichEdit* sheetEdit = nullptr;
+    std::array<ui::COption*, skin::LUCK_STEP_CONTROLS> luckSteps{};
     ui::CControl* maximizeButton = nullptr;
     ui::CControl* restoreButton = nullptr;
     ui::CNotifyMap notifyMap;
     QueryOptions queryOptions;
     bool quitPosted = false;
     bool ownHelpShown = false;
+    // The last chart's sheet and its current luck step, while the strip shows its steps.
+    std::optional<ChartSheet> shownSheet;
+    int64_t shownCurrentLuck = -1;
+    bool fillingStrip = false;  // the strip's selection is being set from a query
     bool* deletedFlag;
 };
 

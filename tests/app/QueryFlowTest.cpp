@@ -12,6 +12,7 @@
 #include "chart/ChinaSummerTime.h"
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
+#include "chart/Sexagenary.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
 
@@ -434,6 +435,25 @@ TEST(RunQuery, MidnightWordWarning) {
     QueryOptions unasked = warnings;
     unasked.warnings = false;
     EXPECT_TRUE(RunQuery(u"1992年12月3日半夜1点", unasked).warnings.empty()) << "not looked for";
+}
+
+TEST(RunQuery, SheetWhenAskedFor) {
+    QueryOptions options;
+    options.now = NOW;
+    const QueryResult unasked = RunQuery(u"李四 女 1992年12月3日19点", options);
+    ASSERT_TRUE(unasked.reading.has_value());
+    EXPECT_FALSE(unasked.reading->sheet.has_value()) << "not read";
+    options.sheet = true;
+    const QueryResult asked = RunQuery(u"李四 女 1992年12月3日19点", options);
+    ASSERT_TRUE(asked.reading.has_value());
+    ASSERT_TRUE(asked.reading->sheet.has_value());
+    // The reading's own pillars and luck: a woman of a yang year, backward from 辛亥.
+    EXPECT_EQ(asked.reading->sheet->pillars[2].pillar, asked.reading->pillars[PILLAR_DAY].index);
+    EXPECT_EQ(asked.reading->sheet->luck[0].pillar, asked.reading->luckPillars[0].index);
+    EXPECT_EQ(PillarText(asked.reading->sheet->luck[0].pillar), u"庚戌");
+    EXPECT_EQ(asked.reading->sheet->currentYear, 2026);
+    EXPECT_EQ(ResultText(asked), ResultText(unasked)) << "the report is the same";
+    EXPECT_FALSE(RunQuery(u"abc", options).reading.has_value());
 }
 
 }  // namespace

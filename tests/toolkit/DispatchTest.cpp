@@ -324,7 +324,8 @@ TEST(Dispatch, EditorOpensOnPressOrTabAndClosesWhenFocusLeaves) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].what, "close");
 
-    manager.KeyDown(Key::Tab);  // wraps from the search button over the tab options
+    manager.KeyDown(Key::Tab);  // wraps from the search button over the three tab options
+    manager.KeyDown(Key::Tab);
     manager.KeyDown(Key::Tab);
     manager.KeyDown(Key::Tab);
     EXPECT_EQ(manager.Focus()->Name(), "txtPlan");

@@ -196,7 +196,7 @@ TEST(TextEditor, FocusIsLinkedBothWays) {
     EXPECT_EQ(shipped.window.Manager().Focus(), plan);
     EXPECT_FALSE(input->IsEditing());
     // Tab onto the RichEdit: its editor takes the keyboard.
-    shipped.window.Manager().SetFocus(shipped.window.FindControl(skin::CONTROL_HELP_TAB));
+    shipped.window.Manager().SetFocus(shipped.window.FindControl(skin::CONTROL_SHEET_TAB));
     shipped.backend.lineEditorCalls.clear();
     shipped.backend.textEditorCalls.clear();
     shipped.backend.PostKey(Key::Tab);

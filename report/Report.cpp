@@ -52,7 +52,8 @@ constexpr const auto& operator""_r() {
     return L;
 }
 
-constexpr char16_t REPORT_IDEOGRAPHIC_SPACE = u'\u3000';
+// U+3000, the full-width space the report's columns are laid out with.
+constexpr auto& REPORT_IDEOGRAPHIC_SPACE = u"\u3000"_r;
 
 // The credit web address is a build setting, stored as UTF-8 in the compile definition.
 std::u16string_view CreditAddress() {
@@ -103,7 +104,7 @@ public:
     void Put(std::u16string_view units) {
         if constexpr (sizeof(Unit) == 1) {
             p = PutUtf8Units<Utf8Special::UTF8_SPECIAL_TERMINAL>(
-                p, units, [&](char* at, size_t& i) { return PutUtf8Unit(at, units, i); });
+                p, units, [&](char* at, size_t& i) { return PutUtf8Unit(at, units, i); }, utf8Units);
         } else {
             p = std::copy(units.begin(), units.end(), p);
         }
@@ -191,16 +192,16 @@ void PutBirthLines(CReportText<Unit>& out, const ChartReading& r, std::u16string
     const DateTimeFieldSet& f = r.birthFields;
     out.Put(u"公历："_r);
     out.PutInt(f.year);
-    out.Put(u'年');
+    out.Put(u"年"_r);
     out.PutInt(f.month);
-    out.Put(u'月');
+    out.Put(u"月"_r);
     out.PutInt(f.day);
-    out.Put(u'日');
+    out.Put(u"日"_r);
     out.PutInt(f.hour);
-    out.Put(u'时');
+    out.Put(u"时"_r);
     if (f.minute > 0) {
         out.PutInt(f.minute);
-        out.Put(u'分');
+        out.Put(u"分"_r);
     }
     if (r.clock.Corrected()) {
         out.Line();
@@ -246,15 +247,15 @@ template <class Unit>
 void PutTermLines(CReportText<Unit>& out, const ChartReading& r) {
     for (const TermSlot& term : r.boundaryTerms) {
         out.Put(term.name);
-        out.Put(u'：');
+        out.Put(u"："_r);
         out.PutMoment(term.moment);
         out.Put(REPORT_IDEOGRAPHIC_SPACE);
     }
     out.Line();
     out.PutInt(r.luckStart.years);
-    out.Put(u'年');
+    out.Put(u"年"_r);
     out.PutInt(r.luckStart.months);
-    out.Put(u'月');
+    out.Put(u"月"_r);
     out.PutInt(r.luckStart.days);
     out.Put(u"日上运"_r);
     out.Line();
@@ -287,9 +288,9 @@ void PutLuckTable(CReportText<Unit>& out, const ChartReading& r) {
         out.Put(part == 0 ? u"大运：　"_r : u"　　　　"_r);
         for (size_t i = 0; i < r.luckPillars.size(); ++i) {
             const bool marked = static_cast<int64_t>(i) == r.currentLuck;
-            if (marked) out.Put(u'［');
+            if (marked) out.Put(u"［"_r);
             out.PutPart(r.luckPillars[i].text, part);
-            if (marked) out.Put(u'］');
+            if (marked) out.Put(u"］"_r);
             out.Put(REPORT_IDEOGRAPHIC_SPACE);
         }
     }
@@ -357,18 +358,18 @@ void PutClockCorrection(std::u16string& line, const BirthClock& clock, std::u16s
         if (clock.SummerTimeApplied()) out.Put(REPORT_IDEOGRAPHIC_SPACE);
         out.Put(u"真太阳时："sv);
         out.PutInt(solar->year);
-        out.Put(u'年');
+        out.Put(u"年"_r);
         out.PutInt(solar->month);
-        out.Put(u'月');
+        out.Put(u"月"_r);
         out.PutInt(solar->day);
-        out.Put(u'日');
+        out.Put(u"日"_r);
         out.PutInt(solar->hour);
-        out.Put(u'时');
+        out.Put(u"时"_r);
         out.PutTwoDigits(solar->minute);
         out.Put(u"分（"sv);
         if (!placeName.empty()) {
             out.Put(placeName);
-            out.Put(u'，');
+            out.Put(u"，"_r);
         }
         // Hundredths of a degree; the sign of what is printed picks the hemisphere.
         const int64_t hundredths = std::llround(clock.solar.longitudeDegrees * 100.0);  // -18000..18000

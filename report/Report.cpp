@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ScratchText.h"
 #include "base/Utf.h"
 #include "base/Utf8Units.h"
 
@@ -80,13 +81,9 @@ class CReportText {
 public:
     // Writes after what text holds, into room for roomUnits UTF-16 units (each at most three
     // bytes in UTF-8). crlf: line ends CR LF, else LF.
-    CReportText(std::basic_string<Unit>& text, size_t roomUnits, bool crlf) : text(text), crlf(crlf) {
-        const size_t start = text.size();
-        text.resize(start + (sizeof(Unit) == 1 ? 3 : 1) * roomUnits + REPORT_STORE_SLACK);
-        first = text.data();
-        p = first + start;
-    }
-    ~CReportText() { text.resize(static_cast<size_t>(p - first)); }
+    CReportText(std::basic_string<Unit>& text, size_t roomUnits, bool crlf)
+        : room(text, (sizeof(Unit) == 1 ? 3 : 1) * roomUnits + REPORT_STORE_SLACK), crlf(crlf), p(room.First()) {}
+    ~CReportText() { room.SetEnd(p); }
     CReportText(const CReportText&) = delete;
     CReportText& operator=(const CReportText&) = delete;
 
@@ -178,10 +175,9 @@ public:
     }
 
 private:
-    std::basic_string<Unit>& text;
+    CScratchText<Unit> room;
     const bool crlf;
-    Unit* first;  // text.data()
-    Unit* p;      // where the next unit goes
+    Unit* p;  // where the next unit goes
     const uint32_t* const utf8Units = Utf8UnitTable();
 };
 

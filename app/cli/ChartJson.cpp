@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/SheetJson.h"
+#include "base/ScratchText.h"
 #include "base/Utf8Units.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
@@ -77,13 +78,8 @@ char* PutTwoDigits(char* p, char separator, int32_t value) {  // value 0..99
 class CJsonText {
 public:
     // Room for at most roomBytes more.
-    CJsonText(std::string& out, size_t roomBytes) : out(out) {
-        const size_t start = out.size();
-        out.resize(start + roomBytes);
-        first = out.data();
-        p = first + start;
-    }
-    ~CJsonText() { out.resize(static_cast<size_t>(p - first)); }
+    CJsonText(std::string& out, size_t roomBytes) : room(out, roomBytes), p(room.First()) {}
+    ~CJsonText() { room.SetEnd(p); }
     CJsonText(const CJsonText&) = delete;
     CJsonText& operator=(const CJsonText&) = delete;
 
@@ -131,9 +127,8 @@ public:
     }
 
 private:
-    std::string& out;
-    char* first;  // out.data()
-    char* p;      // where the next byte goes
+    CScratchText<char> room;
+    char* p;  // where the next byte goes
 };
 
 // Bytes the keys of a record take beside its strings and the input: some hundred keys and

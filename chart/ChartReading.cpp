@@ -88,14 +88,22 @@ DateTimeValue LuckStartMoment(DateTimeValue luckFrom, const LuckStart& start) {
     return AddSpan(luckFrom, SpanFromParts(360.0 * start.years + 30.0 * start.months + start.days, start.hours, 0, 0));
 }
 
-int64_t CurrentLuckIndex(DateTimeValue luckFrom, const LuckStart& start, DateTimeValue now) {
-    const DateTimeValue startMoment = LuckStartMoment(luckFrom, start);
+namespace {
+
+// CurrentLuckIndex with the moment the first period begins (LuckStartMoment) given.
+int64_t CurrentLuckIndexFrom(DateTimeValue startMoment, DateTimeValue now) {
     const int64_t days = SpanWholeDays(DateDifference(now, startMoment));
     const double periods = static_cast<double>(days) / LUCK_PERIOD_DAYS;
     // A moment far outside the calendar marks no period rather than overflowing the
     // conversion below.
     if (!(std::fabs(periods) < 1e9)) return -1;
     return static_cast<int64_t>(periods);  // truncated toward zero
+}
+
+}  // namespace
+
+int64_t CurrentLuckIndex(DateTimeValue luckFrom, const LuckStart& start, DateTimeValue now) {
+    return CurrentLuckIndexFrom(LuckStartMoment(luckFrom, start), now);
 }
 
 ChartReading ReadChart(const CBaziChart& chart, Gender gender, const BirthClock& clock, DateTimeValue now) {
@@ -124,7 +132,7 @@ ChartReading ReadChart(const CBaziChart& chart, Gender gender, const BirthClock&
     r.luckStartMoment = LuckStartMoment(LuckCountingMoment(chart.birth, gender), cycles.start);
     r.luckForward = cycles.forward;
     for (size_t i = 0; i < cycles.pillars.size(); ++i) r.luckPillars[i] = PillarOf(cycles.pillars[i]);
-    r.currentLuck = CurrentLuckIndex(LuckCountingMoment(chart.birth, gender), cycles.start, now);
+    r.currentLuck = CurrentLuckIndexFrom(r.luckStartMoment, now);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #include "report/Report.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -55,6 +56,16 @@ constexpr const auto& operator""_r() {
 
 // U+3000, the full-width space the report's columns are laid out with.
 constexpr auto& REPORT_IDEOGRAPHIC_SPACE = u"\u3000"_r;
+
+// "00" .. "99", the two digits of a number below 100.
+constexpr std::array<char, 200> REPORT_TWO_DIGITS = [] {
+    std::array<char, 200> digits{};
+    for (size_t i = 0; i < 100; ++i) {
+        digits[2 * i] = static_cast<char>('0' + i / 10);
+        digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return digits;
+}();
 
 // The credit web address is a build setting, stored as UTF-8 in the compile definition.
 std::u16string_view CreditAddress() {
@@ -124,11 +135,17 @@ public:
         PutAscii('\n');
     }
     void PutInt(int64_t value, int width = 0) {
-        // Nearly every number of a report (ages, fields, the start of luck) is 0..99.
+        // Nearly every number of a report (ages, fields, the start of luck) is 0..99, and a
+        // year of its moments 1000..9999.
         if (value >= 0 && value < 100) {
-            if (value >= 10) PutAscii(static_cast<char>('0' + value / 10));
-            else if (width > 1) PutAscii(' ');
-            PutAscii(static_cast<char>('0' + value % 10));
+            if (value >= 10) return PutTwoDigits(static_cast<int32_t>(value));
+            if (width > 1) PutAscii(' ');
+            PutAscii(static_cast<char>('0' + value));
+            return;
+        }
+        if (value >= 1000 && value <= 9999 && width <= 4) {
+            PutTwoDigits(static_cast<int32_t>(value / 100));
+            PutTwoDigits(static_cast<int32_t>(value % 100));
             return;
         }
         char digits[24];  // written from the end: 2^63 has nineteen digits, then a sign
@@ -146,8 +163,9 @@ public:
     }
     // printf "%02d" for a field 0..99.
     void PutTwoDigits(int32_t value) {
-        PutAscii(static_cast<char>('0' + value / 10 % 10));
-        PutAscii(static_cast<char>('0' + value % 10));
+        const char* digits = &REPORT_TWO_DIGITS[static_cast<uint32_t>(value) % 100 * 2];
+        PutAscii(digits[0]);
+        PutAscii(digits[1]);
     }
     // Character index of a pillar text (0 the stem, 1 the branch); a text too short for it
     // adds nothing.

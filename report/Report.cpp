@@ -136,37 +136,27 @@ public:
     }
     void PutInt(int64_t value, int width = 0) {
         // Nearly every number of a report (ages, fields, the start of luck) is 0..99, and a
-        // year of its moments 1000..9999.
+        // year of its moments 1000..9999. The digits go through a local cursor: a store through
+        // p may change p itself as far as the compiler knows, which reloads it after each byte.
         if (value >= 0 && value < 100) {
-            if (value >= 10) return PutTwoDigits(static_cast<int32_t>(value));
-            if (width > 1) PutAscii(' ');
-            PutAscii(static_cast<char>('0' + value));
+            Unit* q = p;
+            if (value >= 10) {
+                q = PutDigitPair(q, static_cast<int32_t>(value));
+            } else {
+                if (width > 1) *q++ = static_cast<Unit>(' ');
+                *q++ = static_cast<Unit>('0' + value);
+            }
+            p = q;
             return;
         }
         if (value >= 1000 && value <= 9999 && width <= 4) {
-            PutTwoDigits(static_cast<int32_t>(value / 100));
-            PutTwoDigits(static_cast<int32_t>(value % 100));
+            p = PutDigitPair(PutDigitPair(p, static_cast<int32_t>(value / 100)), static_cast<int32_t>(value % 100));
             return;
         }
-        char digits[24];  // written from the end: 2^63 has nineteen digits, then a sign
-        size_t start = std::size(digits);
-        // The magnitude in unsigned arithmetic: the most negative value does not overflow.
-        uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        do {
-            digits[--start] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (value < 0) digits[--start] = '-';
-        const size_t length = std::size(digits) - start;
-        for (size_t pad = length; pad < static_cast<size_t>(width > 0 ? width : 0); ++pad) PutAscii(' ');
-        for (size_t i = start; i < std::size(digits); ++i) PutAscii(digits[i]);
+        PutOtherInt(value, width);
     }
     // printf "%02d" for a field 0..99.
-    void PutTwoDigits(int32_t value) {
-        const char* digits = &REPORT_TWO_DIGITS[static_cast<uint32_t>(value) % 100 * 2];
-        PutAscii(digits[0]);
-        PutAscii(digits[1]);
-    }
+    void PutTwoDigits(int32_t value) { p = PutDigitPair(p, value); }
     // Character index of a pillar text (0 the stem, 1 the branch); a text too short for it
     // adds nothing.
     void PutPart(std::u16string_view pillar, size_t index) {
@@ -182,17 +172,41 @@ public:
             return;
         }
         PutInt(fields->year);  // 100..9999: "%Y" is the plain decimal year
-        PutAscii('-');
-        PutTwoDigits(fields->month);
-        PutAscii('-');
-        PutTwoDigits(fields->day);
-        PutAscii(' ');
-        PutTwoDigits(fields->hour);
-        PutAscii(':');
-        PutTwoDigits(fields->minute);
+        Unit* q = p;
+        *q++ = static_cast<Unit>('-');
+        q = PutDigitPair(q, fields->month);
+        *q++ = static_cast<Unit>('-');
+        q = PutDigitPair(q, fields->day);
+        *q++ = static_cast<Unit>(' ');
+        q = PutDigitPair(q, fields->hour);
+        *q++ = static_cast<Unit>(':');
+        p = PutDigitPair(q, fields->minute);
     }
 
 private:
+    // The last two digits of value, 0..99 for a field, at q; returns the end.
+    static Unit* PutDigitPair(Unit* q, int32_t value) {
+        const char* digits = &REPORT_TWO_DIGITS[static_cast<uint32_t>(value) % 100 * 2];
+        q[0] = static_cast<Unit>(digits[0]);
+        q[1] = static_cast<Unit>(digits[1]);
+        return q + 2;
+    }
+    // PutInt of a value outside 0..99 and 1000..9999, right-aligned in width characters.
+    void PutOtherInt(int64_t value, int width) {
+        char digits[24];  // written from the end: 2^63 has nineteen digits, then a sign
+        size_t start = std::size(digits);
+        // The magnitude in unsigned arithmetic: the most negative value does not overflow.
+        uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        do {
+            digits[--start] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0) digits[--start] = '-';
+        const size_t length = std::size(digits) - start;
+        for (size_t pad = length; pad < static_cast<size_t>(width > 0 ? width : 0); ++pad) PutAscii(' ');
+        for (size_t i = start; i < std::size(digits); ++i) PutAscii(digits[i]);
+    }
+
     CScratchText<Unit> room;
     const bool crlf;
     Unit* p;  // where the next unit goes

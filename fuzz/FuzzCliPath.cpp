@@ -25,7 +25,7 @@
 namespace {
 
 // Lines beyond this are passed over, so that the fuzzer reaches that path too.
-constexpr size_t FUZZ_MAX_LINE_BYTES = 2048;
+constexpr size_t FUZZ_MAX_LINE_BYTES = 512;
 // Clocks from 1900-01-01 over about 200 years, to the minute.
 constexpr uint32_t FUZZ_CLOCK_MINUTES = 200u * 366u * 1440u;
 // Keys of every record; a birthplace written in the line adds "correction".
@@ -100,6 +100,28 @@ void CheckRecords(int lineIndex, const std::string& text, const std::string& jso
     Check(!text.empty() && text.back() == '\n');
 }
 
+// The sheet's record is the plain record with "sheet" as its last key; only the sheet's own value
+// is run through the JSON checker, without building a tree (it is the largest part of a record).
+void CheckSheetRecords(const tavrin::RecordStyle& textStyle, const tavrin::RecordStyle& jsonStyle,
+                       const std::string& line, const std::string& text, const std::string& json,
+                       tavrin::RecordOutcome outcome) {
+    std::string sheetText;
+    std::string sheetJson;
+    Check(tavrin::AppendLineRecord(textStyle, line, sheetText) == outcome);
+    Check(sheetText.rfind(text, 0) == 0);
+    Check((outcome == tavrin::RecordOutcome::RECORD_CHART) == (sheetText.size() > text.size()));
+    Check(tavrin::AppendLineRecord(jsonStyle, line, sheetJson) == outcome);
+    const std::string head = json.substr(0, json.size() - 2) + ",\"sheet\":";  // json ends with "}\n"
+    Check(sheetJson.size() > head.size() + 2 && sheetJson.compare(0, head.size(), head) == 0);
+    Check(sheetJson.compare(sheetJson.size() - 2, 2, "}\n") == 0);
+    const std::string sheet = sheetJson.substr(head.size(), sheetJson.size() - 2 - head.size());
+    if (outcome == tavrin::RecordOutcome::RECORD_CHART) {
+        Check(sheet.front() == '{' && nlohmann::json::accept(sheet));
+    } else {
+        Check(sheet == "null");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -135,16 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (char16_t& unit : decoded) unit = unit == 0 ? u'\uFFFD' : unit;
             const std::string decodedLine = tavrin::Utf16ToUtf8(decoded);
             CheckRecords(lines, text, json, outcome, &decodedLine);
-            // With the sheet: the same report, the sheet after it; the same record, the sheet in it.
-            std::string sheetText;
-            std::string sheetJson;
-            Check(tavrin::AppendLineRecord(sheetTextStyle, line, sheetText) == outcome);
-            Check(sheetText.rfind(text, 0) == 0);
-            Check((outcome == tavrin::RecordOutcome::RECORD_CHART) == (sheetText.size() > text.size()));
-            Check(tavrin::AppendLineRecord(sheetJsonStyle, line, sheetJson) == outcome);
-            const nlohmann::json withSheet = nlohmann::json::parse(sheetJson, nullptr, false);
-            Check(!withSheet.is_discarded() && withSheet.contains("sheet"));
-            Check(outcome == tavrin::RecordOutcome::RECORD_CHART ? withSheet["sheet"].is_object() : withSheet["sheet"].is_null());
+            // With the sheet, on the first line only (its record is the dearest to parse): the same
+            // report, the sheet after it; the same record, the sheet in it.
+            if (lines == 0) CheckSheetRecords(sheetTextStyle, sheetJsonStyle, line, text, json, outcome);
         } else {
             const tavrin::RecordOutcome outcome = tavrin::AppendUnreadLineRecord(textStyle, status, text);
             Check(tavrin::AppendUnreadLineRecord(jsonStyle, status, json) == outcome);

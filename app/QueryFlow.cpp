@@ -41,8 +41,8 @@ QueryOptions WithLinePlace(const QueryOptions& options, const LinePlace& linePla
 
 BirthClockChoice ClockChoiceOf(const QueryOptions& options) {
     BirthClockChoice choice;
-    choice.chinaSummerTime =
-        options.chinaSummerTime || (options.place != nullptr && IsMainlandChina(*options.place));
+    choice.chinaSummerTime = options.chinaSummerTime ||
+                             (options.placeSummerTime && options.place != nullptr && IsMainlandChina(*options.place));
     if (options.longitude) {
         choice.longitudeDegrees = options.longitude;
     } else if (options.place != nullptr) {
@@ -87,7 +87,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         result.message = SkippedHourMessage(result.birth);
         return result;
     }
-    const CBaziChart chart(result.clock.instant, options.terms, result.clock.DayHourMoment());
+    const CBaziChart chart(result.clock.instant, options.terms, result.clock.DayHourMoment(), options.ziHour);
     if (!chart.IsInRange()) {
         result.outcome = QueryOutcome::QUERY_OUT_OF_RANGE;
         result.message = QUERY_MESSAGE_OUT_OF_RANGE;

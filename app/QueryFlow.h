@@ -13,6 +13,7 @@
 #include "chart/DateTime.h"
 #include "chart/Gender.h"
 #include "chart/TermSource.h"
+#include "chart/ZiHourSchool.h"
 #include "place/PlaceTable.h"
 #include "report/ChartWarnings.h"
 #include "report/Report.h"
@@ -81,6 +82,10 @@ struct QueryOptions {
     // off before anything else, the skipped hour is refused, the repeated hour taken as its
     // first pass.
     bool chinaSummerTime = false;
+    // False: a mainland place does not imply chinaSummerTime (the window's setting "never").
+    bool placeSummerTime = true;
+    // How the day and hour pillars read a birth between 23:00 and 24:00.
+    ZiHourSchool ziHour = ZiHourSchool::ZI_NEXT_DAY;
     // Find the chart's warnings (QueryResult::warnings) and end the report with their line.
     bool warnings = false;
     // The query's clock reading: the current year of short dates, the latest pillar year of

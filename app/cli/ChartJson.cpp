@@ -366,6 +366,11 @@ void CloseRecord(std::string& out, const QueryOptions& options, const QueryResul
         const bool chart = result != nullptr && result->outcome == QueryOutcome::QUERY_CHART;
         AppendDocument(out, ",\"warnings\":", chart ? WarningsJson(result->warnings) : Json(nullptr));
     }
+    if (options.ziHour != ZiHourSchool::ZI_NEXT_DAY) {
+        out += ",\"ziHour\":\"";
+        out += ZiHourSchoolName(options.ziHour);  // plain ASCII
+        out += '"';
+    }
     out += '}';
 }
 

@@ -1,6 +1,7 @@
 #include "app/window/TavrinCx.h"
 
 #include "app/QueryFlow.h"
+#include "app/window/WindowOptions.h"
 #include "base/Utf.h"
 #include "skin/ProgramResources.h"
 #include "skin/SkinControls.h"
@@ -39,7 +40,29 @@ ui::SkinSource CTavrinCx::Skin() const {
     return ui::SkinSource::Embedded(skin::RESOURCE_ID_SKIN, skin::LAYOUT_ENTRY);
 }
 
+void CTavrinCx::UseStores(const ProgramStores& given, const std::vector<std::string>& commandLine) {
+    stores = given;
+    SettingsLoad load = LoadSettings(stores.settingsPath);
+    settings = std::move(load.settings);
+    settingsMessage = std::move(load.message);
+    history = CLineHistory::Load(stores.historyPath);
+    queryOptions = ApplyQueryArguments(QueryOptionsOf(settings), commandLine);
+}
+
+void CTavrinCx::SaveState() {
+    // Maximised, the window keeps the normal rectangle it had (the one it returns to).
+    const bool maximized = State() == ui::ShowState::Maximized;
+    if (State() == ui::ShowState::Normal || !settings.geometry) {
+        const ui::Rect& r = WindowRect();
+        if (r.Width() > 0 && r.Height() > 0) settings.geometry = SavedGeometry{r.left, r.top, r.Width(), r.Height(), false};
+    }
+    if (settings.geometry) settings.geometry->maximized = maximized;
+    SaveSettings(stores.settingsPath, settings);
+}
+
 void CTavrinCx::OnFinalMessage() {
+    // The last look of the window, before its tree goes.
+    if (!stores.settingsPath.empty() && HasLayout()) SaveState();
     ui::CWindowImplBase::OnFinalMessage();
     // The window never outlives its program nor the program its window: Escape and the
     // desktop's close end the loop just as the close button does.
@@ -56,6 +79,8 @@ void CTavrinCx::InitWindow() {
     helpBrowser = FindControlAs<ui::CWebBrowser>(skin::CONTROL_HELP_BROWSER);
     maximizeButton = FindControl(skin::CONTROL_MAXIMIZE_BUTTON);
     restoreButton = FindControl(skin::CONTROL_RESTORE_BUTTON);
+    if (inputEdit != nullptr && !settings.lastLine.empty()) inputEdit->SetText(settings.lastLine);
+    if (resultEdit != nullptr && !settingsMessage.empty()) resultEdit->SetText(settingsMessage);
 }
 
 void CTavrinCx::OnClick(const ui::Notification& message) {
@@ -121,11 +146,20 @@ void CTavrinCx::ShowOwnHelp(ui::CWebBrowser& browser) {
 
 void CTavrinCx::RunQuery() {
     if (inputEdit == nullptr || resultEdit == nullptr) return;
+    const std::u16string line = inputEdit->Text();
     // The query's one reading of the clock. The result is a value: the parser, its tokens
     // and the chart ended inside the flow.
     QueryOptions options = queryOptions;
     options.now = CurrentDateTime();
-    resultEdit->SetText(ResultText(tavrin::RunQuery(inputEdit->Text(), options)));
+    resultEdit->SetText(ResultText(tavrin::RunQuery(line, options)));
+    if (!stores.historyPath.empty()) {
+        history.Add(line);
+        history.Save(stores.historyPath);
+    }
+    if (!stores.settingsPath.empty()) {
+        settings.lastLine = line;
+        SaveSettings(stores.settingsPath, settings);
+    }
 }
 
 }  // namespace tavrin

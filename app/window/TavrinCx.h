@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/QueryFlow.h"
+#include "app/window/LineHistory.h"
+#include "app/window/WindowSettings.h"
 #include "toolkit/controls/Notify.h"
 #include "toolkit/window/WindowImplBase.h"
 
@@ -32,6 +34,12 @@ inline ui::WindowParams TavrinWindowParams() {
     params.visible = true;
     return params;
 }
+// Where the program keeps its settings and its history between runs; an empty path keeps
+// nothing (the tests' windows).
+struct ProgramStores {
+    std::string settingsPath;
+    std::string historyPath;
+};
 
 // Created on the heap; it deletes itself in its final-message step, after the native window
 // is gone. The controls it finds belong to the toolkit's tree.
@@ -61,9 +69,20 @@ public:
     void OnLoadFailed(const ui::Notification& message) override;
     const ui::CNotifyMap& NotifyMap() const override { return notifyMap; }
 
-    // The options of every query from now on (the program's command line); the defaults
-    // until then.
+    // The options of every query from now on; the defaults until then.
     void SetQueryOptions(const QueryOptions& options) { queryOptions = options; }
+
+    // Reads the settings and the history from stores, and keeps both there from now on (the
+    // history after each search, the settings after each search and at the end). The
+    // queries' options become the saved ones with commandLine laid over them (the program's
+    // query options as given, ApplyQueryArguments): they win for this run and are not saved.
+    // Before Create.
+    void UseStores(const ProgramStores& stores, const std::vector<std::string>& commandLine = {});
+    const WindowSettings& Settings() const { return settings; }
+    const CLineHistory& History() const { return history; }
+    const QueryOptions& Options() const { return queryOptions; }
+    // The window's rectangle and show state go into the settings, which are written out.
+    void SaveState();
 
     // The text of "txtInput" through the query flow into "txtPlan"; nothing of the query is
     // kept. Does nothing when either box is missing from the skin.
@@ -76,6 +95,10 @@ private:
     void ShowOwnHelp(ui::CWebBrowser& browser);
 
     const ui::CResourceRegistry& programResources;
+    ProgramStores stores;
+    WindowSettings settings;
+    std::u16string settingsMessage;  // the broken file's, shown in the result box at start
+    CLineHistory history;
     ui::CControl* closeButton = nullptr;
     ui::CControl* searchButton = nullptr;
     ui::CEdit* inputEdit = nullptr;

@@ -152,8 +152,9 @@ std::unique_ptr<ITextEditorPart> CHeadlessBackend::CreateTextEditor(ITextEditorO
 }
 
 std::unique_ptr<IBrowserPart> CHeadlessBackend::CreateBrowser(IBrowserOwner& /*owner*/, const Rect& area,
-                                                              bool visible) {
-    Record(browserCalls, visible ? "create" : "create hidden", area);
+                                                              bool visible, BrowserKind kind) {
+    const std::string light = kind == BrowserKind::BROWSER_RICH_TEXT ? " rich-text" : "";
+    Record(browserCalls, (visible ? "create" : "create hidden") + light, area);
     return std::make_unique<CRecordedBrowser>(browserCalls);
 }
 

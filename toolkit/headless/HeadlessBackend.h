@@ -106,8 +106,8 @@ public:
                                                     const LineEditorSettings& settings) override;
     std::unique_ptr<ITextEditorPart> CreateTextEditor(ITextEditorOwner& owner,
                                                       const TextEditorSettings& settings) override;
-    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner& owner, const Rect& area,
-                                                bool visible) override;
+    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible,
+                                                BrowserKind kind) override;
 
 private:
     IWindowTarget* messageTarget = nullptr;

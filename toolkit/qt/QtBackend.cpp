@@ -263,8 +263,9 @@ std::unique_ptr<ITextEditorPart> CQtBackend::CreateTextEditor(ITextEditorOwner& 
     return parts ? parts->CreateTextEditor(owner, settings) : nullptr;
 }
 
-std::unique_ptr<IBrowserPart> CQtBackend::CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible) {
-    return parts ? parts->CreateBrowser(owner, area, visible) : nullptr;
+std::unique_ptr<IBrowserPart> CQtBackend::CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible,
+                                                        BrowserKind kind) {
+    return parts ? parts->CreateBrowser(owner, area, visible, kind) : nullptr;
 }
 
 }  // namespace tavrin::ui

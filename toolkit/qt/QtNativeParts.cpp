@@ -239,9 +239,11 @@ std::unique_ptr<ITextEditorPart> CQtNativeParts::CreateTextEditor(ITextEditorOwn
     return std::make_unique<CQtTextEditorPart>(shared, owner, settings);
 }
 
-std::unique_ptr<IBrowserPart> CQtNativeParts::CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible) {
+std::unique_ptr<IBrowserPart> CQtNativeParts::CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible,
+                                                            BrowserKind kind) {
     if (!shared->window) return nullptr;
-    return std::make_unique<CQtBrowserPart>(*shared->window, shared->webEngine, owner, area, visible);
+    const bool engine = shared->webEngine && kind == BrowserKind::BROWSER_WEB;
+    return std::make_unique<CQtBrowserPart>(*shared->window, engine, owner, area, visible);
 }
 
 void CQtNativeParts::OnFirstFrame() {

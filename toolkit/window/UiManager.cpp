@@ -30,7 +30,9 @@ public:
     std::unique_ptr<ITextEditorPart> CreateTextEditor(ITextEditorOwner&, const TextEditorSettings&) override {
         return nullptr;
     }
-    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner&, const Rect&, bool) override { return nullptr; }
+    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner&, const Rect&, bool, BrowserKind) override {
+        return nullptr;
+    }
 };
 
 CUiManager::CUiManager(IControlHooks* hooks) : hooks(hooks) {}

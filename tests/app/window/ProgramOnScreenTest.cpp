@@ -170,6 +170,24 @@ TEST(TavrinOnScreen, TheHelpTabShowsTheOwnPageAndTheReportWaitsOnItsTab) {
     EXPECT_EQ(screen.texts[1], RESULT_BOX + EXAMPLE_REPORT) << "the last report is still there";
 }
 
+TEST(TavrinOnScreen, TheHelpTabStartsNoBrowserEngine) {
+    const ScreenRun screen = RunOnScreen({}, {
+        "click " + At(skin::CONTROL_HELP_TAB),
+        "wait-text " + At(skin::CONTROL_RESULT) + " 5000 使用帮助",
+        "settle 500",
+        "children",
+        "mapped WebEngine",
+        "mapped tavrin_browser",
+        "close",
+    });
+    EXPECT_EQ(screen.run.exitCode, 0) << screen.run.err;
+    ASSERT_EQ(screen.texts.size(), 1u) << screen.run.out;
+    EXPECT_EQ(screen.texts[0].rfind("QTextBrowser ", 0), 0u) << "the light rich-text view: " << screen.texts[0];
+    for (const char* line : {"children 0\n", "mapped WebEngine no\n", "mapped tavrin_browser no\n"}) {
+        EXPECT_NE(screen.run.out.find(line), std::string::npos) << line << screen.run.out;
+    }
+}
+
 TEST(TavrinOnScreen, TheCommandLinesOptionsHoldForTheSearch) {
     const ScreenRun screen = RunOnScreen({"--terms", "precise", "--place", "四川成都", "--warnings"}, {
         "click " + At(skin::CONTROL_INPUT),
@@ -191,11 +209,11 @@ TEST(TavrinOnScreen, TheCommandLinesOptionsHoldForTheSearch) {
 TEST(TavrinOnScreen, TheLastLineAndTheSettingsComeBackAfterARestart) {
     const CScratchHome home;
     const ScreenRun first = RunOnScreen({"--now", FIXED_NOW}, {
-        "click " + At("txtInput"),
+        "click " + At(skin::CONTROL_INPUT),
         "type 李四 女 1990年5月1日8点",
-        "click " + At("btnSearch"),
+        "click " + At(skin::CONTROL_SEARCH_BUTTON),
         "settle 100",
-        "click " + At("closebtn"),
+        "click " + At(skin::CONTROL_CLOSE_BUTTON),
     }, &home);
     ASSERT_EQ(first.run.exitCode, 0) << first.run.err;
     const std::string saved = ReadFileText(home.Config() / "tavrin" / "settings.ini");
@@ -204,8 +222,8 @@ TEST(TavrinOnScreen, TheLastLineAndTheSettingsComeBackAfterARestart) {
     EXPECT_EQ(ReadFileText(home.Data() / "tavrin" / "history.txt"), "李四 女 1990年5月1日8点\n");
 
     const ScreenRun second = RunOnScreen({"--now", FIXED_NOW}, {
-        "click " + At("txtInput"),
-        "text " + At("txtInput"),
+        "click " + At(skin::CONTROL_INPUT),
+        "text " + At(skin::CONTROL_INPUT),
         "close",
     }, &home);
     EXPECT_EQ(second.run.exitCode, 0) << second.run.err;
@@ -216,7 +234,7 @@ TEST(TavrinOnScreen, ABrokenSettingsFileIsSetAsideWithAMessage) {
     const CScratchHome home;
     std::filesystem::create_directories(home.Config() / "tavrin");
     std::ofstream(home.Config() / "tavrin" / "settings.ini", std::ios::binary) << "[chart]\nterms = exact\n";
-    const ScreenRun screen = RunOnScreen({}, {"text " + At("txtPlan"), "close"}, &home);
+    const ScreenRun screen = RunOnScreen({}, {"text " + At(skin::CONTROL_RESULT), "close"}, &home);
     EXPECT_EQ(screen.run.exitCode, 0) << screen.run.err;
     ASSERT_EQ(screen.texts.size(), 1u) << screen.run.out;
     EXPECT_NE(screen.texts[0].find("设置文件无法读取"), std::string::npos) << screen.texts[0];

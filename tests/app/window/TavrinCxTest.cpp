@@ -340,7 +340,8 @@ TEST_F(HelpTabTest, WithNoHostTheOwnPageShowsAndNothingIsRequested) {
     ConfigureHost("");
     fixture.Click(skin::CONTROL_HELP_TAB);
     window.UpdateLayout();
-    ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create", "html"}));
+    ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create rich-text", "html"}))
+        << "a light view of its own pages, never a browser engine";
     EXPECT_EQ(fixture.backend.browserCalls[1].text, OwnPage());
     EXPECT_TRUE(fixture.backend.browserCalls[0].area.Width() > 0) << "made where its page lies";
 

@@ -14,10 +14,14 @@
 //                          ends written as \n
 //   wait-text X Y MS WORDS as text, once the text holds WORDS or MS milliseconds went by
 //   grab FILE              save the window as it is drawn, as a PNG image
+//   children               print "children N": the program's child processes now
+//   mapped NAME            print "mapped NAME yes" or "... no": a library whose file name
+//                          holds NAME is loaded
 // A command that finds no window prints "no window" and ends the script. After the last
 // command the robot leaves the program alone.
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -104,6 +108,17 @@ void Type(QWidget* target, const QString& text) {
     commit();
 }
 
+// The child processes of every thread of the program, from /proc.
+int ChildProcessCount() {
+    int count = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(QStringLiteral("/proc/self/task/") + task + QStringLiteral("/children"));
+        if (!children.open(QIODevice::ReadOnly)) continue;
+        count += QString::fromLatin1(children.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+    }
+    return count;
+}
+
 void RunStep(int index);
 
 void After(int milliseconds, int index) {
@@ -157,6 +172,12 @@ void RunStep(int index) {
         return WaitText(at, label, line.section(QLatin1Char(' '), 4), words.value(3).toInt(), clock, index + 1);
     } else if (command == QLatin1String("grab")) {
         top->grab().save(words.value(1), "PNG");
+    } else if (command == QLatin1String("children")) {
+        Print(QStringLiteral("children ") + QString::number(ChildProcessCount()));
+    } else if (command == QLatin1String("mapped")) {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        const bool loaded = maps.open(QIODevice::ReadOnly) && maps.readAll().contains(words.value(1).toUtf8());
+        Print(QStringLiteral("mapped ") + words.value(1) + (loaded ? QStringLiteral(" yes") : QStringLiteral(" no")));
     } else {
         Print(QStringLiteral("unknown command ") + command);
     }

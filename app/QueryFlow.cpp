@@ -95,7 +95,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     }
     result.outcome = QueryOutcome::QUERY_CHART;
     if (options.warnings) {
-        result.warnings = FindChartWarnings(chart, result.clock);
+        result.warnings = FindChartWarnings(chart, result.clock, options.settingsPlace);
         if (result.placeFromLine && IsCoarsePlace(*result.place)) {
             result.warnings.push_back(CoarsePlaceWarning(result.placeName));  // 新疆 corrects nothing
         }

@@ -88,6 +88,8 @@ struct QueryOptions {
     ZiHourSchool ziHour = ZiHourSchool::ZI_NEXT_DAY;
     // Find the chart's warnings (QueryResult::warnings) and end the report with their line.
     bool warnings = false;
+    // Where the warnings tell the reader to change a setting.
+    SettingsPlace settingsPlace = SettingsPlace::SETTINGS_COMMAND_LINE;
     // The query's clock reading: the current year of short dates, the latest pillar year of
     // a pillar date and the current luck period all follow it. The programs read the clock
     // once per query and put it here; status null reads CurrentDateTime() once instead.

@@ -132,7 +132,8 @@ void AddJieWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart) {
     }
 }
 
-void AddFormulaWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart) {
+// The formula warning names where the precise terms are chosen.
+void AddFormulaWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart, SettingsPlace settings) {
     if (chart.TermSourceUsed() != TermSource::TERMS_FORMULA) return;
     const std::vector<NearTerm> near = TermsNear(chart, FORMULA_TERM_ERROR_MINUTES);
     if (near.empty()) return;
@@ -142,7 +143,9 @@ void AddFormulaWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart)
                        Choices(chart, precise, {PILLAR_YEAR, PILLAR_MONTH}), {}};
         const std::u16string minutes = Decimal(static_cast<int64_t>(FORMULA_TERM_ERROR_MINUTES));
         w.text = u"出生在" + w.termName + u"（" + TermMomentText(w.moment) + u"）前后" + minutes +
-                 u"分钟内，节气公式误差可达" + minutes + u"分钟，请用 --terms precise 核对";
+                 u"分钟内，节气公式误差可达" + minutes +
+                 (settings == SettingsPlace::SETTINGS_WINDOW ? u"分钟，请在“设置”页选“精确节气”核对"
+                                                             : u"分钟，请用 --terms precise 核对");
         AppendChoices(w.text, w.pillars, u"精确节气"sv);
         out.push_back(std::move(w));
     }
@@ -206,12 +209,12 @@ void AddRepeatedHourWarning(std::vector<ChartWarning>& out, const CBaziChart& ch
 
 }  // namespace
 
-std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const BirthClock& clock) {
+std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const BirthClock& clock, SettingsPlace settings) {
     std::vector<ChartWarning> warnings;
     const std::optional<DateTimeFieldSet> dayHour = chart.DayHourFields();
     if (!dayHour) return warnings;
     AddJieWarnings(warnings, chart);
-    AddFormulaWarnings(warnings, chart);
+    AddFormulaWarnings(warnings, chart, settings);
     AddHourBoundaryWarning(warnings, chart, *dayHour);
     AddLateZiWarning(warnings, chart, *dayHour);
     AddRepeatedHourWarning(warnings, chart, clock);

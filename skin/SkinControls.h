@@ -6,6 +6,7 @@
 
 namespace tavrin::skin {
 
+inline constexpr char CONTROL_LOGO[] = "logo";  // the title bar's icon
 inline constexpr char CONTROL_CLOSE_BUTTON[] = "closebtn";
 inline constexpr char CONTROL_MAXIMIZE_BUTTON[] = "maxbtn";
 inline constexpr char CONTROL_RESTORE_BUTTON[] = "restorebtn";  // hidden until maximised
@@ -17,10 +18,33 @@ inline constexpr char CONTROL_HELP_TAB[] = "down_his";     // the tab option of 
 inline constexpr char CONTROL_PAGES[] = "tab_main";
 inline constexpr char CONTROL_RESULT[] = "txtPlan";
 inline constexpr char CONTROL_HELP_BROWSER[] = "oneclick_browser";
+inline constexpr char CONTROL_SETTINGS_TAB[] = "down_set";  // the tab option of page 2
+// The settings page: the birthplace (a name or a longitude) and what was found for it, the
+// three choices of summer time, the two of the terms, the three 子时 schools, the warnings,
+// the history's clearing and the About line.
+inline constexpr char CONTROL_SET_PLACE[] = "setPlace";
+inline constexpr char CONTROL_SET_PLACE_NOTE[] = "setPlaceNote";
+inline constexpr char CONTROL_SET_SUMMER_PLACE[] = "setSummerPlace";
+inline constexpr char CONTROL_SET_SUMMER_ALWAYS[] = "setSummerAlways";
+inline constexpr char CONTROL_SET_SUMMER_NEVER[] = "setSummerNever";
+inline constexpr char CONTROL_SET_TERMS_FORMULA[] = "setTermsFormula";
+inline constexpr char CONTROL_SET_TERMS_PRECISE[] = "setTermsPrecise";
+inline constexpr char CONTROL_SET_ZI_NEXT_DAY[] = "setZiNextDay";
+inline constexpr char CONTROL_SET_ZI_SAME_DAY[] = "setZiSameDay";
+inline constexpr char CONTROL_SET_ZI_SPLIT[] = "setZiSplit";
+inline constexpr char CONTROL_SET_WARNINGS[] = "setWarnings";
+inline constexpr char CONTROL_SET_CLEAR_HISTORY[] = "setClearHistory";
+inline constexpr char CONTROL_SET_ABOUT[] = "setAbout";
+// The strip at the bottom: the chart copied, saved as text or as an image, printed.
+inline constexpr char CONTROL_COPY_BUTTON[] = "btnCopy";
+inline constexpr char CONTROL_SAVE_TEXT_BUTTON[] = "btnSaveText";
+inline constexpr char CONTROL_SAVE_IMAGE_BUTTON[] = "btnSaveImage";
+inline constexpr char CONTROL_PRINT_BUTTON[] = "btnPrint";
 
 // Pages of CONTROL_PAGES, from 0 in document order.
 constexpr int PAGE_RESULT = 0;  // the result box
 constexpr int PAGE_HELP = 1;    // the help page's browser
+constexpr int PAGE_SETTINGS = 2;
 
 struct SkinControl {
     std::string_view name;
@@ -29,12 +53,22 @@ struct SkinControl {
 
 // Every named control above.
 inline constexpr SkinControl SKIN_CONTROLS[] = {
+    {CONTROL_LOGO, "Button"},
     {CONTROL_CLOSE_BUTTON, "Button"}, {CONTROL_MAXIMIZE_BUTTON, "Button"},
     {CONTROL_RESTORE_BUTTON, "Button"}, {CONTROL_MINIMIZE_BUTTON, "Button"},
     {CONTROL_INPUT, "Edit"},          {CONTROL_SEARCH_BUTTON, "Button"},
     {CONTROL_RESULT_TAB, "Option"},   {CONTROL_HELP_TAB, "Option"},
     {CONTROL_PAGES, "TabLayout"},     {CONTROL_RESULT, "RichEdit"},
     {CONTROL_HELP_BROWSER, "WebBrowser"},
+    {CONTROL_SETTINGS_TAB, "Option"},   {CONTROL_SET_PLACE, "Edit"},
+    {CONTROL_SET_PLACE_NOTE, "Label"},  {CONTROL_SET_SUMMER_PLACE, "Option"},
+    {CONTROL_SET_SUMMER_ALWAYS, "Option"}, {CONTROL_SET_SUMMER_NEVER, "Option"},
+    {CONTROL_SET_TERMS_FORMULA, "Option"}, {CONTROL_SET_TERMS_PRECISE, "Option"},
+    {CONTROL_SET_ZI_NEXT_DAY, "Option"}, {CONTROL_SET_ZI_SAME_DAY, "Option"},
+    {CONTROL_SET_ZI_SPLIT, "Option"},   {CONTROL_SET_WARNINGS, "Option"},
+    {CONTROL_SET_CLEAR_HISTORY, "Button"}, {CONTROL_SET_ABOUT, "Label"},
+    {CONTROL_COPY_BUTTON, "Button"},    {CONTROL_SAVE_TEXT_BUTTON, "Button"},
+    {CONTROL_SAVE_IMAGE_BUTTON, "Button"}, {CONTROL_PRINT_BUTTON, "Button"},
 };
 
 }  // namespace tavrin::skin

@@ -42,6 +42,7 @@ int RunWindow(ui::IWindowBackend& backend, CTavrinCx& window, const bool& delete
         if (!saved) window.CenterWindow();
         window.ShowWindow(ui::ShowCommand::Show);
         if (saved && window.Settings().geometry->maximized) window.ShowWindow(ui::ShowCommand::Maximize);
+        window.FocusInput();
         // The loop's own answer is the quit code, 0 from every way the window ends; a backend
         // that runs out of events (the headless one) answers otherwise, and the program's
         // answer stays 0.

@@ -6,6 +6,7 @@
 
 #include "app/QueryFlow.h"
 #include "app/window/LineHistory.h"
+#include "app/window/SettingsPage.h"
 #include "app/window/WindowSettings.h"
 #include "toolkit/controls/Notify.h"
 #include "toolkit/window/WindowImplBase.h"
@@ -17,6 +18,10 @@ class CWebBrowser;
 }  // namespace tavrin::ui
 
 namespace tavrin {
+
+// The result box's text size, pixels: what zoom keeps to.
+constexpr int TEXT_SIZE_LEAST = 8;
+constexpr int TEXT_SIZE_MOST = 40;
 
 // The window's title and size at creation (logical pixels).
 inline constexpr char16_t TAVRIN_WINDOW_TITLE[] = u"八字排盘-青禾";
@@ -63,8 +68,13 @@ public:
     void OnShowStateChanged(ui::ShowState state) override;
     // The package among the program's resources, its layout "duilib.xml".
     ui::SkinSource Skin() const override;
-    // "selectchanged": "down_list" shows page 0, "down_his" page 1 (names compared exactly).
+    // "selectchanged": "down_list" shows page 0, "down_his" page 1, "down_set" page 2 (names
+    // compared exactly); the settings page's choices.
     virtual void OnSelectChanged(const ui::Notification& message);
+    // Keys before the base's: Enter (keypad Enter too) in the input box searches; Ctrl+plus and
+    // Ctrl+minus, and the wheel turned with Ctrl over the result box, change the result's
+    // text size. Escape, from every page, closes the window (the base's).
+    bool PreTranslate(const ui::WindowMessage& message) override;
     // The help page could not be loaded: the program's own page takes its place.
     void OnLoadFailed(const ui::Notification& message) override;
     const ui::CNotifyMap& NotifyMap() const override { return notifyMap; }
@@ -83,12 +93,26 @@ public:
     const QueryOptions& Options() const { return queryOptions; }
     // The window's rectangle and show state go into the settings, which are written out.
     void SaveState();
+    // The keyboard to the input box, its text selected (so typing replaces the example).
+    void FocusInput();
+    // The result's text size by `steps` pixels, within TEXT_SIZE_LEAST..TEXT_SIZE_MOST;
+    // remembered in the settings.
+    void ZoomResult(int steps);
+    // The result box's text with LF line ends, as tavrin-cli prints it; empty before a search.
+    std::u16string ResultLines() const;
 
     // The text of "txtInput" through the query flow into "txtPlan"; nothing of the query is
     // kept. Does nothing when either box is missing from the skin.
     void RunQuery();
 
 private:
+    // The settings changed on screen: written out at once.
+    void SettingsChanged();
+    // Copy, save as text, save as a picture, print: the chart of the result box.
+    void CopyChart();
+    void SaveChartText();
+    void SaveChartPicture();
+    void PrintChart();
     // With no help host the browser has no home page: once it exists (its page was laid out
     // for the first time), it shows the program's own help page. Nothing is ever requested.
     void ShowOwnHelpWithoutHost();
@@ -106,6 +130,7 @@ private:
     ui::CWebBrowser* helpBrowser = nullptr;
     ui::CControl* maximizeButton = nullptr;
     ui::CControl* restoreButton = nullptr;
+    CSettingsPage settingsPage;
     ui::CNotifyMap notifyMap;
     QueryOptions queryOptions;
     bool quitPosted = false;

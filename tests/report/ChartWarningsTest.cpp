@@ -191,6 +191,15 @@ TEST(FindChartWarnings, TheLateZiHourUnderEachSchool) {
     }
 }
 
+TEST(FindChartWarnings, TheFormulaWarningNamesTheWindowsSetting) {
+    const BirthClock clock = ReadBirthClock(Moment(2000, 2, 4, 20, 50), {});
+    const CBaziChart chart(clock.instant, TermSource::TERMS_FORMULA, clock.DayHourMoment());
+    const std::vector<ChartWarning> warnings = FindChartWarnings(chart, clock, SettingsPlace::SETTINGS_WINDOW);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(Utf16ToUtf8(warnings.front().text),
+              "出生在立春（2000-02-04 20:35）前后25分钟内，节气公式误差可达25分钟，请在“设置”页选“精确节气”核对");
+}
+
 TEST(FindChartWarnings, NoneOutOfRange) {
     const BirthClock clock = ReadBirthClock(Moment(1900, 1, 30, 23, 30), {});
     EXPECT_TRUE(FindChartWarnings(CBaziChart(clock.instant), clock).empty());

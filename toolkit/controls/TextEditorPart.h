@@ -54,6 +54,8 @@ public:
     virtual void SetText(const std::u16string& text) = 0;
     // The RichEdit got the toolkit's focus (Tab): the editor takes the keyboard.
     virtual void Focus() = 0;
+    // The text's face or size changed (zoom).
+    virtual void SetFont(const FontStyle& font) = 0;
 };
 
 }  // namespace tavrin::ui

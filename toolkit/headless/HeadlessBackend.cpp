@@ -16,6 +16,9 @@ public:
     ~CRecordedLineEditor() override { Record(calls, "close"); }
     void Place(const Rect& area) override { Record(calls, "place", area); }
     void SetText(const std::u16string& text) override { Record(calls, "text", {}, text); }
+    void SetCompletions(const std::vector<std::u16string>& entries, CompletionMode) override {
+        Record(calls, "completions", {}, entries.empty() ? std::u16string() : entries.front());
+    }
 
 private:
     Calls& calls;
@@ -30,6 +33,9 @@ public:
     void Scroll(Point offset) override { Record(calls, "scroll", {}, {}, offset); }
     void SetText(const std::u16string& text) override { Record(calls, "text", {}, text); }
     void Focus() override { Record(calls, "focus"); }
+    void SetFont(const FontStyle& font) override {
+        Record(calls, "font", {}, std::u16string(font.name.begin(), font.name.end()), Point{font.size, 0});
+    }
 
 private:
     Calls& calls;
@@ -134,6 +140,23 @@ void CHeadlessBackend::ScheduleLayout() {
 void CHeadlessBackend::ShowMessageBox(const std::u16string& text, const std::u16string& caption,
                                       MessageIcon icon) {
     messageBoxes.push_back(MessageBoxCall{text, caption, icon});
+}
+
+std::optional<std::string> CHeadlessBackend::AskSavePath(const std::u16string& /*caption*/,
+                                                         const std::u16string& suggested,
+                                                         const std::u16string& /*filter*/) {
+    saveDialogs.push_back(suggested);
+    return savePath;
+}
+
+bool CHeadlessBackend::SaveTextPicture(const std::u16string& text, const FontStyle& font, const std::string& path) {
+    pictures.push_back(PictureCall{text, font, path});
+    return true;
+}
+
+bool CHeadlessBackend::PrintText(const std::u16string& text, const FontStyle& font, const std::u16string& /*title*/) {
+    prints.push_back(PictureCall{text, font, {}});
+    return printAccepted;
 }
 
 std::unique_ptr<ILineEditorPart> CHeadlessBackend::OpenLineEditor(ILineEditorOwner& /*owner*/,

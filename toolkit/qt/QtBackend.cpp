@@ -4,10 +4,12 @@
 #include <QBuffer>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cmath>
 #include <cstdio>
@@ -82,6 +84,13 @@ bool CQtBackend::CanReachScreen() {
 
 CQtBackend::CQtBackend(int& argc, char** argv) {
     if (QCoreApplication::instance() == nullptr) ownApplication = std::make_unique<QApplication>(argc, argv);
+    // The program speaks Chinese: Qt's own words (context menus, dialogs) too, from Qt's
+    // translations where they are installed (Debian qt6-translations-l10n).
+    static QTranslator translator;
+    if (translator.isEmpty() &&
+        translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
     // The program decides when the loop ends, not the last window closing (a message box
     // before the main window would otherwise end it).
     QApplication::setQuitOnLastWindowClosed(false);

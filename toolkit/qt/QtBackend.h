@@ -59,6 +59,11 @@ public:
     void ShowMessageBox(const std::u16string& text, const std::u16string& caption,
                         MessageIcon icon) override;
     void ExitProcess(int exitCode) override;
+    void CopyToClipboard(const std::u16string& text) override;
+    std::optional<std::string> AskSavePath(const std::u16string& caption, const std::u16string& suggested,
+                                           const std::u16string& filter) override;
+    bool SaveTextPicture(const std::u16string& text, const FontStyle& font, const std::string& path) override;
+    bool PrintText(const std::u16string& text, const FontStyle& font, const std::u16string& title) override;
 
     // IControlHooks
     void InvalidateRect(const Rect& area) override;

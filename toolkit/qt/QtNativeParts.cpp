@@ -69,6 +69,9 @@ public:
     void SetText(const std::u16string& text) override {
         if (widget) widget->SetTextQuietly(ToQString(text));
     }
+    void SetCompletions(const std::vector<std::u16string>& entries, CompletionMode mode) override {
+        if (widget) widget->SetCompletions(entries, mode);
+    }
     CQtLineEditor* Widget() const { return widget.data(); }
 
 private:
@@ -147,6 +150,10 @@ public:
         } else {
             settings.text = text;
         }
+    }
+    void SetFont(const FontStyle& font) override {
+        settings.font = font;
+        if (widget && shared->window) widget->setFont(shared->window->Fonts().FontFor(font));
     }
     void Focus() override {
         focusWanted = !widget;

@@ -128,15 +128,13 @@ TEST(TavrinOnScreen, SearchWithTheSkinsTextOnAFixedClockThenTheCloseButton) {
     EXPECT_EQ(screen.texts, (std::vector<std::string>{RESULT_BOX, RESULT_BOX + EXAMPLE_REPORT}));
 }
 
-TEST(TavrinOnScreen, MessagesReplaceTheResultAndEnterDoesNotSearch) {
+TEST(TavrinOnScreen, MessagesReplaceTheResultAndEnterSearches) {
     const ScreenRun screen = RunOnScreen({"--now", FIXED_NOW}, {
-        "click " + At(skin::CONTROL_SEARCH_BUTTON),
-        "click " + At(skin::CONTROL_INPUT),
-        "type 张三 男",
-        "key Return",
+        "key Return",  // the input box has the keyboard from the start
         "settle 100",
-        "text " + At(skin::CONTROL_RESULT),  // Enter searched nothing: still the report
-        "click " + At(skin::CONTROL_SEARCH_BUTTON),
+        "text " + At(skin::CONTROL_RESULT),
+        "type 张三 男",  // its text was selected: typing replaces it
+        "key Enter",   // the keypad's
         "settle 100",
         "text " + At(skin::CONTROL_RESULT),
         "click " + At(skin::CONTROL_INPUT),

@@ -6,7 +6,8 @@
 //   click X Y              move there, press and release the left button
 //   type TEXT              the rest of the line, typed into the focused widget (what is not
 //                          ASCII through the input method)
-//   key Return|Escape|Tab  one key, to the focused widget
+//   key [Ctrl+]NAME        one key, to the focused widget: Return, Enter (the keypad's),
+//                          Escape, Tab, Up, Down, Plus, Minus
 //   close                  the window closed as the desktop closes it
 //   settle MS              let the loop run MS milliseconds
 //   text X Y               print "text X Y CLASS TEXT": the widget under the point and its text
@@ -155,11 +156,22 @@ void RunStep(int index) {
     } else if (command == QLatin1String("type")) {
         Type(KeyTarget(top), line.section(QLatin1Char(' '), 1));
     } else if (command == QLatin1String("key")) {
-        const QString name = words.value(1);
+        QString name = words.value(1);
+        Qt::KeyboardModifiers modifiers;
+        if (name.startsWith(QLatin1String("Ctrl+"))) {
+            modifiers |= Qt::ControlModifier;
+            name = name.mid(5);
+        }
         const Qt::Key key = name == QLatin1String("Return")   ? Qt::Key_Return
+                            : name == QLatin1String("Enter")  ? Qt::Key_Enter
                             : name == QLatin1String("Escape") ? Qt::Key_Escape
+                            : name == QLatin1String("Up")     ? Qt::Key_Up
+                            : name == QLatin1String("Down")   ? Qt::Key_Down
+                            : name == QLatin1String("Plus")   ? Qt::Key_Plus
+                            : name == QLatin1String("Minus")  ? Qt::Key_Minus
                                                               : Qt::Key_Tab;
-        QTest::keyClick(KeyTarget(top), key);
+        if (key == Qt::Key_Enter) modifiers |= Qt::KeypadModifier;
+        QTest::keyClick(KeyTarget(top), key, modifiers);
     } else if (command == QLatin1String("close")) {
         top->close();
     } else if (command == QLatin1String("settle")) {

@@ -168,6 +168,28 @@ TEST(TavrinOnScreen, TheHelpTabShowsTheOwnPageAndTheReportWaitsOnItsTab) {
     EXPECT_EQ(screen.texts[1], RESULT_BOX + EXAMPLE_REPORT) << "the last report is still there";
 }
 
+TEST(TavrinOnScreen, EnterFromTheHelpPageShowsTheChartAndEscapeClosesFromThere) {
+    const ScreenRun search = RunOnScreen({"--now", FIXED_NOW}, {
+        "click " + At(skin::CONTROL_HELP_TAB),
+        "click " + At(skin::CONTROL_INPUT),
+        "type 张三 男 1992年12月3日19点",
+        "key Return",
+        "settle 100",
+        "text " + At(skin::CONTROL_RESULT),
+        "close",
+    });
+    EXPECT_EQ(search.run.exitCode, 0) << search.run.err;
+    EXPECT_EQ(search.texts, (std::vector<std::string>{RESULT_BOX + EXAMPLE_REPORT})) << "the result page came forward";
+
+    const ScreenRun escape = RunOnScreen({}, {
+        "click " + At(skin::CONTROL_HELP_TAB),
+        "wait-text " + At(skin::CONTROL_RESULT) + " 5000 使用帮助",
+        "click " + At(skin::CONTROL_RESULT),  // the keyboard inside the help page
+        "key Escape",
+    });
+    EXPECT_EQ(escape.run.exitCode, 0) << "Escape closes from the help page too\n" << escape.run.err;
+}
+
 TEST(TavrinOnScreen, TheHelpTabStartsNoBrowserEngine) {
     const ScreenRun screen = RunOnScreen({}, {
         "click " + At(skin::CONTROL_HELP_TAB),

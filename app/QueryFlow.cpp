@@ -60,7 +60,7 @@ std::u16string SkippedHourMessage(DateTimeValue civil) {
 
 QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     QueryResult result;
-    const LinePlace linePlace = FindPlaceInLine(line);
+    const LinePlace linePlace = lineOptions.linePlace ? FindPlaceInLine(line) : LinePlace{};
     const QueryOptions options = WithLinePlace(lineOptions, linePlace, result);
     const DateTimeValue now = options.now.status == DateTimeStatus::Null ? CurrentDateTime() : options.now;
     const BirthLine read = ParseBirthInput(std::move(line), now, options.terms);

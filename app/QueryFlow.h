@@ -88,6 +88,9 @@ struct QueryOptions {
     ZiHourSchool ziHour = ZiHourSchool::ZI_NEXT_DAY;
     // Find the chart's warnings (QueryResult::warnings) and end the report with their line.
     bool warnings = false;
+    // A birthplace the line names (四川成都 after the time) stands in for the options' own
+    // place; false: place words in the line are read as nothing more than words.
+    bool linePlace = true;
     // Where the warnings tell the reader to change a setting.
     SettingsPlace settingsPlace = SettingsPlace::SETTINGS_COMMAND_LINE;
     // The query's clock reading: the current year of short dates, the latest pillar year of

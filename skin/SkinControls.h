@@ -33,6 +33,7 @@ inline constexpr char CONTROL_SET_ZI_NEXT_DAY[] = "setZiNextDay";
 inline constexpr char CONTROL_SET_ZI_SAME_DAY[] = "setZiSameDay";
 inline constexpr char CONTROL_SET_ZI_SPLIT[] = "setZiSplit";
 inline constexpr char CONTROL_SET_WARNINGS[] = "setWarnings";
+inline constexpr char CONTROL_SET_LINE_PLACE[] = "setLinePlace";  // a place in the line corrects the clock
 inline constexpr char CONTROL_SET_CLEAR_HISTORY[] = "setClearHistory";
 inline constexpr char CONTROL_SET_ABOUT[] = "setAbout";
 // The strip at the bottom: the chart copied, saved as text or as an image, printed.
@@ -66,6 +67,7 @@ inline constexpr SkinControl SKIN_CONTROLS[] = {
     {CONTROL_SET_TERMS_FORMULA, "Option"}, {CONTROL_SET_TERMS_PRECISE, "Option"},
     {CONTROL_SET_ZI_NEXT_DAY, "Option"}, {CONTROL_SET_ZI_SAME_DAY, "Option"},
     {CONTROL_SET_ZI_SPLIT, "Option"},   {CONTROL_SET_WARNINGS, "Option"},
+    {CONTROL_SET_LINE_PLACE, "Option"},
     {CONTROL_SET_CLEAR_HISTORY, "Button"}, {CONTROL_SET_ABOUT, "Label"},
     {CONTROL_COPY_BUTTON, "Button"},    {CONTROL_SAVE_TEXT_BUTTON, "Button"},
     {CONTROL_SAVE_IMAGE_BUTTON, "Button"}, {CONTROL_PRINT_BUTTON, "Button"},

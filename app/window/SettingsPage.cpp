@@ -91,6 +91,7 @@ void CSettingsPage::Attach(const ui::CWindowImplBase& window) {
     ziSameDay = window.FindControlAs<ui::COption>(skin::CONTROL_SET_ZI_SAME_DAY);
     ziSplit = window.FindControlAs<ui::COption>(skin::CONTROL_SET_ZI_SPLIT);
     warnings = window.FindControlAs<ui::COption>(skin::CONTROL_SET_WARNINGS);
+    linePlace = window.FindControlAs<ui::COption>(skin::CONTROL_SET_LINE_PLACE);
     about = window.FindControlAs<ui::CLabel>(skin::CONTROL_SET_ABOUT);
 }
 
@@ -110,6 +111,7 @@ void CSettingsPage::Show(const QueryOptions& options) {
                                                        : ziNextDay,
            true);
     Select(warnings, options.warnings);
+    Select(linePlace, options.linePlace);
     showing = false;
     std::u16string placeText;
     if (options.longitude) {
@@ -127,7 +129,8 @@ void CSettingsPage::Show(const QueryOptions& options) {
 bool CSettingsPage::OnSelectChanged(const std::string& name, WindowSettings& settings, QueryOptions& options) {
     const auto is = [&name](const ui::COption* option) { return option != nullptr && option->Name() == name; };
     const bool known = is(summerPlace) || is(summerAlways) || is(summerNever) || is(termsFormula) ||
-                       is(termsPrecise) || is(ziNextDay) || is(ziSameDay) || is(ziSplit) || is(warnings);
+                       is(termsPrecise) || is(ziNextDay) || is(ziSameDay) || is(ziSplit) || is(warnings) ||
+                       is(linePlace);
     if (!known || showing) return known;
     if (is(summerPlace) || is(summerAlways) || is(summerNever)) {
         settings.summerTime = is(summerAlways) ? SummerTimeRule::SUMMER_ALWAYS
@@ -143,6 +146,9 @@ bool CSettingsPage::OnSelectChanged(const std::string& name, WindowSettings& set
                           : is(ziSplit) ? ZiHourSchool::ZI_SPLIT
                                         : ZiHourSchool::ZI_NEXT_DAY;
         options.ziHour = settings.ziHour;
+    } else if (is(linePlace)) {
+        settings.linePlace = linePlace->IsSelected();
+        options.linePlace = settings.linePlace;
     } else {
         settings.warnings = warnings->IsSelected();
         options.warnings = settings.warnings;

@@ -60,6 +60,7 @@ private:
     ui::COption* ziSameDay = nullptr;
     ui::COption* ziSplit = nullptr;
     ui::COption* warnings = nullptr;
+    ui::COption* linePlace = nullptr;
     ui::CLabel* about = nullptr;
     bool showing = false;  // Show is selecting: no choice is being made
     bool placesOffered = false;

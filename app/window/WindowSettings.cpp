@@ -92,7 +92,8 @@ bool ReadChartSection(const CIniDocument& document, WindowSettings& s, std::stri
            ReadKey(document, SECTION_CHART, "summertime", SummerFromName, s.summerTime, error) &&
            ReadKey(document, SECTION_CHART, "terms", TermSourceFromName, s.terms, error) &&
            ReadKey(document, SECTION_CHART, "warnings", BoolFromName, s.warnings, error) &&
-           ReadKey(document, SECTION_CHART, "zihour", ZiHourSchoolFromName, s.ziHour, error);
+           ReadKey(document, SECTION_CHART, "zihour", ZiHourSchoolFromName, s.ziHour, error) &&
+           ReadKey(document, SECTION_CHART, "lineplace", BoolFromName, s.linePlace, error);
 }
 
 bool ReadWindowSection(const CIniDocument& document, WindowSettings& s, std::string& error) {
@@ -152,6 +153,7 @@ QueryOptions QueryOptionsOf(const WindowSettings& settings) {
     options.terms = settings.terms;
     options.warnings = settings.warnings;
     options.ziHour = settings.ziHour;
+    options.linePlace = settings.linePlace;
     return options;
 }
 
@@ -163,6 +165,7 @@ CIniDocument SettingsToIni(const WindowSettings& s) {
     document.Set(SECTION_CHART, "terms", TermSourceName(s.terms));
     document.Set(SECTION_CHART, "warnings", s.warnings ? "true" : "false");
     document.Set(SECTION_CHART, "zihour", ZiHourSchoolName(s.ziHour));
+    document.Set(SECTION_CHART, "lineplace", s.linePlace ? "true" : "false");
     if (s.geometry) {
         document.Set(SECTION_WINDOW, "x", std::to_string(s.geometry->x));
         document.Set(SECTION_WINDOW, "y", std::to_string(s.geometry->y));

@@ -39,6 +39,7 @@ struct WindowSettings {
     TermSource terms = TermSource::TERMS_FORMULA;
     bool warnings = false;
     ZiHourSchool ziHour = ZiHourSchool::ZI_NEXT_DAY;
+    bool linePlace = true;  // a place named in the line corrects the clock
 
     std::optional<SavedGeometry> geometry;
     int32_t textSize = 0;       // pixels of the result box's font; 0: the skin's

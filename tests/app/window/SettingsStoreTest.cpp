@@ -113,6 +113,7 @@ TEST_F(SettingsFile, SavedAndReadBack) {
     settings.terms = TermSource::TERMS_PRECISE;
     settings.warnings = true;
     settings.ziHour = ZiHourSchool::ZI_SPLIT;
+    settings.linePlace = false;
     settings.geometry = SavedGeometry{-30, 40, 640, 480, true};
     settings.textSize = 15;
     settings.lastLine = u"李四 女 1990年5月1日8点";
@@ -120,7 +121,7 @@ TEST_F(SettingsFile, SavedAndReadBack) {
     ASSERT_TRUE(SaveSettings(path, settings)) << "the folders are made";
     EXPECT_EQ(Read("deep/er/settings.ini"),
               "# 八字排盘 tavrin\n[chart]\nplace = 四川成都\nlongitude = \nsummertime = never\nterms = precise\n"
-              "warnings = true\nzihour = split\n\n[window]\nx = -30\ny = 40\nwidth = 640\nheight = 480\n"
+              "warnings = true\nzihour = split\nlineplace = false\n\n[window]\nx = -30\ny = 40\nwidth = 640\nheight = 480\n"
               "maximized = true\ntextsize = 15\n\n[input]\nlast = 李四 女 1990年5月1日8点\n");
 
     const SettingsLoad load = LoadSettings(path);
@@ -147,6 +148,7 @@ TEST_F(SettingsFile, SavedAndReadBack) {
     EXPECT_EQ(options.terms, TermSource::TERMS_PRECISE);
     EXPECT_TRUE(options.warnings);
     EXPECT_EQ(options.ziHour, ZiHourSchool::ZI_SPLIT);
+    EXPECT_FALSE(options.linePlace);
 }
 
 TEST_F(SettingsFile, MissingGivesTheDefaultsQuietly) {

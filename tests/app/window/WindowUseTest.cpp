@@ -267,6 +267,18 @@ TEST_F(WindowUse, TheChartIsCopiedSavedAndPrintedAsTheCommandLinePrintsIt) {
     EXPECT_TRUE(f.backend.messageBoxes.empty());
 }
 
+TEST_F(WindowUse, APlaceInTheLineCorrectsTheClockUnlessTheSettingSaysNot) {
+    CWindowFixture f;
+    Search(f, u"张三 男 1992年12月3日19点 四川成都");
+    EXPECT_NE(Utf16ToUtf8(Result(f).Text()).find("真太阳时："), std::string::npos);
+    f.Click(skin::CONTROL_SETTINGS_TAB);
+    EXPECT_TRUE(f.window->FindControlAs<ui::COption>(skin::CONTROL_SET_LINE_PLACE)->IsSelected());
+    f.Click(skin::CONTROL_SET_LINE_PLACE);
+    EXPECT_FALSE(f.window->Options().linePlace);
+    Search(f, u"张三 男 1992年12月3日19点 四川成都");
+    EXPECT_EQ(Utf16ToUtf8(Result(f).Text()).find("真太阳时："), std::string::npos) << "Beijing time as written";
+}
+
 TEST_F(WindowUse, TheWarningLineNamesTheWindowsSetting) {
     CWindowFixture f;
     f.Click(skin::CONTROL_SETTINGS_TAB);

@@ -35,7 +35,9 @@ inline constexpr char CONTROL_SET_ZI_SPLIT[] = "setZiSplit";
 inline constexpr char CONTROL_SET_WARNINGS[] = "setWarnings";
 inline constexpr char CONTROL_SET_LINE_PLACE[] = "setLinePlace";  // a place in the line corrects the clock
 inline constexpr char CONTROL_SET_CLEAR_HISTORY[] = "setClearHistory";
-inline constexpr char CONTROL_SET_ABOUT[] = "setAbout";
+inline constexpr char CONTROL_SET_ABOUT[] = "setAbout";  // then the place table's and the term table's sources
+inline constexpr char CONTROL_SET_ABOUT_PLACES[] = "setAboutPlaces";
+inline constexpr char CONTROL_SET_ABOUT_TERMS[] = "setAboutTerms";
 // The strip at the bottom: the chart copied, saved as text or as an image, printed.
 inline constexpr char CONTROL_COPY_BUTTON[] = "btnCopy";
 inline constexpr char CONTROL_SAVE_TEXT_BUTTON[] = "btnSaveText";
@@ -69,6 +71,7 @@ inline constexpr SkinControl SKIN_CONTROLS[] = {
     {CONTROL_SET_ZI_SPLIT, "Option"},   {CONTROL_SET_WARNINGS, "Option"},
     {CONTROL_SET_LINE_PLACE, "Option"},
     {CONTROL_SET_CLEAR_HISTORY, "Button"}, {CONTROL_SET_ABOUT, "Label"},
+    {CONTROL_SET_ABOUT_PLACES, "Label"}, {CONTROL_SET_ABOUT_TERMS, "Label"},
     {CONTROL_COPY_BUTTON, "Button"},    {CONTROL_SAVE_TEXT_BUTTON, "Button"},
     {CONTROL_SAVE_IMAGE_BUTTON, "Button"}, {CONTROL_PRINT_BUTTON, "Button"},
 };

@@ -92,7 +92,9 @@ void CSettingsPage::Attach(const ui::CWindowImplBase& window) {
     ziSplit = window.FindControlAs<ui::COption>(skin::CONTROL_SET_ZI_SPLIT);
     warnings = window.FindControlAs<ui::COption>(skin::CONTROL_SET_WARNINGS);
     linePlace = window.FindControlAs<ui::COption>(skin::CONTROL_SET_LINE_PLACE);
-    about = window.FindControlAs<ui::CLabel>(skin::CONTROL_SET_ABOUT);
+    about = {window.FindControlAs<ui::CLabel>(skin::CONTROL_SET_ABOUT),
+             window.FindControlAs<ui::CLabel>(skin::CONTROL_SET_ABOUT_PLACES),
+             window.FindControlAs<ui::CLabel>(skin::CONTROL_SET_ABOUT_TERMS)};
 }
 
 void CSettingsPage::Select(ui::COption* option, bool selected) {
@@ -123,7 +125,10 @@ void CSettingsPage::Show(const QueryOptions& options) {
     }
     if (place != nullptr) place->SetText(placeText);
     if (placeNote != nullptr) placeNote->SetText(ReadBirthplace(placeText).note);
-    if (about != nullptr) about->SetText(Utf8ToUtf16(WindowAboutText()));
+    const std::array<std::string, 3> lines = WindowAboutLines();
+    for (size_t i = 0; i < about.size(); ++i) {
+        if (about[i] != nullptr) about[i]->SetText(Utf8ToUtf16(lines[i]));
+    }
 }
 
 bool CSettingsPage::OnSelectChanged(const std::string& name, WindowSettings& settings, QueryOptions& options) {

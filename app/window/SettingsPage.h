@@ -4,6 +4,7 @@
 // line.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "app/QueryFlow.h"
@@ -61,7 +62,7 @@ private:
     ui::COption* ziSplit = nullptr;
     ui::COption* warnings = nullptr;
     ui::COption* linePlace = nullptr;
-    ui::CLabel* about = nullptr;
+    std::array<ui::CLabel*, 3> about{};
     bool showing = false;  // Show is selecting: no choice is being made
     bool placesOffered = false;
 };

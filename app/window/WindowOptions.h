@@ -1,6 +1,7 @@
 // The options of the window program tavrin.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ QueryOptions ApplyQueryArguments(QueryOptions base, const std::vector<std::strin
 // One line about the program: its version, licence and the sources of the place table and of
 // the solar term table (UTF-8).
 std::string WindowAboutText();
+// The same in three short lines, for the settings page: the program, the place table, the
+// term table.
+std::array<std::string, 3> WindowAboutLines();
 
 // "tavrin 0.1" and the About line, each ending with a line end (the output of --version).
 std::string WindowVersionText();

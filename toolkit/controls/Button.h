@@ -5,7 +5,7 @@
 
 namespace tavrin::ui {
 
-// The keyboard focus's frame, one pixel inside a focused button (opaque RGB).
+// The keyboard focus's frame, three pixels inside a focused button (opaque RGB).
 constexpr Argb BUTTON_FOCUS_MARK_COLOR = 0xFF164976u;
 
 class CButton : public CLabel {

@@ -2,14 +2,17 @@
 // PNG file and the print dialog.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/qt/QtBackend.h"
@@ -40,8 +43,14 @@ void CQtBackend::CopyToClipboard(const std::u16string& text) {
 
 std::optional<std::string> CQtBackend::AskSavePath(const std::u16string& caption, const std::u16string& suggested,
                                                    const std::u16string& filter) {
-    const QString path = QFileDialog::getSaveFileName(window.data(), ToQString(caption), ToQString(suggested),
-                                                      ToQString(filter));
+    // A bare name is offered in the user's documents (else home), not where the program started.
+    QString offered = ToQString(suggested);
+    if (!offered.contains(QLatin1Char('/'))) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+        offered = QDir(folder).filePath(offered);
+    }
+    const QString path = QFileDialog::getSaveFileName(window.data(), ToQString(caption), offered, ToQString(filter));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
 }
@@ -72,9 +81,12 @@ bool CQtBackend::PrintText(const std::u16string& text, const FontStyle& font, co
     QPrintDialog dialog(&printer, window.data());
     dialog.setWindowTitle(ToQString(title));
     if (dialog.exec() != QDialog::Accepted) return false;
+    // The skin's sizes are screen pixels; on paper the same size in points (96 pixels an inch).
     CQtFonts fonts;
+    QFont paperFont = fonts.FontFor(font);
+    paperFont.setPointSizeF(std::max(1, font.size) * 72.0 / 96.0);
     QTextDocument document;
-    Fill(document, text, fonts.FontFor(font));
+    Fill(document, text, paperFont);
     document.print(&printer);
     return printer.printerState() != QPrinter::Error;
 }

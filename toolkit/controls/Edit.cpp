@@ -120,8 +120,8 @@ void CEdit::PaintStatusImage(IPainter& painter) {
 }
 
 void CEdit::PaintText(IPainter& painter) {
-    // While editing, the native editor shows the text.
-    if (editing || Text().empty()) return;
+    // While editing, the native editor shows the text (once it is there).
+    if ((editing && editor && editor->ShowsText()) || Text().empty()) return;
     painter.DrawText(EditorRect(), Text(), FontAt(FontIndex()), EffectiveTextColor(),
                      TextFormat{TextHAlign::Left, TextVAlign::Center, true});
 }

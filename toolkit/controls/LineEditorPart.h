@@ -52,6 +52,9 @@ public:
     // Replaces the text without reporting it back as a change.
     virtual void SetText(const std::u16string& text) = 0;
     virtual void SetCompletions(const std::vector<std::u16string>& completions, CompletionMode mode) = 0;
+    // Whether the native editor shows the text yet (one opened before the window's first frame
+    // appears after it); until then the Edit draws its text itself.
+    virtual bool ShowsText() const = 0;
 };
 
 }  // namespace tavrin::ui

@@ -16,6 +16,7 @@ public:
     ~CRecordedLineEditor() override { Record(calls, "close"); }
     void Place(const Rect& area) override { Record(calls, "place", area); }
     void SetText(const std::u16string& text) override { Record(calls, "text", {}, text); }
+    bool ShowsText() const override { return true; }
     void SetCompletions(const std::vector<std::u16string>& entries, CompletionMode) override {
         Record(calls, "completions", {}, entries.empty() ? std::u16string() : entries.front());
     }

@@ -39,6 +39,8 @@ public:
     // With false, browsers are the plain rich-text view even where the WebEngine module is
     // there (before the first browser is created).
     void UseWebEngine(bool use) { useWebEngine = use; }
+    // Qt's Chinese words for its menus and dialogs, once per process.
+    static void InstallChineseTranslation();
 
     // IWindowBackend
     bool CreateNativeWindow(const NativeWindowParams& params, IWindowTarget* target) override;

@@ -1,5 +1,6 @@
 #include "app/QueryFlow.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -99,6 +100,11 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         if (result.placeFromLine && IsCoarsePlace(*result.place)) {
             result.warnings.push_back(CoarsePlaceWarning(result.placeName));  // 新疆 corrects nothing
         }
+        if (read.midnightWordKeptHour) {
+            if (std::optional<ChartWarning> w = MidnightWordWarning(chart, result.clock)) {
+                result.warnings.push_back(std::move(*w));  // 半夜2点 may mean the next day's
+            }
+        }
     }
     // Read in its place: the reading is some thirty small texts, which a move would copy.
     struct CReadInPlace {
@@ -109,6 +115,11 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         operator ChartReading() const { return ReadChart(chart, gender, clock, now); }
     };
     result.reading.emplace(CReadInPlace{chart, read.gender, result.clock, now});
+    // A sheet needs all four pillars; a chart in range has them (a day and hour moment without
+    // fields would leave those two out, and then the record has no sheet).
+    const auto found = [](const PillarReading& p) { return p.index >= 0; };
+    if (options.sheet && std::all_of(result.reading->pillars.begin(), result.reading->pillars.end(), found))
+        result.reading->sheet = ReadSheet(*result.reading);
     return result;
 }
 

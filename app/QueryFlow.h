@@ -93,6 +93,8 @@ struct QueryOptions {
     bool linePlace = true;
     // Where the warnings tell the reader to change a setting.
     SettingsPlace settingsPlace = SettingsPlace::SETTINGS_COMMAND_LINE;
+    // Read the chart's professional sheet too (ChartReading::sheet).
+    bool sheet = false;
     // The query's clock reading: the current year of short dates, the latest pillar year of
     // a pillar date and the current luck period all follow it. The programs read the clock
     // once per query and put it here; status null reads CurrentDateTime() once instead.

@@ -52,26 +52,15 @@ static_assert(std::is_sorted(std::begin(SIMPLIFIED_PAIRS), std::end(SIMPLIFIED_P
                                  return a.traditional < b.traditional;
                              }));
 
-constexpr char16_t FIRST_TRADITIONAL = std::begin(SIMPLIFIED_PAIRS)->traditional;
-constexpr char16_t LAST_TRADITIONAL = (std::end(SIMPLIFIED_PAIRS) - 1)->traditional;
+}  // namespace
 
-// One bit per unit from FIRST_TRADITIONAL to LAST_TRADITIONAL: set for the traditional units
-// of the table, so that the units of an ordinary line are passed in one lookup.
-constexpr auto TRADITIONAL_BITS = [] {
-    std::array<uint64_t, (LAST_TRADITIONAL - FIRST_TRADITIONAL) / 64 + 1> bits{};
-    for (const SimplifiedPair& pair : SIMPLIFIED_PAIRS) {
-        const size_t at = static_cast<size_t>(pair.traditional - FIRST_TRADITIONAL);
-        bits[at / 64] |= uint64_t{1} << (at % 64);
-    }
+constexpr std::array<uint64_t, 0x10000 / 64> TRADITIONAL_UNIT_BITS = [] {
+    std::array<uint64_t, 0x10000 / 64> bits{};
+    for (const SimplifiedPair& pair : SIMPLIFIED_PAIRS) bits[pair.traditional / 64] |= uint64_t{1} << (pair.traditional % 64);
     return bits;
 }();
 
-}  // namespace
-
-char16_t SimplifiedUnit(char16_t c) {
-    if (c < FIRST_TRADITIONAL || c > LAST_TRADITIONAL) return c;  // ASCII, punctuation, digits
-    const size_t bit = static_cast<size_t>(c - FIRST_TRADITIONAL);
-    if ((TRADITIONAL_BITS[bit / 64] >> (bit % 64) & 1) == 0) return c;  // most ideographs
+char16_t SimplifiedOfTraditional(char16_t c) {
     const auto* at = std::lower_bound(std::begin(SIMPLIFIED_PAIRS), std::end(SIMPLIFIED_PAIRS), c,
                                       [](const SimplifiedPair& pair, char16_t unit) { return pair.traditional < unit; });
     return at != std::end(SIMPLIFIED_PAIRS) && at->traditional == c ? at->simplified : c;

@@ -56,9 +56,10 @@ void BM_RunQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_RunQuery);
 
-void RecordLines(benchmark::State& state, bool json) {
+void RecordLines(benchmark::State& state, bool json, bool sheet = false) {
     const CScopedClock clock(BENCH_NOW);
-    const RecordStyle style{json, false, true, QueryOptions{BenchTerms()}};
+    RecordStyle style{json, false, true, QueryOptions{BenchTerms()}};
+    style.query.sheet = sheet;
     const std::vector<std::string>& lines = BenchLines();
     std::string record;
     size_t next = 0;
@@ -75,6 +76,13 @@ BENCHMARK(BM_TextRecord);
 
 void BM_JsonRecord(benchmark::State& state) { RecordLines(state, true); }
 BENCHMARK(BM_JsonRecord);
+
+// tavrin-cli --sheet and --json --sheet: the record with the sheet after the report or in it.
+void BM_TextRecordWithSheet(benchmark::State& state) { RecordLines(state, false, true); }
+BENCHMARK(BM_TextRecordWithSheet);
+
+void BM_JsonRecordWithSheet(benchmark::State& state) { RecordLines(state, true, true); }
+BENCHMARK(BM_JsonRecordWithSheet);
 
 // Replaces the built-in lines by those of path; false when it cannot be read or is empty.
 bool LoadLines(const char* path) {

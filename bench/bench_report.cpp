@@ -11,6 +11,7 @@
 #include "chart/ChartReading.h"
 #include "chart/DateTime.h"
 #include "report/Report.h"
+#include "report/SheetText.h"
 
 namespace tavrin {
 namespace {
@@ -58,6 +59,31 @@ void BM_ComposeReportVaried(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComposeReportVaried);
+
+// The sheet of the example chart, read and written as text, against ComposeReport and
+// ReadChart above.
+void BM_ComposeSheet(benchmark::State& state) {
+    SheetBasis basis;
+    basis.pillars = {8, 47, 49, 58};
+    basis.luckPillars = {48, 49, 50, 51, 52, 53, 54, 55};  // 壬子 .. 己未
+    basis.luckStart = DateTimeFromFields(1994, 1, 16, 23, 0, 0);
+    basis.birthYear = 1992;
+    basis.now = BENCH_NOW;
+    for (auto _ : state) benchmark::DoNotOptimize(ComposeSheetText(ReadChartSheet(basis), 3));
+}
+BENCHMARK(BM_ComposeSheet);
+
+// The sheet alone, without its text.
+void BM_ReadChartSheet(benchmark::State& state) {
+    SheetBasis basis;
+    basis.pillars = {8, 47, 49, 58};
+    basis.luckPillars = {48, 49, 50, 51, 52, 53, 54, 55};  // 壬子 .. 己未
+    basis.luckStart = DateTimeFromFields(1994, 1, 16, 23, 0, 0);
+    basis.birthYear = 1992;
+    basis.now = BENCH_NOW;
+    for (auto _ : state) benchmark::DoNotOptimize(ReadChartSheet(basis));
+}
+BENCHMARK(BM_ReadChartSheet);
 
 void BM_RunQuery(benchmark::State& state) {
     const std::vector<std::u16string> lines = {

@@ -273,6 +273,7 @@ LuckCycles ComputeLuckCycles(const CBaziChart& chart, Gender gender) {
     const int32_t year = YearIndexOf(chart, *f);
     int32_t m = MonthIndexOf(chart, *f);
     const bool forward = (year % 2 == 0) == (gender == Gender::GENDER_MALE);  // a yang year runs forward for men
+    cycles.forward = forward;
     for (int32_t& pillar : cycles.pillars) {
         m = (m + (forward ? 1 : SEXAGENARY_CYCLE - 1)) % SEXAGENARY_CYCLE;  // 0..59
         pillar = m;

@@ -124,6 +124,7 @@ int32_t HourPillarIndex(const CBaziChart& chart);
 // a zero start.
 struct LuckCycles {
     LuckStart start;
+    bool forward = true;  // the pillars run forward from the month pillar (a yang year for men)
     std::array<int32_t, LUCK_PILLAR_COUNT> pillars{-1, -1, -1, -1, -1, -1, -1, -1};
 };
 LuckCycles ComputeLuckCycles(const CBaziChart& chart, Gender gender);

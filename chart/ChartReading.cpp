@@ -73,10 +73,12 @@ std::u16string_view VoidBranchesOf(int32_t dayIndex) {
 
 }  // namespace
 
+DateTimeValue LuckStartMoment(DateTimeValue luckFrom, const LuckStart& start) {
+    return AddSpan(luckFrom, SpanFromParts(360.0 * start.years + 30.0 * start.months + start.days, start.hours, 0, 0));
+}
+
 int64_t CurrentLuckIndex(DateTimeValue luckFrom, const LuckStart& start, DateTimeValue now) {
-    const DateSpanValue toStart =
-        SpanFromParts(360.0 * start.years + 30.0 * start.months + start.days, start.hours, 0, 0);
-    const DateTimeValue startMoment = AddSpan(luckFrom, toStart);
+    const DateTimeValue startMoment = LuckStartMoment(luckFrom, start);
     const int64_t days = SpanWholeDays(DateDifference(now, startMoment));
     const double periods = static_cast<double>(days) / LUCK_PERIOD_DAYS;
     // A moment far outside the calendar marks no period rather than overflowing the
@@ -108,9 +110,23 @@ ChartReading ReadChart(const CBaziChart& chart, Gender gender, const BirthClock&
 
     const LuckCycles cycles = ComputeLuckCycles(chart, gender);
     r.luckStart = cycles.start;
+    r.luckStartMoment = LuckStartMoment(LuckCountingMoment(chart.birth, gender), cycles.start);
+    r.luckForward = cycles.forward;
     for (size_t i = 0; i < cycles.pillars.size(); ++i) r.luckPillars[i] = PillarOf(cycles.pillars[i]);
     r.currentLuck = CurrentLuckIndex(LuckCountingMoment(chart.birth, gender), cycles.start, now);
     return r;
+}
+
+ChartSheet ReadSheet(const ChartReading& reading) {
+    SheetBasis basis;
+    for (size_t i = 0; i < PILLAR_COUNT; ++i) basis.pillars[i] = reading.pillars[i].index;
+    for (size_t i = 0; i < LUCK_PILLAR_COUNT; ++i) basis.luckPillars[i] = reading.luckPillars[i].index;
+    basis.luckForward = reading.luckForward;
+    basis.luckStart = reading.luckStartMoment;
+    basis.birthYear = reading.birthFields.year;
+    basis.now = reading.now;
+    basis.terms = reading.terms;
+    return ReadChartSheet(basis);
 }
 
 void PrintTo(const PillarReading& pillar, std::ostream* os) {
@@ -137,6 +153,7 @@ void PrintTo(const ChartReading& r, std::ostream* os) {
     for (const PillarReading& p : r.luckPillars) *os << ' ' << Utf16ToUtf8(p.text);
     *os << ", current " << r.currentLuck << ", now ";
     PrintTo(r.now, os);
+    if (r.sheet) *os << ", with its sheet";
 }
 
 }  // namespace tavrin

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "chart/BaziChart.h"
 #include "chart/BirthClock.h"
+#include "chart/ChartSheet.h"
 #include "chart/DateTime.h"
 #include "chart/Gender.h"
 #include "chart/TermSource.h"
@@ -54,12 +56,22 @@ struct ChartReading {
     std::array<TermSlot, 2> monthTerms;     // jie and qi term of the birth's Gregorian month
 
     LuckStart luckStart;
+    // The moment the first period begins: LuckStartMoment of the birth's counting moment.
+    DateTimeValue luckStartMoment{0.0, DateTimeStatus::Null};
+    bool luckForward = true;  // the periods run forward from the month pillar
     std::array<PillarReading, LUCK_PILLAR_COUNT> luckPillars;  // the first period first
     // Index into luckPillars of the period that holds now; outside 0..7 none is current.
     int64_t currentLuck = -1;
 
+    // The professional sheet (命盘详表), when the query asked for it (ReadSheet).
+    std::optional<ChartSheet> sheet;
+
     bool HasCurrentLuck() const { return currentLuck >= 0 && currentLuck < LUCK_PILLAR_COUNT; }
 };
+
+// The moment the first luck period begins: luckFrom (LuckCountingMoment of the birth) plus
+// the start of luck, a year counted as 360 days and a month as 30.
+DateTimeValue LuckStartMoment(DateTimeValue luckFrom, const LuckStart& start);
 
 // The index of the luck period that contains now, counted from 0 for the period that starts
 // at the start of luck. Before the start of luck this is 0 for the first 3652.49 days and
@@ -70,6 +82,10 @@ int64_t CurrentLuckIndex(DateTimeValue luckFrom, const LuckStart& start, DateTim
 // The reading of chart, cast on clock (its birth is clock.instant), for a birth of gender,
 // with the current luck period of now. Reads no clock.
 ChartReading ReadChart(const CBaziChart& chart, Gender gender, const BirthClock& clock, DateTimeValue now);
+
+// The sheet of a reading of a chart in range (its pillars all found): the reading's pillars,
+// luck pillars, direction, start of luck, birth year, clock reading and term source.
+ChartSheet ReadSheet(const ChartReading& reading);
 
 void PrintTo(const PillarReading& pillar, std::ostream* os);
 void PrintTo(const ChartReading& reading, std::ostream* os);

@@ -13,10 +13,19 @@ ClockReading& InstalledClock() {
     return clock;
 }
 
+// The local fields of now; false when the C library cannot give them.
+bool LocalFields(std::time_t now, std::tm& parts) {
+#if defined(_WIN32)
+    return localtime_s(&parts, &now) == 0;
+#else
+    return localtime_r(&now, &parts) != nullptr;
+#endif
+}
+
 DateTimeValue ComputerLocalTime() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
-    if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &parts) == nullptr) {
+    if (now == static_cast<std::time_t>(-1) || !LocalFields(now, parts)) {
         return {0.0, DateTimeStatus::Invalid};
     }
     // tm_sec reaches 60 on a leap second, which no DateTimeValue names.

@@ -116,6 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tavrin::CLineReader reader(fd, FUZZ_MAX_LINE_BYTES);
     const tavrin::RecordStyle textStyle{false, false, true, {}};
     const tavrin::RecordStyle jsonStyle{true, false, true, {}};
+    tavrin::RecordStyle sheetTextStyle = textStyle;
+    sheetTextStyle.query.sheet = true;
+    tavrin::RecordStyle sheetJsonStyle = jsonStyle;
+    sheetJsonStyle.query.sheet = true;
     std::string line;
     int lines = 0;
     for (tavrin::LineStatus status;
@@ -131,6 +135,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (char16_t& unit : decoded) unit = unit == 0 ? u'\uFFFD' : unit;
             const std::string decodedLine = tavrin::Utf16ToUtf8(decoded);
             CheckRecords(lines, text, json, outcome, &decodedLine);
+            // With the sheet: the same report, the sheet after it; the same record, the sheet in it.
+            std::string sheetText;
+            std::string sheetJson;
+            Check(tavrin::AppendLineRecord(sheetTextStyle, line, sheetText) == outcome);
+            Check(sheetText.rfind(text, 0) == 0);
+            Check((outcome == tavrin::RecordOutcome::RECORD_CHART) == (sheetText.size() > text.size()));
+            Check(tavrin::AppendLineRecord(sheetJsonStyle, line, sheetJson) == outcome);
+            const nlohmann::json withSheet = nlohmann::json::parse(sheetJson, nullptr, false);
+            Check(!withSheet.is_discarded() && withSheet.contains("sheet"));
+            Check(outcome == tavrin::RecordOutcome::RECORD_CHART ? withSheet["sheet"].is_object() : withSheet["sheet"].is_null());
         } else {
             const tavrin::RecordOutcome outcome = tavrin::AppendUnreadLineRecord(textStyle, status, text);
             Check(tavrin::AppendUnreadLineRecord(jsonStyle, status, json) == outcome);

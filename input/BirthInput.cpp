@@ -38,6 +38,7 @@ constexpr DateTimeValue NO_DATE{0.0, DateTimeStatus::Invalid};
 // The last hour a clock time may have (24 is the midnight that ends a day) and the last minute.
 constexpr int32_t HOUR_LAST = 24;
 constexpr int32_t MINUTE_LAST = 59;
+constexpr int32_t SECOND_LAST = 59;
 constexpr int32_t NOON_HOUR = 12;
 constexpr int32_t LATE_ZI_HOUR = 23;
 constexpr int32_t MINUTES_PER_QUARTER = 15;
@@ -68,6 +69,10 @@ bool IsBracket(const CToken& token, std::u16string_view ascii, std::u16string_vi
     return text != nullptr && (text->text == ascii || text->text == fullWidth);
 }
 
+bool IsColon(const CToken& token) {
+    return IsBracket(token, u":", u"：");
+}
+
 bool IsDayUnit(const CToken& token) {
     const CTokenTimeUnit* unit = AsTimeUnit(token);
     return unit != nullptr && unit->unit == UNIT_DAY;
@@ -77,15 +82,25 @@ DateNumber NumberOf(const CIntToken& token) {
     return {token.value, token.literalType, AsDigitString(token) != nullptr};
 }
 
+// True when date opens with four stem-branch names: BuildDateTime searches the pillars.
+bool StartsWithPillars(const DateNumbers& date) {
+    const auto& f = date.fields;
+    return date.count >= 4 && std::all_of(f.begin(), f.begin() + 4, [](const DateNumber& number) {
+               return number.literalType == LITERAL_INTERA;
+           });
+}
+
 // True when BuildDateTime takes year, month and day of date as fields (not a compact number,
 // not four pillars) and none of them is a run of digits too long to be a number.
 bool ReadsAsLunarFields(const DateNumbers& date) {
     if (date.count < 3) return false;
     const auto& f = date.fields;
-    const bool pillars = date.count >= 4 && std::all_of(f.begin(), f.begin() + 4, [](const DateNumber& number) {
-                             return number.literalType == LITERAL_INTERA;
-                         });
-    return !pillars && !f[0].digitString && !f[1].digitString && !f[2].digitString;
+    return !StartsWithPillars(date) && !f[0].digitString && !f[1].digitString && !f[2].digitString;
+}
+
+// True when NormalizeYear reads the clock for number: a stem-branch name or a short year.
+bool YearNeedsClock(const DateNumber& number) {
+    return number.literalType == LITERAL_INTERA || number.value < 100;
 }
 
 // The ordered list of the date's numbers, as far as the assembly can read it: the first
@@ -110,8 +125,9 @@ public:
     void SetLastValue(int32_t value);
     // Size() < DATE_NUMBER_FIELDS: number goes before the first and is the year.
     void InsertYearFirst(const DateNumber& number);
-    // The numbers from the year on, from the first when no year is placed.
-    DateNumbers FromYear();
+    // The numbers from the year on, from the first when no year is placed; the one after the
+    // minute only when withSecond, else none after the minute.
+    DateNumbers FromYear(bool withSecond);
 
 private:
     static constexpr size_t FIELDS = DATE_NUMBER_FIELDS;
@@ -186,18 +202,19 @@ void CNumberList::InsertYearFirst(const DateNumber& number) {
     yearIndex = 0;
 }
 
-DateNumbers CNumberList::FromYear() {
+DateNumbers CNumberList::FromYear(bool withSecond) {
     const size_t first = yearIndex > 0 ? static_cast<size_t>(yearIndex) : 0;
     DateNumbers date;
     date.count = first < count ? count - first : 0;
+    if (!withSecond) date.count = std::min(date.count, FIELDS - 1);
     for (size_t i = 0; i < std::min(date.count, FIELDS); ++i) date.fields[i] = At(first + i);
     return date;
 }
 
-// r plus hour hours and minute minutes, carried across days; no date when the sum leaves
-// the representable range.
-DateTimeValue AddHourMinute(DateTimeValue r, int32_t hour, int32_t minute) {
-    const DateSpanValue span = SpanFromParts(0.0, hour, minute, 0.0);
+// r plus hour hours, minute minutes and second seconds, carried across days; no date when the
+// sum leaves the representable range.
+DateTimeValue AddTime(DateTimeValue r, int32_t hour, int32_t minute, int32_t second = 0) {
+    const DateSpanValue span = SpanFromParts(0.0, hour, minute, second);
     if (!span.IsValid()) return NO_DATE;
     const DateTimeValue moment = AddSpan(r, span);
     if (!DateTimeFields(moment)) return NO_DATE;
@@ -208,8 +225,8 @@ DateTimeValue AddHourMinute(DateTimeValue r, int32_t hour, int32_t minute) {
 // table of token effects and returns false where reading stops.
 class CBirthReading {
 public:
-    CBirthReading(CBirthLineLexer& parser, std::u16string& name, int32_t currentYear, TermSource terms)
-        : parser(parser), name(name), currentYear(currentYear), terms(terms) {}
+    CBirthReading(CBirthLineLexer& parser, std::u16string& name, DateTimeValue now, TermSource terms)
+        : parser(parser), name(name), now(now), terms(terms) {}
 
     // Takes the tokens of the parser's text one at a time and gives each back once read.
     void Read();
@@ -218,10 +235,10 @@ public:
     std::optional<DateTimeValue> Assemble();
 
     int32_t gender = GENDER_NONE;
-    bool outsideTable = false;
+    bool outsideTable = false;  // Assemble found a lunar date of a year beyond the table
     // A midnight word (半夜, 午夜) with an hour other than 12: the night of the date written
     // may be meant.
-    bool midnightWordKeptHour = false;  // Assemble found a lunar date of a year beyond the table
+    bool midnightWordKeptHour = false;
 
 private:
     bool ReadToken(const CToken& token);
@@ -241,12 +258,25 @@ private:
 
     bool ChooseYear();
     bool AdjustHour();
+    bool SecondWritten() const;
     bool IsLunar() const;
     DateTimeValue Pillars(const std::array<DateNumber, 4>& pillars) const;
 
     CBirthLineLexer& parser;
     std::u16string& name;
-    int32_t currentYear;  // of the query's clock, -1 without one
+    // The year of the query's clock (-1 without one), broken out of now only when a line
+    // needs it: most lines write their year in full.
+    int32_t CurrentYear() const {
+        if (!currentYearRead) {
+            currentYear = YearOfClock(now);
+            currentYearRead = true;
+        }
+        return currentYear;
+    }
+
+    DateTimeValue now;
+    mutable int32_t currentYear = -1;
+    mutable bool currentYearRead = false;
     TermSource terms;     // of the chart the moment is for: pillar dates are searched on it
     CNumberList numbers;  // the date's integers in reading order
     int32_t lastDateUnit = DATE_UNIT_NONE;  // the date part reached last: year, month or day
@@ -264,6 +294,15 @@ private:
     bool afterHourUnit = false;     // 点 or 时
     bool afterHourNumber = false;   // a number right after 点 or 时 (一 of 3点一刻)
     bool afterClockNumber = false;  // an Arabic number or 点/时 (7:30 of 7:30pm)
+    // The clock time written with colons (19:30:15): the field of the last Arabic number in it
+    // (0 hour, 1 minute, 2 second), and whether a colon right after such a number came last.
+    int32_t clockField = 0;
+    bool afterClockColon = false;
+    bool afterArabic = false;       // an Arabic number
+    bool afterSecondsNumber = false;  // a number the list took, which 秒 makes a second
+    // The position in numbers of the number the line writes as a second (19:30:15, 15秒),
+    // -1 for none; Assemble takes it when it is the number after the minute.
+    int64_t secondAt = -1;
     bool leap = false;
 };
 
@@ -304,9 +343,14 @@ void CBirthReading::NoteClockContext(const CToken& token) {
     const CTokenTimeUnit* unit = AsTimeUnit(token);
     const CIntToken* number = AsInt(token);
     const bool hourUnit = unit != nullptr && unit->unit == UNIT_HOUR;
+    const bool arabic = number != nullptr && number->literalType == LITERAL_INT;
     afterHourNumber = afterHourUnit && number != nullptr;
-    afterClockNumber = hourUnit || (number != nullptr && number->literalType == LITERAL_INT);
+    afterClockNumber = hourUnit || arabic;
     afterHourUnit = hourUnit;
+    if (arabic) clockField = afterClockColon ? clockField + 1 : 0;
+    afterClockColon = afterArabic && IsColon(token);
+    afterArabic = arabic;
+    afterSecondsNumber = arabic || (number != nullptr && number->literalType == LITERAL_INTCHINA && number->value > 0);
 }
 
 bool CBirthReading::ReadToken(const CToken& token) {
@@ -340,7 +384,9 @@ void CBirthReading::ReadLiteral(const CToken& token) {
 void CBirthReading::ReadInteger(const CIntToken& token) {
     if (token.value >= YEAR_WORD_FIRST && token.value <= YEAR_WORD_LAST && numbers.Size() <= 2) {
         numbers.RestartWithYear();
+        secondAt = -1;
     }
+    if (afterClockColon && clockField == 1) secondAt = static_cast<int64_t>(numbers.Size());  // the 15 of 19:30:15
     numbers.Append(NumberOf(token));
 }
 
@@ -372,6 +418,7 @@ void CBirthReading::ReadBranchHour(const CIntToken& token) {
 }
 
 void CBirthReading::ReadText(const CTextToken& token) {
+    if (afterSecondsNumber && !token.text.empty() && token.text[0] == u'秒') secondAt = static_cast<int64_t>(numbers.Size()) - 1;
     const bool remark = !token.text.empty() && std::u16string_view(u"(（【「[").find(token.text[0]) != std::u16string_view::npos &&
                         token.text.size() > 1;
     if (name.empty() && token.text.size() < 4 && !remark) name = token.text;
@@ -482,14 +529,14 @@ bool CBirthReading::ChooseYear() {
     if (numbers.YearIndex() >= 0) {
         const auto year = static_cast<size_t>(numbers.YearIndex());
         if (year >= n) return false;
-        NormalizeYear(numbers.At(year), currentYear);
+        if (YearNeedsClock(numbers.At(year))) NormalizeYear(numbers.At(year), CurrentYear());
         return true;
     }
     if (numbers.At(0).value <= 12 && n < 3) {
-        numbers.InsertYearFirst(DateNumber{currentYear, LITERAL_INT, false});
+        numbers.InsertYearFirst(DateNumber{CurrentYear(), LITERAL_INT, false});
     } else if (numbers.At(0).value < 100 && n >= 3 && numbers.At(1).value <= 12 && numbers.At(2).value <= 24) {
         numbers.PlaceYearAtFirst();
-        NormalizeYear(numbers.At(0), currentYear);
+        NormalizeYear(numbers.At(0), CurrentYear());
     }
     return true;
 }
@@ -521,6 +568,13 @@ bool CBirthReading::AdjustHour() {
     return true;
 }
 
+// True when the number after the minute is written as a second (19:30:15, 30分15秒); a sixth
+// number written any other way is not read.
+bool CBirthReading::SecondWritten() const {
+    const int64_t first = std::max<int64_t>(numbers.YearIndex(), 0);
+    return secondAt >= 0 && secondAt == first + 5 && static_cast<size_t>(secondAt) < numbers.Size();
+}
+
 // A Chinese-numeral date is lunar (十二月初三) unless it is written the formal solar way, with
 // its day in 日 or 号 and no lunar word (二〇〇〇年一月一日); 公历 always makes a date solar.
 bool CBirthReading::IsLunar() const {
@@ -535,7 +589,7 @@ DateTimeValue CBirthReading::Pillars(const std::array<DateNumber, 4>& pillars) c
     for (const DateNumber& pillar : pillars) {
         if (pillar.digitString) return NO_DATE;
     }
-    return PillarsToSolar(pillars[0].value, pillars[1].value, pillars[2].value, pillars[3].value, currentYear, terms)
+    return PillarsToSolar(pillars[0].value, pillars[1].value, pillars[2].value, pillars[3].value, CurrentYear(), terms)
         .value_or(NO_DATE);
 }
 
@@ -556,10 +610,13 @@ std::optional<DateTimeValue> CBirthReading::Assemble() {
         numbers.Append(DateNumber{branchHour, LITERAL_INT, false});
     }
     if (!AdjustHour()) return NO_DATE;
-    const DateNumbers date = numbers.FromYear();
+    const bool second = SecondWritten();
+    if (second && numbers.At(static_cast<size_t>(secondAt)).value > SECOND_LAST) return NO_DATE;
+    const DateNumbers date = numbers.FromYear(second);
     const bool lunar = IsLunar();
-    DateTimeValue outcome = BuildDateTime(lunar, leap, date, currentYear, terms);
-    if (nextDay && outcome.IsValid()) outcome = AddHourMinute(outcome, 24, 0);
+    // The clock is read for a pillar date's search only.
+    DateTimeValue outcome = BuildDateTime(lunar, leap, date, StartsWithPillars(date) ? CurrentYear() : -1, terms);
+    if (nextDay && outcome.IsValid()) outcome = AddTime(outcome, 24, 0);
     outsideTable = lunar && !outcome.IsValid() && ReadsAsLunarFields(date) &&
                    IsLunarDateOutsideTable(date.fields[0].value, date.fields[1].value, date.fields[2].value);
     return outcome;
@@ -630,12 +687,11 @@ DateTimeValue BuildDateTime(bool lunar, bool leap, const DateNumbers& numbers, i
         const std::u16string compact = CompactDateText(f[0].value);
         if (!compact.empty()) return ParseDateTimeText(compact);
     }
-    if (n >= 4 && std::all_of(f.begin(), f.begin() + 4,
-                              [](const DateNumber& number) { return number.literalType == LITERAL_INTERA; })) {
+    if (StartsWithPillars(numbers)) {
         return PillarsToSolar(f[0].value, f[1].value, f[2].value, f[3].value, currentYear, terms).value_or(NO_DATE);
     }
-    // Year, month and day when there are three numbers, hour and minute when there are four
-    // and five; numbers after the fifth are ignored.
+    // Year, month and day when there are three numbers, hour, minute and second when there
+    // are four, five and six; numbers after the sixth are ignored.
     const size_t used = n >= 3 ? std::min(n, DATE_NUMBER_FIELDS) : 0;
     for (size_t i = 0; i < used; ++i) {
         if (f[i].digitString) return NO_DATE;  // 99999999999年 is no year 0
@@ -646,11 +702,12 @@ DateTimeValue BuildDateTime(bool lunar, bool leap, const DateNumbers& numbers, i
     const int32_t day = valueAt(2);
     const int32_t hour = valueAt(3);
     const int32_t minute = valueAt(4);
+    const int32_t second = valueAt(5);
     if (lunar) {
         const std::optional<DateTimeValue> r = LunarToSolar(year, month, day, leap);
-        return r ? AddHourMinute(*r, hour, minute) : NO_DATE;
+        return r ? AddTime(*r, hour, minute, second) : NO_DATE;
     }
-    return DateTimeFromFields(year, month, day, hour, minute, 0);
+    return DateTimeFromFields(year, month, day, hour, minute, second);
 }
 
 BirthLine ParseBirthInput(std::u16string text, DateTimeValue now, TermSource terms) {
@@ -662,7 +719,7 @@ BirthLine ParseBirthInput(std::u16string text, DateTimeValue now, TermSource ter
 BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTimeValue now, TermSource terms) {
     BirthLine line;
     parser.Begin(std::move(text));
-    CBirthReading reading(parser, line.name, YearOfClock(now), terms);
+    CBirthReading reading(parser, line.name, now, terms);
     reading.Read();
     if (const std::optional<DateTimeValue> outcome = reading.Assemble()) {
         if (outcome->IsValid()) {
@@ -672,6 +729,7 @@ BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTime
             line.status = BirthLineStatus::BIRTH_OUTSIDE_TABLE;
         }
         if (reading.gender == GENDER_WORD_FEMALE) line.gender = Gender::GENDER_FEMALE;
+        line.midnightWordKeptHour = line.moment.has_value() && reading.midnightWordKeptHour;
     }
     return line;
 }

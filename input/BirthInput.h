@@ -40,8 +40,10 @@ struct DateNumber {
 };
 
 // The numbers of a date from its year on: at most the first DATE_NUMBER_FIELDS of them
-// (year, month, day, hour, minute; later ones are ignored) and how many there are in all.
-constexpr size_t DATE_NUMBER_FIELDS = 5;
+// (year, month, day, hour, minute, second; later ones are ignored) and how many there are in
+// all. The grammar fills the second's field only when the line writes a second (19:30:15,
+// 15秒); it then counts no number beyond the minute.
+constexpr size_t DATE_NUMBER_FIELDS = 6;
 struct DateNumbers {
     std::array<DateNumber, DATE_NUMBER_FIELDS> fields{};
     size_t count = 0;
@@ -49,12 +51,15 @@ struct DateNumbers {
 
 // What one line says of a birth.
 struct BirthLine {
-    // The moment as the line gives it (every way of building it gives 0 seconds); present
+    // The moment as the line gives it, to the second the line writes (0 without one); present
     // exactly when status is BIRTH_FOUND.
     std::optional<DateTimeValue> moment;
     Gender gender = Gender::GENDER_MALE;  // male also for a line without a gender word
     std::u16string name;  // the first text of 1 to 3 code units; empty when there is none
     BirthLineStatus status = BirthLineStatus::BIRTH_NO_DATE;
+    // A midnight word (半夜, 午夜) stood before an hour other than 12, which keeps its hour on
+    // the date written: the night of that date, the next day's small hours, may be meant.
+    bool midnightWordKeptHour = false;
 };
 
 void PrintTo(const BirthLine& line, std::ostream* os);
@@ -71,8 +76,8 @@ BirthLine ParseBirthInput(std::u16string text, DateTimeValue now, TermSource ter
 BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTimeValue now,
                           TermSource terms = TermSource::TERMS_FORMULA);
 
-// numbers in the order year, month, day, hour, minute (a single number is read as a
-// compact YYYYMMDD or YYYYMMDDHH). Lunar dates carry hours and minutes beyond their
+// numbers in the order year, month, day, hour, minute, second (a single number is read as a
+// compact YYYYMMDD or YYYYMMDDHH). Lunar dates carry hours, minutes and seconds beyond their
 // ranges into later days; solar fields must form a moment as they are. A run of 11 or more
 // digits used as one of the fields gives no date. Not a date: a value whose status is
 // not valid. Pillars are searched back from currentYear on the term source terms.

@@ -133,7 +133,7 @@ const TwoUnitWord* FindTwoUnitWord(char16_t first, char16_t second) {
 
 // The units a numeral stands before when it is a date or time number.
 bool IsNumberUnit(char16_t c) {
-    return std::u16string_view(u"年月日号时点分刻").find(c) != std::u16string_view::npos;
+    return std::u16string_view(u"年月日号时点分秒刻").find(c) != std::u16string_view::npos;
 }
 
 // Opening and closing brackets of the kinds a remark is written in; ASCII and full-width
@@ -141,7 +141,24 @@ bool IsNumberUnit(char16_t c) {
 constexpr std::array<std::u16string_view, 4> OPENING_BRACKETS = {u"(（", u"【", u"「", u"["};
 constexpr std::array<std::u16string_view, 4> CLOSING_BRACKETS = {u")）", u"】", u"」", u"]"};
 
+// The blocks every bracket above lies in: ASCII, CJK punctuation and the full-width forms.
+// Every other unit, ideographs above all, is no bracket without a search.
+constexpr bool MayBeBracket(char16_t c) {
+    return c < 0x80 || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+static_assert([] {
+    for (const auto& kinds : {OPENING_BRACKETS, CLOSING_BRACKETS}) {
+        for (std::u16string_view brackets : kinds) {
+            for (char16_t c : brackets) {
+                if (!MayBeBracket(c)) return false;
+            }
+        }
+    }
+    return true;
+}(), "every bracket lies in a block MayBeBracket passes");
+
 int BracketKind(char16_t c, const std::array<std::u16string_view, 4>& brackets) {
+    if (!MayBeBracket(c)) return -1;
     for (size_t i = 0; i < brackets.size(); ++i) {
         if (brackets[i].find(c) != std::u16string_view::npos) return static_cast<int>(i);
     }

@@ -49,7 +49,7 @@ private:
     // The offset just past the numeral units from offset from.
     size_t NumeralRunEnd(size_t from) const;
     // True when the numeral units [from, end) are a number of a date or a time: followed by
-    // their unit (年 月 日 号 时 点 分 刻), the day directly after 月, or the minute directly
+    // their unit (年 月 日 号 时 点 分 秒 刻), the day directly after 月, or the minute directly
     // after 点 or 时 that ends at the line's end, a space or punctuation.
     bool NumeralIsNumber(size_t from, size_t end) const;
 

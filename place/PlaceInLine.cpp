@@ -20,33 +20,45 @@ bool IsDelimiter(char16_t c) {
 
 // The units after which a word starts where the date or time ends: 3日四川, 19点成都, 半三亚.
 bool EndsDateOrTime(char16_t c) {
-    return std::u16string_view(u"日号点时分半刻").find(c) != std::u16string_view::npos;
+    switch (c) {
+        case u'日': case u'号': case u'点': case u'时': case u'分': case u'半': case u'刻': return true;
+        default: return false;
+    }
 }
 
 constexpr std::u16string_view PLACE_LABELS[] = {u"出生于", u"生于", u"出生地"};
 constexpr std::u16string_view NOT_BIRTHPLACE = u"籍贯";
 
-// The first two units of every name and short name of the table, sorted: a run that opens
-// with none of them names no place, which spares the lookup for nearly every line.
-const std::vector<uint32_t>& PlaceOpenings() {
-    static const std::vector<uint32_t> openings = [] {
-        std::vector<uint32_t> keys;
+// The first two units of every name and short name of the table, sorted, and one bit per
+// ideograph for the first units among them: a run that opens with none of them names no
+// place, which spares the lookup for nearly every line, and most units fail the bit already.
+struct PlaceOpeningSet {
+    std::vector<uint32_t> pairs;
+    std::vector<uint64_t> firstUnits = std::vector<uint64_t>(0x10000 / 64);
+};
+
+const PlaceOpeningSet& PlaceOpenings() {
+    static const PlaceOpeningSet openings = [] {
+        PlaceOpeningSet set;
         for (const PlaceRecord& place : PlaceRecords()) {
             for (std::u16string_view form : {place.name, place.shortName}) {
-                if (form.size() >= PLACE_MIN_UNITS) keys.push_back(uint32_t{form[0]} << 16 | form[1]);
+                if (form.size() < PLACE_MIN_UNITS) continue;
+                set.pairs.push_back(uint32_t{form[0]} << 16 | form[1]);
+                set.firstUnits[form[0] / 64] |= uint64_t{1} << (form[0] % 64);
             }
         }
-        std::sort(keys.begin(), keys.end());
-        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-        return keys;
+        std::sort(set.pairs.begin(), set.pairs.end());
+        set.pairs.erase(std::unique(set.pairs.begin(), set.pairs.end()), set.pairs.end());
+        return set;
     }();
     return openings;
 }
 
 bool OpensAPlace(std::u16string_view run) {
     if (run.size() < PLACE_MIN_UNITS) return false;
-    const std::vector<uint32_t>& openings = PlaceOpenings();
-    return std::binary_search(openings.begin(), openings.end(), uint32_t{run[0]} << 16 | run[1]);
+    const PlaceOpeningSet& openings = PlaceOpenings();
+    if ((openings.firstUnits[run[0] / 64] >> (run[0] % 64) & 1) == 0) return false;
+    return std::binary_search(openings.pairs.begin(), openings.pairs.end(), uint32_t{run[0]} << 16 | run[1]);
 }
 
 // True when word stands before start, spaces and a colon between (籍贯：四川).
@@ -94,10 +106,17 @@ bool MatchAt(std::u16string_view text, size_t start, LinePlace& out) {
 }  // namespace
 
 LinePlace FindPlaceInLine(std::u16string_view line) {
-    // Simplified characters: a copy only for a line that holds traditional ones.
+    // Simplified characters: a copy only for a line that holds traditional ones. A label holds
+    // 生 (or its traditional form, none): most lines hold none, and their search is skipped.
+    bool traditional = false;
+    bool mayHoldLabel = false;
+    for (const char16_t c : line) {
+        traditional |= IsTraditionalUnit(c);
+        mayHoldLabel |= c == u'生';
+    }
     std::u16string simplified;
     std::u16string_view text = line;
-    if (std::any_of(line.begin(), line.end(), [](char16_t c) { return SimplifiedUnit(c) != c; })) {
+    if (traditional) {
         simplified.assign(line);
         for (char16_t& c : simplified) c = SimplifiedUnit(c);
         text = simplified;
@@ -105,8 +124,6 @@ LinePlace FindPlaceInLine(std::u16string_view line) {
     // The ideographs the line opens with are where its name stands.
     size_t firstWordEnd = 0;
     while (firstWordEnd < text.size() && IsIdeograph(text[firstWordEnd])) ++firstWordEnd;
-    // A label is two units at least: most lines hold none, and the search is skipped.
-    const bool mayHoldLabel = text.find(u'生') != std::u16string_view::npos;
     const std::vector<size_t> labelled = mayHoldLabel ? LabelledStarts(text) : std::vector<size_t>{};
     LinePlace place;
     for (size_t i = 1; i < text.size(); ++i) {

@@ -229,6 +229,23 @@ ChartWarning CoarsePlaceWarning(std::u16string_view displayName) {
     return w;
 }
 
+std::optional<ChartWarning> MidnightWordWarning(const CBaziChart& chart, const BirthClock& clock) {
+    if (!chart.DayHourFields()) return std::nullopt;
+    // The next day's chart: the instant and the day-and-hour time a day on, as the same clock
+    // reading of the next day gives them (a summer time that begins or ends between the two
+    // days moves the instant by its hour, which no pillar of a double hour's middle feels).
+    const DateTimeValue dayHour = chart.DayHourMoment();
+    const CBaziChart other(AddSpan(chart.birth, ONE_DAY), chart.TermSourceUsed(),
+                           dayHour.status == DateTimeStatus::Null ? dayHour : AddSpan(dayHour, ONE_DAY));
+    const DateTimeValue nextDay = AddSpan(clock.civil, ONE_DAY);
+    ChartWarning w{ChartWarningKind::WARNING_MIDNIGHT_WORD, WholeMinuteOf(nextDay), {},
+                   Choices(chart, other, ALL_PILLARS), {}};
+    w.text = u"半夜、午夜后的钟点按所写日期排盘（" + FormatDateTime(clock.civil, "%Y-%m-%d %H:%M") +
+             u"），若指当天夜里则为次日（" + FormatDateTime(nextDay, "%Y-%m-%d %H:%M") + u"）";
+    AppendChoices(w.text, w.pillars, u"次日"sv);
+    return w;
+}
+
 std::string_view ChartWarningKindName(ChartWarningKind kind) {
     switch (kind) {
         case ChartWarningKind::WARNING_NEAR_JIE_TERM: return "jie_term";
@@ -237,6 +254,7 @@ std::string_view ChartWarningKindName(ChartWarningKind kind) {
         case ChartWarningKind::WARNING_LATE_ZI_HOUR: return "late_zi_hour";
         case ChartWarningKind::WARNING_REPEATED_HOUR: return "repeated_hour";
         case ChartWarningKind::WARNING_COARSE_PLACE: return "coarse_place";
+        case ChartWarningKind::WARNING_MIDNIGHT_WORD: return "midnight_word";
     }
     return "unknown";
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@ enum class ChartWarningKind : int32_t {
     WARNING_LATE_ZI_HOUR = 3,        // 23:00-24:00: the day turns at 23:00 or at midnight
     WARNING_REPEATED_HOUR = 4,       // the hour shown twice when summer time ended
     WARNING_COARSE_PLACE = 5,        // a birthplace named by its province alone: no true solar time
+    WARNING_MIDNIGHT_WORD = 6,       // 半夜/午夜 before an hour other than 12: the next day may be meant
 };
 
 // One pillar the other reading changes.
@@ -60,7 +62,14 @@ std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const Birth
 // clock is not corrected. "出生地只写了省份（新疆），未按真太阳时校正，请写到市或县".
 ChartWarning CoarsePlaceWarning(std::u16string_view displayName);
 
-// "jie_term", "formula_terms", "hour_boundary", "late_zi_hour", "repeated_hour".
+// The warning of a midnight word (半夜, 午夜) before an hour other than 12 (半夜2点), which the
+// chart keeps on the date written (cast on clock, as FindChartWarnings): the night of that
+// date, the same hour of the next day, may be meant. Its moment is that hour of the next day
+// and its pillars those the day changes. None for a chart out of range.
+std::optional<ChartWarning> MidnightWordWarning(const CBaziChart& chart, const BirthClock& clock);
+
+// "jie_term", "formula_terms", "hour_boundary", "late_zi_hour", "repeated_hour",
+// "coarse_place", "midnight_word".
 std::string_view ChartWarningKindName(ChartWarningKind kind);
 // "year", "month", "day", "hour".
 std::string_view PillarPositionName(PillarPosition pillar);

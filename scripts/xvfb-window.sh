@@ -7,7 +7,8 @@
 # through the dialogs, maximise, restore, minimise and bring it back, close it; start it again
 # and find the last line and the history; a run with options ended by the desktop's close; a
 # bad option (its message box) and a display that cannot be reached. Each step is checked; the
-# screenshots are saved to look at.
+# screenshots are saved to look at. The sheet tab: its copy is tavrin-cli --sheet's, a luck
+# step shows its years.
 # Usage: scripts/xvfb-window.sh [output-dir]   (default build/xvfb-window)
 #   DOCS=1 also copies the screenshots to docs/ (tavrin-window.png, tavrin-settings.png).
 set -euo pipefail
@@ -82,7 +83,7 @@ check "Tab reached the help tab: its focus mark shows" \
   darker "$(mean 04-tab-focus 128 60 1 16)" "$(mean 03-chart 128 60 1 16)"
 
 # The settings page: birthplace 四川成都 (its completion list shows), precise terms, split 子时.
-click 305 67
+click 405 67
 shot 05-settings
 check "the settings page shows" darker "$(mean 05-settings 100 100 300 150)" "$(mean 03-chart 100 230 300 120)"
 click 250 102
@@ -161,6 +162,36 @@ if command -v pdftotext >/dev/null; then
   check "the PDF holds the chart" grep -q "四川成都" <(pdftotext "$shots/chart.pdf" - 2>/dev/null)
 fi
 
+# The sheet tab: the sheet of the search, selectable; copied, it is what tavrin-cli --sheet
+# prints after the report. A click on the first step of the luck strip shows its years.
+click 305 67
+settle 0.8
+shot 05-sheet
+check "the sheet tab shows the sheet (ink where the result page was empty)" \
+  darker "$(mean 05-sheet 10 90 480 250)" "$(mean 01-start 10 90 480 250)"
+click 250 200
+xdotool key ctrl+a ctrl+c
+settle
+xclip -o -selection clipboard >"$shots/copied-sheet.txt" 2>/dev/null || true
+"$cli" --now "$now" --place 四川成都 --terms precise --zi-hour split --sheet "$line" | sed -n '/^命盘详表$/,$p' >"$shots/expected-sheet.txt"
+check "the copied sheet is tavrin-cli's --sheet, byte for byte" cmp -s "$shots/copied-sheet.txt" "$shots/expected-sheet.txt"
+click 65 67
+click 305 67
+settle 0.6
+shot 05-sheet-selected
+click 38 356
+settle 0.6
+shot 05-sheet-first-step
+check "a click on the first luck step changes the sheet" \
+  test "$(mean 05-sheet-first-step 10 90 480 250)" != "$(mean 05-sheet-selected 10 90 480 250)"
+click 220 356  # the current step again: the sheet as it first showed
+settle 0.6
+shot 05-sheet-current
+check "a click on the current step shows its years again" \
+  test "$(mean 05-sheet-current 10 90 480 250)" = "$(mean 05-sheet 10 90 480 250)"
+click 65 67
+settle
+
 # Maximise, restore and minimise by the title bar's buttons.
 geometry
 normal="$X,$Y,$WIDTH,$HEIGHT"
@@ -169,6 +200,11 @@ settle 0.6
 geometry
 check "maximised to the work area" test "$WIDTH" -eq 1280 -a "$HEIGHT" -eq 800
 shot 15-maximised
+click 305 67
+settle 0.6
+shot 15-maximised-sheet
+click 65 67
+settle
 click $((WIDTH - 85)) 10
 settle 0.6
 geometry
@@ -206,7 +242,7 @@ xdotool key Escape Return
 settle
 click "$(copy_x)" "$(strip_y)"
 check "after a restart the last line charts again (Chengdu kept)" grep -q "四川成都" <(copied)
-click 305 67
+click 405 67
 shot 13-settings-command-line
 click 65 67
 xdotool key alt+F4  # openbox's close of the focused window
@@ -238,6 +274,8 @@ if [ "${DOCS:-}" = 1 ]; then
   cp "$shots/08-chart-chengdu.png" docs/tavrin-window.png
   cp "$shots/07-settings-chosen.png" docs/tavrin-settings.png
   cp "$shots/10-help.png" docs/tavrin-help.png
+  # The sheet whole: the left part of the maximised window.
+  convert "$shots/15-maximised-sheet.png" -crop 640x760+0+0 +repage docs/tavrin-sheet.png
 fi
 echo "screenshots in $shots"
 passed

@@ -15,10 +15,17 @@ inline constexpr char CONTROL_INPUT[] = "txtInput";
 inline constexpr char CONTROL_SEARCH_BUTTON[] = "btnSearch";
 inline constexpr char CONTROL_RESULT_TAB[] = "down_list";  // the tab option of page 0, selected at start
 inline constexpr char CONTROL_HELP_TAB[] = "down_his";     // the tab option of page 1
+inline constexpr char CONTROL_SHEET_TAB[] = "down_sheet";  // the tab option of page 2
 inline constexpr char CONTROL_PAGES[] = "tab_main";
 inline constexpr char CONTROL_RESULT[] = "txtPlan";
 inline constexpr char CONTROL_HELP_BROWSER[] = "oneclick_browser";
-inline constexpr char CONTROL_SETTINGS_TAB[] = "down_set";  // the tab option of page 2
+inline constexpr char CONTROL_SHEET[] = "txtSheet";  // the sheet's text, read only
+// The luck strip: one option per luck step, "luck0" .. "luck7", in the group "luck".
+inline constexpr char CONTROL_LUCK_STEP_PREFIX[] = "luck";
+constexpr int LUCK_STEP_CONTROLS = 8;
+inline constexpr char CONTROL_LUCK_STEP_0[] = "luck0";
+inline constexpr char CONTROL_LUCK_STEP_7[] = "luck7";
+inline constexpr char CONTROL_SETTINGS_TAB[] = "down_set";  // the tab option of page 3
 // The settings page: the birthplace (a name or a longitude) and what was found for it, the
 // three choices of summer time, the two of the terms, the three 子时 schools, the warnings,
 // the history's clearing and the About line.
@@ -47,7 +54,8 @@ inline constexpr char CONTROL_PRINT_BUTTON[] = "btnPrint";
 // Pages of CONTROL_PAGES, from 0 in document order.
 constexpr int PAGE_RESULT = 0;  // the result box
 constexpr int PAGE_HELP = 1;    // the help page's browser
-constexpr int PAGE_SETTINGS = 2;
+constexpr int PAGE_SHEET = 2;   // the sheet and its luck strip
+constexpr int PAGE_SETTINGS = 3;
 
 struct SkinControl {
     std::string_view name;
@@ -62,7 +70,9 @@ inline constexpr SkinControl SKIN_CONTROLS[] = {
     {CONTROL_INPUT, "Edit"},          {CONTROL_SEARCH_BUTTON, "Button"},
     {CONTROL_RESULT_TAB, "Option"},   {CONTROL_HELP_TAB, "Option"},
     {CONTROL_PAGES, "TabLayout"},     {CONTROL_RESULT, "RichEdit"},
-    {CONTROL_HELP_BROWSER, "WebBrowser"},
+    {CONTROL_HELP_BROWSER, "WebBrowser"}, {CONTROL_SHEET_TAB, "Option"},
+    {CONTROL_SHEET, "RichEdit"},          {CONTROL_LUCK_STEP_0, "Option"},
+    {CONTROL_LUCK_STEP_7, "Option"},
     {CONTROL_SETTINGS_TAB, "Option"},   {CONTROL_SET_PLACE, "Edit"},
     {CONTROL_SET_PLACE_NOTE, "Label"},  {CONTROL_SET_SUMMER_PLACE, "Option"},
     {CONTROL_SET_SUMMER_ALWAYS, "Option"}, {CONTROL_SET_SUMMER_NEVER, "Option"},
@@ -75,5 +85,9 @@ inline constexpr SkinControl SKIN_CONTROLS[] = {
     {CONTROL_COPY_BUTTON, "Button"},    {CONTROL_SAVE_TEXT_BUTTON, "Button"},
     {CONTROL_SAVE_IMAGE_BUTTON, "Button"}, {CONTROL_PRINT_BUTTON, "Button"},
 };
+
+// The colours of the five elements in the sheet (木 火 土 金 水, opaque #AARRGGBB): green, red,
+// brown, amber and blue, dark enough to read on the page's near-white.
+inline constexpr unsigned SHEET_ELEMENT_COLORS[5] = {0xFF2E7D32u, 0xFFC62828u, 0xFF8D5A2Bu, 0xFFB07800u, 0xFF1565C0u};
 
 }  // namespace tavrin::skin

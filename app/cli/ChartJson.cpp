@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/cli/SheetJson.h"
 #include "base/Utf8Units.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
@@ -370,6 +371,13 @@ void CloseRecord(std::string& out, const QueryOptions& options, const QueryResul
         out += ",\"ziHour\":\"";
         out += ZiHourSchoolName(options.ziHour);  // plain ASCII
         out += '"';
+    }
+    if (options.sheet) {
+        if (result != nullptr && result->reading && result->reading->sheet) {
+            AppendSheetJson(out, *result->reading->sheet);
+        } else {
+            out += ",\"sheet\":null";
+        }
     }
     out += '}';
 }

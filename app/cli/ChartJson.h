@@ -15,7 +15,8 @@ namespace tavrin {
 // gender, the term source, and, for a chart, its lunar date, pillars, void branches, terms (to
 // the minute and to the second), start of luck, luck pillars with ages and the current one;
 // then, only when options ask for them, the correction (place, longitude, summer time) and the
-// warnings. The input is written before the query takes the line over.
+// warnings, and the sheet (AppendSheetJson; null for a line without a chart). The input is
+// written before the query takes the line over.
 QueryResult AppendQueryJson(std::string& out, std::u16string line, const QueryOptions& options);
 
 // The record of a line that could not be queried at all: input null, the outcome named

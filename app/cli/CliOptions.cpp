@@ -57,6 +57,8 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             options.json = true;
         } else if (arg == "--crlf") {
             options.crlf = true;
+        } else if (arg == "--sheet") {
+            options.query.sheet = true;
         } else if (const std::optional<bool> read = ReadQueryOption(argc, argv, i, options.query, options.now, error)) {
             if (!*read) return false;
         } else if (const std::optional<bool> jobs = ReadJobsOption(argc, argv, i, options, error)) {
@@ -91,6 +93,11 @@ gets a message of its own.
              Print one JSON object per line (JSON Lines) with every field of the chart;
              --place, --longitude and --china-dst add "correction" (every step of the
              correction), --warnings adds "warnings".
+  --sheet    在报告之后加上命盘详表 (十神、藏干、星运、纳音、神煞、胎元命宫、刑冲合会、大运流年);
+             与 --json 同用时记录里加上 "sheet"。
+             Add the professional sheet after the report (ten gods, hidden stems, growth
+             stages, nayin, spirits, palaces, relations, luck steps and annual pillars); with
+             --json the record gets "sheet".
   --crlf     保留结果文字的 CR LF 行尾 (默认写作 LF)。
              Keep the CR LF line ends of the result text (LF by default).
   --jobs N   批量模式用 N 个线程, N 为 1 至 256 (默认每个处理器一个); 输出顺序不变。
@@ -142,6 +149,7 @@ Birth dates from 1900-01-31 to 2050-12-31 are supported.
   tavrin-cli --terms precise 张三 男 2000年2月4日20点39分
   tavrin-cli --place 四川成都 --warnings 张三 男 1992年12月3日19点
   tavrin-cli --longitude 75.99 --json 1980-2-5 1:30
+  tavrin-cli --sheet 张三 男 1992年12月3日19点
   tavrin-cli --now "2026-12-17 12:00:00" < lines.txt > charts.txt
   tavrin-cli -- "-张三- 1992年12月3日"
 )";

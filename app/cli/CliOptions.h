@@ -17,7 +17,8 @@ struct CliOptions {
     bool crlf = false;  // keep the report's CR LF line ends
     std::optional<DateTimeValue> now;  // the clock for the whole run
     unsigned jobs = 0;                 // threads of the batch mode; 0: one per processor
-    // --terms formula|precise, --place NAME, --longitude DEG, --china-dst, --warnings
+    // --terms formula|precise, --place NAME, --longitude DEG, --china-dst, --warnings; --sheet
+    // sets its sheet
     QueryOptions query;
     bool hasWords = false;             // words were given: one query, no standard input
     std::vector<std::string> words;    // UTF-8 as the shell passed them

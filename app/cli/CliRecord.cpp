@@ -7,6 +7,7 @@
 #include "app/cli/ChartJson.h"
 #include "app/cli/TerminalText.h"
 #include "report/Report.h"
+#include "report/SheetText.h"
 #include "base/Utf.h"
 
 namespace tavrin {
@@ -42,6 +43,8 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
     const QueryResult result = RunQuery(std::move(line), query);
     if (result.reading) {
         AppendReportUtf8(record, *result.reading, AdditionsOf(result), style.crlf);
+        if (result.reading->sheet)
+            AppendTerminalText(record, ComposeSheetText(*result.reading->sheet, result.reading->currentLuck), style.crlf);
         return RecordOutcome::RECORD_CHART;
     }
     AppendTerminalText(record, result.message, style.crlf);

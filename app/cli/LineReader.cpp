@@ -1,12 +1,7 @@
 #include "app/cli/LineReader.h"
 
-#include <cerrno>
 #include <cstring>
 #include <new>
-
-#include <unistd.h>
-
-#include "app/cli/WaitReady.h"
 
 namespace tavrin {
 namespace {
@@ -16,48 +11,29 @@ constexpr size_t READER_BLOCK_BYTES = 256 * 1024;
 
 }  // namespace
 
-CLineReader::CLineReader(int fd, size_t maxLineBytes, ReadStop stop)
-    : fd(fd), maxLineBytes(maxLineBytes), stop(stop), buffer(READER_BLOCK_BYTES) {}
+CLineReader::CLineReader(NativeStream stream, size_t maxLineBytes, ReadStop stop)
+    : stream(stream), maxLineBytes(maxLineBytes), stop(stop), buffer(READER_BLOCK_BYTES) {}
 
 bool CLineReader::AwaitInput() {
     if (StopRequested()) return false;
-    if (stop.wakeFd < 0) return true;
-    for (;;) {
-        pollfd ready[2] = {{fd, POLLIN, 0}, {stop.wakeFd, POLLIN, 0}};
-        if (poll(ready, 2, -1) >= 0) return ready[1].revents == 0;
-        // Interrupted (by the signal that raises the stop, perhaps): look again. Any other
-        // failure is left to the read to report.
-        if (errno != EINTR) return true;
-    }
+    return stop.wake == NO_STREAM || AwaitInputOrWake(stream, stop.wake);
 }
 
 CLineReader::FillResult CLineReader::Fill() {
     begin = 0;
     end = 0;
     nextCrKnown = false;
-    for (;;) {
-        if (!AwaitInput()) {
-            stopping = true;
-            return FillResult::FILL_STOPPED;
-        }
-        const ssize_t count = read(fd, buffer.data(), buffer.size());
-        if (count > 0) {
-            end = static_cast<size_t>(count);
-            return FillResult::FILL_DATA;
-        }
-        if (count == 0) {
-            atEnd = true;
-            return FillResult::FILL_END;
-        }
-        if (errno == EINTR) continue;
-        // Someone left the descriptor non-blocking: no data yet is no end of the input.
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (stop.wakeFd >= 0 || WaitReady(fd, POLLIN)) continue;  // AwaitInput waits then
-        }
-        error = errno;
-        atEnd = true;
-        return FillResult::FILL_ERROR;
+    if (!AwaitInput()) {
+        stopping = true;
+        return FillResult::FILL_STOPPED;
     }
+    const ptrdiff_t count = ReadStream(stream, buffer.data(), buffer.size(), error);
+    if (count > 0) {
+        end = static_cast<size_t>(count);
+        return FillResult::FILL_DATA;
+    }
+    atEnd = true;
+    return count == 0 ? FillResult::FILL_END : FillResult::FILL_ERROR;
 }
 
 void CLineReader::SkipPendingLf() {

@@ -1,10 +1,12 @@
-// Line-by-line reading of a file descriptor in blocks, for tavrin-cli's batch mode.
+// Line-by-line reading of a stream in blocks, for tavrin-cli's batch mode.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "app/cli/StandardStreams.h"
 
 namespace tavrin {
 
@@ -19,11 +21,11 @@ enum class LineStatus {
 };
 
 // A request to stop reading, raised from elsewhere (a signal handler): the flag is looked at
-// before each line, and the descriptor, readable once the flag is raised, wakes a wait for
-// input. Both may be absent.
+// before each line, and the stream, readable once the flag is raised, wakes a wait for input.
+// Both may be absent.
 struct ReadStop {
     const std::atomic<int>* raised = nullptr;  // not 0 once a stop is requested
-    int wakeFd = -1;
+    NativeStream wake = NO_STREAM;
 };
 
 class CLineReader {
@@ -31,12 +33,12 @@ public:
     // The longest line stored by default: 256 MiB. Longer lines are passed over whole.
     static constexpr size_t DEFAULT_MAX_LINE_BYTES = size_t{256} << 20;
 
-    explicit CLineReader(int fd, size_t maxLineBytes = DEFAULT_MAX_LINE_BYTES, ReadStop stop = {});
+    explicit CLineReader(NativeStream stream, size_t maxLineBytes = DEFAULT_MAX_LINE_BYTES, ReadStop stop = {});
 
     // The next line without its line end. LF, CR LF and a lone CR each end a line; a last
     // line without one counts; nothing after the last line end does. With mayWait false,
-    // only a line already buffered whole is returned and nothing is read. A descriptor in
-    // non-blocking mode is waited for, like a blocking one. Memory grows with the longest
+    // only a line already buffered whole is returned and nothing is read. A stream left
+    // non-blocking is waited for, like a blocking one. Memory grows with the longest
     // line stored only. After LINE_END or LINE_ERROR every call returns the same.
     // Once a stop is requested nothing more is read: the whole lines already in the buffer
     // are still returned, then LINE_STOPPED for good; a line whose end had not come is
@@ -58,7 +60,7 @@ private:
     // Appends [first, last) unless the line is already being passed over.
     void Keep(std::string& line, const char* first, const char* last);
 
-    int fd;
+    NativeStream stream;
     size_t maxLineBytes;
     ReadStop stop;
     bool stopping = false;  // a stop was seen: nothing more is read

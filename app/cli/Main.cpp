@@ -11,6 +11,8 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 #include "app/cli/CliOptions.h"
@@ -19,6 +21,7 @@
 #include "app/cli/OutputStream.h"
 #include "app/cli/QueryPool.h"
 #include "app/cli/StopSignals.h"
+#include "app/cli/StandardStreams.h"
 #include "chart/Clock.h"
 
 namespace tavrin {
@@ -59,9 +62,15 @@ void Tally(RunTally& tally, RecordOutcome outcome) {
 // its mapping threshold after each large free, so a long line made every worker hold its
 // peak for the rest of the run. A fixed threshold maps each large buffer (a long line, its
 // UTF-16 text, its record) for itself and returns it whole when it is freed.
+// On Windows the heap's low-fragmentation front end keeps blocks by size class, so that the
+// threads of the batch mode do not all wait on the heap's one lock; Windows turns it on by
+// itself, Wine only when asked.
 void ReturnLargeBlocksToTheSystem() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, CLI_MMAP_THRESHOLD_BYTES);
+#elif defined(_WIN32)
+    ULONG lowFragmentation = 2;
+    HeapSetInformation(GetProcessHeap(), HeapCompatibilityInformation, &lowFragmentation, sizeof lowFragmentation);
 #endif
 }
 
@@ -95,7 +104,7 @@ RecordOutcome AppendRecord(const RecordStyle& style, LineStatus read, std::strin
 // out, so an interactive user sees each answer at once. Stops at the first failed write and at
 // a failed read.
 RunTally RunLines(const RecordStyle& style, ReadStop stop, COutputStream& out) {
-    CLineReader reader(0, CLineReader::DEFAULT_MAX_LINE_BYTES, stop);
+    CLineReader reader(StandardInput(), CLineReader::DEFAULT_MAX_LINE_BYTES, stop);
     std::string line;
     RunTally tally;
     for (;;) {
@@ -158,7 +167,7 @@ RunTally RunPooled(const RecordStyle& style, unsigned threads, ReadStop stop, CO
         std::fprintf(stderr, "tavrin-cli: %u of %u threads started (%s); every line is answered on %u\n",
                      pool.Threads(), threads, std::strerror(pool.StartError()), std::max(pool.Threads(), 1u));
     }
-    CLineReader reader(0, CLineReader::DEFAULT_MAX_LINE_BYTES, stop);
+    CLineReader reader(StandardInput(), CLineReader::DEFAULT_MAX_LINE_BYTES, stop);
     LineBatch batches[2] = {LineBatch(pool.Workers()), LineBatch(pool.Workers())};
     std::atomic<bool> stopped{false};  // a write failed: the running batch is not worth finishing
     auto query = [&](LineBatch& batch, size_t i, unsigned worker) {
@@ -241,8 +250,8 @@ int WriteFailure(const COutputStream& out) {
     return CLI_EXIT_FAILURE;
 }
 
-int Run(int argc, char** argv) {
-    COutputStream out(1);
+int Run(int argc, const char* const* argv) {
+    COutputStream out(StandardOutput());
     CliOptions options;
     std::string error;
     if (!ParseCliOptions(argc, argv, options, error)) {
@@ -287,7 +296,10 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     try {
-        return tavrin::Run(argc, argv);
+        const std::vector<std::string> arguments = tavrin::ProgramArguments(argc, argv);
+        std::vector<const char*> pointers;
+        for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+        return tavrin::Run(static_cast<int>(pointers.size()), pointers.data());
     } catch (const std::bad_alloc&) {
         std::fputs("tavrin-cli: not enough memory\n", stderr);
     } catch (const std::exception& e) {

@@ -2,10 +2,6 @@
 
 #include <cerrno>
 
-#include <unistd.h>
-
-#include "app/cli/WaitReady.h"
-
 namespace tavrin {
 namespace {
 
@@ -13,21 +9,17 @@ constexpr size_t OUTPUT_BUFFER_BYTES = 256 * 1024;
 
 }  // namespace
 
-COutputStream::COutputStream(int fd) : fd(fd) { pending.reserve(OUTPUT_BUFFER_BYTES); }
+COutputStream::COutputStream(NativeStream stream) : stream(stream) { pending.reserve(OUTPUT_BUFFER_BYTES); }
 
 bool COutputStream::WriteOut(const char* data, size_t size) {
     while (size > 0 && error == 0) {
-        const ssize_t count = write(fd, data, size);
-        if (count > 0) {
-            data += count;
-            size -= static_cast<size_t>(count);
-        } else if (count < 0 && errno == EINTR) {
-            continue;
-        } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitReady(fd, POLLOUT)) {
-            continue;  // a non-blocking descriptor that is full for now
-        } else {
-            error = count < 0 ? errno : EIO;
+        const ptrdiff_t count = WriteStream(stream, data, size, error);
+        if (count <= 0) {
+            if (error == 0) error = EIO;
+            break;
         }
+        data += count;
+        size -= static_cast<size_t>(count);
     }
     return error == 0;
 }

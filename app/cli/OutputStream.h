@@ -1,16 +1,18 @@
-// Standard output of tavrin-cli: one buffer, written with write(2), so that the first write
-// that fails is seen at once and the program can stop there.
+// Standard output of tavrin-cli: one buffer, written out unbuffered by the platform's call, so
+// that the first write that fails is seen at once and the program can stop there.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "app/cli/StandardStreams.h"
+
 namespace tavrin {
 
 class COutputStream {
 public:
-    explicit COutputStream(int fd);
+    explicit COutputStream(NativeStream stream);
 
     // The bytes not yet written; a caller may append to them directly and then Commit, which
     // spares a record its own buffer and a copy.
@@ -28,7 +30,7 @@ public:
 private:
     bool WriteOut(const char* data, size_t size);
 
-    int fd;
+    NativeStream stream;
     std::string pending;
     int error = 0;
 };

@@ -4,7 +4,11 @@
 #include <cerrno>
 #include <utility>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 namespace tavrin {
 namespace {
@@ -16,8 +20,21 @@ constexpr size_t POOL_GRAIN = 16;
 // Address space held back while the threads start (mapped, never touched), or nullptr when
 // that much cannot be had.
 void* HoldRoom(size_t bytes) {
+#if defined(_WIN32)
+    return VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS);
+#else
     void* room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     return room == MAP_FAILED ? nullptr : room;
+#endif
+}
+
+void ReleaseRoom(void* room, size_t bytes) {
+#if defined(_WIN32)
+    (void)bytes;
+    VirtualFree(room, 0, MEM_RELEASE);
+#else
+    munmap(room, bytes);
+#endif
 }
 
 }  // namespace
@@ -32,11 +49,11 @@ CQueryPool::CQueryPool(unsigned threads, size_t roomBytes) {
     try {
         StartWorkers(threads);
     } catch (...) {
-        if (room != nullptr) munmap(room, roomBytes);
+        if (room != nullptr) ReleaseRoom(room, roomBytes);
         Stop();  // threads already running must be joined before the vector goes
         throw;
     }
-    if (room != nullptr) munmap(room, roomBytes);
+    if (room != nullptr) ReleaseRoom(room, roomBytes);
 }
 
 bool CQueryPool::StartWorkers(unsigned threads) {

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/QueryFlow.h"
 #include "app/window/WindowOptions.h"
 #include "chart/Clock.h"
 #include "base/Utf.h"
+#include "chart/Sexagenary.h"
+#include "report/SheetText.h"
 #include "skin/ProgramResources.h"
 #include "skin/SkinControls.h"
 #include "toolkit/controls/Button.h"
@@ -190,6 +194,9 @@ void CTavrinCx::InitWindow() {
     }
     settingsPage.Attach(*this);
     settingsPage.Show(queryOptions);
+    sheetEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET);
+    for (size_t i = 0; i < luckSteps.size(); ++i)
+        luckSteps[i] = FindControlAs<ui::COption>(skin::CONTROL_LUCK_STEP_PREFIX + std::to_string(i));
 }
 
 void CTavrinCx::OnClick(const ui::Notification& message) {
@@ -240,9 +247,15 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
         SettingsChanged();
         return;
     }
+    for (size_t i = 0; i < luckSteps.size(); ++i) {
+        if (message.sender != luckSteps[i] || luckSteps[i] == nullptr) continue;
+        if (!fillingStrip) ShowSheetText(static_cast<int64_t>(i));
+        return;
+    }
     int page = -1;
     if (name == skin::CONTROL_RESULT_TAB) page = skin::PAGE_RESULT;
     if (name == skin::CONTROL_HELP_TAB) page = skin::PAGE_HELP;
+    if (name == skin::CONTROL_SHEET_TAB) page = skin::PAGE_SHEET;
     if (name == skin::CONTROL_SETTINGS_TAB) page = skin::PAGE_SETTINGS;
     if (page < 0) return;
     if (auto* tab = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES)) tab->SelectItem(page);
@@ -276,10 +289,14 @@ void CTavrinCx::RunQuery() {
     // and the chart ended inside the flow.
     QueryOptions options = queryOptions;
     options.now = CurrentDateTime();
-    resultEdit->SetText(ResultText(tavrin::RunQuery(line, options)));
-    // The answer shows: the result page comes forward from any other.
+    options.sheet = true;
+    const QueryResult result = tavrin::RunQuery(line, options);
+    resultEdit->SetText(ResultText(result));
+    ShowSheet(result);
+    // The answer shows: the result page comes forward from any page but the sheet, which
+    // shows the same chart.
     auto* pages = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES);
-    if (pages != nullptr && pages->CurrentIndex() != skin::PAGE_RESULT) {
+    if (pages != nullptr && pages->CurrentIndex() != skin::PAGE_RESULT && pages->CurrentIndex() != skin::PAGE_SHEET) {
         if (auto* tab = FindControlAs<ui::COption>(skin::CONTROL_RESULT_TAB)) tab->Selected(true);
     }
     history.Add(line);
@@ -289,6 +306,48 @@ void CTavrinCx::RunQuery() {
         settings.lastLine = line;
         SaveSettings(stores.settingsPath, settings);
     }
+}
+
+void CTavrinCx::ShowSheet(const QueryResult& result) {
+    shownSheet.reset();
+    shownCurrentLuck = -1;
+    if (result.reading && result.reading->sheet) {
+        shownSheet = *result.reading->sheet;
+        shownCurrentLuck = result.reading->currentLuck;
+    }
+    // The years shown first: the current step's, or with none current the first step's.
+    const bool current = shownCurrentLuck >= 0 && shownCurrentLuck < static_cast<int64_t>(luckSteps.size());
+    const int64_t shownStep = current ? shownCurrentLuck : 0;
+    fillingStrip = true;
+    for (size_t i = 0; i < luckSteps.size(); ++i) {
+        ui::COption* option = luckSteps[i];
+        if (option == nullptr) continue;
+        option->SetVisible(shownSheet.has_value());
+        if (!shownSheet) continue;
+        const SheetLuckStep& step = shownSheet->luck[i];
+        std::u16string label = static_cast<int64_t>(i) == shownCurrentLuck ? u"＊" : u"";
+        label += PillarText(step.pillar);
+        label += Utf8ToUtf16(" " + std::to_string(step.startAge));  // 虚岁 at the step's start
+        option->SetText(label);
+        if (static_cast<int64_t>(i) == shownStep) option->Selected(true);
+    }
+    fillingStrip = false;
+    if (shownSheet) {
+        ShowSheetText(shownStep);
+    } else if (sheetEdit != nullptr) {
+        sheetEdit->SetText(result.message);
+    }
+}
+
+void CTavrinCx::ShowSheetText(int64_t step) {
+    if (sheetEdit == nullptr || !shownSheet) return;
+    SheetTextWithElements sheet = ComposeSheet(*shownSheet, shownCurrentLuck, step, false);
+    std::vector<ui::TextColorRun> colors;
+    colors.reserve(sheet.elements.size());
+    for (const SheetTextRun& run : sheet.elements)
+        colors.push_back({run.start, run.length, skin::SHEET_ELEMENT_COLORS[static_cast<size_t>(run.element)]});
+    sheetEdit->SetText(sheet.text);
+    sheetEdit->SetTextColors(std::move(colors));
 }
 
 }  // namespace tavrin

@@ -2,16 +2,21 @@
 // between the result page and the help page, and the title bar buttons.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "app/QueryFlow.h"
 #include "app/window/LineHistory.h"
 #include "app/window/SettingsPage.h"
 #include "app/window/WindowSettings.h"
+#include "chart/ChartSheet.h"
+#include "skin/SkinControls.h"
 #include "toolkit/controls/Notify.h"
 #include "toolkit/window/WindowImplBase.h"
 
 namespace tavrin::ui {
+class COption;
 class CEdit;
 class CRichEdit;
 class CWebBrowser;
@@ -68,8 +73,9 @@ public:
     void OnShowStateChanged(ui::ShowState state) override;
     // The package among the program's resources, its layout "duilib.xml".
     ui::SkinSource Skin() const override;
-    // "selectchanged": "down_list" shows page 0, "down_his" page 1, "down_set" page 2 (names
-    // compared exactly); the settings page's choices.
+    // "selectchanged": "down_list" shows page 0, "down_his" page 1, "down_sheet" page 2,
+    // "down_set" page 3; a step of the luck strip ("luck0" .. "luck7") shows that step's annual
+    // pillars in the sheet (names compared exactly); the settings page's choices.
     virtual void OnSelectChanged(const ui::Notification& message);
     // Keys before the base's: Enter (keypad Enter too) in the input box searches; Ctrl+plus and
     // Ctrl+minus, and the wheel turned with Ctrl over the result box, change the result's
@@ -101,8 +107,9 @@ public:
     // The result box's text with LF line ends, as tavrin-cli prints it; empty before a search.
     std::u16string ResultLines() const;
 
-    // The text of "txtInput" through the query flow into "txtPlan"; nothing of the query is
-    // kept. Does nothing when either box is missing from the skin.
+    // The text of "txtInput" through the query flow into "txtPlan", and its sheet into
+    // "txtSheet" and the luck strip; of the query only the sheet is kept, for the strip's
+    // clicks. Does nothing when the input or the result box is missing from the skin.
     void RunQuery();
 
 private:
@@ -117,6 +124,12 @@ private:
     // for the first time), it shows the program's own help page. Nothing is ever requested.
     void ShowOwnHelpWithoutHost();
     void ShowOwnHelp(ui::CWebBrowser& browser);
+    // The sheet page of a query's result: the sheet with the years of the current step and
+    // the strip's steps, or the message alone.
+    void ShowSheet(const QueryResult& result);
+    // The sheet's text with the annual pillars of step (0..7), its characters in the colours
+    // of their elements.
+    void ShowSheetText(int64_t step);
 
     const ui::CResourceRegistry& programResources;
     ProgramStores stores;
@@ -128,6 +141,8 @@ private:
     ui::CEdit* inputEdit = nullptr;
     ui::CRichEdit* resultEdit = nullptr;
     ui::CWebBrowser* helpBrowser = nullptr;
+    ui::CRichEdit* sheetEdit = nullptr;
+    std::array<ui::COption*, skin::LUCK_STEP_CONTROLS> luckSteps{};
     ui::CControl* maximizeButton = nullptr;
     ui::CControl* restoreButton = nullptr;
     CSettingsPage settingsPage;
@@ -135,6 +150,10 @@ private:
     QueryOptions queryOptions;
     bool quitPosted = false;
     bool ownHelpShown = false;
+    // The last chart's sheet and its current luck step, while the strip shows its steps.
+    std::optional<ChartSheet> shownSheet;
+    int64_t shownCurrentLuck = -1;
+    bool fillingStrip = false;  // the strip's selection is being set from a query
     bool* deletedFlag;
 };
 

@@ -471,6 +471,53 @@ TEST(TavrinCli, JsonLines) {
 
 // Summer time in the record: the skipped hour's message with the reading taken apart, the
 // repeated hour charted on its first pass with the warning naming the second.
+// --sheet: the report, then the sheet (its whole text is the report room's golden); without
+// a chart the record is the message alone; in a batch the records keep their order and their
+// empty line.
+TEST(TavrinCli, SheetAfterTheReport) {
+    const CliRun run = RunCli({"--now", NOW_ARG, "--sheet", EXAMPLE_LINE}, "");
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.out.rfind(REPORT_EXAMPLE + "命盘详表\n　　　　　年柱　　　月柱　　　日柱　　　时柱\n"
+                                             "主星　　　劫财　　　偏印　　　日主　　　劫财\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\n＊乙卯　2024-2033 　  33　2024-01-16　食神　乙食　　　　　长生　大溪水\n"), std::string::npos);
+    EXPECT_EQ(run.out.substr(run.out.size() - 5), "印\n\n");
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+
+    const CliRun crlf = RunCli({"--now", NOW_ARG, "--sheet", "--crlf", EXAMPLE_LINE}, "");
+    EXPECT_EQ(crlf.out, WithCrLf(run.out));
+
+    const CliRun message = RunCli({"--now", NOW_ARG, "--sheet", "abc"}, "");
+    EXPECT_EQ(message.out, NO_DATE + "\n");
+
+    std::string input, expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string line = i % 5 == 0 ? "abc" : "女 " + std::to_string(1950 + i) + "年3月" + std::to_string(1 + i % 28) + "日";
+        input += line + "\n";
+        expected += RunCli({"--now", NOW_ARG, "--sheet", line}, "").out + (i % 5 == 0 ? "\n" : "");
+    }
+    for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        EXPECT_EQ(RunCli({"--now", NOW_ARG, "--sheet", "--jobs", jobs}, input).out, expected);
+    }
+}
+
+// --json --sheet: the record as without --sheet, then "sheet"; null for a line without a chart.
+TEST(TavrinCli, JsonSheet) {
+    const CliRun plain = RunCli({"--now", NOW_ARG, "--json", EXAMPLE_LINE}, "");
+    const CliRun sheet = RunCli({"--now", NOW_ARG, "--json", "--sheet", EXAMPLE_LINE}, "");
+    auto record = nlohmann::ordered_json::parse(sheet.out);
+    ASSERT_TRUE(record.contains("sheet"));
+    EXPECT_EQ(record["sheet"]["pillars"][2]["tenGod"], "日主");
+    EXPECT_EQ(record["sheet"]["luck"][3]["pillar"], "乙卯");
+    EXPECT_EQ(record["sheet"]["months"][0]["pillar"], "庚寅");
+    record.erase("sheet");
+    EXPECT_EQ(record.dump() + "\n", plain.out);
+
+    const CliRun none = RunCli({"--now", NOW_ARG, "--json", "--sheet", "abc"}, "");
+    const auto noChart = nlohmann::ordered_json::parse(none.out);
+    EXPECT_TRUE(noChart.at("sheet").is_null());
+}
+
 TEST(TavrinCli, JsonOfSummerTime) {
     const CliRun run = RunCli({"--json", "--china-dst", "--warnings", "--now", NOW_ARG},
                               "1988年4月17日2点30分\n1988年9月11日1点30分\n");

@@ -12,6 +12,7 @@
 #include "chart/ChinaSummerTime.h"
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
+#include "chart/Sexagenary.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
 
@@ -411,6 +412,48 @@ TEST(RunQuery, WarningsWhenAskedFor) {
     EXPECT_EQ(asked.warnings[0].kind, ChartWarningKind::WARNING_NEAR_HOUR_BOUNDARY);
     EXPECT_EQ(ResultText(asked), std::u16string(REPORT_MALE_1992) +
                               u"提示：出生在时辰交界（19:00）前后3分钟内：时柱壬戌，交界前则为辛酉\r\n\r\n");
+}
+
+// 半夜 before an hour other than 12 keeps the date written; asked for, the warnings say the next
+// day may be meant, after the warnings of the chart itself.
+TEST(RunQuery, MidnightWordWarning) {
+    QueryOptions warnings;
+    warnings.warnings = true;
+    warnings.now = NOW;
+    const QueryResult kept = RunQuery(u"1992年12月3日半夜1点", warnings);
+    ASSERT_EQ(kept.warnings.size(), 2u);
+    EXPECT_EQ(kept.warnings[0].kind, ChartWarningKind::WARNING_NEAR_HOUR_BOUNDARY);
+    EXPECT_EQ(kept.warnings[1].kind, ChartWarningKind::WARNING_MIDNIGHT_WORD);
+    const std::u16string text = ResultText(kept);
+    const std::u16string_view last =
+        u"；半夜、午夜后的钟点按所写日期排盘（1992-12-03 01:00），若指当天夜里则为次日（1992-12-04 01:00）："
+        u"日柱癸丑、时柱癸丑，次日则为甲寅、乙丑\r\n\r\n";
+    ASSERT_GE(text.size(), last.size());
+    EXPECT_EQ(Utf16ToUtf8(text.substr(text.size() - last.size())), Utf16ToUtf8(last));
+
+    EXPECT_TRUE(RunQuery(u"1992年12月3日半夜12点", warnings).warnings.empty()) << "12: the next day's 00:00";
+    QueryOptions unasked = warnings;
+    unasked.warnings = false;
+    EXPECT_TRUE(RunQuery(u"1992年12月3日半夜1点", unasked).warnings.empty()) << "not looked for";
+}
+
+TEST(RunQuery, SheetWhenAskedFor) {
+    QueryOptions options;
+    options.now = NOW;
+    const QueryResult unasked = RunQuery(u"李四 女 1992年12月3日19点", options);
+    ASSERT_TRUE(unasked.reading.has_value());
+    EXPECT_FALSE(unasked.reading->sheet.has_value()) << "not read";
+    options.sheet = true;
+    const QueryResult asked = RunQuery(u"李四 女 1992年12月3日19点", options);
+    ASSERT_TRUE(asked.reading.has_value());
+    ASSERT_TRUE(asked.reading->sheet.has_value());
+    // The reading's own pillars and luck: a woman of a yang year, backward from 辛亥.
+    EXPECT_EQ(asked.reading->sheet->pillars[2].pillar, asked.reading->pillars[PILLAR_DAY].index);
+    EXPECT_EQ(asked.reading->sheet->luck[0].pillar, asked.reading->luckPillars[0].index);
+    EXPECT_EQ(PillarText(asked.reading->sheet->luck[0].pillar), u"庚戌");
+    EXPECT_EQ(asked.reading->sheet->currentYear, 2026);
+    EXPECT_EQ(ResultText(asked), ResultText(unasked)) << "the report is the same";
+    EXPECT_FALSE(RunQuery(u"abc", options).reading.has_value());
 }
 
 }  // namespace

@@ -189,6 +189,50 @@ TEST_F(BirthInput, MidnightWith12) {
     });
 }
 
+// With an hour other than 12 a midnight word keeps the hour on the date written, and the line
+// says so for the warnings; 12, the other night words and a line without a date say nothing.
+TEST_F(BirthInput, MidnightWordKeptHour) {
+    struct FlagRow {
+        const char* line;
+        bool kept;
+        const char* note;
+    };
+    const FlagRow rows[] = {
+        {"1985年3月5日半夜2点", true, "半夜 2"},
+        {"张三 男 1985年3月5日午夜0点32分", true, "午夜 0:32 in a full line"},
+        {"农历1992年十一月初十 半夜1点", true, "a lunar date"},
+        {"1985年3月5日半夜12点", false, "12 is the midnight that ends the date"},
+        {"1985年3月5日夜里2点", false, "夜里 2 is plainly the small hours"},
+        {"1985年3月5日半夜", false, "no hour"},
+        {"1985年2月30日半夜2点", false, "no date"},
+    };
+    for (const FlagRow& row : rows) {
+        SCOPED_TRACE(std::string(row.line) + " / " + row.note);
+        EXPECT_EQ(ParseBirthInput(U16(row.line), NOW).midnightWordKeptHour, row.kept);
+    }
+}
+
+// The seconds a line writes as a clock's (19:30:15) or with 秒 are kept; a number after the
+// minute written any other way is not a second.
+TEST_F(BirthInput, Seconds) {
+    ExpectMoments({
+        {"1992年12月3日 19:30:15", "1992-12-03 19:30:15", "a clock time with seconds"},
+        {"李四 女 1992-12-3 19:30:15", "1992-12-03 19:30:15", "in a full line, female"},
+        {"1992年12月3日19：30：15", "1992-12-03 19:30:15", "full-width colons"},
+        {"1992年12月3日19点30分15秒", "1992-12-03 19:30:15", "秒"},
+        {"1992年12月3日十九点三十分十五秒", "1992-12-03 19:30:15", "Chinese numerals with 秒"},
+        {"1992年12月3日19:30:00", "1992-12-03 19:30:00", "zero seconds"},
+        {"1992年12月3日 19:30:59", "1992-12-03 19:30:59", "the last second"},
+        {"1992年12月3日 19:30:60", NONE, "a second above 59 gives no date"},
+        {"农历1992年十一月初十 19:30:15", Lunar(1992, 11, 10, false, 19.5 + 15.0 / 3600), "a lunar date"},
+        {"1992年12月3日 19:30 15", "1992-12-03 19:30:00", "a number after the minute without a colon"},
+        {"1992年12月3日19点30分 第15名", "1992-12-03 19:30:00", "a number before another word"},
+        {"1992年12月3日 19:30:15:20", "1992-12-03 19:30:15", "a fourth clock field is no second"},
+        {"19:30:15 1992年12月3日", "1992-12-03 00:00:00", "a clock time before the year is dropped with it"},
+        {"1992年12月3日 19点15秒", "1992-12-03 19:15:00", "秒 right after the hour is no second"},
+    });
+}
+
 // A branch hour counts wherever it stands; after a day it is read as before.
 TEST_F(BirthInput, BranchHourAnywhere) {
     ExpectMoments({

@@ -200,6 +200,43 @@ TEST(FindChartWarnings, TheFormulaWarningNamesTheWindowsSetting) {
               "出生在立春（2000-02-04 20:35）前后25分钟内，节气公式误差可达25分钟，请在“设置”页选“精确节气”核对");
 }
 
+// 半夜2点 charted on the date written; the warning gives the same hour of the next day. 1992-12-03
+// is a 癸丑 day, the 4th 甲寅; 大雪 (04:50 by the formula) turns the month on the 7th.
+TEST(MidnightWordWarning, TheNextDaysPillars) {
+    struct Row {
+        DateTimeValue civil;
+        BirthClockChoice choice;
+        std::string summary;
+        const char16_t* text;
+        const char* note;
+    };
+    const Row rows[] = {
+        {Moment(1992, 12, 3, 2, 0), {}, "midnight_word 1992-12-04 02:00:00 day 癸丑/甲寅 hour 癸丑/乙丑",
+         u"半夜、午夜后的钟点按所写日期排盘（1992-12-03 02:00），若指当天夜里则为次日（1992-12-04 02:00）："
+         u"日柱癸丑、时柱癸丑，次日则为甲寅、乙丑",
+         "the day and the hour's stem change"},
+        {Moment(1992, 12, 6, 5, 0), {}, "midnight_word 1992-12-07 05:00:00 month 辛亥/壬子 day 丙辰/丁巳 hour 辛卯/癸卯",
+         u"半夜、午夜后的钟点按所写日期排盘（1992-12-06 05:00），若指当天夜里则为次日（1992-12-07 05:00）："
+         u"月柱辛亥、日柱丙辰、时柱辛卯，次日则为壬子、丁巳、癸卯",
+         "the next day lies past 大雪"},
+        {Moment(1992, 12, 3, 0, 32), {false, 104.07}, "midnight_word 1992-12-04 00:32:00 day 癸丑/甲寅 hour 壬子/甲子",
+         u"半夜、午夜后的钟点按所写日期排盘（1992-12-03 00:32），若指当天夜里则为次日（1992-12-04 00:32）："
+         u"日柱癸丑、时柱壬子，次日则为甲寅、甲子",
+         "in solar time (成都: 23:28 the evening before, the late 子 hour of the date written)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const BirthClock clock = ReadBirthClock(r.civil, r.choice);
+        const std::optional<ChartWarning> w =
+            MidnightWordWarning(CBaziChart(clock.instant, FORMULA, clock.DayHourMoment()), clock);
+        ASSERT_TRUE(w.has_value());
+        EXPECT_EQ(Summary(*w), r.summary);
+        EXPECT_EQ(Utf16ToUtf8(w->text), Utf16ToUtf8(r.text));
+    }
+    const BirthClock outside = ReadBirthClock(Moment(1900, 1, 30, 2, 0), {});
+    EXPECT_FALSE(MidnightWordWarning(CBaziChart(outside.instant), outside).has_value()) << "out of range";
+}
+
 TEST(FindChartWarnings, NoneOutOfRange) {
     const BirthClock clock = ReadBirthClock(Moment(1900, 1, 30, 23, 30), {});
     EXPECT_TRUE(FindChartWarnings(CBaziChart(clock.instant), clock).empty());

@@ -324,7 +324,7 @@ TEST(Dispatch, EditorOpensOnPressOrTabAndClosesWhenFocusLeaves) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].what, "close");
 
-    for (int i = 0; i < 4; ++i) manager.KeyDown(Key::Tab);  // from the search button over the tab options
+    for (int i = 0; i < 5; ++i) manager.KeyDown(Key::Tab);  // from the search button over the four tab options
     EXPECT_EQ(manager.Focus()->Name(), "txtPlan");
     // The strip's four buttons, then logo, max, min, close (the window takes those out of
     // the order; the toolkit does not), then the input.

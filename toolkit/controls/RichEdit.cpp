@@ -36,13 +36,20 @@ void CRichEdit::DoEvent(const ControlEvent& event) {
 
 void CRichEdit::SetText(const std::u16string& value) {
     CContainer::SetText(value);
+    colors.clear();
     if (editor) editor->SetText(Text());
+}
+
+void CRichEdit::SetTextColors(std::vector<TextColorRun> runs) {
+    colors = std::move(runs);
+    if (editor) editor->SetColors(colors);
 }
 
 TextEditorSettings CRichEdit::EditorSettings() const {
     TextEditorSettings settings;
     settings.area = InnerRect();
     settings.text = Text();
+    settings.colors = colors;
     settings.font = TextFont();
     settings.textColor = textColor == 0 ? TEXT_COLOR_DEFAULT : OpaqueRgb(textColor);
     settings.readOnly = readOnly;

@@ -18,7 +18,12 @@ public:
     void DoEvent(const ControlEvent& event) override;
     bool SetAttribute(std::string_view attrName, std::string_view value,
                       std::vector<std::string>* problems) override;
+    // Replaces the text, all of it in the text colour.
     void SetText(const std::u16string& value) override;
+    // Colours runs of the text as it is now, until the next SetText. The control's own
+    // drawing (without a native editor) keeps the text colour.
+    void SetTextColors(std::vector<TextColorRun> runs);
+    const std::vector<TextColorRun>& TextColors() const { return colors; }
     // The first layout creates the native editor; later ones place it.
     void SetPos(const Rect& rect) override;
     void ReleaseNative() override;
@@ -64,6 +69,7 @@ private:
     int fontIndex = -1;
     int fontSize = 0;  // pixels; 0: the font's own
     Argb textColor = 0;
+    std::vector<TextColorRun> colors;
     Size contentSize;
     bool editorAsked = false;  // at the first layout, once
     std::unique_ptr<ITextEditorPart> editor;

@@ -3,16 +3,28 @@
 // letting it go destroys it.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "toolkit/core/Geometry.h"
 #include "toolkit/core/Painter.h"
 
 namespace tavrin::ui {
 
+// Units start .. start + length - 1 of an editor's text drawn in color (opaque) instead of the
+// editor's text colour. UTF-16 units, a line break counting one.
+struct TextColorRun {
+    size_t start = 0;
+    size_t length = 0;
+    Argb color = 0;
+    friend bool operator==(const TextColorRun&, const TextColorRun&) = default;
+};
+
 struct TextEditorSettings {
     Rect area;             // client pixels: the RichEdit's inner rect
     std::u16string text;
+    std::vector<TextColorRun> colors;  // over text; none: all in textColor
     FontStyle font;
     Argb textColor = 0;    // opaque
     bool readOnly = false;
@@ -50,8 +62,10 @@ public:
     virtual void Show(bool visible) = 0;
     // The toolkit's scroll bars moved: the content's offset (pixels) on the axes they scroll.
     virtual void Scroll(Point offset) = 0;
-    // Replaces the text without reporting it back as an edit.
+    // Replaces the text without reporting it back as an edit; it is all in the text colour.
     virtual void SetText(const std::u16string& text) = 0;
+    // Colours runs of the text as it is now (runs past its end are cut off).
+    virtual void SetColors(const std::vector<TextColorRun>& runs) = 0;
     // The RichEdit got the toolkit's focus (Tab): the editor takes the keyboard.
     virtual void Focus() = 0;
     // The text's face or size changed (zoom).

@@ -33,6 +33,9 @@ public:
     void Show(bool visible) override { Record(calls, visible ? "show" : "hide"); }
     void Scroll(Point offset) override { Record(calls, "scroll", {}, {}, offset); }
     void SetText(const std::u16string& text) override { Record(calls, "text", {}, text); }
+    void SetColors(const std::vector<TextColorRun>& runs) override {
+        Record(calls, "colors " + std::to_string(runs.size()));
+    }
     void Focus() override { Record(calls, "focus"); }
     void SetFont(const FontStyle& font) override {
         Record(calls, "font", {}, std::u16string(font.name.begin(), font.name.end()), Point{font.size, 0});

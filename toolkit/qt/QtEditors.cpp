@@ -4,9 +4,12 @@
 #include <QCompleter>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/qt/QtInput.h"
@@ -123,6 +126,7 @@ CQtTextEditor::CQtTextEditor(QWidget* parent, const TextEditorSettings& settings
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setGeometry(ToQRect(settings.area));
     SetTextQuietly(ToQString(settings.text));
+    SetColorsQuietly(settings.colors);
     setVisible(settings.visible);
 
     connect(this, &QTextEdit::textChanged, this, [this] {
@@ -141,6 +145,22 @@ CQtTextEditor::CQtTextEditor(QWidget* parent, const TextEditorSettings& settings
 void CQtTextEditor::SetTextQuietly(const QString& value) {
     quiet = true;
     setPlainText(value);
+    quiet = false;
+}
+
+void CQtTextEditor::SetColorsQuietly(const std::vector<TextColorRun>& runs) {
+    quiet = true;
+    QTextCursor cursor(document());
+    // The document's last position is past its text: a run is cut there.
+    const auto end = static_cast<size_t>(std::max(0, document()->characterCount() - 1));
+    for (const TextColorRun& run : runs) {
+        if (run.start >= end || run.length == 0) continue;
+        cursor.setPosition(static_cast<int>(run.start));
+        cursor.setPosition(static_cast<int>(std::min(end, run.start + run.length)), QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(ToQColor(COLOR_ALPHA_MASK | run.color));
+        cursor.mergeCharFormat(format);
+    }
     quiet = false;
 }
 

@@ -47,6 +47,8 @@ class CQtTextEditor final : public QTextEdit {
 public:
     CQtTextEditor(QWidget* parent, const TextEditorSettings& settings, CQtFonts& fonts);
     void SetTextQuietly(const QString& text);
+    // Colours runs of the text, without reporting it back as an edit.
+    void SetColorsQuietly(const std::vector<TextColorRun>& runs);
     // Scrolls to `offset` on the axes the toolkit's bars scroll, without reporting it back.
     void ScrollQuietly(Point offset);
     // The extent of the laid-out text (pixels), what the toolkit's bars scroll over.

@@ -174,6 +174,14 @@ public:
             widget->SetTextQuietly(ToQString(text));
         } else {
             settings.text = text;
+            settings.colors.clear();
+        }
+    }
+    void SetColors(const std::vector<TextColorRun>& runs) override {
+        if (widget) {
+            widget->SetColorsQuietly(runs);
+        } else {
+            settings.colors = runs;
         }
     }
     void SetFont(const FontStyle& font) override {

@@ -51,10 +51,14 @@ TEST(HelpPage, ExplainsTheProgramsOptions) {
 TEST(HelpPage, EveryExampleGivesTheChartThePageSays) {
     const CScopedClock clock(DateTimeFromFields(2024, 6, 1, 12, 0, 0));
     const std::string page = HelpPage();
-    // An example, then what the page says of it: "（公历1992年12月31日）", "（公历…日3时）"
-    // or " 为15时". An example that starts with "…" continues the date of the examples.
+    // An example, then what the page says of it: "（公历1992年12月31日）", "（公历…日3时）",
+    // "（公历…日15时30分）", "（公历…日19时30分15秒）", " 为15时" or " 为19时30分"; a time not
+    // written is 0.
+    // An example that starts with "…" continues the date of the examples.
     const std::regex example("<span class=\"ex\">([^<]*)</span>"
-                             "(?:（公历([0-9]+)年([0-9]+)月([0-9]+)日(?:([0-9]+)时)?）| 为([0-9]+)时)?");
+                             "(?:（公历([0-9]+)年([0-9]+)月([0-9]+)日(?:([0-9]+)时(?:([0-9]+)分(?:([0-9]+)秒)?)?)?）"
+                             "| 为([0-9]+)时(?:([0-9]+)分)?)?");
+    const auto number = [](const std::ssub_match& m) { return m.matched ? std::stoi(m.str()) : 0; };
     int examples = 0;
     int dated = 0;
     for (std::sregex_iterator it(page.begin(), page.end(), example), end; it != end; ++it) {
@@ -71,11 +75,14 @@ TEST(HelpPage, EveryExampleGivesTheChartThePageSays) {
             EXPECT_EQ(chart.BirthYear(), std::stoi(m[2].str()));
             EXPECT_EQ(chart.BirthMonth(), std::stoi(m[3].str()));
             EXPECT_EQ(chart.BirthDay(), std::stoi(m[4].str()));
-            EXPECT_EQ(chart.BirthHour(), m[5].matched ? std::stoi(m[5].str()) : 0);
+            EXPECT_EQ(chart.BirthHour(), number(m[5]));
+            EXPECT_EQ(chart.BirthMinute(), number(m[6]));
+            EXPECT_EQ(chart.BirthSecond(), number(m[7]));
         }
-        if (m[6].matched) {
+        if (m[8].matched) {
             ++dated;
-            EXPECT_EQ(chart.BirthHour(), std::stoi(m[6].str()));
+            EXPECT_EQ(chart.BirthHour(), std::stoi(m[8].str()));
+            EXPECT_EQ(chart.BirthMinute(), number(m[9]));
         }
     }
     EXPECT_GT(examples, 0) << "the pattern finds the examples";

@@ -153,6 +153,51 @@ TEST_F(TavrinCxTest, TabsSwitchPagesAndKeepTheReport) {
     EXPECT_EQ(Result(), ExampleReport()) << "the last report is still there";
 }
 
+// The sheet tab: the sheet of the search as tavrin-cli --sheet prints it (LF line ends), its
+// stems and branches coloured by element; the strip names the steps with the current one
+// marked and selected; a click on a step shows its ten years; a message empties the strip.
+TEST_F(TavrinCxTest, TheSheetTabShowsTheSheetAndTheStripChangesItsYears) {
+    fixture.Click(skin::CONTROL_SEARCH_BUTTON);
+    fixture.Click(skin::CONTROL_SHEET_TAB);
+    EXPECT_EQ(Page(), skin::PAGE_SHEET);
+    auto* sheet = window.FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET);
+    ASSERT_NE(sheet, nullptr);
+    const std::string text = Utf16ToUtf8(sheet->Text());
+    EXPECT_EQ(text.rfind("命盘详表\n　　　　　年柱　　　月柱　　　日柱　　　时柱\n主星　　　劫财　　　偏印　　　日主　　　劫财\n", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("流年（乙卯运）\n年份　2024　2025　 [2026] "), std::string::npos) << text;
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    // 天干 壬: the first unit of the 天干 row's first cell, water blue.
+    const size_t stem = sheet->Text().find(u"天干") + 5;
+    ASSERT_EQ(sheet->Text()[stem], u'壬');
+    const auto& colors = sheet->TextColors();
+    const auto run = std::find_if(colors.begin(), colors.end(), [&](const ui::TextColorRun& r) {
+        return r.start <= stem && stem < r.start + r.length;
+    });
+    ASSERT_NE(run, colors.end());
+    EXPECT_EQ(run->color, skin::SHEET_ELEMENT_COLORS[4]);
+
+    auto* current = window.FindControlAs<ui::COption>("luck3");
+    auto* first = window.FindControlAs<ui::COption>("luck0");
+    ASSERT_NE(current, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Utf16ToUtf8(current->Text()), "＊乙卯 33");
+    EXPECT_EQ(Utf16ToUtf8(first->Text()), "壬子 3");
+    EXPECT_TRUE(current->IsSelected());
+    fixture.Click("luck0");
+    EXPECT_TRUE(first->IsSelected());
+    const std::string firstYears = Utf16ToUtf8(sheet->Text());
+    EXPECT_NE(firstYears.find("流年（壬子运）\n年份　1994　1995"), std::string::npos) << firstYears;
+    EXPECT_NE(firstYears.find("＊乙卯"), std::string::npos) << "the current step keeps its mark";
+
+    Search(u"abc");
+    EXPECT_EQ(sheet->Text(), NO_DATE);
+    EXPECT_FALSE(Shown("luck0"));
+    Search(u"张三 男 1992年12月3日19点");
+    EXPECT_TRUE(Shown("luck0"));
+    EXPECT_TRUE(current->IsSelected()) << "a new search shows the current step again";
+}
+
 TEST_F(TavrinCxTest, SelectionNamesMatchExactly) {
     window.FindControl(skin::CONTROL_HELP_TAB)->SetName("DOWN_HIS");
     fixture.Click("DOWN_HIS");

@@ -87,12 +87,13 @@ TEST_F(WindowUse, TabGoesFromTheInputOverTheTabsToTheResultNeverToTheTitleBar) {
     CWindowFixture f;
     f.window->FocusInput();
     std::vector<std::string> order;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
         f.Press(ui::Key::Tab);
         order.push_back(FocusName(f));
     }
     EXPECT_EQ(order, (std::vector<std::string>{skin::CONTROL_SEARCH_BUTTON, skin::CONTROL_RESULT_TAB,
-                                               skin::CONTROL_HELP_TAB, skin::CONTROL_SETTINGS_TAB,
+                                               skin::CONTROL_HELP_TAB, skin::CONTROL_SHEET_TAB,
+                                               skin::CONTROL_SETTINGS_TAB,
                                                skin::CONTROL_RESULT, skin::CONTROL_COPY_BUTTON,
                                                skin::CONTROL_SAVE_TEXT_BUTTON, skin::CONTROL_SAVE_IMAGE_BUTTON,
                                                skin::CONTROL_PRINT_BUTTON, skin::CONTROL_INPUT,

@@ -1,0 +1,43 @@
+// The streams of tavrin-cli as the platform gives them. The line reader and the output read and
+// write through these calls only; which kind of stream lies behind them (a descriptor, a
+// handle, a pipe, a file or a console) is the platform file's business.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace tavrin {
+
+// An open stream: a file descriptor on POSIX systems, a HANDLE on Windows.
+#if defined(_WIN32)
+using NativeStream = void*;
+constexpr NativeStream NO_STREAM = nullptr;
+#else
+using NativeStream = int;
+constexpr NativeStream NO_STREAM = -1;
+#endif
+
+NativeStream StandardInput();
+NativeStream StandardOutput();
+
+// Reads at most size (> 0) bytes of stream into data, waiting until some are there, also when
+// the stream was left non-blocking. Answers the number read, 0 at the end of the input, or -1
+// when reading failed, with error set to an errno value. On a Windows console the typed text
+// arrives as UTF-8, and a line beginning with Ctrl+Z ends the input.
+ptrdiff_t ReadStream(NativeStream stream, char* data, size_t size, int& error);
+
+// Waits until stream has input (or its end, or a failure) or wake (not NO_STREAM) becomes
+// readable; false when wake did. A failure of the wait itself is left to the read to report.
+bool AwaitInputOrWake(NativeStream stream, NativeStream wake);
+
+// Writes some of the size (> 0) bytes, waiting as ReadStream does. Answers the number written
+// (at least 1) or -1 with error set to an errno value. The bytes are UTF-8 text cut between
+// characters: a Windows console is given them as UTF-16.
+ptrdiff_t WriteStream(NativeStream stream, const char* data, size_t size, int& error);
+
+// The program's arguments, its name first, in UTF-8: argv on POSIX systems; on Windows the
+// UTF-16 command line, so that words outside the console's code page arrive whole.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+}  // namespace tavrin

@@ -1,0 +1,163 @@
+#include "chart/ChartSheet.h"
+
+#include <algorithm>
+#include <cassert>
+#include <optional>
+
+#include "base/Utf.h"
+#include "chart/DayCount.h"
+#include "chart/Nayin.h"
+#include "chart/Palaces.h"
+#include "chart/SolarTerms.h"
+#include "chart/StemBranch.h"
+
+namespace tavrin {
+namespace {
+
+constexpr int32_t DAY_PILLAR = 2;
+
+SheetPillar ReadPillar(int32_t pillar, int32_t dayStem, bool isDay) {
+    SheetPillar p;
+    p.pillar = pillar % SEXAGENARY_CYCLE;
+    const int32_t stem = StemOfPillar(p.pillar);
+    const int32_t branch = BranchOfPillar(p.pillar);
+    p.tenGod = isDay ? TenGod::TEN_GOD_DAY_MASTER : TenGodOf(dayStem, stem);
+    p.hidden = HiddenStemsWithGods(dayStem, branch);
+    p.growth = GrowthStageOf(dayStem, branch);
+    p.selfSeat = GrowthStageOf(stem, branch);
+    p.voidBranches = VoidBranchesOf(p.pillar);
+    p.nayin = NayinName(p.pillar);
+    return p;
+}
+
+void CountElements(ChartSheet& sheet) {
+    for (const SheetPillar& p : sheet.pillars) {
+        const auto stem = static_cast<size_t>(StemElement(StemOfPillar(p.pillar)));
+        ++sheet.elements[stem];
+        ++sheet.elements[static_cast<size_t>(BranchElement(BranchOfPillar(p.pillar)))];
+        ++sheet.elementsWithHidden[stem];
+        for (const SheetHiddenStem& h : p.hidden) ++sheet.elementsWithHidden[static_cast<size_t>(StemElement(h.stem))];
+    }
+}
+
+// The ten years from first on: each year's pillar one on from the year before's.
+void AnnualYears(std::array<SheetYear, SHEET_YEARS_PER_STEP>& years, int32_t first, int32_t birthYear, int32_t dayStem) {
+    int32_t pillar = YearPillarOfYear(first);
+    for (int32_t k = 0; k < SHEET_YEARS_PER_STEP; ++k) {
+        const int32_t year = first + k;
+        years[static_cast<size_t>(k)] = {year, year - birthYear + 1, pillar, TenGodOf(dayStem, StemOfPillar(pillar))};
+        pillar = pillar == SEXAGENARY_CYCLE - 1 ? 0 : pillar + 1;
+    }
+}
+
+// LuckHandOver of start, whose fields are f.
+DateTimeValue HandOver(DateTimeValue start, const DateTimeFieldSet& f, int32_t step) {
+    const int32_t year = f.year + SHEET_YEARS_PER_STEP * step;
+    const int32_t day = std::min(f.day, GregorianMonthLength(year, f.month));
+    return AddSpan(start, SpanFromParts(DayNumber(year, f.month, day) - DayNumber(f.year, f.month, f.day), 0, 0, 0));
+}
+
+void ReadLuckStep(SheetLuckStep& s, const SheetBasis& basis, const std::optional<DateTimeFieldSet>& start,
+                  int32_t step, int32_t dayStem) {
+    s.pillar = basis.luckPillars[static_cast<size_t>(step)];
+    if (start) {
+        s.handOver = HandOver(basis.luckStart, *start, step);
+        s.startYear = start->year + SHEET_YEARS_PER_STEP * step;
+    } else {
+        s.handOver = {0.0, DateTimeStatus::Invalid};
+    }
+    s.startAge = s.startYear - basis.birthYear + 1;
+    AnnualYears(s.years, s.startYear, basis.birthYear, dayStem);
+    if (s.pillar < 0 || s.pillar >= SEXAGENARY_CYCLE) {
+        s.pillar = -1;
+        return;
+    }
+    s.tenGod = TenGodOf(dayStem, StemOfPillar(s.pillar));
+    s.hidden = HiddenStemsWithGods(dayStem, BranchOfPillar(s.pillar));
+    s.growth = GrowthStageOf(dayStem, BranchOfPillar(s.pillar));
+    s.nayin = NayinName(s.pillar);
+}
+
+// 小运: the hour pillar one step on in the luck's direction in the birth year, one more
+// each year, up to the year before the first step begins.
+std::vector<SheetYear> MinorLuck(const SheetBasis& basis, int32_t firstStepYear) {
+    std::vector<SheetYear> years;
+    for (int32_t year = basis.birthYear; year < firstStepYear; ++year) {
+        const int32_t steps = year - basis.birthYear + 1;  // 1.. (虚岁)
+        years.push_back({year, steps, PillarAfter(basis.pillars[3], basis.luckForward ? steps : -steps),
+                         TenGod::TEN_GOD_BI_JIAN});
+    }
+    return years;
+}
+
+}  // namespace
+
+SheetHiddenStems HiddenStemsWithGods(int32_t dayStem, int32_t branch) {
+    SheetHiddenStems result;
+    for (const int32_t stem : HiddenStemsOf(branch))
+        result.stems[static_cast<size_t>(result.count++)] = {stem, TenGodOf(dayStem, stem)};
+    return result;
+}
+
+DateTimeValue LuckHandOver(DateTimeValue start, int32_t step) {
+    const auto f = DateTimeFields(start);
+    return f ? HandOver(start, *f, step) : DateTimeValue{0.0, DateTimeStatus::Invalid};
+}
+
+std::vector<SheetMonth> MonthsOfYear(int32_t y, TermSource terms) {
+    std::vector<SheetMonth> months;
+    months.reserve(SHEET_MONTHS);
+    const int32_t yearStem = StemOfPillar(YearPillarOfYear(y));
+    for (int32_t m = 0; m < SHEET_MONTHS; ++m) {
+        // 立春 is term 3 of y, each later jie two terms on; the twelfth, 小寒, is term 1 of y + 1.
+        const int32_t term = m < SHEET_MONTHS - 1 ? 3 + 2 * m : 1;
+        const int32_t termYear = m < SHEET_MONTHS - 1 ? y : y + 1;
+        const int32_t branch = (m + 2) % BRANCH_COUNT;  // 寅 .. 丑
+        months.push_back({MonthPillarOfYearStem(yearStem, branch), TermName(term),
+                          SolarTermInstant(terms, termYear, term).moment});
+    }
+    return months;
+}
+
+ChartSheet ReadChartSheet(const SheetBasis& basis) {
+    for ([[maybe_unused]] const int32_t p : basis.pillars)
+        assert(p >= 0 && p <= SEXAGENARY_CYCLE && "a sheet needs a chart in range: the caller checks IsInRange");
+    ChartSheet sheet;
+    const int32_t dayStem = StemOfPillar(basis.pillars[DAY_PILLAR]);
+    for (size_t i = 0; i < 4; ++i) sheet.pillars[i] = ReadPillar(basis.pillars[i], dayStem, i == DAY_PILLAR);
+    std::array<int32_t, 4> indices{};
+    for (size_t i = 0; i < 4; ++i) indices[i] = sheet.pillars[i].pillar;
+    const std::array<SpiritSet, 4> spirits = FindSpirits(indices);
+    for (size_t i = 0; i < 4; ++i) sheet.pillars[i].spirits = spirits[i];
+
+    sheet.taiYuan = TaiYuanPillar(indices[1]);
+    sheet.taiXi = TaiXiPillar(indices[2]);
+    sheet.mingGong = MingGongPillar(indices[0], indices[1], indices[3]);
+    sheet.shenGong = ShenGongPillar(indices[0], indices[1], indices[3]);
+    sheet.relations = FindPillarRelations(indices);
+    CountElements(sheet);
+
+    const std::optional<DateTimeFieldSet> start = DateTimeFields(basis.luckStart);
+    for (int32_t step = 0; step < SHEET_LUCK_STEPS; ++step)
+        ReadLuckStep(sheet.luck[static_cast<size_t>(step)], basis, start, step, dayStem);
+    sheet.minorLuck = MinorLuck(basis, sheet.luck[0].startYear);
+
+    if (const auto now = DateTimeFields(basis.now)) {
+        sheet.currentYear = now->year;
+        sheet.months = MonthsOfYear(now->year, basis.terms);
+    }
+    return sheet;
+}
+
+void PrintTo(const SheetYear& year, std::ostream* os) {
+    *os << "{year " << year.year << ", age " << year.age << ", pillar " << year.pillar << ", ten god "
+        << static_cast<int32_t>(year.tenGod) << '}';
+}
+
+void PrintTo(const SheetMonth& month, std::ostream* os) {
+    *os << "{pillar " << month.pillar << ", term " << Utf16ToUtf8(month.term) << ", ";
+    PrintTo(month.moment, os);
+    *os << '}';
+}
+
+}  // namespace tavrin

@@ -1,0 +1,127 @@
+// The professional sheet (命盘详表) of a chart: every fact of the four pillars, the palaces,
+// the relations, the element counts and the luck with its years, read from the pillars and
+// the luck of one chart by the tables of this folder.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "chart/DateTime.h"
+#include "chart/FiveElements.h"
+#include "chart/GrowthStages.h"
+#include "chart/HiddenStems.h"
+#include "chart/PillarRelations.h"
+#include "chart/Spirits.h"
+#include "chart/TenGods.h"
+#include "chart/TermSource.h"
+
+namespace tavrin {
+
+constexpr int32_t SHEET_LUCK_STEPS = 8;
+constexpr int32_t SHEET_YEARS_PER_STEP = 10;
+constexpr int32_t SHEET_MONTHS = 12;
+
+// A hidden stem (0..9) and its ten god to the day stem (副星).
+struct SheetHiddenStem {
+    int32_t stem = -1;
+    TenGod tenGod = TenGod::TEN_GOD_BI_JIAN;
+};
+
+// The hidden stems of a branch, main qi first: count 1..3.
+struct SheetHiddenStems {
+    int32_t count = 0;
+    std::array<SheetHiddenStem, HIDDEN_STEMS_MAX> stems{};
+
+    const SheetHiddenStem* begin() const { return stems.data(); }
+    const SheetHiddenStem* end() const { return stems.data() + count; }
+};
+
+// One of the four pillars.
+struct SheetPillar {
+    int32_t pillar = -1;                  // sexagenary index 0..59
+    TenGod tenGod = TenGod::TEN_GOD_BI_JIAN;  // 主星: of the stem; TEN_GOD_DAY_MASTER for the day
+    SheetHiddenStems hidden;              // 藏干 with 副星
+    GrowthStage growth = GrowthStage::GROWTH_BIRTH;    // 星运: the day stem at this branch
+    GrowthStage selfSeat = GrowthStage::GROWTH_BIRTH;  // 自坐: this stem at this branch
+    std::array<int32_t, 2> voidBranches{-1, -1};       // 空亡 of this pillar's decade, branches 0..11
+    std::u16string_view nayin;            // 纳音
+    SpiritSet spirits = 0;                // 神煞 standing here
+};
+
+// One year of a luck step (流年) or before the first step (小运: tenGod unused).
+struct SheetYear {
+    int32_t year = 0;    // Gregorian
+    int32_t age = 0;     // 虚岁: year − birth year + 1
+    int32_t pillar = -1; // 0..59
+    TenGod tenGod = TenGod::TEN_GOD_BI_JIAN;  // of the stem (流年 only)
+};
+
+// One luck step (大运).
+struct SheetLuckStep {
+    int32_t pillar = -1;    // 0..59
+    int32_t startYear = 0;  // the calendar year of handOver
+    int32_t startAge = 0;   // 虚岁 in startYear
+    DateTimeValue handOver; // the start of luck plus ten calendar years a step
+    TenGod tenGod = TenGod::TEN_GOD_BI_JIAN;
+    SheetHiddenStems hidden;
+    GrowthStage growth = GrowthStage::GROWTH_BIRTH;  // the day stem at the step's branch
+    std::u16string_view nayin;
+    std::array<SheetYear, SHEET_YEARS_PER_STEP> years{};  // from startYear on
+};
+
+// One month of the current year (流月), from its jie term.
+struct SheetMonth {
+    int32_t pillar = -1;       // 0..59
+    std::u16string_view term;  // the jie that opens it, 立春 .. 小寒
+    DateTimeValue moment;      // that term's moment, from the chart's term source
+};
+
+struct ChartSheet {
+    std::array<SheetPillar, 4> pillars{};  // year, month, day, hour
+    int32_t taiYuan = -1;                  // 胎元, 0..59
+    int32_t taiXi = -1;                    // 胎息
+    int32_t mingGong = -1;                 // 命宫
+    int32_t shenGong = -1;                 // 身宫
+    std::vector<PillarRelation> relations;
+    std::array<int32_t, ELEMENT_COUNT> elements{};           // over the eight characters
+    std::array<int32_t, ELEMENT_COUNT> elementsWithHidden{}; // the four stems and every hidden stem
+    std::array<SheetLuckStep, SHEET_LUCK_STEPS> luck{};
+    std::vector<SheetYear> minorLuck;  // 小运: birth year to the year before the first step
+    int32_t currentYear = 0;           // Gregorian year of the clock reading; 0 without one
+    std::vector<SheetMonth> months;    // twelve of currentYear's pillar year, none without a clock
+};
+
+// What the sheet is read from: the chart's pillars and luck.
+struct SheetBasis {
+    std::array<int32_t, 4> pillars{};  // year, month, day, hour, sexagenary indices 0..60
+    std::array<int32_t, SHEET_LUCK_STEPS> luckPillars{};  // indices 0..59, the first step first
+    bool luckForward = true;           // the luck steps run forward (for the minor luck)
+    DateTimeValue luckStart;           // the moment the first step begins
+    int32_t birthYear = 0;             // Gregorian
+    DateTimeValue now{0.0, DateTimeStatus::Null};  // the query's clock reading; null for none
+    TermSource terms = TermSource::TERMS_FORMULA;  // for the months' jie terms
+};
+
+// The sheet of basis. Pillars outside 0..60 are a caller's fault (asserted): only a chart in
+// range has a sheet; a luck pillar outside 0..59 gives a step without a pillar (-1) and
+// without the facts of one.
+ChartSheet ReadChartSheet(const SheetBasis& basis);
+
+// The hidden stems of branch with their ten gods to dayStem.
+SheetHiddenStems HiddenStemsWithGods(int32_t dayStem, int32_t branch);
+
+// The moment ten calendar years a step after start: same month, day and time, 29 February
+// of a common year read as 28 February. Invalid when start is.
+DateTimeValue LuckHandOver(DateTimeValue start, int32_t step);
+
+// The twelve months of the pillar year that begins at 立春 of Gregorian year y, 寅 to 丑,
+// each from its jie term (the last, 小寒, in y + 1).
+std::vector<SheetMonth> MonthsOfYear(int32_t y, TermSource terms);
+
+void PrintTo(const SheetYear& year, std::ostream* os);
+void PrintTo(const SheetMonth& month, std::ostream* os);
+
+}  // namespace tavrin

@@ -1,0 +1,64 @@
+// The relations among the four pillars of a chart: of their stems and of their branches.
+//
+// Source: the classic tables as 三命通会 gives them.
+// Stems: 五合 甲己 乙庚 丙辛 丁壬 戊癸; 相冲 甲庚 乙辛 丙壬 丁癸 (戊 and 己 clash with none).
+// Branches: 六合 子丑 寅亥 卯戌 辰酉 巳申 午未; 三合 申子辰 亥卯未 寅午戌 巳酉丑, and 半合 two of a
+// 三合 with its middle branch (子 卯 午 酉), when the third is not there; 三会 寅卯辰 巳午未 申酉戌
+// 亥子丑; 六冲 branches six apart; 三刑 寅巳申 and 丑戌未 all three, 相刑 two of them or 子卯; 自刑
+// the same branch of 辰 午 酉 亥 twice; 六害 子未 丑午 寅巳 卯辰 申亥 酉戌; 相破 子酉 卯午 辰丑 未戌
+// 寅亥 巳申.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrin {
+
+// In the order the sheet lists them: the stems' two first, then the branches'.
+enum class RelationKind : int32_t {
+    RELATION_STEM_COMBINE = 0,   // 五合
+    RELATION_STEM_CLASH = 1,     // 相冲
+    RELATION_SIX_COMBINE = 2,    // 六合
+    RELATION_THREE_COMBINE = 3,  // 三合
+    RELATION_HALF_COMBINE = 4,   // 半合
+    RELATION_THREE_MEETING = 5,  // 三会
+    RELATION_SIX_CLASH = 6,      // 六冲
+    RELATION_THREE_PUNISH = 7,   // 三刑: all three branches of 寅巳申 or 丑戌未
+    RELATION_PUNISH = 8,         // 相刑: two of them, or 子卯
+    RELATION_SELF_PUNISH = 9,    // 自刑
+    RELATION_HARM = 10,          // 六害
+    RELATION_BREAK = 11,         // 相破
+};
+constexpr int32_t RELATION_KIND_COUNT = 12;
+
+// 五合 相冲 六合 三合 半合 三会 六冲 三刑 相刑 自刑 六害 相破, by RelationKind.
+extern const std::array<std::u16string_view, RELATION_KIND_COUNT> RELATION_NAMES;
+
+// 年 月 日 时: the pillars 0..3 as relations name them.
+extern const std::array<std::u16string_view, 4> PILLAR_SHORT_NAMES;
+
+// One relation: its kind and the two or three pillars (0 year .. 3 hour, ascending) it ties.
+struct PillarRelation {
+    RelationKind kind = RelationKind::RELATION_STEM_COMBINE;
+    int32_t count = 0;  // 2 or 3
+    std::array<int32_t, 3> pillars{-1, -1, -1};
+
+    bool IsStemRelation() const { return kind <= RelationKind::RELATION_STEM_CLASH; }
+    bool operator==(const PillarRelation&) const = default;
+};
+
+// Every relation among the pillars (sexagenary indices 0..60, year, month, day, hour): the
+// stems' in kind order, then the branches', within a kind by the pillars they tie. A 三合 or
+// 三刑 found leaves out the 半合 or 相刑 pairs inside it.
+std::vector<PillarRelation> FindPillarRelations(const std::array<int32_t, 4>& pillars);
+
+// "丙辛五合（年月）", "申子辰三合（年月日）": the characters, the kind, the pillars.
+std::u16string RelationText(const PillarRelation& relation, const std::array<int32_t, 4>& pillars);
+
+void PrintTo(const PillarRelation& relation, std::ostream* os);
+
+}  // namespace tavrin

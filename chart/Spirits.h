@@ -1,0 +1,74 @@
+// The spirits (神煞) marked on the four pillars of a chart.
+//
+// Source: 三命通会 (卷三), with one base for each spirit as the schools differ on it:
+// - by the day stem: 天乙贵人 (甲戊庚 丑未, 乙己 子申, 丙丁 亥酉, 辛 寅午, 壬癸 卯巳), 文昌贵人 (甲巳
+//   乙午 丙申 丁酉 戊申 己酉 庚亥 辛子 壬寅 癸卯), 禄神 (the stem's 临官: 甲寅 乙卯 丙戊巳 丁己午 庚申
+//   辛酉 壬亥 癸子), 羊刃 (yang stems only, their 帝旺: 甲卯 丙戊午 庚酉 壬子), 太极贵人 (甲乙 子午,
+//   丙丁 卯酉, 戊己 辰戌丑未, 庚辛 寅亥, 壬癸 巳申), 金舆 (two branches past the 禄: 甲辰 乙巳 丙戊未
+//   丁己申 庚戌 辛亥 壬丑 癸寅);
+// - by the year branch and by the day branch, from its 三合 group 申子辰 / 寅午戌 / 巳酉丑 / 亥卯未:
+//   驿马 寅 申 亥 巳, 桃花 酉 卯 午 子, 华盖 辰 戌 丑 未, 将星 子 午 酉 卯, 劫煞 巳 亥 寅 申, 亡神 亥 巳
+//   申 寅;
+// - by the year branch, from its 三会 group 亥子丑 / 寅卯辰 / 巳午未 / 申酉戌: 孤辰 寅 巳 申 亥, 寡宿
+//   戌 丑 辰 未; 红鸾 counted back from 卯 for 子 (子卯 丑寅 寅丑 ...), 天喜 the branch opposite it;
+// - by the month branch: 天德贵人 (寅丁 卯申 辰壬 巳辛 午亥 未甲 申癸 酉寅 戌丙 亥乙 子巳 丑庚, a
+//   stem or a branch), 月德贵人 (寅午戌 丙, 申子辰 壬, 亥卯未 甲, 巳酉丑 庚);
+// - by the day pillar: 魁罡 (庚辰 壬辰 戊戌 庚戌), on the day pillar.
+// A spirit stands on every pillar, its base's own included, whose branch (or stem, for the
+// stems of 天德 and 月德) it names.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace tavrin {
+
+enum class Spirit : int32_t {
+    SPIRIT_TIAN_YI = 0,    // 天乙贵人
+    SPIRIT_WEN_CHANG = 1,  // 文昌贵人
+    SPIRIT_LU_SHEN = 2,    // 禄神
+    SPIRIT_YANG_REN = 3,   // 羊刃
+    SPIRIT_TAI_JI = 4,     // 太极贵人
+    SPIRIT_JIN_YU = 5,     // 金舆
+    SPIRIT_YI_MA = 6,      // 驿马
+    SPIRIT_TAO_HUA = 7,    // 桃花
+    SPIRIT_HUA_GAI = 8,    // 华盖
+    SPIRIT_JIANG_XING = 9, // 将星
+    SPIRIT_JIE_SHA = 10,   // 劫煞
+    SPIRIT_WANG_SHEN = 11, // 亡神
+    SPIRIT_GU_CHEN = 12,   // 孤辰
+    SPIRIT_GUA_SU = 13,    // 寡宿
+    SPIRIT_HONG_LUAN = 14, // 红鸾
+    SPIRIT_TIAN_XI = 15,   // 天喜
+    SPIRIT_TIAN_DE = 16,   // 天德贵人
+    SPIRIT_YUE_DE = 17,    // 月德贵人
+    SPIRIT_KUI_GANG = 18,  // 魁罡
+};
+constexpr int32_t SPIRIT_COUNT = 19;
+
+// By Spirit: 天乙贵人 文昌贵人 禄神 羊刃 太极贵人 金舆 驿马 桃花 华盖 将星 劫煞 亡神 孤辰 寡宿 红鸾 天喜
+// 天德贵人 月德贵人 魁罡.
+extern const std::array<std::u16string_view, SPIRIT_COUNT> SPIRIT_NAMES;
+
+// What a spirit is read from.
+enum class SpiritBase : int32_t {
+    SPIRIT_BASE_DAY_STEM = 0,
+    SPIRIT_BASE_YEAR_AND_DAY_BRANCH = 1,
+    SPIRIT_BASE_YEAR_BRANCH = 2,
+    SPIRIT_BASE_MONTH_BRANCH = 3,
+    SPIRIT_BASE_DAY_PILLAR = 4,
+};
+SpiritBase SpiritBaseOf(Spirit spirit);
+
+// The spirits on one pillar, bit s for Spirit s.
+using SpiritSet = uint32_t;
+constexpr bool HasSpirit(SpiritSet set, Spirit s) { return (set >> static_cast<int32_t>(s)) & 1u; }
+
+// The spirits standing on each of the four pillars (sexagenary indices 0..60: year, month,
+// day, hour).
+std::array<SpiritSet, 4> FindSpirits(const std::array<int32_t, 4>& pillars);
+
+std::u16string_view SpiritName(Spirit spirit);
+
+}  // namespace tavrin

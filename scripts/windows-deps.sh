@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the libraries the Windows programs link and Debian ships no MinGW build of, from
+# Debian's own source packages (libzip, pugixml), with the MinGW-w64 cross compiler, into a
+# prefix the Windows preset reads (TAVRIN_WINDOWS_DEPS); stages the header-only nlohmann JSON
+# there too. Installs the Debian packages the cross build and its tests need first.
+# Usage: scripts/windows-deps.sh [prefix]   (default: build-windows/deps; done once, then a no-op)
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+top=$PWD
+prefix=$(realpath -m "${1:-build-windows/deps}")
+
+scripts/setup-deps.sh --cli g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev xz-utils
+
+sources=(libzip pugixml)
+stamp=$prefix/built-from
+wanted=$(for p in "${sources[@]}"; do
+  echo "$p $(dpkg-query -W -f='${source:Version}' "lib${p#lib}-dev" 2>/dev/null || true)"
+done)
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then exit 0; fi
+
+# The source packages of the release the machine runs, through a list of our own, so that the
+# machine's apt sources stay as they are.
+work=$prefix.src
+rm -rf "$work" "$prefix"
+mkdir -p "$work/lists/partial" "$prefix"
+. /etc/os-release
+echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $VERSION_CODENAME main" >"$work/sources.list"
+apt_opts=(-o "Dir::Etc::SourceList=$work/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+          -o "Dir::State::Lists=$work/lists" -o APT::Sandbox::User=root)
+apt-get "${apt_opts[@]}" -qq update
+(cd "$work" && apt-get "${apt_opts[@]}" -qq source "${sources[@]}" >/dev/null)
+
+toolchain=$top/cmake/windows-x86_64.cmake
+mingw=/usr/x86_64-w64-mingw32
+cross_build() {  # cross_build SOURCE-DIR [-DNAME=VALUE ...]
+  local src=$1
+  shift
+  cmake -S "$src" -B "$src/build-windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR= -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+  cmake --build "$src/build-windows" >/dev/null
+  cmake --install "$src/build-windows" >/dev/null
+}
+
+# libzip: deflate through MinGW's static zlib, nothing else (no encryption, no other codecs,
+# no tools).
+cross_build "$(ls -d "$work"/libzip-*/)" -DZLIB_LIBRARY="$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="$mingw/include" \
+  -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF \
+  -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF \
+  -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
+cross_build "$(ls -d "$work"/pugixml-*/)" -DPUGIXML_BUILD_TESTS=OFF
+
+# nlohmann JSON is headers only: the Debian package's headers and its relocatable CMake files.
+mkdir -p "$prefix/include" "$prefix/share/cmake"
+cp -r /usr/include/nlohmann "$prefix/include/"
+cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+
+rm -rf "$work"
+echo "$wanted" >"$stamp"
+echo "Windows libraries in $prefix: $(tr '\n' ' ' <"$stamp")" >&2

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows programs (scripts/windows-deps.sh, then `cmake --preset windows`) and
+# holds tavrin-cli.exe, run under Wine, against the Linux tavrin-cli on the same input: every
+# output byte and every exit status must agree, for 200,000 generated lines with each output
+# option, for lines of awkward bytes, for words on the command line (read from the UTF-16
+# command line) and for the help text. Also checks that the program needs no MinGW DLL.
+# Usage: scripts/windows-test.sh   (LINUX_CLI=path names the Linux program; default: build/'s,
+# built first when missing)
+set -euo pipefail
+. "$(dirname "$0")/lib.sh"
+
+scripts/windows-deps.sh
+cmake --preset windows >&2
+cmake --build --preset windows >&2
+exe=build-windows/app/cli/tavrin-cli.exe
+
+linux=${LINUX_CLI:-}
+if [ -z "$linux" ]; then
+  settings=()
+  if [ ! -f build/CMakeCache.txt ]; then settings=(-DTAVRIN_BUILD_QT=OFF); fi
+  configure build ${settings[@]+"${settings[@]}"}
+  build build tavrin-cli
+  linux=$(target_file build tavrin-cli)
+fi
+
+# Only DLLs every Windows has: no C++ runtime, thread or zlib DLL beside the program.
+system_dlls='^(kernel32|user32|gdi32|gdiplus|shell32|shlwapi|ole32|oleaut32|comctl32|comdlg32|advapi32|msvcrt|imm32|uxtheme|dwmapi|shcore|msimg32|bcrypt|ws2_32|winmm|version)\.dll$'
+foreign=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | grep -Ev "$system_dlls" || true)
+check "tavrin-cli.exe needs no DLL beyond the system's${foreign:+ (needs: $foreign)}" test -z "$foreign"
+
+# One Wine server for the whole run: a program started while the last one's server is going
+# away can fail to start at all.
+export WINEPREFIX=$PWD/build-windows/wine
+mkdir -p "$WINEPREFIX"
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+"$wineserver" -p
+on_exit "'$wineserver' -k"
+scripts/wine-run.sh "$exe" --help >/dev/null  # the prefix is made before anything is timed
+
+scratch_dir work
+awk -v n=200000 -f scripts/sample-lines.awk > "$work/lines.txt"
+# Bytes a reader can trip over: CR LF, a lone CR, empty lines, NUL, malformed UTF-8, a long
+# line, and no line end at the very end.
+{
+  printf '张三 男 1992年12月3日19点\r\n李四 女 农历1990年闰五月初一 8点\r\r\n\n'
+  printf '1992年12月3日\x00 19点\n\xff\xfe 1992年\xe5\x8c 12月3日\n'
+  head -c 300000 /dev/zero | tr '\0' '9'
+  printf '\n王五 男 2000年2月29日23点30分'
+} > "$work/awkward.txt"
+
+now="2026-12-17 12:00:00"
+# same NOTE INPUT ARG...: both programs on INPUT with the arguments; equal bytes and status.
+same() {
+  local note=$1 input=$2 linux_status=0 windows_status=0
+  shift 2
+  "$linux" "$@" < "$input" > "$work/linux.out" 2>/dev/null || linux_status=$?
+  scripts/wine-run.sh "$exe" "$@" < "$input" > "$work/windows.out" 2>/dev/null || windows_status=$?
+  check "$note: the same bytes" cmp -s "$work/linux.out" "$work/windows.out"
+  check "$note: the same exit status ($linux_status)" test "$linux_status" = "$windows_status"
+}
+place=(--terms precise --place 四川成都 --warnings)
+# Four threads: Wine's locks make many more crawl on a busy machine (the output is the same).
+jobs=(--jobs 4)
+same "200,000 lines, text" "$work/lines.txt" --now "$now" "${jobs[@]}"
+same "200,000 lines, --crlf" "$work/lines.txt" --now "$now" "${jobs[@]}" --crlf
+same "200,000 lines, --json" "$work/lines.txt" --now "$now" "${jobs[@]}" --json
+same "200,000 lines, a place and warnings" "$work/lines.txt" --now "$now" "${jobs[@]}" "${place[@]}"
+same "200,000 lines, a place and warnings, --json" "$work/lines.txt" --now "$now" "${jobs[@]}" "${place[@]}" --json
+same "200,000 lines on one thread" "$work/lines.txt" --now "$now" --jobs 1
+same "awkward bytes" "$work/awkward.txt" --now "$now"
+same "awkward bytes on one thread, --json" "$work/awkward.txt" --now "$now" --jobs 1 --json
+same "words" /dev/null --now "$now" 张三 男 1992年12月3日19点
+same "words, --json" /dev/null --now "$now" --json 李四 女 农历1990年闰五月初一 8点
+same "words that give a message" /dev/null --now "$now" 不是日期
+same "a bad option" /dev/null --jobs 0
+same "the help text" /dev/null --help
+
+passed

@@ -1,0 +1,149 @@
+#include "chart/Spirits.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "chart/StemBranch.h"
+#include "tests/chart/SheetTestSupport.h"
+
+namespace tavrin {
+namespace {
+
+using test::BranchIndex;
+using test::Pillar;
+using test::PillarChars;
+using test::StemIndex;
+using test::U8;
+
+std::string Names(SpiritSet set) {
+    std::string text;
+    for (int32_t s = 0; s < SPIRIT_COUNT; ++s)
+        if (HasSpirit(set, static_cast<Spirit>(s))) text += (text.empty() ? "" : " ") + U8(SPIRIT_NAMES[static_cast<size_t>(s)]);
+    return text;
+}
+
+// A pillar with this branch and a stem of its polarity.
+int32_t WithBranch(int32_t branch) { return PillarOfStemBranch(branch % 2, branch); }
+
+// The branches (as characters) on which spirit stands in the hour pillar, over all twelve
+// hour branches, for the other three pillars given.
+std::u16string HourBranchesWith(Spirit spirit, int32_t year, int32_t month, int32_t day) {
+    std::u16string branches;
+    for (int32_t b = 0; b < 12; ++b)
+        if (HasSpirit(FindSpirits({year, month, day, WithBranch(b)})[3], spirit)) branches += BRANCH_NAMES[static_cast<size_t>(b)];
+    return branches;
+}
+
+TEST(Spirits, ByTheDayStem) {
+    // 甲戊庚牛羊, 乙己鼠猴乡, 丙丁猪鸡位, 壬癸兔蛇藏, 六辛逢马虎 (天乙); 甲乙巳午报君知, 丙戊申宫丁己鸡, 庚猪
+    // 辛鼠壬逢虎, 癸人见卯 (文昌); 禄 at the stem's 临官, 羊刃 at a yang stem's 帝旺; 甲乙子午, 丙丁卯酉, 戊己
+    // 辰戌丑未, 庚辛寅亥, 壬癸巳申 (太极); 金舆 two past the 禄. Branches in the order 子 .. 亥.
+    struct Row {
+        Spirit spirit;
+        std::array<std::u16string_view, 10> byStem;  // 甲 .. 癸
+    };
+    using enum Spirit;
+    const Row rows[] = {
+        {SPIRIT_TIAN_YI, {u"丑未", u"子申", u"酉亥", u"酉亥", u"丑未", u"子申", u"丑未", u"寅午", u"卯巳", u"卯巳"}},
+        {SPIRIT_WEN_CHANG, {u"巳", u"午", u"申", u"酉", u"申", u"酉", u"亥", u"子", u"寅", u"卯"}},
+        {SPIRIT_LU_SHEN, {u"寅", u"卯", u"巳", u"午", u"巳", u"午", u"申", u"酉", u"亥", u"子"}},
+        {SPIRIT_YANG_REN, {u"卯", u"", u"午", u"", u"午", u"", u"酉", u"", u"子", u""}},
+        {SPIRIT_TAI_JI, {u"子午", u"子午", u"卯酉", u"卯酉", u"丑辰未戌", u"丑辰未戌", u"寅亥", u"寅亥", u"巳申", u"巳申"}},
+        {SPIRIT_JIN_YU, {u"辰", u"巳", u"未", u"申", u"未", u"申", u"戌", u"亥", u"丑", u"寅"}},
+    };
+    for (const Row& r : rows) {
+        for (int32_t stem = 0; stem < 10; ++stem) {
+            SCOPED_TRACE(U8(SpiritName(r.spirit)) + " " + U8(std::u16string(1, STEM_NAMES[static_cast<size_t>(stem)])));
+            // Day pillar of that stem over 子 or 丑; year and month 甲子 do not bear on these.
+            EXPECT_EQ(U8(HourBranchesWith(r.spirit, 0, 0, PillarOfStemBranch(stem, stem % 2))), U8(r.byStem[static_cast<size_t>(stem)]));
+        }
+    }
+}
+
+TEST(Spirits, ByTheYearAndTheDayBranch) {
+    // From the base's 三合 group 申子辰 / 巳酉丑 / 寅午戌 / 亥卯未; per base branch 子 .. 亥.
+    struct Row {
+        Spirit spirit;
+        std::u16string_view byBase;
+    };
+    using enum Spirit;
+    const Row rows[] = {
+        {SPIRIT_YI_MA, u"寅亥申巳寅亥申巳寅亥申巳"},   {SPIRIT_TAO_HUA, u"酉午卯子酉午卯子酉午卯子"},
+        {SPIRIT_HUA_GAI, u"辰丑戌未辰丑戌未辰丑戌未"}, {SPIRIT_JIANG_XING, u"子酉午卯子酉午卯子酉午卯"},
+        {SPIRIT_JIE_SHA, u"巳寅亥申巳寅亥申巳寅亥申"}, {SPIRIT_WANG_SHEN, u"亥申巳寅亥申巳寅亥申巳寅"},
+        // By the year branch alone (孤辰 寡宿 from its 三会 group; 红鸾 back from 卯, 天喜 opposite).
+        {SPIRIT_GU_CHEN, u"寅寅巳巳巳申申申亥亥亥寅"},  {SPIRIT_GUA_SU, u"戌戌丑丑丑辰辰辰未未未戌"},
+        {SPIRIT_HONG_LUAN, u"卯寅丑子亥戌酉申未午巳辰"}, {SPIRIT_TIAN_XI, u"酉申未午巳辰卯寅丑子亥戌"},
+    };
+    for (const Row& r : rows) {
+        for (int32_t base = 0; base < 12; ++base) {
+            SCOPED_TRACE(U8(SpiritName(r.spirit)) + " " + U8(std::u16string(1, BRANCH_NAMES[static_cast<size_t>(base)])));
+            // Year and day on the base branch; day stem 甲 or 乙, month 甲子.
+            EXPECT_EQ(U8(HourBranchesWith(r.spirit, WithBranch(base), 0, WithBranch(base))),
+                      U8(std::u16string(1, r.byBase[static_cast<size_t>(base)])));
+        }
+    }
+    // The day branch is a base of its own: year 子 (驿马 寅), day 午 (驿马 申).
+    EXPECT_EQ(U8(HourBranchesWith(SPIRIT_YI_MA, Pillar(u"甲子"), 0, Pillar(u"甲午"))), "寅申");
+    // 孤辰 follows the year only: day 午 adds nothing to year 子's 寅.
+    EXPECT_EQ(U8(HourBranchesWith(SPIRIT_GU_CHEN, Pillar(u"甲子"), 0, Pillar(u"甲午"))), "寅");
+}
+
+TEST(Spirits, ByTheMonthBranch) {
+    // 正丁二申宫, 三壬四辛同, 五亥六甲上, 七癸八寅逢, 九丙十居乙, 子巳丑庚中 (天德, a stem or a branch);
+    // 寅午戌月丙, 申子辰月壬, 亥卯未月甲, 巳酉丑月庚 (月德). Per month branch 子 .. 亥.
+    const std::u16string_view tianDe = u"巳庚丁申壬辛亥甲癸寅丙乙";
+    const std::u16string_view yueDe = u"壬庚丙甲壬庚丙甲壬庚丙甲";
+    for (int32_t month = 0; month < 12; ++month) {
+        for (int32_t hour = 0; hour < 60; ++hour) {
+            const std::u16string chars = PillarChars(hour);
+            SCOPED_TRACE(U8(std::u16string(1, BRANCH_NAMES[static_cast<size_t>(month)])) + "月 " + U8(chars));
+            const SpiritSet set = FindSpirits({0, WithBranch(month), 0, hour})[3];
+            const char16_t de = tianDe[static_cast<size_t>(month)];
+            EXPECT_EQ(HasSpirit(set, Spirit::SPIRIT_TIAN_DE), chars[0] == de || chars[1] == de);
+            EXPECT_EQ(HasSpirit(set, Spirit::SPIRIT_YUE_DE), chars[0] == yueDe[static_cast<size_t>(month)]);
+        }
+    }
+}
+
+TEST(Spirits, WholeCharts) {
+    struct Row {
+        std::array<std::u16string_view, 4> pillars;
+        std::array<const char*, 4> expected;
+        const char* note;
+    };
+    const Row rows[] = {
+        {{u"壬申", u"辛亥", u"癸丑", u"壬戌"},
+         {"太极贵人 亡神", "驿马 亡神 孤辰", "华盖 天喜", ""},
+         "the example birth: 申 太极 of 癸; 亥 亡神 of 申, 驿马 of 丑, 孤辰 of 申; 丑 华盖 of 丑 itself, 申 亡神 of 丑"},
+        {{u"己未", u"丁卯", u"甲寅", u"戊辰"},
+         {"天乙贵人 华盖", "羊刃 桃花 将星", "禄神 亡神 天喜 月德贵人", "金舆 寡宿"},
+         "甲 day: 未 天乙, 寅 禄, 卯 刃, 辰 金舆; 卯 month gives 月德 甲"},
+        {{u"甲子", u"丁卯", u"庚戌", u"甲申"},
+         {"将星 月德贵人", "桃花 红鸾", "金舆 华盖 寡宿 魁罡", "禄神 驿马 天德贵人 月德贵人"},
+         "庚戌 day is 魁罡; 卯 month's 天德 is the branch 申"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const auto spirits = FindSpirits({Pillar(r.pillars[0]), Pillar(r.pillars[1]), Pillar(r.pillars[2]), Pillar(r.pillars[3])});
+        for (size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(Names(spirits[i]), r.expected[i]);
+        }
+    }
+}
+
+TEST(Spirits, EachHasItsBase) {
+    using enum Spirit;
+    EXPECT_EQ(SpiritBaseOf(SPIRIT_JIN_YU), SpiritBase::SPIRIT_BASE_DAY_STEM);
+    EXPECT_EQ(SpiritBaseOf(SPIRIT_YI_MA), SpiritBase::SPIRIT_BASE_YEAR_AND_DAY_BRANCH);
+    EXPECT_EQ(SpiritBaseOf(SPIRIT_WANG_SHEN), SpiritBase::SPIRIT_BASE_YEAR_AND_DAY_BRANCH);
+    EXPECT_EQ(SpiritBaseOf(SPIRIT_GU_CHEN), SpiritBase::SPIRIT_BASE_YEAR_BRANCH);
+    EXPECT_EQ(SpiritBaseOf(SPIRIT_TIAN_XI), SpiritBase::SPIRIT_BASE_YEAR_BRANCH);
+    EXPECT_EQ(SpiritBaseOf(SPIRIT_TIAN_DE), SpiritBase::SPIRIT_BASE_MONTH_BRANCH);
+    EXPECT_EQ(SpiritBaseOf(SPIRIT_KUI_GANG), SpiritBase::SPIRIT_BASE_DAY_PILLAR);
+}
+
+}  // namespace
+}  // namespace tavrin

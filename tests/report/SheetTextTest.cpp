@@ -1,0 +1,159 @@
+#include "report/SheetText.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "base/Utf.h"
+#include "chart/DateTime.h"
+
+namespace tavrin {
+namespace {
+
+// 张三 男 1992年12月3日19点 read on 2026-12-17 12:00: 壬申 辛亥 癸丑 壬戌, forward luck from
+// 1994-01-16 23:00, the fourth step (乙卯) current.
+SheetBasis ExampleBasis() {
+    SheetBasis basis;
+    basis.pillars = {8, 47, 49, 58};
+    basis.luckPillars = {48, 49, 50, 51, 52, 53, 54, 55};  // 壬子 .. 己未
+    basis.luckForward = true;
+    basis.luckStart = DateTimeFromFields(1994, 1, 16, 23, 0, 0);
+    basis.birthYear = 1992;
+    basis.now = DateTimeFromFields(2026, 12, 17, 12, 0, 0);
+    return basis;
+}
+
+// The whole sheet of the example birth; the facts in it are those the chart tests check row
+// by row, the layout is the sheet's own.
+const std::string EXAMPLE_SHEET =
+        "命盘详表\r\n"
+        "　　　　　年柱　　　月柱　　　日柱　　　时柱\r\n"
+        "主星　　　劫财　　　偏印　　　日主　　　劫财\r\n"
+        "天干　　　壬　　　　辛　　　　癸　　　　壬\r\n"
+        "地支　　　申　　　　亥　　　　丑　　　　戌\r\n"
+        "藏干　　　庚壬戊　　壬甲　　　己癸辛　　戊辛丁\r\n"
+        "副星　　　印劫官　　劫伤　　　杀比枭　　官枭才\r\n"
+        "星运　　　死　　　　帝旺　　　冠带　　　衰\r\n"
+        "自坐　　　长生　　　沐浴　　　冠带　　　冠带\r\n"
+        "空亡　　　戌亥　　　寅卯　　　寅卯　　　子丑\r\n"
+        "纳音　　　剑锋金　　钗钏金　　桑柘木　　大海水\r\n"
+        "神煞　　　太极贵人　驿马　　　华盖\r\n"
+        "　　　　　亡神　　　亡神　　　天喜\r\n"
+        "　　　　　　　　　　孤辰\r\n"
+        "\r\n"
+        "胎元：壬寅（金箔金）　胎息：戊子（霹雳火）　命宫：戊申（大驿土）　身宫：庚戌（钗钏金）\r\n"
+        "天干：无\r\n"
+        "地支：丑戌相刑（日时）　申亥六害（年月）\r\n"
+        "五行：木0　火0　土2　金2　水4\r\n"
+        "含藏干：木1　火1　土3　金4　水6\r\n"
+        "\r\n"
+        "　大运　年份　　　　虚岁　交运日期　　十神　藏干副星　　　星运　纳音\r\n"
+        "　壬子　1994-2003 　   3　1994-01-16　劫财　癸比　　　　　临官　桑柘木\r\n"
+        "　癸丑　2004-2013 　  13　2004-01-16　比肩　己杀癸比辛枭　冠带　桑柘木\r\n"
+        "　甲寅　2014-2023 　  23　2014-01-16　伤官　甲伤丙财戊官　沐浴　大溪水\r\n"
+        "＊乙卯　2024-2033 　  33　2024-01-16　食神　乙食　　　　　长生　大溪水\r\n"
+        "　丙辰　2034-2043 　  43　2034-01-16　正财　戊官乙食癸比　养　　沙中土\r\n"
+        "　丁巳　2044-2053 　  53　2044-01-16　偏财　丙财庚印戊官　胎　　沙中土\r\n"
+        "　戊午　2054-2063 　  63　2054-01-16　正官　丁才己杀　　　绝　　天上火\r\n"
+        "　己未　2064-2073 　  73　2064-01-16　七杀　己杀丁才乙食　墓　　天上火\r\n"
+        "\r\n"
+        "流年（乙卯运）\r\n"
+        "年份　2024　2025　 [2026] 　2027　2028　2029　2030　2031　2032　2033\r\n"
+        "虚岁　  33　  34　 [  35] 　  36　  37　  38　  39　  40　  41　  42\r\n"
+        "干支　甲辰　乙巳　［丙午］　丁未　戊申　己酉　庚戌　辛亥　壬子　癸丑\r\n"
+        "十神　伤官　食神　［正财］　偏财　正官　七杀　正印　偏印　劫财　比肩\r\n"
+        "\r\n"
+        "简称：比比肩　劫劫财　食食神　伤伤官　才偏财　财正财　杀七杀　官正官　枭偏印　印正印\r\n"
+        "\r\n";
+
+std::string Sheet(const SheetBasis& basis, int64_t currentLuck) {
+    return Utf16ToUtf8(ComposeSheetText(ReadChartSheet(basis), currentLuck));
+}
+
+// EXAMPLE_SHEET with its line starting with from replaced by to (empty: the line removed).
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at == std::string::npos) return "no line " + from;
+    const size_t end = text.find("\r\n", at) + 2;
+    return text.substr(0, at) + to + text.substr(end);
+}
+
+TEST(SheetText, TheExampleBirth) { EXPECT_EQ(Sheet(ExampleBasis(), 3), EXAMPLE_SHEET); }
+
+TEST(SheetText, NoCurrentStepMarksNoneAndShowsNoYears) {
+    // Luck index 8 (after the eighth step) or -1 (a birth far ahead of the clock): no mark,
+    // no 流年 block.
+    std::string expected = Replaced(EXAMPLE_SHEET, "＊乙卯", "　乙卯　2024-2033 　  33　2024-01-16　食神　乙食　　　　　长生　大溪水\r\n");
+    const size_t years = expected.find("\r\n流年");
+    const size_t legend = expected.find("\r\n简称");
+    expected.erase(years, legend - years);
+    for (const int64_t current : {int64_t{-1}, int64_t{8}}) {
+        SCOPED_TRACE(current);
+        EXPECT_EQ(Sheet(ExampleBasis(), current), expected);
+    }
+}
+
+TEST(SheetText, TheCurrentYearMarkedWhereItFalls) {
+    SheetBasis basis = ExampleBasis();
+    basis.now = DateTimeFromFields(2024, 6, 1, 0, 0, 0);
+    const std::string text = Sheet(basis, 3);
+    EXPECT_NE(text.find("年份　 [2024] 　2025　2026"), std::string::npos) << text;
+    EXPECT_NE(text.find("干支　［甲辰］　乙巳"), std::string::npos) << text;
+    // A year outside the step marks none.
+    basis.now = DateTimeFromFields(2040, 6, 1, 0, 0, 0);
+    EXPECT_EQ(Sheet(basis, 3).find('['), std::string::npos);
+}
+
+// The elements of the characters a run may hold, from the classic assignments.
+int ElementOfChar(char16_t c) {
+    const std::u16string_view byElement[5] = {u"甲乙寅卯木", u"丙丁巳午火", u"戊己辰戌丑未土", u"庚辛申酉金", u"壬癸亥子水"};
+    for (int e = 0; e < 5; ++e)
+        if (byElement[e].find(c) != std::u16string_view::npos) return e;
+    return -1;
+}
+
+TEST(SheetText, ElementsOfTheCharacters) {
+    const SheetTextWithElements sheet = ComposeSheet(ReadChartSheet(ExampleBasis()), 3, 3, true);
+    EXPECT_EQ(Utf16ToUtf8(sheet.text), EXAMPLE_SHEET);
+    ASSERT_FALSE(sheet.elements.empty());
+    size_t covered = 0;
+    for (const SheetTextRun& run : sheet.elements) {
+        const std::u16string_view units = std::u16string_view(sheet.text).substr(run.start, run.length);
+        SCOPED_TRACE(Utf16ToUtf8(units));
+        ASSERT_EQ(units.size(), run.length);
+        // A nayin name is of the element of its last character; anything else character by character.
+        const bool nayin = units.size() == 3;
+        for (size_t i = nayin ? 2 : 0; i < units.size(); ++i) EXPECT_EQ(ElementOfChar(units[i]), static_cast<int>(run.element));
+        covered += run.length;
+    }
+    // The 天干 line: 壬 辛 癸 壬 each in a run of its element.
+    const size_t stems = sheet.text.find(u"天干");
+    for (const char16_t stem : std::u16string_view(u"壬辛癸")) {
+        const size_t at = sheet.text.find(stem, stems);
+        const bool inRun = std::any_of(sheet.elements.begin(), sheet.elements.end(), [&](const SheetTextRun& r) {
+            return r.start <= at && at < r.start + r.length;
+        });
+        EXPECT_TRUE(inRun) << "stem at " << at;
+    }
+    // Pillars 4 + 4, hidden 11, voids 8, nayin 12; palaces 4 × 5; element names 10; luck 8 × 2
+    // pillars, 19 hidden, 8 × 3 nayin; the heading's 乙卯 and ten annual pillars.
+    EXPECT_EQ(covered, 39u + 20 + 10 + (16 + 19 + 24) + (2 + 20));
+}
+
+TEST(SheetText, LineEndsAndTheYearsOfAnotherStep) {
+    const ChartSheet sheet = ReadChartSheet(ExampleBasis());
+    std::string lf = EXAMPLE_SHEET;
+    for (size_t at; (at = lf.find('\r')) != std::string::npos;) lf.erase(at, 1);
+    EXPECT_EQ(Utf16ToUtf8(ComposeSheet(sheet, 3, 3, false).text), lf);
+    // The years of the first step: no year of it is the current one, the mark of the current
+    // step stays on 乙卯.
+    const std::string first = Utf16ToUtf8(ComposeSheet(sheet, 3, 0, true).text);
+    EXPECT_NE(first.find("流年（壬子运）\r\n年份　1994　1995　1996"), std::string::npos) << first;
+    EXPECT_NE(first.find("干支　甲戌　乙亥　丙子"), std::string::npos) << first;
+    EXPECT_EQ(first.find('['), std::string::npos);
+    EXPECT_NE(first.find("＊乙卯"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavrin

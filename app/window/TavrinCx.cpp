@@ -111,8 +111,12 @@ bool CTavrinCx::PreTranslate(const ui::WindowMessage& message) {
 }
 
 std::u16string CTavrinCx::ResultLines() const {
-    if (resultEdit == nullptr) return {};
-    std::u16string text = resultEdit->Text();
+    // The sheet's page shows the sheet: the strip's buttons take that.
+    const auto* pages = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES);
+    const bool sheet = pages != nullptr && pages->CurrentIndex() == skin::PAGE_SHEET && sheetEdit != nullptr;
+    const ui::CRichEdit* shown = sheet ? sheetEdit : resultEdit;
+    if (shown == nullptr) return {};
+    std::u16string text = shown->Text();
     std::erase(text, u'\r');
     return text;
 }

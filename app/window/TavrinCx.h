@@ -104,7 +104,8 @@ public:
     // The result's text size by `steps` pixels, within TEXT_SIZE_LEAST..TEXT_SIZE_MOST;
     // remembered in the settings.
     void ZoomResult(int steps);
-    // The result box's text with LF line ends, as tavrin-cli prints it; empty before a search.
+    // The result box's text (the sheet's while its page shows) with LF line ends, as
+    // tavrin-cli prints it; empty before a search.
     std::u16string ResultLines() const;
 
     // The text of "txtInput" through the query flow into "txtPlan", and its sheet into

@@ -263,6 +263,10 @@ TEST_F(WindowUse, TheChartIsCopiedSavedAndPrintedAsTheCommandLinePrintsIt) {
     EXPECT_EQ(f.backend.prints[0].text, ExampleLines());
     EXPECT_EQ(f.backend.saveDialogs, (std::vector<std::u16string>{u"八字排盘.txt", u"八字排盘.png"}));
 
+    f.Click(skin::CONTROL_SHEET_TAB);  // the sheet's page: the buttons take the sheet
+    f.Click(skin::CONTROL_COPY_BUTTON);
+    EXPECT_EQ(Utf16ToUtf8(f.backend.clipboard).rfind("命盘详表\n", 0), 0u) << Utf16ToUtf8(f.backend.clipboard);
+
     f.backend.savePath.reset();  // the dialog cancelled: nothing written, nothing said
     f.Click(skin::CONTROL_SAVE_TEXT_BUTTON);
     EXPECT_TRUE(f.backend.messageBoxes.empty());

@@ -46,6 +46,17 @@ std::u16string Utf8ToUtf16(std::string_view text) {
             ++i;
             continue;
         }
+        // The three-byte forms whose second byte may be any continuation byte (U+1000..U+CFFF,
+        // U+E000..U+FFFF: the CJK ideographs and full-width forms of a line) in one step.
+        if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && i + 2 < text.size()) {
+            const auto second = static_cast<unsigned char>(text[i + 1]);
+            const auto third = static_cast<unsigned char>(text[i + 2]);
+            if ((second & 0xC0) == 0x80 && (third & 0xC0) == 0x80) {
+                *p++ = static_cast<char16_t>((lead & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F));
+                i += 3;
+                continue;
+            }
+        }
         if (length == 0) {
             *p++ = REPLACEMENT;
             ++i;

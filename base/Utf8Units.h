@@ -38,12 +38,11 @@ const uint32_t* Utf8UnitTable();
 // kind looks at itself, with its index; it writes at p and returns the end, and may advance i
 // past units it takes along (the low half of a surrogate pair). Room: three bytes a unit as
 // the table writes them, what special writes, and three more, since each unit is stored as
-// four bytes.
+// four bytes. table: Utf8UnitTable(), which a writer of many short texts looks up once.
 template <Utf8Special kind, class Special>
-char* PutUtf8Units(char* p, std::u16string_view text, Special special) {
+char* PutUtf8Units(char* p, std::u16string_view text, Special special, const uint32_t* table = Utf8UnitTable()) {
     static_assert(std::endian::native == std::endian::little, "table entries are stored lowest byte first");
     constexpr uint32_t COUNT_SHIFT = kind == Utf8Special::UTF8_SPECIAL_JSON ? 24 : 28;
-    const uint32_t* table = Utf8UnitTable();
     // Through pointers, so that the loop keeps nothing but the unit, the entry and the two
     // positions: it runs once a unit of every report.
     const char16_t* const first = text.data();

@@ -11,18 +11,29 @@
 namespace tavrin {
 namespace {
 
-// Every text a reading shows, written once into tables that live as long as the program.
-struct CReadingNames {
-    std::array<std::array<char16_t, 2>, SEXAGENARY_CYCLE> pillars{};    // 甲子 .. 癸亥
-    std::array<std::array<char16_t, 3>, SEXAGENARY_CYCLE> lunarYears{};  // 甲子年 .. 癸亥年
-    std::array<std::array<char16_t, 3>, 12> leapMonths{};              // 闰正月 .. 闰腊月
-    std::array<std::u16string, 31> lunarDays;                          // [1] 初一 .. [30] 三十
+// The pillar texts, 甲子 .. 癸亥 and 甲子年 .. 癸亥年, in tables made when the program is compiled:
+// a reading takes twelve pillar texts, and a guard on first use cost more than the look-ups.
+struct CPillarNames {
+    std::array<std::array<char16_t, 2>, SEXAGENARY_CYCLE> pillars{};
+    std::array<std::array<char16_t, 3>, SEXAGENARY_CYCLE> lunarYears{};
 
-    CReadingNames() {
+    constexpr CPillarNames() {
         for (size_t i = 0; i < pillars.size(); ++i) {
             pillars[i] = {STEM_NAMES[i % 10], BRANCH_NAMES[i % 12]};
             lunarYears[i] = {STEM_NAMES[i % 10], BRANCH_NAMES[i % 12], u'年'};
         }
+    }
+};
+
+constexpr CPillarNames PILLAR_NAMES;
+
+// The lunar texts written from the calendar's names, once, into tables that live as long as
+// the program.
+struct CLunarNames {
+    std::array<std::array<char16_t, 3>, 12> leapMonths{};  // 闰正月 .. 闰腊月
+    std::array<std::u16string, 31> lunarDays;              // [1] 初一 .. [30] 三十
+
+    CLunarNames() {
         for (size_t m = 0; m < leapMonths.size(); ++m) {
             leapMonths[m] = {u'闰', LUNAR_MONTH_NAMES[m][0], LUNAR_MONTH_NAMES[m][1]};
         }
@@ -30,8 +41,8 @@ struct CReadingNames {
     }
 };
 
-const CReadingNames& Names() {
-    static const CReadingNames names;
+const CLunarNames& LunarNames() {
+    static const CLunarNames names;
     return names;
 }
 
@@ -44,7 +55,7 @@ PillarReading PillarOf(int32_t index) {
     // The chart may name 甲子 as 60 for the year and month; the reading says 0.
     if (index < 0) return {};
     const auto i = static_cast<size_t>(index % SEXAGENARY_CYCLE);
-    return {static_cast<int32_t>(i), View(Names().pillars[i])};
+    return {static_cast<int32_t>(i), View(PILLAR_NAMES.pillars[i])};
 }
 
 void ReadLunarDate(ChartReading& r, const CBaziChart& chart) {
@@ -53,9 +64,9 @@ void ReadLunarDate(ChartReading& r, const CBaziChart& chart) {
     r.leapMonth = chart.isLeapMonth == 1;
     r.leapMonthOfYear = chart.leapMonthOfYear;
     r.lunarDay = chart.lunarDay;
-    const CReadingNames& names = Names();
+    const CLunarNames& names = LunarNames();
     if (IsLunarTableYear(r.lunarYear)) {
-        r.lunarYearText = View(names.lunarYears[static_cast<size_t>((r.lunarYear - 4) % SEXAGENARY_CYCLE)]);
+        r.lunarYearText = View(PILLAR_NAMES.lunarYears[static_cast<size_t>((r.lunarYear - 4) % SEXAGENARY_CYCLE)]);
     }  // 4 CE was a 甲子 year
     if (r.lunarMonth >= 1 && r.lunarMonth <= 12) {
         const auto m = static_cast<size_t>(r.lunarMonth - 1);
@@ -77,14 +88,22 @@ DateTimeValue LuckStartMoment(DateTimeValue luckFrom, const LuckStart& start) {
     return AddSpan(luckFrom, SpanFromParts(360.0 * start.years + 30.0 * start.months + start.days, start.hours, 0, 0));
 }
 
-int64_t CurrentLuckIndex(DateTimeValue luckFrom, const LuckStart& start, DateTimeValue now) {
-    const DateTimeValue startMoment = LuckStartMoment(luckFrom, start);
+namespace {
+
+// CurrentLuckIndex with the moment the first period begins (LuckStartMoment) given.
+int64_t CurrentLuckIndexFrom(DateTimeValue startMoment, DateTimeValue now) {
     const int64_t days = SpanWholeDays(DateDifference(now, startMoment));
     const double periods = static_cast<double>(days) / LUCK_PERIOD_DAYS;
     // A moment far outside the calendar marks no period rather than overflowing the
     // conversion below.
     if (!(std::fabs(periods) < 1e9)) return -1;
     return static_cast<int64_t>(periods);  // truncated toward zero
+}
+
+}  // namespace
+
+int64_t CurrentLuckIndex(DateTimeValue luckFrom, const LuckStart& start, DateTimeValue now) {
+    return CurrentLuckIndexFrom(LuckStartMoment(luckFrom, start), now);
 }
 
 ChartReading ReadChart(const CBaziChart& chart, Gender gender, const BirthClock& clock, DateTimeValue now) {
@@ -113,7 +132,7 @@ ChartReading ReadChart(const CBaziChart& chart, Gender gender, const BirthClock&
     r.luckStartMoment = LuckStartMoment(LuckCountingMoment(chart.birth, gender), cycles.start);
     r.luckForward = cycles.forward;
     for (size_t i = 0; i < cycles.pillars.size(); ++i) r.luckPillars[i] = PillarOf(cycles.pillars[i]);
-    r.currentLuck = CurrentLuckIndex(LuckCountingMoment(chart.birth, gender), cycles.start, now);
+    r.currentLuck = CurrentLuckIndexFrom(r.luckStartMoment, now);
     return r;
 }
 

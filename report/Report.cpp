@@ -1,6 +1,7 @@
 #include "report/Report.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ScratchText.h"
 #include "base/Utf.h"
 #include "base/Utf8Units.h"
 
@@ -52,7 +54,18 @@ constexpr const auto& operator""_r() {
     return L;
 }
 
-constexpr char16_t REPORT_IDEOGRAPHIC_SPACE = u'\u3000';
+// U+3000, the full-width space the report's columns are laid out with.
+constexpr auto& REPORT_IDEOGRAPHIC_SPACE = u"\u3000"_r;
+
+// "00" .. "99", the two digits of a number below 100.
+constexpr std::array<char, 200> REPORT_TWO_DIGITS = [] {
+    std::array<char, 200> digits{};
+    for (size_t i = 0; i < 100; ++i) {
+        digits[2 * i] = static_cast<char>('0' + i / 10);
+        digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return digits;
+}();
 
 // The credit web address is a build setting, stored as UTF-8 in the compile definition.
 std::u16string_view CreditAddress() {
@@ -79,13 +92,9 @@ class CReportText {
 public:
     // Writes after what text holds, into room for roomUnits UTF-16 units (each at most three
     // bytes in UTF-8). crlf: line ends CR LF, else LF.
-    CReportText(std::basic_string<Unit>& text, size_t roomUnits, bool crlf) : text(text), crlf(crlf) {
-        const size_t start = text.size();
-        text.resize(start + (sizeof(Unit) == 1 ? 3 : 1) * roomUnits + REPORT_STORE_SLACK);
-        first = text.data();
-        p = first + start;
-    }
-    ~CReportText() { text.resize(static_cast<size_t>(p - first)); }
+    CReportText(std::basic_string<Unit>& text, size_t roomUnits, bool crlf)
+        : room(text, (sizeof(Unit) == 1 ? 3 : 1) * roomUnits + REPORT_STORE_SLACK), crlf(crlf), p(room.First()) {}
+    ~CReportText() { room.SetEnd(p); }
     CReportText(const CReportText&) = delete;
     CReportText& operator=(const CReportText&) = delete;
 
@@ -103,7 +112,7 @@ public:
     void Put(std::u16string_view units) {
         if constexpr (sizeof(Unit) == 1) {
             p = PutUtf8Units<Utf8Special::UTF8_SPECIAL_TERMINAL>(
-                p, units, [&](char* at, size_t& i) { return PutUtf8Unit(at, units, i); });
+                p, units, [&](char* at, size_t& i) { return PutUtf8Unit(at, units, i); }, utf8Units);
         } else {
             p = std::copy(units.begin(), units.end(), p);
         }
@@ -126,31 +135,28 @@ public:
         PutAscii('\n');
     }
     void PutInt(int64_t value, int width = 0) {
-        // Nearly every number of a report (ages, fields, the start of luck) is 0..99.
+        // Nearly every number of a report (ages, fields, the start of luck) is 0..99, and a
+        // year of its moments 1000..9999. The digits go through a local cursor: a store through
+        // p may change p itself as far as the compiler knows, which reloads it after each byte.
         if (value >= 0 && value < 100) {
-            if (value >= 10) PutAscii(static_cast<char>('0' + value / 10));
-            else if (width > 1) PutAscii(' ');
-            PutAscii(static_cast<char>('0' + value % 10));
+            Unit* q = p;
+            if (value >= 10) {
+                q = PutDigitPair(q, static_cast<int32_t>(value));
+            } else {
+                if (width > 1) *q++ = static_cast<Unit>(' ');
+                *q++ = static_cast<Unit>('0' + value);
+            }
+            p = q;
             return;
         }
-        char digits[24];  // written from the end: 2^63 has nineteen digits, then a sign
-        size_t start = std::size(digits);
-        // The magnitude in unsigned arithmetic: the most negative value does not overflow.
-        uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        do {
-            digits[--start] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (value < 0) digits[--start] = '-';
-        const size_t length = std::size(digits) - start;
-        for (size_t pad = length; pad < static_cast<size_t>(width > 0 ? width : 0); ++pad) PutAscii(' ');
-        for (size_t i = start; i < std::size(digits); ++i) PutAscii(digits[i]);
+        if (value >= 1000 && value <= 9999 && width <= 4) {
+            p = PutDigitPair(PutDigitPair(p, static_cast<int32_t>(value / 100)), static_cast<int32_t>(value % 100));
+            return;
+        }
+        PutOtherInt(value, width);
     }
     // printf "%02d" for a field 0..99.
-    void PutTwoDigits(int32_t value) {
-        PutAscii(static_cast<char>('0' + value / 10 % 10));
-        PutAscii(static_cast<char>('0' + value % 10));
-    }
+    void PutTwoDigits(int32_t value) { p = PutDigitPair(p, value); }
     // Character index of a pillar text (0 the stem, 1 the branch); a text too short for it
     // adds nothing.
     void PutPart(std::u16string_view pillar, size_t index) {
@@ -166,21 +172,44 @@ public:
             return;
         }
         PutInt(fields->year);  // 100..9999: "%Y" is the plain decimal year
-        PutAscii('-');
-        PutTwoDigits(fields->month);
-        PutAscii('-');
-        PutTwoDigits(fields->day);
-        PutAscii(' ');
-        PutTwoDigits(fields->hour);
-        PutAscii(':');
-        PutTwoDigits(fields->minute);
+        Unit* q = p;
+        *q++ = static_cast<Unit>('-');
+        q = PutDigitPair(q, fields->month);
+        *q++ = static_cast<Unit>('-');
+        q = PutDigitPair(q, fields->day);
+        *q++ = static_cast<Unit>(' ');
+        q = PutDigitPair(q, fields->hour);
+        *q++ = static_cast<Unit>(':');
+        p = PutDigitPair(q, fields->minute);
     }
 
 private:
-    std::basic_string<Unit>& text;
+    // The last two digits of value, 0..99 for a field, at q; returns the end.
+    static Unit* PutDigitPair(Unit* q, int32_t value) {
+        const char* digits = &REPORT_TWO_DIGITS[static_cast<uint32_t>(value) % 100 * 2];
+        q[0] = static_cast<Unit>(digits[0]);
+        q[1] = static_cast<Unit>(digits[1]);
+        return q + 2;
+    }
+    // PutInt of a value outside 0..99 and 1000..9999, right-aligned in width characters.
+    void PutOtherInt(int64_t value, int width) {
+        char digits[24];  // written from the end: 2^63 has nineteen digits, then a sign
+        size_t start = std::size(digits);
+        // The magnitude in unsigned arithmetic: the most negative value does not overflow.
+        uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        do {
+            digits[--start] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0) digits[--start] = '-';
+        const size_t length = std::size(digits) - start;
+        for (size_t pad = length; pad < static_cast<size_t>(width > 0 ? width : 0); ++pad) PutAscii(' ');
+        for (size_t i = start; i < std::size(digits); ++i) PutAscii(digits[i]);
+    }
+
+    CScratchText<Unit> room;
     const bool crlf;
-    Unit* first;  // text.data()
-    Unit* p;      // where the next unit goes
+    Unit* p;  // where the next unit goes
     const uint32_t* const utf8Units = Utf8UnitTable();
 };
 
@@ -191,16 +220,16 @@ void PutBirthLines(CReportText<Unit>& out, const ChartReading& r, std::u16string
     const DateTimeFieldSet& f = r.birthFields;
     out.Put(u"公历："_r);
     out.PutInt(f.year);
-    out.Put(u'年');
+    out.Put(u"年"_r);
     out.PutInt(f.month);
-    out.Put(u'月');
+    out.Put(u"月"_r);
     out.PutInt(f.day);
-    out.Put(u'日');
+    out.Put(u"日"_r);
     out.PutInt(f.hour);
-    out.Put(u'时');
+    out.Put(u"时"_r);
     if (f.minute > 0) {
         out.PutInt(f.minute);
-        out.Put(u'分');
+        out.Put(u"分"_r);
     }
     if (r.clock.Corrected()) {
         out.Line();
@@ -246,15 +275,15 @@ template <class Unit>
 void PutTermLines(CReportText<Unit>& out, const ChartReading& r) {
     for (const TermSlot& term : r.boundaryTerms) {
         out.Put(term.name);
-        out.Put(u'：');
+        out.Put(u"："_r);
         out.PutMoment(term.moment);
         out.Put(REPORT_IDEOGRAPHIC_SPACE);
     }
     out.Line();
     out.PutInt(r.luckStart.years);
-    out.Put(u'年');
+    out.Put(u"年"_r);
     out.PutInt(r.luckStart.months);
-    out.Put(u'月');
+    out.Put(u"月"_r);
     out.PutInt(r.luckStart.days);
     out.Put(u"日上运"_r);
     out.Line();
@@ -287,9 +316,9 @@ void PutLuckTable(CReportText<Unit>& out, const ChartReading& r) {
         out.Put(part == 0 ? u"大运：　"_r : u"　　　　"_r);
         for (size_t i = 0; i < r.luckPillars.size(); ++i) {
             const bool marked = static_cast<int64_t>(i) == r.currentLuck;
-            if (marked) out.Put(u'［');
+            if (marked) out.Put(u"［"_r);
             out.PutPart(r.luckPillars[i].text, part);
-            if (marked) out.Put(u'］');
+            if (marked) out.Put(u"］"_r);
             out.Put(REPORT_IDEOGRAPHIC_SPACE);
         }
     }
@@ -357,18 +386,18 @@ void PutClockCorrection(std::u16string& line, const BirthClock& clock, std::u16s
         if (clock.SummerTimeApplied()) out.Put(REPORT_IDEOGRAPHIC_SPACE);
         out.Put(u"真太阳时："sv);
         out.PutInt(solar->year);
-        out.Put(u'年');
+        out.Put(u"年"_r);
         out.PutInt(solar->month);
-        out.Put(u'月');
+        out.Put(u"月"_r);
         out.PutInt(solar->day);
-        out.Put(u'日');
+        out.Put(u"日"_r);
         out.PutInt(solar->hour);
-        out.Put(u'时');
+        out.Put(u"时"_r);
         out.PutTwoDigits(solar->minute);
         out.Put(u"分（"sv);
         if (!placeName.empty()) {
             out.Put(placeName);
-            out.Put(u'，');
+            out.Put(u"，"_r);
         }
         // Hundredths of a degree; the sign of what is printed picks the hemisphere.
         const int64_t hundredths = std::llround(clock.solar.longitudeDegrees * 100.0);  // -18000..18000

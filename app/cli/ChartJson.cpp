@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/SheetJson.h"
+#include "base/ScratchText.h"
 #include "base/Utf8Units.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
@@ -64,11 +65,25 @@ void AppendField(std::string& out, std::string_view keyAndColon, std::u16string_
     AppendJsonString(out, text);
 }
 
+// "00" .. "99": a number of a record is nearly always below 100, and a copy of its two digits
+// is cheaper than working them out.
+constexpr std::array<char, 200> JSON_TWO_DIGITS = [] {
+    std::array<char, 200> digits{};
+    for (size_t i = 0; i < 100; ++i) {
+        digits[2 * i] = static_cast<char>('0' + i / 10);
+        digits[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return digits;
+}();
+
+char* PutTwoDigits(char* p, int32_t value) {  // value 0..99
+    std::memcpy(p, &JSON_TWO_DIGITS[static_cast<size_t>(value) * 2], 2);
+    return p + 2;
+}
+
 char* PutTwoDigits(char* p, char separator, int32_t value) {  // value 0..99
     *p++ = separator;
-    *p++ = static_cast<char>('0' + value / 10);
-    *p++ = static_cast<char>('0' + value % 10);
-    return p;
+    return PutTwoDigits(p, value);
 }
 
 // A JSON record's keys as they are written: some hundred short pieces go through one cursor
@@ -77,13 +92,8 @@ char* PutTwoDigits(char* p, char separator, int32_t value) {  // value 0..99
 class CJsonText {
 public:
     // Room for at most roomBytes more.
-    CJsonText(std::string& out, size_t roomBytes) : out(out) {
-        const size_t start = out.size();
-        out.resize(start + roomBytes);
-        first = out.data();
-        p = first + start;
-    }
-    ~CJsonText() { out.resize(static_cast<size_t>(p - first)); }
+    CJsonText(std::string& out, size_t roomBytes) : room(out, roomBytes), p(room.First()) {}
+    ~CJsonText() { room.SetEnd(p); }
     CJsonText(const CJsonText&) = delete;
     CJsonText& operator=(const CJsonText&) = delete;
 
@@ -94,13 +104,23 @@ public:
         std::memcpy(p, piece.data(), piece.size());
         p += piece.size();
     }
-    void PutInt(int64_t value) { p = std::to_chars(p, p + 24, value).ptr; }
+    void PutInt(int64_t value) {
+        if (value >= 0 && value < 100) {
+            if (value < 10) *p++ = static_cast<char>('0' + value);
+            else p = PutTwoDigits(p, static_cast<int32_t>(value));
+            return;
+        }
+        p = std::to_chars(p, p + 24, value).ptr;
+    }
     void PutString(std::u16string_view text) {
         *p++ = '"';
-        p = PutUtf8Units<Utf8Special::UTF8_SPECIAL_JSON>(p, text, [&](char* at, size_t& i) {
-            if (text[i] < 0xD800 || text[i] > 0xDFFF) return PutEscape(at, text[i]);
-            return PutUtf8Unit(at, text, i);
-        });
+        p = PutUtf8Units<Utf8Special::UTF8_SPECIAL_JSON>(
+            p, text,
+            [&](char* at, size_t& i) {
+                if (text[i] < 0xD800 || text[i] > 0xDFFF) return PutEscape(at, text[i]);
+                return PutUtf8Unit(at, text, i);
+            },
+            utf8Units);
         *p++ = '"';
     }
     void Field(std::string_view keyAndColon, int64_t value) {
@@ -115,7 +135,12 @@ public:
     // JSON_MINUTE_PATTERN, quoted: the same digits without the pattern's reading.
     void PutMoment(const DateTimeFieldSet& f, bool seconds) {
         *p++ = '"';
-        p = std::to_chars(p, p + 11, f.year).ptr;  // %Y: no padding
+        if (f.year >= 1000 && f.year <= 9999) {  // %Y: no padding
+            p = PutTwoDigits(p, f.year / 100);
+            p = PutTwoDigits(p, f.year % 100);
+        } else {
+            p = std::to_chars(p, p + 11, f.year).ptr;
+        }
         p = PutTwoDigits(p, '-', f.month);
         p = PutTwoDigits(p, '-', f.day);
         p = PutTwoDigits(p, ' ', f.hour);
@@ -131,9 +156,9 @@ public:
     }
 
 private:
-    std::string& out;
-    char* first;  // out.data()
-    char* p;      // where the next byte goes
+    CScratchText<char> room;
+    char* p;  // where the next byte goes
+    const uint32_t* const utf8Units = Utf8UnitTable();
 };
 
 // Bytes the keys of a record take beside its strings and the input: some hundred keys and

@@ -57,6 +57,16 @@ bool SetPlace(const std::string& value, QueryTargets& targets, std::string& erro
     return true;
 }
 
+bool SetZiHour(const std::string& value, QueryTargets& targets, std::string& error) {
+    const std::optional<ZiHourSchool> school = ZiHourSchoolFromName(value);
+    if (!school) {
+        error = "--zi-hour expects \"next-day\", \"same-day\" or \"split\", got \"" + value + "\"";
+        return false;
+    }
+    targets.query.ziHour = *school;
+    return true;
+}
+
 // Decimal degrees east, west negative: "104.07", "-75.5", "+120".
 bool SetLongitude(const std::string& value, QueryTargets& targets, std::string& error) {
     const char* first = value.data();
@@ -84,6 +94,7 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--terms", "\"formula\" or \"precise\"", SetTerms},
     {"--place", "a place name such as 四川成都", SetPlace},
     {"--longitude", "degrees east from -180 to 180", SetLongitude},
+    {"--zi-hour", "\"next-day\", \"same-day\" or \"split\"", SetZiHour},
 };
 
 }  // namespace
@@ -187,6 +198,14 @@ const char* QueryOptionsHelpText() {
              comes off before anything else (the report says so); the first day's 02:00-02:59
              never existed (a message); the last day's 01:00-01:59 happened twice (charted as
              the first; --warnings says so).
+  --zi-hour next-day|same-day|split
+             23 时至 24 时 (子时前半) 出生的日柱与时柱。next-day (默认): 23 时起算次日, 日柱与
+             时柱都是次日的; same-day: 日柱与时柱都按当天 (时柱为当天的子时); split: 日柱按当天,
+             时柱为次日的子时 (早子时与晚子时之分)。
+             How a birth between 23:00 and 24:00 (the first half of the 子 hour) gets its day
+             and hour pillars. next-day (default): the day turns at 23:00, both pillars are
+             the next day's; same-day: both stay with the calendar day (its own 子 hour);
+             split: the calendar day's pillar with the next day's 子 hour.
   --warnings 在报告末尾加一行提示: 出生在节前后 3 分钟内 (给出两种年柱、月柱), 在时辰交界前后
              3 分钟内 (两种时柱), 在 23 时至 24 时 (子时换日各派不同, 两种日柱), 在夏令时重复
              的一小时, 或用节气公式而出生靠近节气 (建议 --terms precise)。

@@ -23,7 +23,8 @@ enum class ValueOptionMatch {
 ValueOptionMatch MatchValueOption(std::string_view name, int argc, const char* const* argv, int& i,
                                   std::string& value);
 
-// Reads argv[i] when it is one of --now, --terms, --place, --longitude (each "--name VALUE",
+// Reads argv[i] when it is one of --now, --terms, --place, --longitude, --zi-hour (each
+// "--name VALUE",
 // moving i past the value, or "--name=VALUE"), --china-dst or --warnings, into query and now.
 // Nothing when argv[i] is none of them; false with a one-line explanation in error when the
 // value is missing or bad (a malformed --now, --terms or --longitude, a --place that names no

@@ -42,8 +42,8 @@ QueryOptions WithLinePlace(const QueryOptions& options, const LinePlace& linePla
 
 BirthClockChoice ClockChoiceOf(const QueryOptions& options) {
     BirthClockChoice choice;
-    choice.chinaSummerTime =
-        options.chinaSummerTime || (options.place != nullptr && IsMainlandChina(*options.place));
+    choice.chinaSummerTime = options.chinaSummerTime ||
+                             (options.placeSummerTime && options.place != nullptr && IsMainlandChina(*options.place));
     if (options.longitude) {
         choice.longitudeDegrees = options.longitude;
     } else if (options.place != nullptr) {
@@ -61,7 +61,7 @@ std::u16string SkippedHourMessage(DateTimeValue civil) {
 
 QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     QueryResult result;
-    const LinePlace linePlace = FindPlaceInLine(line);
+    const LinePlace linePlace = lineOptions.linePlace ? FindPlaceInLine(line) : LinePlace{};
     const QueryOptions options = WithLinePlace(lineOptions, linePlace, result);
     const DateTimeValue now = options.now.status == DateTimeStatus::Null ? CurrentDateTime() : options.now;
     const BirthLine read = ParseBirthInput(std::move(line), now, options.terms);
@@ -88,7 +88,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         result.message = SkippedHourMessage(result.birth);
         return result;
     }
-    const CBaziChart chart(result.clock.instant, options.terms, result.clock.DayHourMoment());
+    const CBaziChart chart(result.clock.instant, options.terms, result.clock.DayHourMoment(), options.ziHour);
     if (!chart.IsInRange()) {
         result.outcome = QueryOutcome::QUERY_OUT_OF_RANGE;
         result.message = QUERY_MESSAGE_OUT_OF_RANGE;
@@ -96,7 +96,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     }
     result.outcome = QueryOutcome::QUERY_CHART;
     if (options.warnings) {
-        result.warnings = FindChartWarnings(chart, result.clock);
+        result.warnings = FindChartWarnings(chart, result.clock, options.settingsPlace);
         if (result.placeFromLine && IsCoarsePlace(*result.place)) {
             result.warnings.push_back(CoarsePlaceWarning(result.placeName));  // 新疆 corrects nothing
         }

@@ -13,6 +13,7 @@
 #include "chart/DateTime.h"
 #include "chart/Gender.h"
 #include "chart/TermSource.h"
+#include "chart/ZiHourSchool.h"
 #include "place/PlaceTable.h"
 #include "report/ChartWarnings.h"
 #include "report/Report.h"
@@ -81,8 +82,17 @@ struct QueryOptions {
     // off before anything else, the skipped hour is refused, the repeated hour taken as its
     // first pass.
     bool chinaSummerTime = false;
+    // False: a mainland place does not imply chinaSummerTime (the window's setting "never").
+    bool placeSummerTime = true;
+    // How the day and hour pillars read a birth between 23:00 and 24:00.
+    ZiHourSchool ziHour = ZiHourSchool::ZI_NEXT_DAY;
     // Find the chart's warnings (QueryResult::warnings) and end the report with their line.
     bool warnings = false;
+    // A birthplace the line names (四川成都 after the time) stands in for the options' own
+    // place; false: place words in the line are read as nothing more than words.
+    bool linePlace = true;
+    // Where the warnings tell the reader to change a setting.
+    SettingsPlace settingsPlace = SettingsPlace::SETTINGS_COMMAND_LINE;
     // Read the chart's professional sheet too (ChartReading::sheet).
     bool sheet = false;
     // The query's clock reading: the current year of short dates, the latest pillar year of

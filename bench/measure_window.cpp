@@ -10,10 +10,16 @@
 //   search_again_ms       the same for a second search, of another line
 //   vmhwm_before_kb       peak resident memory before the help tab is first selected
 //   vmhwm_after_kb        the same, two seconds after it was selected (the help page shown)
+//   help_to_frame_ms      the help tab's press and release handed to the loop, to the end of
+//                         the first frame with the help page's view made and given its page
+//   children_after_help   child processes of the program two seconds after the help tab
+// The window reads its settings and history at start as tavrin does, from $XDG_CONFIG_HOME and
+// $XDG_DATA_HOME (the script points them at a folder of its own).
 // Usage: measure_window LAUNCH_NS   (LAUNCH_NS: `date +%s%N` just before the start)
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -23,6 +29,7 @@
 #include "skin/SkinControls.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/RichEdit.h"
+#include "toolkit/controls/WebBrowser.h"
 #include "toolkit/qt/ScreenBackend.h"
 
 namespace {
@@ -35,8 +42,10 @@ constexpr int HELP_SETTLE_TIMER = 7002;
 // A message posted from the frame that shows the report: it arrives once the whole frame,
 // the editor's part included, is drawn.
 constexpr int FRAME_DONE_MESSAGE = 7003;
+constexpr int HELP_DRAWN_MESSAGE = 7004;
 constexpr int SETTLE_MILLISECONDS = 500;
 constexpr int HELP_SETTLE_MILLISECONDS = 2000;
+constexpr char16_t FIRST_LINE[] = u"张三 男 1992年12月3日19点";
 constexpr char16_t SECOND_LINE[] = u"李四 女 1990年5月1日8点";
 
 long long RealtimeNanoseconds() {
@@ -53,6 +62,18 @@ long PeakResidentKb() {
         if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return -1;
+}
+
+// The child processes of every thread of the program, from /proc; -1 when unreadable.
+int ChildProcessCount() {
+    int count = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream children(task.path() / "children");
+        std::string pid;
+        while (children >> pid) ++count;
+    }
+    return ec ? -1 : count;
 }
 
 double Milliseconds(long long fromNs, long long toNs) { return static_cast<double>(toNs - fromNs) / 1e6; }
@@ -72,6 +93,14 @@ public:
             backend.StartTimer(SETTLE_TIMER, SETTLE_MILLISECONDS);
             return;
         }
+        if (step == Step::Help) {
+            if (helpDrawn || !HelpShown()) return;
+            helpDrawn = true;
+            ui::WindowMessage done = ui::WindowMessage::Of(ui::MessageKind::Timer);
+            done.timerId = HELP_DRAWN_MESSAGE;
+            backend.PostWindowMessage(done);
+            return;
+        }
         if (step != Step::Searching && step != Step::SearchingAgain) return;
         if (Result() == resultBefore) return;  // not the report's frame yet
         resultBefore = Result();
@@ -85,13 +114,20 @@ public:
         switch (message.timerId) {
             case SETTLE_TIMER:
                 backend.StopTimer(SETTLE_TIMER);
+                // A line of its own: the box starts with the last line saved, which may be
+                // the second line of the run before.
+                FindControlAs<ui::CEdit>(skin::CONTROL_INPUT)->SetText(FIRST_LINE);
                 Search(Step::Searching);
                 return;
             case FRAME_DONE_MESSAGE:
                 return OnReportDrawn();
+            case HELP_DRAWN_MESSAGE:
+                std::printf("help_to_frame_ms %.2f\n", Milliseconds(helpPostedNs, RealtimeNanoseconds()));
+                return;
             case HELP_SETTLE_TIMER:
                 backend.StopTimer(HELP_SETTLE_TIMER);
                 std::printf("vmhwm_after_kb %ld\n", PeakResidentKb());
+                std::printf("children_after_help %d\n", ChildProcessCount());
                 std::fflush(stdout);
                 Close();
                 return;
@@ -102,6 +138,11 @@ public:
 
 private:
     enum class Step { FirstFrame, Settling, Searching, SearchingAgain, Help };
+
+    bool HelpShown() {
+        const auto* browser = FindControlAs<ui::CWebBrowser>(skin::CONTROL_HELP_BROWSER);
+        return browser != nullptr && browser->IsCreated();
+    }
 
     const std::u16string& Result() { return FindControlAs<ui::CRichEdit>(skin::CONTROL_RESULT)->Text(); }
 
@@ -122,6 +163,7 @@ private:
         std::printf("search_again_ms %.2f\n", ms);
         std::printf("vmhwm_before_kb %ld\n", PeakResidentKb());
         step = Step::Help;
+        helpPostedNs = RealtimeNanoseconds();
         Click(skin::CONTROL_HELP_TAB);
         backend.StartTimer(HELP_SETTLE_TIMER, HELP_SETTLE_MILLISECONDS);
     }
@@ -141,6 +183,8 @@ private:
     ui::IWindowBackend& backend;
     long long launchNs;
     long long searchPostedNs = 0;
+    long long helpPostedNs = 0;
+    bool helpDrawn = false;
     std::u16string resultBefore;
     Step step = Step::FirstFrame;
 };
@@ -158,6 +202,7 @@ int main(int argc, char** argv) {
     const ui::CResourceRegistry resources(skin::ProgramResources());
     bool deleted = false;
     auto* window = new CMeasuredWindow(*backend, resources, &deleted, launchNs);
+    window->UseStores(ProgramStores{SettingsFilePath(), HistoryFilePath()});
     ui::SetFrameListener(*backend, [window, &deleted] {
         if (!deleted) window->OnFrame();
     });

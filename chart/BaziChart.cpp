@@ -112,8 +112,9 @@ CBaziChart::CBaziChart(DateTimeValue birthMoment, TermSource terms)
     ComputeBoundaryTerms(*this, *f);
 }
 
-CBaziChart::CBaziChart(DateTimeValue birthMoment, TermSource terms, DateTimeValue dayHour)
+CBaziChart::CBaziChart(DateTimeValue birthMoment, TermSource terms, DateTimeValue dayHour, ZiHourSchool ziHour)
     : CBaziChart(birthMoment, terms) {
+    ziHourSchool = ziHour;
     dayHourMoment = dayHour;
     // Cut, not rounded: a true solar time of 04:59:59.8 is still the 寅 hour.
     if (dayHour.status != DateTimeStatus::Null) dayHourFields = DateTimeFields(WholeSecondOf(dayHour));
@@ -204,16 +205,25 @@ int32_t MonthIndexOf(const CBaziChart& chart, const DateTimeFieldSet& f) {
     return base + (AfterMonthJie(chart, f) ? 1 : 0);  // 0..60
 }
 
-int32_t DayIndexOf(const DateTimeFieldSet& f) {
-    // The day of the chart begins at 23:00 of the calendar day before.
-    const auto n = static_cast<int64_t>(DayNumber(f.year, f.month, f.day)) + (f.hour >= 23 ? 1 : 0);
-    return DayPillarOfDayNumber(n);  // 0..59
+// The pillar of the calendar day of f, then of the day a chart at f shows: only the school
+// of the next day turns it at 23:00.
+int32_t CalendarDayIndexOf(const DateTimeFieldSet& f) {
+    return DayPillarOfDayNumber(static_cast<int64_t>(DayNumber(f.year, f.month, f.day)));  // 0..59
 }
 
-int32_t HourIndexOf(const DateTimeFieldSet& f) {
-    const int32_t stem = DayIndexOf(f) % 10;  // of the chart's day, already the next one from 23:00
+int32_t DayIndexOf(const DateTimeFieldSet& f, ZiHourSchool school) {
+    const bool nextDay = f.hour >= 23 && school == ZiHourSchool::ZI_NEXT_DAY;
+    return (CalendarDayIndexOf(f) + (nextDay ? 1 : 0)) % SEXAGENARY_CYCLE;  // 0..59
+}
+
+int32_t HourIndexOf(const DateTimeFieldSet& f, ZiHourSchool school) {
+    // The hour cycle runs on the calendar day's stem; from 23:00 the 子 hour belongs to the
+    // next day's cycle except where the school keeps it in the calendar day's.
+    const int32_t stem = CalendarDayIndexOf(f) % 10;
+    const bool nextCycle = f.hour == 23 && school != ZiHourSchool::ZI_SAME_DAY;
     // 甲 and 己 days start with 甲子; each double hour is one step, 23:00 opens the 子 hour.
-    const int32_t v = 12 * stem + (f.hour + 1) / 2 - (f.hour == 23 ? 12 : 0);  // 0..119
+    const int32_t step = f.hour == 23 ? 0 : (f.hour + 1) / 2;                  // 0..11
+    const int32_t v = 12 * (stem + (nextCycle ? 1 : 0)) + step;                 // 0..131
     return v % SEXAGENARY_CYCLE;
 }
 
@@ -231,12 +241,12 @@ int32_t MonthPillarIndex(const CBaziChart& chart) {
 
 int32_t DayPillarIndex(const CBaziChart& chart) {
     const std::optional<DateTimeFieldSet> f = chart.DayHourFields();
-    return f ? DayIndexOf(*f) : -1;
+    return f ? DayIndexOf(*f, chart.ZiHour()) : -1;
 }
 
 int32_t HourPillarIndex(const CBaziChart& chart) {
     const std::optional<DateTimeFieldSet> f = chart.DayHourFields();
-    return f ? HourIndexOf(*f) : -1;
+    return f ? HourIndexOf(*f, chart.ZiHour()) : -1;
 }
 
 std::u16string CBaziChart::YearPillarText() const { return PillarText(YearPillarIndex(*this)); }

@@ -12,6 +12,7 @@
 #include "chart/DateTime.h"
 #include "chart/Gender.h"
 #include "chart/TermSource.h"
+#include "chart/ZiHourSchool.h"
 
 namespace tavrin {
 
@@ -41,12 +42,15 @@ public:
     // as the constructor above does. It is read cut to the second, not rounded (a moment a
     // fraction of a second before an hour lies in the hour before). Everything else (lunar date, terms, year and month
     // pillars, start of luck) follows birth, the instant in Beijing time. A moment whose
-    // status is invalid gives day and hour pillars of -1.
-    CBaziChart(DateTimeValue birthMoment, TermSource terms, DateTimeValue dayHourMoment);
+    // status is invalid gives day and hour pillars of -1. ziHour: how the day and hour
+    // pillars read a moment between 23:00 and 24:00.
+    CBaziChart(DateTimeValue birthMoment, TermSource terms, DateTimeValue dayHourMoment,
+               ZiHourSchool ziHour = ZiHourSchool::ZI_NEXT_DAY);
     CBaziChart(const CBaziChart&) = delete;
     CBaziChart& operator=(const CBaziChart&) = delete;
 
     TermSource TermSourceUsed() const { return termSource; }
+    ZiHourSchool ZiHour() const { return ziHourSchool; }
 
     // False when the birth moment is invalid or its date lies outside 1900-01-31 ..
     // 2050-12-31; then the lunar fields are -1, the lunar texts empty, and no table is read.
@@ -95,6 +99,7 @@ public:
 
 private:
     TermSource termSource;
+    ZiHourSchool ziHourSchool = ZiHourSchool::ZI_NEXT_DAY;
     // DateTimeFields(birth) as the constructor read it, and the birth it read: every
     // accessor reuses it while birth is unchanged and reads birth afresh otherwise.
     DateTimeValue fieldsOfBirth;

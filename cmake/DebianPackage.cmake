@@ -21,7 +21,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 # Loaded by name: the fonts the skin's text resolves to (Arial's metric twin, a Simplified
 # Chinese face), the browser's helper process and the X11 platform plugin (only recommended by Qt GUI).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-wqy-microhei, libqt6webenginecore6-bin, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-wqy-microhei, libqt6webenginecore6-bin, qt6-qpa-plugins, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # What Debian asks of every package beside the programs: the copyright of everything in it,
 # the changelog (compressed, without a time stamp) and a manual page for each program, made

@@ -122,7 +122,7 @@ DateTimeValue OtherSideOfTerm(const NearTerm& near) {
 
 void AddJieWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart) {
     for (const NearTerm& near : TermsNear(chart, WARNING_NEAR_MINUTES)) {
-        const CBaziChart other(OtherSideOfTerm(near), chart.TermSourceUsed(), chart.DayHourMoment());
+        const CBaziChart other(OtherSideOfTerm(near), chart.TermSourceUsed(), chart.DayHourMoment(), chart.ZiHour());
         ChartWarning w{ChartWarningKind::WARNING_NEAR_JIE_TERM, near.term->moment, near.term->name,
                        Choices(chart, other, {PILLAR_YEAR, PILLAR_MONTH}), {}};
         w.text = u"出生在" + w.termName + u"（" + TermMomentText(w.moment) + u"）前后" +
@@ -132,17 +132,20 @@ void AddJieWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart) {
     }
 }
 
-void AddFormulaWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart) {
+// The formula warning names where the precise terms are chosen.
+void AddFormulaWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart, SettingsPlace settings) {
     if (chart.TermSourceUsed() != TermSource::TERMS_FORMULA) return;
     const std::vector<NearTerm> near = TermsNear(chart, FORMULA_TERM_ERROR_MINUTES);
     if (near.empty()) return;
-    const CBaziChart precise(chart.birth, TermSource::TERMS_PRECISE, chart.DayHourMoment());
+    const CBaziChart precise(chart.birth, TermSource::TERMS_PRECISE, chart.DayHourMoment(), chart.ZiHour());
     for (const NearTerm& n : near) {
         ChartWarning w{ChartWarningKind::WARNING_FORMULA_NEAR_TERM, n.term->moment, n.term->name,
                        Choices(chart, precise, {PILLAR_YEAR, PILLAR_MONTH}), {}};
         const std::u16string minutes = Decimal(static_cast<int64_t>(FORMULA_TERM_ERROR_MINUTES));
         w.text = u"出生在" + w.termName + u"（" + TermMomentText(w.moment) + u"）前后" + minutes +
-                 u"分钟内，节气公式误差可达" + minutes + u"分钟，请用 --terms precise 核对";
+                 u"分钟内，节气公式误差可达" + minutes +
+                 (settings == SettingsPlace::SETTINGS_WINDOW ? u"分钟，请在“设置”页选“精确节气”核对"
+                                                             : u"分钟，请用 --terms precise 核对");
         AppendChoices(w.text, w.pillars, u"精确节气"sv);
         out.push_back(std::move(w));
     }
@@ -162,7 +165,7 @@ void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& ch
     const DateTimeValue boundary = DateTimeFromFields(f.year, f.month, f.day, hour, 0, 0);
     const bool chartAfter = distance >= 0;
     const DateTimeValue otherTime = chartAfter ? AddSpan(boundary, MINUS_ONE_MINUTE) : boundary;
-    const CBaziChart other(chart.birth, chart.TermSourceUsed(), otherTime);
+    const CBaziChart other(chart.birth, chart.TermSourceUsed(), otherTime, chart.ZiHour());
     ChartWarning w{ChartWarningKind::WARNING_NEAR_HOUR_BOUNDARY, boundary, {},
                    Choices(chart, other, {PILLAR_DAY, PILLAR_HOUR}), {}};
     w.text = u"出生在时辰交界（" + std::u16string(DayHourClockName(chart)) + FormatDateTime(boundary, "%H:%M") +
@@ -171,16 +174,20 @@ void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& ch
     out.push_back(std::move(w));
 }
 
-// 23:00-24:00: the chart's day begins at 23:00; the other school begins it at midnight and
-// keeps the calendar day, the day of the hour before.
+// 23:00-24:00: the school of the next day begins the chart's day at 23:00, the others at
+// midnight; the warning gives the pillars of the other way of turning the day (for the school
+// of the next day that is the split one, whose hour pillar is its own).
 void AddLateZiWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, const DateTimeFieldSet& f) {
     if (f.hour != LATE_ZI_HOUR) return;
-    const DateTimeValue sameDay = DateTimeFromFields(f.year, f.month, f.day, LATE_ZI_HOUR - 1, f.minute, 0);
     const DateTimeValue midnight = AddSpan(DateTimeFromFields(f.year, f.month, f.day, 0, 0, 0), ONE_DAY);
-    const CBaziChart other(chart.birth, chart.TermSourceUsed(), sameDay);
-    ChartWarning w{ChartWarningKind::WARNING_LATE_ZI_HOUR, midnight, {}, Choices(chart, other, {PILLAR_DAY}), {}};
-    w.text = u"出生在" + std::u16string(DayHourClockName(chart)) + u"23时至24时，各派子时换日不同，本盘按23时换日";
-    AppendChoices(w.text, w.pillars, u"零时换日"sv);
+    const bool turnsAt23 = chart.ZiHour() == ZiHourSchool::ZI_NEXT_DAY;
+    const CBaziChart other(chart.birth, chart.TermSourceUsed(), chart.DayHourMoment(),
+                           turnsAt23 ? ZiHourSchool::ZI_SPLIT : ZiHourSchool::ZI_NEXT_DAY);
+    ChartWarning w{ChartWarningKind::WARNING_LATE_ZI_HOUR, midnight, {},
+                   Choices(chart, other, {PILLAR_DAY, PILLAR_HOUR}), {}};
+    w.text = u"出生在" + std::u16string(DayHourClockName(chart)) + u"23时至24时，各派子时换日不同，本盘按" +
+             (turnsAt23 ? u"23时换日" : u"零时换日");
+    AppendChoices(w.text, w.pillars, turnsAt23 ? u"零时换日"sv : u"23时换日"sv);
     out.push_back(std::move(w));
 }
 
@@ -191,7 +198,7 @@ void AddRepeatedHourWarning(std::vector<ChartWarning>& out, const CBaziChart& ch
     BirthClockChoice secondPass;
     if (clock.solarTime) secondPass.longitudeDegrees = clock.solar.longitudeDegrees;
     const BirthClock second = ReadBirthClock(clock.civil, secondPass);
-    const CBaziChart other(second.instant, chart.TermSourceUsed(), second.DayHourMoment());
+    const CBaziChart other(second.instant, chart.TermSourceUsed(), second.DayHourMoment(), chart.ZiHour());
     ChartWarning w{ChartWarningKind::WARNING_REPEATED_HOUR, WholeMinuteOf(second.instant), {},
                    Choices(chart, other, ALL_PILLARS), {}};
     w.text = u"夏令时结束当天1时至2时出现两次，本盘按第一次（夏令时）";
@@ -202,12 +209,12 @@ void AddRepeatedHourWarning(std::vector<ChartWarning>& out, const CBaziChart& ch
 
 }  // namespace
 
-std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const BirthClock& clock) {
+std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const BirthClock& clock, SettingsPlace settings) {
     std::vector<ChartWarning> warnings;
     const std::optional<DateTimeFieldSet> dayHour = chart.DayHourFields();
     if (!dayHour) return warnings;
     AddJieWarnings(warnings, chart);
-    AddFormulaWarnings(warnings, chart);
+    AddFormulaWarnings(warnings, chart, settings);
     AddHourBoundaryWarning(warnings, chart, *dayHour);
     AddLateZiWarning(warnings, chart, *dayHour);
     AddRepeatedHourWarning(warnings, chart, clock);

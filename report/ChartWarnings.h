@@ -49,9 +49,14 @@ struct ChartWarning {
     std::u16string text;  // one clause for the report's line of warnings
 };
 
+// Where the reader of a warning changes a setting it names: the command line's options or the
+// window's settings page.
+enum class SettingsPlace : int32_t { SETTINGS_COMMAND_LINE = 0, SETTINGS_WINDOW = 1 };
+
 // The warnings of chart, cast on clock (its birth is clock.instant and its day-and-hour moment
 // clock.DayHourMoment()), in the order of the kinds. None for a chart out of range.
-std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const BirthClock& clock);
+std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const BirthClock& clock,
+                                            SettingsPlace settings = SettingsPlace::SETTINGS_COMMAND_LINE);
 
 // The warning of a birthplace the line names by its province alone (displayName 新疆): the
 // clock is not corrected. "出生地只写了省份（新疆），未按真太阳时校正，请写到市或县".

@@ -7,6 +7,10 @@
 #   search_again_ms     the same for a second search, of another line
 #   vmhwm_before_kb     peak resident memory before the help tab opens
 #   vmhwm_after_kb      the same after the help tab has shown its page
+#   help_to_frame_ms    the help tab's click to the frame with its page's view
+#   children_after_help child processes once the help page shows (0: no browser engine)
+# Each run starts with the settings file and history a person would have, in a folder of the
+# script's own.
 # build/bench/measure_window is the same window, skin and backend as tavrin (see its header).
 # Usage: scripts/measure-window.sh [build-dir]   (RUNS=n; CPU=n pins every run to core n)
 set -euo pipefail
@@ -36,6 +40,13 @@ measure() {  # label, then the environment of the runs
     "${pin[@]}" env "$@" "$program" "$(date +%s%N)" 2>/dev/null
   done | summarise
 }
+
+scratch_dir session
+export XDG_CONFIG_HOME=$session/config XDG_DATA_HOME=$session/data XDG_RUNTIME_DIR=$session/runtime
+mkdir -p "$XDG_CONFIG_HOME/tavrin" "$XDG_DATA_HOME/tavrin" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+printf '[chart]\nplace = 四川成都\nterms = precise\n\n[input]\nlast = 张三 男 1992年12月3日19点\n' \
+  >"$XDG_CONFIG_HOME/tavrin/settings.ini"
+for i in $(seq 30); do echo "李四 女 1990年5月${i}日8点"; done >"$XDG_DATA_HOME/tavrin/history.txt"
 
 measure "offscreen" QT_QPA_PLATFORM=offscreen
 

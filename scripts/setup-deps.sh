@@ -12,7 +12,7 @@ else
   # The window: Qt 6 Widgets (its offscreen platform runs the tests without a display), the
   # WebEngine browser module, and the skin's fonts: Liberation Sans for Arial and a
   # Simplified-Chinese face (5 MB; Noto CJK would be 93 MB).
-  packages+=(qt6-base-dev qt6-webengine-dev fonts-liberation2 fonts-wqy-microhei)
+  packages+=(qt6-base-dev qt6-webengine-dev fonts-liberation2 fonts-wqy-microhei qt6-translations-l10n)
   # dpkg-dev (dpkg-shlibdeps) and desktop-file-utils make and check the Debian package.
   packages+=(dpkg-dev desktop-file-utils)
 fi

@@ -6,6 +6,7 @@
 
 namespace tavrin::skin {
 
+inline constexpr char CONTROL_LOGO[] = "logo";  // the title bar's icon
 inline constexpr char CONTROL_CLOSE_BUTTON[] = "closebtn";
 inline constexpr char CONTROL_MAXIMIZE_BUTTON[] = "maxbtn";
 inline constexpr char CONTROL_RESTORE_BUTTON[] = "restorebtn";  // hidden until maximised
@@ -24,11 +25,37 @@ inline constexpr char CONTROL_LUCK_STEP_PREFIX[] = "luck";
 constexpr int LUCK_STEP_CONTROLS = 8;
 inline constexpr char CONTROL_LUCK_STEP_0[] = "luck0";
 inline constexpr char CONTROL_LUCK_STEP_7[] = "luck7";
+inline constexpr char CONTROL_SETTINGS_TAB[] = "down_set";  // the tab option of page 3
+// The settings page: the birthplace (a name or a longitude) and what was found for it, the
+// three choices of summer time, the two of the terms, the three 子时 schools, the warnings,
+// the history's clearing and the About line.
+inline constexpr char CONTROL_SET_PLACE[] = "setPlace";
+inline constexpr char CONTROL_SET_PLACE_NOTE[] = "setPlaceNote";
+inline constexpr char CONTROL_SET_SUMMER_PLACE[] = "setSummerPlace";
+inline constexpr char CONTROL_SET_SUMMER_ALWAYS[] = "setSummerAlways";
+inline constexpr char CONTROL_SET_SUMMER_NEVER[] = "setSummerNever";
+inline constexpr char CONTROL_SET_TERMS_FORMULA[] = "setTermsFormula";
+inline constexpr char CONTROL_SET_TERMS_PRECISE[] = "setTermsPrecise";
+inline constexpr char CONTROL_SET_ZI_NEXT_DAY[] = "setZiNextDay";
+inline constexpr char CONTROL_SET_ZI_SAME_DAY[] = "setZiSameDay";
+inline constexpr char CONTROL_SET_ZI_SPLIT[] = "setZiSplit";
+inline constexpr char CONTROL_SET_WARNINGS[] = "setWarnings";
+inline constexpr char CONTROL_SET_LINE_PLACE[] = "setLinePlace";  // a place in the line corrects the clock
+inline constexpr char CONTROL_SET_CLEAR_HISTORY[] = "setClearHistory";
+inline constexpr char CONTROL_SET_ABOUT[] = "setAbout";  // then the place table's and the term table's sources
+inline constexpr char CONTROL_SET_ABOUT_PLACES[] = "setAboutPlaces";
+inline constexpr char CONTROL_SET_ABOUT_TERMS[] = "setAboutTerms";
+// The strip at the bottom: the chart copied, saved as text or as an image, printed.
+inline constexpr char CONTROL_COPY_BUTTON[] = "btnCopy";
+inline constexpr char CONTROL_SAVE_TEXT_BUTTON[] = "btnSaveText";
+inline constexpr char CONTROL_SAVE_IMAGE_BUTTON[] = "btnSaveImage";
+inline constexpr char CONTROL_PRINT_BUTTON[] = "btnPrint";
 
 // Pages of CONTROL_PAGES, from 0 in document order.
 constexpr int PAGE_RESULT = 0;  // the result box
 constexpr int PAGE_HELP = 1;    // the help page's browser
 constexpr int PAGE_SHEET = 2;   // the sheet and its luck strip
+constexpr int PAGE_SETTINGS = 3;
 
 struct SkinControl {
     std::string_view name;
@@ -37,6 +64,7 @@ struct SkinControl {
 
 // Every named control above.
 inline constexpr SkinControl SKIN_CONTROLS[] = {
+    {CONTROL_LOGO, "Button"},
     {CONTROL_CLOSE_BUTTON, "Button"}, {CONTROL_MAXIMIZE_BUTTON, "Button"},
     {CONTROL_RESTORE_BUTTON, "Button"}, {CONTROL_MINIMIZE_BUTTON, "Button"},
     {CONTROL_INPUT, "Edit"},          {CONTROL_SEARCH_BUTTON, "Button"},
@@ -45,6 +73,17 @@ inline constexpr SkinControl SKIN_CONTROLS[] = {
     {CONTROL_HELP_BROWSER, "WebBrowser"}, {CONTROL_SHEET_TAB, "Option"},
     {CONTROL_SHEET, "RichEdit"},          {CONTROL_LUCK_STEP_0, "Option"},
     {CONTROL_LUCK_STEP_7, "Option"},
+    {CONTROL_SETTINGS_TAB, "Option"},   {CONTROL_SET_PLACE, "Edit"},
+    {CONTROL_SET_PLACE_NOTE, "Label"},  {CONTROL_SET_SUMMER_PLACE, "Option"},
+    {CONTROL_SET_SUMMER_ALWAYS, "Option"}, {CONTROL_SET_SUMMER_NEVER, "Option"},
+    {CONTROL_SET_TERMS_FORMULA, "Option"}, {CONTROL_SET_TERMS_PRECISE, "Option"},
+    {CONTROL_SET_ZI_NEXT_DAY, "Option"}, {CONTROL_SET_ZI_SAME_DAY, "Option"},
+    {CONTROL_SET_ZI_SPLIT, "Option"},   {CONTROL_SET_WARNINGS, "Option"},
+    {CONTROL_SET_LINE_PLACE, "Option"},
+    {CONTROL_SET_CLEAR_HISTORY, "Button"}, {CONTROL_SET_ABOUT, "Label"},
+    {CONTROL_SET_ABOUT_PLACES, "Label"}, {CONTROL_SET_ABOUT_TERMS, "Label"},
+    {CONTROL_COPY_BUTTON, "Button"},    {CONTROL_SAVE_TEXT_BUTTON, "Button"},
+    {CONTROL_SAVE_IMAGE_BUTTON, "Button"}, {CONTROL_PRINT_BUTTON, "Button"},
 };
 
 // The colours of the five elements in the sheet (木 火 土 金 水, opaque #AARRGGBB): green, red,

@@ -392,6 +392,11 @@ void CloseRecord(std::string& out, const QueryOptions& options, const QueryResul
         const bool chart = result != nullptr && result->outcome == QueryOutcome::QUERY_CHART;
         AppendDocument(out, ",\"warnings\":", chart ? WarningsJson(result->warnings) : Json(nullptr));
     }
+    if (options.ziHour != ZiHourSchool::ZI_NEXT_DAY) {
+        out += ",\"ziHour\":\"";
+        out += ZiHourSchoolName(options.ziHour);  // plain ASCII
+        out += '"';
+    }
     if (options.sheet) {
         if (result != nullptr && result->reading && result->reading->sheet) {
             AppendSheetJson(out, *result->reading->sheet);

@@ -1,5 +1,7 @@
 // tavrin: the window program. Its skin, icon and help page are built into it; its options
 // (tavrin --help) choose how every chart of the run is cast and can fix the clock.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 
 #include "app/window/Program.h"
 #include "app/window/WindowOptions.h"
+#include "base/Utf.h"
 #include "chart/Clock.h"
 #include "skin/ProgramResources.h"
 #include "toolkit/qt/ScreenBackend.h"
@@ -15,15 +18,32 @@ namespace {
 
 constexpr int TAVRIN_EXIT_USAGE = 2;  // a bad option, or the help that could not be written
 
+// The backend gets the program's name alone: the arguments are the program's own (Qt reads
+// its settings from the environment, QT_QPA_PLATFORM and the like).
+std::unique_ptr<tavrin::ui::IWindowBackend> MakeBackend(char* programName) {
+    static int backendArgc = 1;
+    static char* backendArgv[] = {programName, nullptr};
+    return tavrin::ui::MakeScreenBackend(backendArgc, backendArgv);
+}
+
+// A bad option: standard error, and a message box when a person may not see that (started
+// from the desktop's menu, standard error goes nowhere) and a screen shows one.
+int RefuseOption(const std::string& error, char* programName) {
+    std::fprintf(stderr, "tavrin: %s\n", error.c_str());
+    std::string unreachable;
+    if (isatty(STDERR_FILENO) == 0 && tavrin::ui::ProbeScreen(unreachable) == tavrin::ui::ScreenReach::SCREEN_VISIBLE) {
+        MakeBackend(programName)->ShowMessageBox(tavrin::Utf8ToUtf16("选项错误 / bad option:\n" + error),
+                                                 u"八字排盘-青禾", tavrin::ui::MessageIcon::Error);
+    }
+    return TAVRIN_EXIT_USAGE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     tavrin::WindowOptions options;
     std::string error;
-    if (!tavrin::ParseWindowOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "tavrin: %s\n", error.c_str());
-        return TAVRIN_EXIT_USAGE;
-    }
+    if (!tavrin::ParseWindowOptions(argc, argv, options, error)) return RefuseOption(error, argv[0]);
     if (options.help) {
         // Help that did not reach its reader (a full disk, a closed pipe) is no success.
         if (std::fputs(tavrin::WindowHelpText(), stdout) == EOF || std::fflush(stdout) != 0) {
@@ -32,19 +52,32 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    // Without a screen there is no window to show: the program ends as when its window cannot
-    // be had, with 0.
-    if (!tavrin::ui::CanReachScreen()) {
-        std::fputs("tavrin: no display (DISPLAY or WAYLAND_DISPLAY); tavrin-cli works without one\n", stderr);
+    if (options.version) {
+        if (std::fputs(tavrin::WindowVersionText().c_str(), stdout) == EOF || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "tavrin: writing the output failed: %s\n", std::strerror(errno));
+            return TAVRIN_EXIT_USAGE;
+        }
         return 0;
+    }
+    std::string unreachable;
+    switch (tavrin::ui::ProbeScreen(unreachable)) {
+        case tavrin::ui::ScreenReach::SCREEN_NONE:
+            // Without a screen there is no window to show: the program ends as when its window
+            // cannot be had, with 0.
+            std::fputs("tavrin: no display (DISPLAY or WAYLAND_DISPLAY); tavrin-cli works without one\n", stderr);
+            return 0;
+        case tavrin::ui::ScreenReach::SCREEN_UNREACHABLE:
+            std::fprintf(stderr, "tavrin: cannot open the display \"%s\" (%s); tavrin-cli works without one\n",
+                         std::getenv("DISPLAY"), unreachable.c_str());
+            return TAVRIN_EXIT_USAGE;
+        case tavrin::ui::ScreenReach::SCREEN_VISIBLE:
+        case tavrin::ui::ScreenReach::SCREEN_HIDDEN:
+            break;
     }
     std::optional<tavrin::CScopedClock> clock;
     if (options.now) clock.emplace(*options.now);
-    // The arguments are the program's own: the toolkit's backend gets the program name alone
-    // (Qt reads its settings from the environment, QT_QPA_PLATFORM and the like).
-    int backendArgc = 1;
-    char* backendArgv[] = {argv[0], nullptr};
-    const std::unique_ptr<tavrin::ui::IWindowBackend> backend = tavrin::ui::MakeScreenBackend(backendArgc, backendArgv);
+    const std::unique_ptr<tavrin::ui::IWindowBackend> backend = MakeBackend(argv[0]);
     const tavrin::ui::CResourceRegistry resources(tavrin::skin::ProgramResources());
-    return tavrin::RunTavrin(*backend, resources, options.query);
+    const tavrin::ProgramStores stores{tavrin::SettingsFilePath(), tavrin::HistoryFilePath()};
+    return tavrin::RunTavrin(*backend, resources, options, stores);
 }

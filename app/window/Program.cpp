@@ -1,6 +1,7 @@
 #include "app/window/Program.h"
 
 #include <new>
+#include <optional>
 
 #include "app/window/TavrinCx.h"
 
@@ -10,20 +11,38 @@ namespace {
 
 constexpr int TAVRIN_EXIT_CODE = 0;
 
+// The saved rectangle when enough of it lies on the work area to be grabbed by its title bar.
+std::optional<ui::Rect> SavedRect(const WindowSettings& settings, const ui::Rect& workArea) {
+    if (!settings.geometry) return std::nullopt;
+    const SavedGeometry& g = *settings.geometry;
+    const ui::Rect rect{g.x, g.y, g.x + g.width, g.y + g.height};
+    constexpr int GRIP = 40;  // pixels of the title bar that must stay reachable
+    const bool reachable = rect.left + GRIP <= workArea.right && rect.right - GRIP >= workArea.left &&
+                           rect.top >= workArea.top - GRIP / 2 && rect.top + GRIP <= workArea.bottom;
+    if (!reachable) return std::nullopt;
+    return rect;
+}
+
 }  // namespace
 
-int RunTavrin(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources, const QueryOptions& query) {
+int RunTavrin(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources, const WindowOptions& options,
+              const ProgramStores& stores) {
     bool deleted = false;  // set by the window's destructor
     auto* window = new (std::nothrow) CTavrinCx(backend, resources, &deleted);
     if (window == nullptr) return TAVRIN_EXIT_CODE;
-    window->SetQueryOptions(query);
+    window->UseStores(stores, options.queryArguments);
     return RunWindow(backend, *window, deleted);
 }
 
 int RunWindow(ui::IWindowBackend& backend, CTavrinCx& window, const bool& deleted) {
-    if (window.Create(TavrinWindowParams())) {
-        window.CenterWindow();
+    const std::optional<ui::Rect> saved = SavedRect(window.Settings(), backend.WorkArea());
+    ui::WindowParams params = TavrinWindowParams();
+    if (saved) params.rect = *saved;
+    if (window.Create(params)) {
+        if (!saved) window.CenterWindow();
         window.ShowWindow(ui::ShowCommand::Show);
+        if (saved && window.Settings().geometry->maximized) window.ShowWindow(ui::ShowCommand::Maximize);
+        window.FocusInput();
         // The loop's own answer is the quit code, 0 from every way the window ends; a backend
         // that runs out of events (the headless one) answers otherwise, and the program's
         // answer stays 0.

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "app/QueryFlow.h"
+#include "app/window/LineHistory.h"
+#include "app/window/SettingsPage.h"
+#include "app/window/WindowSettings.h"
 #include "chart/ChartSheet.h"
 #include "skin/SkinControls.h"
 #include "toolkit/controls/Notify.h"
@@ -20,6 +23,10 @@ class CWebBrowser;
 }  // namespace tavrin::ui
 
 namespace tavrin {
+
+// The result box's text size, pixels: what zoom keeps to.
+constexpr int TEXT_SIZE_LEAST = 8;
+constexpr int TEXT_SIZE_MOST = 40;
 
 // The window's title and size at creation (logical pixels).
 inline constexpr char16_t TAVRIN_WINDOW_TITLE[] = u"八字排盘-青禾";
@@ -37,6 +44,12 @@ inline ui::WindowParams TavrinWindowParams() {
     params.visible = true;
     return params;
 }
+// Where the program keeps its settings and its history between runs; an empty path keeps
+// nothing (the tests' windows).
+struct ProgramStores {
+    std::string settingsPath;
+    std::string historyPath;
+};
 
 // Created on the heap; it deletes itself in its final-message step, after the native window
 // is gone. The controls it finds belong to the toolkit's tree.
@@ -60,17 +73,40 @@ public:
     void OnShowStateChanged(ui::ShowState state) override;
     // The package among the program's resources, its layout "duilib.xml".
     ui::SkinSource Skin() const override;
-    // "selectchanged": "down_list" shows page 0, "down_his" page 1, "down_sheet" page 2; a step
-    // of the luck strip ("luck0" .. "luck7") shows that step's annual pillars in the sheet
-    // (names compared exactly).
+    // "selectchanged": "down_list" shows page 0, "down_his" page 1, "down_sheet" page 2,
+    // "down_set" page 3; a step of the luck strip ("luck0" .. "luck7") shows that step's annual
+    // pillars in the sheet (names compared exactly); the settings page's choices.
     virtual void OnSelectChanged(const ui::Notification& message);
+    // Keys before the base's: Enter (keypad Enter too) in the input box searches; Ctrl+plus and
+    // Ctrl+minus, and the wheel turned with Ctrl over the result box, change the result's
+    // text size. Escape, from every page, closes the window (the base's).
+    bool PreTranslate(const ui::WindowMessage& message) override;
     // The help page could not be loaded: the program's own page takes its place.
     void OnLoadFailed(const ui::Notification& message) override;
     const ui::CNotifyMap& NotifyMap() const override { return notifyMap; }
 
-    // The options of every query from now on (the program's command line); the defaults
-    // until then.
+    // The options of every query from now on; the defaults until then.
     void SetQueryOptions(const QueryOptions& options) { queryOptions = options; }
+
+    // Reads the settings and the history from stores, and keeps both there from now on (the
+    // history after each search, the settings after each search and at the end). The
+    // queries' options become the saved ones with commandLine laid over them (the program's
+    // query options as given, ApplyQueryArguments): they win for this run and are not saved.
+    // Before Create.
+    void UseStores(const ProgramStores& stores, const std::vector<std::string>& commandLine = {});
+    const WindowSettings& Settings() const { return settings; }
+    const CLineHistory& History() const { return history; }
+    const QueryOptions& Options() const { return queryOptions; }
+    // The window's rectangle and show state go into the settings, which are written out.
+    void SaveState();
+    // The keyboard to the input box, its text selected (so typing replaces the example).
+    void FocusInput();
+    // The result's text size by `steps` pixels, within TEXT_SIZE_LEAST..TEXT_SIZE_MOST;
+    // remembered in the settings.
+    void ZoomResult(int steps);
+    // The result box's text (the sheet's while its page shows) with LF line ends, as
+    // tavrin-cli prints it; empty before a search.
+    std::u16string ResultLines() const;
 
     // The text of "txtInput" through the query flow into "txtPlan", and its sheet into
     // "txtSheet" and the luck strip; of the query only the sheet is kept, for the strip's
@@ -78,6 +114,13 @@ public:
     void RunQuery();
 
 private:
+    // The settings changed on screen: written out at once.
+    void SettingsChanged();
+    // Copy, save as text, save as a picture, print: the chart of the result box.
+    void CopyChart();
+    void SaveChartText();
+    void SaveChartPicture();
+    void PrintChart();
     // With no help host the browser has no home page: once it exists (its page was laid out
     // for the first time), it shows the program's own help page. Nothing is ever requested.
     void ShowOwnHelpWithoutHost();
@@ -90,6 +133,10 @@ private:
     void ShowSheetText(int64_t step);
 
     const ui::CResourceRegistry& programResources;
+    ProgramStores stores;
+    WindowSettings settings;
+    std::u16string settingsMessage;  // the broken file's, shown in the result box at start
+    CLineHistory history;
     ui::CControl* closeButton = nullptr;
     ui::CControl* searchButton = nullptr;
     ui::CEdit* inputEdit = nullptr;
@@ -99,6 +146,7 @@ private:
     std::array<ui::COption*, skin::LUCK_STEP_CONTROLS> luckSteps{};
     ui::CControl* maximizeButton = nullptr;
     ui::CControl* restoreButton = nullptr;
+    CSettingsPage settingsPage;
     ui::CNotifyMap notifyMap;
     QueryOptions queryOptions;
     bool quitPosted = false;

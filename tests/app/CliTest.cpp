@@ -266,6 +266,8 @@ TEST(TavrinCli, BadOptions) {
         {"--longitude with a trailing unit", {"--longitude", "104E", EXAMPLE_LINE}, "", "", 2, true},
         {"--longitude= empty", {"--longitude=", EXAMPLE_LINE}, "", "", 2, true},
         {"--longitude without a value", {"--longitude"}, "", "", 2, true},
+        {"--zi-hour with an unknown school", {"--zi-hour", "late", EXAMPLE_LINE}, "", "", 2, true},
+        {"--zi-hour without a value", {"--zi-hour"}, "", "", 2, true},
     });
     // The place messages come whole: the candidates of an ambiguous name, the unknown name.
     EXPECT_EQ(RunCli({"--place", "朝阳", EXAMPLE_LINE}, "").err,
@@ -277,7 +279,7 @@ TEST(TavrinCli, BadOptions) {
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("用法: tavrin-cli [选项] [文字…]\nUsage: tavrin-cli [options] [WORDS...]\n", 0), 0u);
     for (const char* option : {"--now", "--json", "--crlf", "--jobs", "--terms", "--place", "--longitude",
-                               "--china-dst", "--warnings", "--help", "--"}) {
+                               "--china-dst", "--warnings", "--zi-hour", "--help", "--"}) {
         EXPECT_NE(help.out.find(std::string(" ") + option + " "), std::string::npos) << option;
     }
 }
@@ -541,6 +543,36 @@ TEST(TavrinCli, JsonOfSummerTime) {
         "text": "夏令时结束当天1时至2时出现两次，本盘按第一次（夏令时）：时柱甲子，若是第二次（标准时）则为乙丑",
         "moment": "1988-09-11 01:30:00", "term": null,
         "pillars": [{"pillar": "hour", "charted": "甲子", "other": "乙丑"}]}])"));
+}
+
+// 1992-12-03 23:30: a 癸丑 day before a 甲寅 day. Only a school other than the default names
+// itself in the record, so that a record without the option stays as it was.
+TEST(TavrinCli, ZiHourSchools) {
+    const struct Row {
+        std::vector<std::string> options;
+        const char* day;
+        const char* hour;
+        nlohmann::json school;
+        const char* note;
+    } rows[] = {
+        {{}, "甲寅", "甲子", nullptr, "the default: the day turns at 23:00"},
+        {{"--zi-hour", "next-day"}, "甲寅", "甲子", nullptr, "the default named"},
+        {{"--zi-hour", "same-day"}, "癸丑", "壬子", "same-day", "day and hour stay"},
+        {{"--zi-hour=split"}, "癸丑", "甲子", "split", "the day stays, the hour turns"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        std::vector<std::string> args = r.options;
+        for (const char* a : {"--json", "--now", NOW_ARG.c_str(), "1992年12月3日23点30分"}) args.emplace_back(a);
+        const CliRun run = RunCli(args, "");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const auto record = nlohmann::json::parse(run.out, nullptr, false);
+        EXPECT_EQ(record["pillars"]["day"]["text"], r.day);
+        EXPECT_EQ(record["pillars"]["hour"]["text"], r.hour);
+        EXPECT_EQ(record.contains("ziHour") ? record["ziHour"] : nlohmann::json(nullptr), r.school);
+    }
+    const CliRun text = RunCli({"--zi-hour", "split", "--now", NOW_ARG, "张三 男 1992年12月3日23点30分"}, "");
+    EXPECT_NE(text.out.find("乾造　壬　辛　癸　甲"), std::string::npos) << text.out;
 }
 
 TEST(TavrinCli, BatchAnswersBeforeTheInputEnds) {

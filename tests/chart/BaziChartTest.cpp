@@ -219,6 +219,44 @@ TEST(BaziChart, HourStemFollowsTheDayStem) {
     }
 }
 
+// 1992-12-03 is a 癸丑 day, the 4th a 甲寅 day; a 癸 day's hours start with 壬子, a 甲 day's
+// with 甲子.
+TEST(BaziChart, ZiHourSchools) {
+    using enum ZiHourSchool;
+    const struct Row {
+        DateTimeValue birth;
+        ZiHourSchool school;
+        const char* dayAndHour;
+        const char* note;
+    } rows[] = {
+        {At(1992, 12, 3, 23, 30), ZI_NEXT_DAY, "甲寅 甲子", "the day turns at 23:00"},
+        {At(1992, 12, 3, 23, 30), ZI_SAME_DAY, "癸丑 壬子", "day and hour stay: the 癸 day's own 子 hour"},
+        {At(1992, 12, 3, 23, 30), ZI_SPLIT, "癸丑 甲子", "the day stays, the hour is the next day's 子"},
+        {At(1992, 12, 3, 22, 59), ZI_SAME_DAY, "癸丑 癸亥", "before 23:00 every school agrees"},
+        {At(1992, 12, 3, 22, 59), ZI_SPLIT, "癸丑 癸亥", "before 23:00, split"},
+        {At(1992, 12, 4, 0, 30), ZI_SAME_DAY, "甲寅 甲子", "after midnight every school agrees"},
+        {At(1992, 12, 4, 0, 30), ZI_SPLIT, "甲寅 甲子", "after midnight, split"},
+        {At(2000, 1, 6, 23), ZI_SAME_DAY, "癸亥 壬子", "23:00 sharp of a 癸 day"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const CBaziChart c(r.birth, TermSource::TERMS_FORMULA, DateTimeValue{0.0, DateTimeStatus::Null}, r.school);
+        EXPECT_EQ(U8(c.DayPillarText() + u" " + c.HourPillarText()), r.dayAndHour);
+        const CBaziChart nextDay(r.birth);
+        EXPECT_EQ(c.YearPillarText() + c.MonthPillarText(), nextDay.YearPillarText() + nextDay.MonthPillarText())
+            << "the school moves neither the year nor the month";
+    }
+}
+
+TEST(ZiHourSchool, NamesRoundTrip) {
+    for (const ZiHourSchool school : {ZiHourSchool::ZI_NEXT_DAY, ZiHourSchool::ZI_SAME_DAY, ZiHourSchool::ZI_SPLIT}) {
+        EXPECT_EQ(ZiHourSchoolFromName(ZiHourSchoolName(school)), school);
+    }
+    EXPECT_EQ(ZiHourSchoolName(ZiHourSchool::ZI_NEXT_DAY), "next-day");
+    EXPECT_EQ(ZiHourSchoolFromName("Split"), std::nullopt) << "names are exact";
+    EXPECT_EQ(ZiHourSchoolFromName(""), std::nullopt);
+}
+
 // Over every day of the range: the day pillar steps by one, the month pillar by at most one
 // and always in the month its boundary term opens, month stems fit the year stem and hour
 // stems the day stem.

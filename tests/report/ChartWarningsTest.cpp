@@ -165,6 +165,41 @@ TEST(FindChartWarnings, Texts) {
     }
 }
 
+// 1992-12-03 23:30: a 癸丑 day before a 甲寅 day. Each school is warned of the other way of
+// turning the day.
+TEST(FindChartWarnings, TheLateZiHourUnderEachSchool) {
+    const struct Row {
+        ZiHourSchool school;
+        const char16_t* text;
+        const char* note;
+    } rows[] = {
+        {ZiHourSchool::ZI_NEXT_DAY,
+         u"出生在23时至24时，各派子时换日不同，本盘按23时换日：日柱甲寅，零时换日则为癸丑", "next day: the split day"},
+        {ZiHourSchool::ZI_SPLIT, u"出生在23时至24时，各派子时换日不同，本盘按零时换日：日柱癸丑，23时换日则为甲寅",
+         "split: the hour pillars agree"},
+        {ZiHourSchool::ZI_SAME_DAY,
+         u"出生在23时至24时，各派子时换日不同，本盘按零时换日：日柱癸丑、时柱壬子，23时换日则为甲寅、甲子",
+         "same day: both pillars differ"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const BirthClock clock = ReadBirthClock(Moment(1992, 12, 3, 23, 30), {});
+        const CBaziChart chart(clock.instant, TermSource::TERMS_FORMULA, clock.DayHourMoment(), r.school);
+        const std::vector<ChartWarning> warnings = FindChartWarnings(chart, clock);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(Utf16ToUtf8(warnings.front().text), Utf16ToUtf8(r.text));
+    }
+}
+
+TEST(FindChartWarnings, TheFormulaWarningNamesTheWindowsSetting) {
+    const BirthClock clock = ReadBirthClock(Moment(2000, 2, 4, 20, 50), {});
+    const CBaziChart chart(clock.instant, TermSource::TERMS_FORMULA, clock.DayHourMoment());
+    const std::vector<ChartWarning> warnings = FindChartWarnings(chart, clock, SettingsPlace::SETTINGS_WINDOW);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_EQ(Utf16ToUtf8(warnings.front().text),
+              "出生在立春（2000-02-04 20:35）前后25分钟内，节气公式误差可达25分钟，请在“设置”页选“精确节气”核对");
+}
+
 // 半夜2点 charted on the date written; the warning gives the same hour of the next day. 1992-12-03
 // is a 癸丑 day, the 4th 甲寅; 大雪 (04:50 by the formula) turns the month on the 7th.
 TEST(MidnightWordWarning, TheNextDaysPillars) {

@@ -324,12 +324,11 @@ TEST(Dispatch, EditorOpensOnPressOrTabAndClosesWhenFocusLeaves) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].what, "close");
 
-    manager.KeyDown(Key::Tab);  // wraps from the search button over the three tab options
-    manager.KeyDown(Key::Tab);
-    manager.KeyDown(Key::Tab);
-    manager.KeyDown(Key::Tab);
+    for (int i = 0; i < 5; ++i) manager.KeyDown(Key::Tab);  // from the search button over the four tab options
     EXPECT_EQ(manager.Focus()->Name(), "txtPlan");
-    for (int i = 0; i < 5; ++i) manager.KeyDown(Key::Tab);  // logo, max, min, close, input
+    // The strip's four buttons, then logo, max, min, close (the window takes those out of
+    // the order; the toolkit does not), then the input.
+    for (int i = 0; i < 9; ++i) manager.KeyDown(Key::Tab);
     EXPECT_EQ(manager.Focus(), input);
     EXPECT_TRUE(input->IsEditing());
 }

@@ -105,10 +105,10 @@ TEST(Input, ShiftTabMovesTheFocusBackwards) {
     }
     manager.SetFocus(shipped.window.FindControl(skin::CONTROL_RESULT));
     manager.KeyDown(Key::Tab, MODIFIER_SHIFT);
-    EXPECT_EQ(manager.Focus()->Name(), "down_sheet");
+    EXPECT_EQ(manager.Focus()->Name(), "down_set");
     manager.SetFocus(nullptr);
     manager.KeyDown(Key::Tab, MODIFIER_SHIFT);
-    EXPECT_EQ(manager.Focus()->Name(), "txtPlan") << "from nowhere backwards: the last stop";
+    EXPECT_EQ(manager.Focus()->Name(), "btnPrint") << "from nowhere backwards: the last stop";
 }
 
 TEST(Input, LostCaptureLeavesNoButtonPushed) {

@@ -191,12 +191,15 @@ TEST(ShippedSkin, LayoutAtTwoWindowSizes) {
             {"down_list", shipped.window.FindControl(skin::CONTROL_RESULT_TAB), {L, 52, L + 120, 82}},
             {"down_his", shipped.window.FindControl(skin::CONTROL_HELP_TAB), {L + 120, 52, L + 240, 82}},
             {"down_sheet", shipped.window.FindControl(skin::CONTROL_SHEET_TAB), {L + 240, 52, L + 360, 82}},
-            {"tab bar filler", shipped.At({2, 3}), {L + 360, 52, R, 52 + 21}},
+            {"down_set", shipped.window.FindControl(skin::CONTROL_SETTINGS_TAB), {L + 360, 52, L + 440, 82}},
+            {"tab bar filler", shipped.At({2, 4}), {L + 440, 52, R, 52 + 21}},
             {"tab page area", shipped.window.FindControl(skin::CONTROL_PAGES), {L, 82, R, B - 26}},
             {"page 0", shipped.window.FindControl("down_list_tab"), {L, 82, R, B - 26}},
             {"rich edit inside the page inset", shipped.window.FindControl(skin::CONTROL_RESULT),
              {L + 3, 82 + 5, R - 3, B - 26 - 5}},
             {"status strip", shipped.At({4}), {L, B - 26, R, B}},
+            {"print button, last in the strip", shipped.window.FindControl(skin::CONTROL_PRINT_BUTTON),
+             {R - 48, B - 26 + 3, R, B - 3}},
         };
         for (const Row& row : rows) {
             SCOPED_TRACE(row.note);
@@ -216,7 +219,8 @@ TEST(ShippedSkin, RichEditScrollBarShowsOnlyWhileTheContentOverflows) {
     auto* plan = dynamic_cast<CRichEdit*>(shipped.window.FindControl(skin::CONTROL_RESULT));
     ASSERT_NE(plan, nullptr);
     ASSERT_NE(plan->HorizontalScrollBar(), nullptr);
-    EXPECT_EQ(plan->VerticalScrollBar(), nullptr);
+    ASSERT_NE(plan->VerticalScrollBar(), nullptr);
+    EXPECT_FALSE(plan->VerticalScrollBar()->IsVisible()) << "nothing overflows yet";
     const Rect pos = plan->Pos();
     plan->SetContentSize(Size{pos.Width() + 100, 50});
     shipped.window.Manager().UpdateLayout();
@@ -228,6 +232,13 @@ TEST(ShippedSkin, RichEditScrollBarShowsOnlyWhileTheContentOverflows) {
     plan->SetContentSize(Size{pos.Width(), 50});
     shipped.window.Manager().UpdateLayout();
     EXPECT_FALSE(plan->HorizontalScrollBar()->IsVisible());
+    // Text taller than the box (the luck rows at the least window size): the vertical bar.
+    plan->SetContentSize(Size{pos.Width() - 40, pos.Height() + 60});
+    shipped.window.Manager().UpdateLayout();
+    ASSERT_TRUE(plan->VerticalScrollBar()->IsVisible());
+    EXPECT_EQ(plan->VerticalScrollBar()->Pos(),
+              (Rect{pos.right - SCROLLBAR_THICKNESS, pos.top, pos.right, pos.bottom}));
+    EXPECT_EQ(plan->InnerRect().right, pos.right - SCROLLBAR_THICKNESS);
 }
 
 }  // namespace

@@ -123,13 +123,14 @@ TEST(TextEditor, CreatedAtTheFirstLayoutWithTheControlsLook) {
     // Page 0 of the tab layout (inside its 1 px border colour area) with inset 3,5,3,5.
     EXPECT_EQ(editor.area, plan->InnerRect());
     EXPECT_EQ(editor.area, (Rect{5 + 3, 82 + 5, 495 - 3, 373 - 5}));
-    EXPECT_EQ(editor.font, (FontStyle{"Arial", 12, false, false, false}));
+    EXPECT_EQ(editor.font, (FontStyle{"WenQuanYi Micro Hei Mono", 13, false, false, false}))
+        << "ASCII exactly half a CJK cell: the report's columns line up";
     EXPECT_EQ(editor.textColor, 0xFF000000u);
-    EXPECT_FALSE(editor.readOnly);
+    EXPECT_TRUE(editor.readOnly);
     EXPECT_TRUE(editor.multiLine);
     EXPECT_FALSE(editor.wordWrap) << "autohscroll: long lines scroll sideways";
     EXPECT_TRUE(editor.horizontalBar);
-    EXPECT_FALSE(editor.verticalBar);
+    EXPECT_TRUE(editor.verticalBar);
     EXPECT_TRUE(editor.visible);
     EXPECT_TRUE(plan->HasNativeEditor());
 }
@@ -196,7 +197,7 @@ TEST(TextEditor, FocusIsLinkedBothWays) {
     EXPECT_EQ(shipped.window.Manager().Focus(), plan);
     EXPECT_FALSE(input->IsEditing());
     // Tab onto the RichEdit: its editor takes the keyboard.
-    shipped.window.Manager().SetFocus(shipped.window.FindControl(skin::CONTROL_SHEET_TAB));
+    shipped.window.Manager().SetFocus(shipped.window.FindControl(skin::CONTROL_SETTINGS_TAB));
     shipped.backend.lineEditorCalls.clear();
     shipped.backend.textEditorCalls.clear();
     shipped.backend.PostKey(Key::Tab);

@@ -9,6 +9,12 @@
 
 namespace tavrin::ui {
 
+// What a browser must be able to show.
+enum class BrowserKind {
+    BROWSER_WEB,        // web pages: a browser engine
+    BROWSER_RICH_TEXT,  // pages of our own only (simple HTML): a light rich-text view, no engine
+};
+
 // What the browser tells its WebBrowser, always from the event loop (never inside the call
 // that navigated).
 class IBrowserOwner {

@@ -52,6 +52,13 @@ void CButton::DoEvent(const ControlEvent& event) {
     }
 }
 
+void CButton::PaintBorder(IPainter& painter) {
+    CLabel::PaintBorder(painter);
+    if (IsFocused() && Host() != nullptr && Host()->FocusByKeyboard()) {
+        painter.DrawBorder(Pos().Deflate(Rect{3, 3, 3, 3}), 1, BUTTON_FOCUS_MARK_COLOR);
+    }
+}
+
 bool CButton::Activate() {
     if (!IsVisibleInTree() || !IsEnabled()) return false;
     SendNotify("click");

@@ -5,6 +5,9 @@
 
 namespace tavrin::ui {
 
+// The keyboard focus's frame, three pixels inside a focused button (opaque RGB).
+constexpr Argb BUTTON_FOCUS_MARK_COLOR = 0xFF164976u;
+
 class CButton : public CLabel {
 public:
     CButton();
@@ -22,6 +25,8 @@ public:
 protected:
     int FontHeightExtra() const override { return 8; }
     void PaintStatusImage(IPainter& painter) override;
+    // The border, then the focus mark while the focus came by the keyboard.
+    void PaintBorder(IPainter& painter) override;
 
     ImageRef normalImage;
     ImageRef hotImage;

@@ -30,7 +30,8 @@ struct SizeLimits {
     int maxHeight = SIZE_MAX_DEFAULT;
 };
 
-enum class Key { Tab, Return, Space, Escape, Other };
+// Plus and Minus: the keys of + (also = on the main keyboard) and -, for Ctrl+plus and Ctrl+minus.
+enum class Key { Tab, Return, Space, Escape, Plus, Minus, Other };
 
 // Keyboard modifiers held with a key or a pointer event (bit flags).
 constexpr unsigned MODIFIER_NONE = 0;
@@ -134,8 +135,11 @@ public:
     // --- Events (delivered by the window's manager) ---
     // The default handles hot state and repaints; a wheel it passes to the parent.
     virtual void DoEvent(const ControlEvent& event);
-    // Reached by the Tab key.
+    // Reached by the Tab key: a kind of control that takes the keyboard, unless the window
+    // took it out of the order (SetTabStop(false): the title bar's buttons).
     virtual bool IsTabStop() const { return false; }
+    bool InTabOrder() const { return tabOrder && IsTabStop(); }
+    void SetTabStop(bool value) { tabOrder = value; }
     // The pointer's shape over this control.
     virtual CursorShape Cursor() const { return CursorShape::Arrow; }
 
@@ -169,6 +173,7 @@ protected:
     const FontStyle& FontAt(int index) const;  // index -1 or out of range: the default font
     void SendNotify(std::string_view type);
 
+    bool tabOrder = true;
     bool hot = false;
     bool pushed = false;
     bool captured = false;

@@ -42,8 +42,9 @@ public:
     // the control draws its text itself.
     virtual std::unique_ptr<ITextEditorPart> CreateTextEditor(ITextEditorOwner& owner,
                                                               const TextEditorSettings& settings) = 0;
-    virtual std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner& owner, const Rect& area,
-                                                        bool visible) = 0;
+    // kind: a rich-text browser never loads a browser engine.
+    virtual std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible,
+                                                        BrowserKind kind) = 0;
 };
 
 }  // namespace tavrin::ui

@@ -35,6 +35,9 @@ public:
     virtual void SetTimer(CControl& control, int timerId, int milliseconds) = 0;
     virtual void KillTimer(CControl& control, int timerId) = 0;
     virtual CControl* Focus() const = 0;
+    // The focus came by the keyboard (Tab) and no press since: the focused control shows a
+    // focus mark.
+    virtual bool FocusByKeyboard() const = 0;
     virtual void SetFocus(CControl* control) = 0;
     // A control was hidden or disabled: forget it (and its descendants) as hot, focus, capture.
     virtual void ControlHidden(CControl& control) = 0;

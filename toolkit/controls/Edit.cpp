@@ -78,6 +78,8 @@ void CEdit::StartEditing() {
     settings.textColor = EffectiveTextColor();
     settings.readOnly = readOnly;
     settings.maxChars = maxChars;
+    settings.completions = completions;
+    settings.completionMode = completionMode;
     editor = Host()->Hooks().OpenLineEditor(*this, settings);
     Invalidate();
 }
@@ -92,6 +94,13 @@ void CEdit::StopEditing() {
 void CEdit::OnEditorTextChanged(const std::u16string& value) {
     // The native editor keeps to maxchar itself; cut here too so the model never exceeds it.
     CLabel::SetText(value.substr(0, static_cast<std::size_t>(maxChars)));
+    SendNotify(NOTIFY_TEXT_CHANGED);
+}
+
+void CEdit::SetCompletions(std::vector<std::u16string> entries, CompletionMode mode) {
+    completions = std::move(entries);
+    completionMode = mode;
+    if (editor) editor->SetCompletions(completions, completionMode);
 }
 
 void CEdit::OnEditorClosed() {
@@ -111,8 +120,8 @@ void CEdit::PaintStatusImage(IPainter& painter) {
 }
 
 void CEdit::PaintText(IPainter& painter) {
-    // While editing, the native editor shows the text.
-    if (editing || Text().empty()) return;
+    // While editing, the native editor shows the text (once it is there).
+    if ((editing && editor && editor->ShowsText()) || Text().empty()) return;
     painter.DrawText(EditorRect(), Text(), FontAt(FontIndex()), EffectiveTextColor(),
                      TextFormat{TextHAlign::Left, TextVAlign::Center, true});
 }

@@ -1,4 +1,5 @@
-// Edit: one line of text; while it is edited a native line editor is placed over it.
+// Edit: one line of text; while it is edited a native line editor is placed over it. Each
+// change the user makes sends "textchanged".
 #pragma once
 
 #include <memory>
@@ -7,6 +8,8 @@
 #include "toolkit/controls/LineEditorPart.h"
 
 namespace tavrin::ui {
+
+inline constexpr char NOTIFY_TEXT_CHANGED[] = "textchanged";
 
 constexpr int EDIT_MAX_CHARS_DEFAULT = 255;  // UTF-16 code units
 constexpr Argb EDIT_BKCOLOR_DEFAULT = 0xFFFFFFFFu;
@@ -31,6 +34,9 @@ public:
     // The native editor while editing (null when the platform has none), for tests.
     ILineEditorPart* Editor() const { return editor.get(); }
     bool IsReadOnly() const { return readOnly; }
+    // What the drop list under the editor offers (the open editor too).
+    void SetCompletions(std::vector<std::u16string> entries, CompletionMode mode);
+    const std::vector<std::u16string>& Completions() const { return completions; }
     int MaxChars() const { return maxChars; }
     // Where the native editor sits: the rect minus textpadding.
     Rect EditorRect() const { return Pos().Deflate(textPadding); }
@@ -59,6 +65,8 @@ private:
     std::unique_ptr<ILineEditorPart> editor;
     bool readOnly = false;
     int maxChars = EDIT_MAX_CHARS_DEFAULT;
+    std::vector<std::u16string> completions;
+    CompletionMode completionMode = CompletionMode::COMPLETE_ALL;
     ImageRef normalImage;
     ImageRef hotImage;
     ImageRef focusedImage;

@@ -3,11 +3,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "toolkit/core/Geometry.h"
 #include "toolkit/core/Painter.h"
 
 namespace tavrin::ui {
+
+// How an editor offers its completions in a drop list under it.
+enum class CompletionMode {
+    COMPLETE_ALL,       // every entry, in order (a history): Down opens the list
+    COMPLETE_CONTAINS,  // the entries that contain what is typed, as it is typed
+};
 
 struct LineEditorSettings {
     Rect area;             // client pixels: the Edit's rect minus its textpadding
@@ -16,6 +23,8 @@ struct LineEditorSettings {
     Argb textColor = 0;    // opaque
     bool readOnly = false;
     int maxChars = 0;      // UTF-16 code units the editor accepts
+    std::vector<std::u16string> completions;  // none: no drop list
+    CompletionMode completionMode = CompletionMode::COMPLETE_ALL;
 };
 
 // What the editor tells the control it edits for. Keys it does not edit with go back to the
@@ -42,6 +51,10 @@ public:
     virtual void Place(const Rect& area) = 0;
     // Replaces the text without reporting it back as a change.
     virtual void SetText(const std::u16string& text) = 0;
+    virtual void SetCompletions(const std::vector<std::u16string>& completions, CompletionMode mode) = 0;
+    // Whether the native editor shows the text yet (one opened before the window's first frame
+    // appears after it); until then the Edit draws its text itself.
+    virtual bool ShowsText() const = 0;
 };
 
 }  // namespace tavrin::ui

@@ -50,7 +50,7 @@ TextEditorSettings CRichEdit::EditorSettings() const {
     settings.area = InnerRect();
     settings.text = Text();
     settings.colors = colors;
-    settings.font = FontAt(fontIndex);
+    settings.font = TextFont();
     settings.textColor = textColor == 0 ? TEXT_COLOR_DEFAULT : OpaqueRgb(textColor);
     settings.readOnly = readOnly;
     settings.multiLine = multiLine;
@@ -59,6 +59,19 @@ TextEditorSettings CRichEdit::EditorSettings() const {
     settings.verticalBar = VerticalScrollBar() != nullptr;
     settings.visible = IsVisibleInTree();
     return settings;
+}
+
+FontStyle CRichEdit::TextFont() const {
+    FontStyle font = FontAt(fontIndex);
+    if (fontSize > 0) font.size = fontSize;
+    return font;
+}
+
+void CRichEdit::SetFontSize(int pixels) {
+    if (pixels == fontSize) return;
+    fontSize = pixels;
+    if (editor) editor->SetFont(TextFont());
+    Invalidate();
 }
 
 Point CRichEdit::ScrollOffset() const {
@@ -121,7 +134,7 @@ void CRichEdit::PaintText(IPainter& painter) {
     Rect area = inner.Offset(HorizontalScrollBar() ? -HorizontalScrollBar()->ScrollPos() : 0,
                              VerticalScrollBar() ? -VerticalScrollBar()->ScrollPos() : 0);
     painter.PushClip(inner);
-    painter.DrawText(area, Text(), FontAt(fontIndex),
+    painter.DrawText(area, Text(), TextFont(),
                      textColor == 0 ? TEXT_COLOR_DEFAULT : OpaqueRgb(textColor),
                      TextFormat{TextHAlign::Left, TextVAlign::Top, !multiLine});
     painter.PopClip();

@@ -34,6 +34,10 @@ public:
     bool IsReadOnly() const { return readOnly; }
     bool AutoHScroll() const { return autoHScroll; }
     int FontIndex() const { return fontIndex; }
+    // The skin's font at another pixel size (0: the skin's own), the native editor's too.
+    void SetFontSize(int pixels);
+    // The font the text is shown in.
+    FontStyle TextFont() const;
     // The editor is live while the control has the focus.
     bool IsEditing() const { return IsFocused(); }
     // A native editor exists and shows the text (the control then paints none).
@@ -63,6 +67,7 @@ private:
     bool readOnly = false;
     bool autoHScroll = false;
     int fontIndex = -1;
+    int fontSize = 0;  // pixels; 0: the font's own
     Argb textColor = 0;
     std::vector<TextColorRun> colors;
     Size contentSize;

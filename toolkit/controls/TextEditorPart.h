@@ -68,6 +68,8 @@ public:
     virtual void SetColors(const std::vector<TextColorRun>& runs) = 0;
     // The RichEdit got the toolkit's focus (Tab): the editor takes the keyboard.
     virtual void Focus() = 0;
+    // The text's face or size changed (zoom).
+    virtual void SetFont(const FontStyle& font) = 0;
 };
 
 }  // namespace tavrin::ui

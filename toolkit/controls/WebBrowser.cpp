@@ -12,7 +12,7 @@ void CWebBrowser::SetPos(const Rect& rect) {
     if (Host() == nullptr) return;
     if (!created) {
         created = true;
-        browser = Host()->Hooks().CreateBrowser(*this, rect, IsVisibleInTree());
+        browser = Host()->Hooks().CreateBrowser(*this, rect, IsVisibleInTree(), Kind());
         if (autoNavigate && !homePage.empty()) Navigate(homePage);
     } else if (browser) {
         browser->Place(rect);

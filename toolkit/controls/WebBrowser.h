@@ -25,6 +25,9 @@ public:
     void OnVisibleInTreeChanged(bool visibleInTree) override;
 
     bool IsCreated() const { return created; }
+    // With a home page a web browser; without one only pages of our own are shown (ShowHtml),
+    // and a light rich-text view does, with no browser engine.
+    BrowserKind Kind() const { return homePage.empty() ? BrowserKind::BROWSER_RICH_TEXT : BrowserKind::BROWSER_WEB; }
     const std::u16string& HomePage() const { return homePage; }
     bool AutoNavigate() const { return autoNavigate; }
     // The address last navigated to ("" before the first navigation and after ShowHtml).

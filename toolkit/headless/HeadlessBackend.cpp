@@ -16,6 +16,10 @@ public:
     ~CRecordedLineEditor() override { Record(calls, "close"); }
     void Place(const Rect& area) override { Record(calls, "place", area); }
     void SetText(const std::u16string& text) override { Record(calls, "text", {}, text); }
+    bool ShowsText() const override { return true; }
+    void SetCompletions(const std::vector<std::u16string>& entries, CompletionMode) override {
+        Record(calls, "completions", {}, entries.empty() ? std::u16string() : entries.front());
+    }
 
 private:
     Calls& calls;
@@ -33,6 +37,9 @@ public:
         Record(calls, "colors " + std::to_string(runs.size()));
     }
     void Focus() override { Record(calls, "focus"); }
+    void SetFont(const FontStyle& font) override {
+        Record(calls, "font", {}, std::u16string(font.name.begin(), font.name.end()), Point{font.size, 0});
+    }
 
 private:
     Calls& calls;
@@ -139,6 +146,23 @@ void CHeadlessBackend::ShowMessageBox(const std::u16string& text, const std::u16
     messageBoxes.push_back(MessageBoxCall{text, caption, icon});
 }
 
+std::optional<std::string> CHeadlessBackend::AskSavePath(const std::u16string& /*caption*/,
+                                                         const std::u16string& suggested,
+                                                         const std::u16string& /*filter*/) {
+    saveDialogs.push_back(suggested);
+    return savePath;
+}
+
+bool CHeadlessBackend::SaveTextPicture(const std::u16string& text, const FontStyle& font, const std::string& path) {
+    pictures.push_back(PictureCall{text, font, path});
+    return true;
+}
+
+bool CHeadlessBackend::PrintText(const std::u16string& text, const FontStyle& font, const std::u16string& /*title*/) {
+    prints.push_back(PictureCall{text, font, {}});
+    return printAccepted;
+}
+
 std::unique_ptr<ILineEditorPart> CHeadlessBackend::OpenLineEditor(ILineEditorOwner& /*owner*/,
                                                                   const LineEditorSettings& settings) {
     lineEditor = settings;
@@ -155,8 +179,9 @@ std::unique_ptr<ITextEditorPart> CHeadlessBackend::CreateTextEditor(ITextEditorO
 }
 
 std::unique_ptr<IBrowserPart> CHeadlessBackend::CreateBrowser(IBrowserOwner& /*owner*/, const Rect& area,
-                                                              bool visible) {
-    Record(browserCalls, visible ? "create" : "create hidden", area);
+                                                              bool visible, BrowserKind kind) {
+    const std::string light = kind == BrowserKind::BROWSER_RICH_TEXT ? " rich-text" : "";
+    Record(browserCalls, (visible ? "create" : "create hidden") + light, area);
     return std::make_unique<CRecordedBrowser>(browserCalls);
 }
 

@@ -44,7 +44,20 @@ public:
     // Whether CreateTextEditor hands out an editor (else the RichEdit draws its own text).
     bool textEditorShowsText = false;
 
+    // The answer of every save dialog; nothing: cancelled.
+    std::optional<std::string> savePath;
+    bool printAccepted = true;
+
     // --- What tests read ---
+    std::u16string clipboard;
+    std::vector<std::u16string> saveDialogs;  // the suggested names, in order
+    struct PictureCall {
+        std::u16string text;
+        FontStyle font;
+        std::string path;
+    };
+    std::vector<PictureCall> pictures;  // SaveTextPicture, which writes nothing here
+    std::vector<PictureCall> prints;    // PrintText (path empty)
     bool created = false;
     bool destroyed = false;
     NativeWindowParams createParams;
@@ -96,6 +109,11 @@ public:
     void ShowMessageBox(const std::u16string& text, const std::u16string& caption,
                         MessageIcon icon) override;
     void ExitProcess(int exitCode) override { exitRequests.push_back(exitCode); }
+    void CopyToClipboard(const std::u16string& text) override { clipboard = text; }
+    std::optional<std::string> AskSavePath(const std::u16string& caption, const std::u16string& suggested,
+                                           const std::u16string& filter) override;
+    bool SaveTextPicture(const std::u16string& text, const FontStyle& font, const std::string& path) override;
+    bool PrintText(const std::u16string& text, const FontStyle& font, const std::u16string& title) override;
 
     // IControlHooks
     void InvalidateRect(const Rect& area) override { invalidated.push_back(area); }
@@ -106,8 +124,8 @@ public:
                                                     const LineEditorSettings& settings) override;
     std::unique_ptr<ITextEditorPart> CreateTextEditor(ITextEditorOwner& owner,
                                                       const TextEditorSettings& settings) override;
-    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner& owner, const Rect& area,
-                                                bool visible) override;
+    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible,
+                                                BrowserKind kind) override;
 
 private:
     IWindowTarget* messageTarget = nullptr;

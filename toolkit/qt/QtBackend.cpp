@@ -4,10 +4,12 @@
 #include <QBuffer>
 #include <QIcon>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cmath>
 #include <cstdio>
@@ -82,6 +84,8 @@ bool CQtBackend::CanReachScreen() {
 
 CQtBackend::CQtBackend(int& argc, char** argv) {
     if (QCoreApplication::instance() == nullptr) ownApplication = std::make_unique<QApplication>(argc, argv);
+    // A message box before any window (a bad option) speaks Chinese too.
+    InstallChineseTranslation();
     // The program decides when the loop ends, not the last window closing (a message box
     // before the main window would otherwise end it).
     QApplication::setQuitOnLastWindowClosed(false);
@@ -95,6 +99,16 @@ CQtBackend::~CQtBackend() {
     // left its widgets, the browser's engine among them, to be deleted from a loop that will
     // not run again: they go now, while the application still exists.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void CQtBackend::InstallChineseTranslation() {
+    // The program speaks Chinese: Qt's own words (context menus, dialogs) too, from Qt's
+    // translations where they are installed (Debian qt6-translations-l10n).
+    static QTranslator translator;
+    if (translator.isEmpty() &&
+        translator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
 }
 
 void CQtBackend::SetFrameListener(std::function<void()> listener) { frameListener = std::move(listener); }
@@ -263,8 +277,9 @@ std::unique_ptr<ITextEditorPart> CQtBackend::CreateTextEditor(ITextEditorOwner& 
     return parts ? parts->CreateTextEditor(owner, settings) : nullptr;
 }
 
-std::unique_ptr<IBrowserPart> CQtBackend::CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible) {
-    return parts ? parts->CreateBrowser(owner, area, visible) : nullptr;
+std::unique_ptr<IBrowserPart> CQtBackend::CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible,
+                                                        BrowserKind kind) {
+    return parts ? parts->CreateBrowser(owner, area, visible, kind) : nullptr;
 }
 
 }  // namespace tavrin::ui

@@ -39,6 +39,8 @@ public:
     // With false, browsers are the plain rich-text view even where the WebEngine module is
     // there (before the first browser is created).
     void UseWebEngine(bool use) { useWebEngine = use; }
+    // Qt's Chinese words for its menus and dialogs, once per process.
+    static void InstallChineseTranslation();
 
     // IWindowBackend
     bool CreateNativeWindow(const NativeWindowParams& params, IWindowTarget* target) override;
@@ -59,6 +61,11 @@ public:
     void ShowMessageBox(const std::u16string& text, const std::u16string& caption,
                         MessageIcon icon) override;
     void ExitProcess(int exitCode) override;
+    void CopyToClipboard(const std::u16string& text) override;
+    std::optional<std::string> AskSavePath(const std::u16string& caption, const std::u16string& suggested,
+                                           const std::u16string& filter) override;
+    bool SaveTextPicture(const std::u16string& text, const FontStyle& font, const std::string& path) override;
+    bool PrintText(const std::u16string& text, const FontStyle& font, const std::u16string& title) override;
 
     // IControlHooks
     void InvalidateRect(const Rect& area) override;
@@ -69,8 +76,8 @@ public:
                                                     const LineEditorSettings& settings) override;
     std::unique_ptr<ITextEditorPart> CreateTextEditor(ITextEditorOwner& owner,
                                                       const TextEditorSettings& settings) override;
-    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner& owner, const Rect& area,
-                                                bool visible) override;
+    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible,
+                                                BrowserKind kind) override;
 
 private:
     void OnFrame();

@@ -1,9 +1,13 @@
 #include "toolkit/qt/QtEditors.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QScrollBar>
+#include <QStringListModel>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +47,7 @@ CQtLineEditor::CQtLineEditor(QWidget* parent, const LineEditorSettings& settings
     setReadOnly(settings.readOnly);
     setGeometry(ToQRect(settings.area));
     SetTextQuietly(ToQString(settings.text));
+    SetCompletions(settings.completions, settings.completionMode);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!quiet && !detached && onEdited) onEdited(text);
     });
@@ -54,7 +59,42 @@ void CQtLineEditor::SetTextQuietly(const QString& value) {
     quiet = false;
 }
 
+// Lists of the editor's completions shown at once, before the drop list scrolls.
+constexpr int COMPLETION_VISIBLE_ROWS = 10;
+
+void CQtLineEditor::SetCompletions(const std::vector<std::u16string>& entries, CompletionMode mode) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(entries.size()));
+    for (const std::u16string& entry : entries) list.append(ToQString(entry));
+    completeAll = mode == CompletionMode::COMPLETE_ALL;
+    // One completer for the editor's life: this may run from inside the completer's own key
+    // handling (Enter on an entry searches, and the search renews the history), where
+    // replacing it would pull it from under itself. Its list and its filter change instead.
+    if (completer() == nullptr) {
+        if (list.isEmpty()) return;
+        auto* offered = new QCompleter(new QStringListModel(this), this);
+        offered->setCaseSensitivity(Qt::CaseInsensitive);
+        offered->setMaxVisibleItems(COMPLETION_VISIBLE_ROWS);
+        setCompleter(offered);
+    }
+    completer()->setFilterMode(completeAll ? Qt::MatchStartsWith : Qt::MatchContains);
+    if (auto* model = qobject_cast<QStringListModel*>(completer()->model())) model->setStringList(list);
+}
+
 void CQtLineEditor::keyPressEvent(QKeyEvent* event) {
+    // Down opens the whole history, whatever the box holds.
+    QCompleter* offered = completer();
+    if (completeAll && offered != nullptr && event->key() == Qt::Key_Down && !offered->popup()->isVisible()) {
+        offered->setCompletionPrefix(QString());
+        offered->complete();
+        event->accept();
+        return;
+    }
+    if (offered != nullptr && offered->popup()->isVisible() &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)) {
+        QLineEdit::keyPressEvent(event);  // the drop list's own: take an entry, or close it
+        return;
+    }
     if (!HandBackKey(event, false, detached ? HandBack() : handBack)) QLineEdit::keyPressEvent(event);
 }
 
@@ -147,6 +187,18 @@ Point CQtTextEditor::Offset() const {
 
 void CQtTextEditor::keyPressEvent(QKeyEvent* event) {
     if (!HandBackKey(event, true, detached ? HandBack() : handBack)) QTextEdit::keyPressEvent(event);
+}
+
+void CQtTextEditor::wheelEvent(QWheelEvent* event) {
+    if ((event->modifiers() & Qt::ControlModifier) == 0 || detached || !handBack) {
+        QTextEdit::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    WindowMessage message = WindowMessage::Pointer(MessageKind::Wheel, ToPoint(mapToParent(event->position().toPoint())),
+                                                   ToModifiers(event->modifiers()));
+    message.wheelDelta = event->angleDelta().y();
+    handBack(message);
 }
 
 void CQtTextEditor::focusInEvent(QFocusEvent* event) {

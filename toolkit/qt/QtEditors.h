@@ -23,6 +23,8 @@ public:
     CQtLineEditor(QWidget* parent, const LineEditorSettings& settings, CQtFonts& fonts);
     // Sets the text without reporting it back as an edit.
     void SetTextQuietly(const QString& text);
+    // The drop list under the editor; none for an empty list.
+    void SetCompletions(const std::vector<std::u16string>& entries, CompletionMode mode);
     // Its part is gone: nothing more is reported or handed back.
     void Detach() { detached = true; }
 
@@ -38,6 +40,7 @@ protected:
 private:
     bool quiet = false;
     bool detached = false;
+    bool completeAll = false;  // Down opens the whole list
 };
 
 class CQtTextEditor final : public QTextEdit {
@@ -54,6 +57,7 @@ public:
     // Its part is gone: nothing more is reported or handed back.
     void Detach() { detached = true; }
 
+    // Keys it does not edit with, and the wheel turned with Ctrl held (the window's zoom).
     HandBack handBack;
     std::function<void(const QString&)> onEdited;
     std::function<void(Size)> onContentSize;
@@ -63,6 +67,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     bool horizontalBar;

@@ -24,6 +24,9 @@ inline Key ToKey(int qtKey) {
         case Qt::Key_Enter: return Key::Return;
         case Qt::Key_Space: return Key::Space;
         case Qt::Key_Escape: return Key::Escape;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: return Key::Plus;
+        case Qt::Key_Minus: return Key::Minus;
         default: return Key::Other;
     }
 }
@@ -48,6 +51,10 @@ inline bool IsHandedBack(const QKeyEvent& event, bool multiLine) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return !multiLine;  // a multi-line editor starts a new line
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+        case Qt::Key_Minus:
+            return (event.modifiers() & Qt::ControlModifier) != 0;  // the window's zoom
         default:
             return false;
     }

@@ -14,12 +14,14 @@
 namespace tavrin::ui {
 
 class CQtTextEditorPart;
+class CQtLineEditorPart;
 
 struct CQtNativeParts::Shared {
     QPointer<CQtWindow> window;
     bool webEngine = false;
     bool framed = false;                      // the first frame is out
     std::vector<CQtTextEditorPart*> waiting;  // text editors to make after it
+    std::vector<CQtLineEditorPart*> waitingLines;  // line editors, the same
 };
 
 namespace {
@@ -43,40 +45,66 @@ void HandBackKey(const QPointer<CQtWindow>& window, const WindowMessage& message
     if (window && editor && editor->hasFocus() && !owner.OwnerHasFocus()) window->setFocus(Qt::TabFocusReason);
 }
 
+}  // namespace
+
+// Opened before the window's first frame (the input box focused at start), the editor is made
+// after it, from what was asked of it meanwhile; until then the Edit draws its own text.
 class CQtLineEditorPart final : public ILineEditorPart {
 public:
-    CQtLineEditorPart(CQtWindow& window, ILineEditorOwner& owner, const LineEditorSettings& settings)
-        : window(&window), widget(new CQtLineEditor(&window, settings, window.Fonts())) {
+    CQtLineEditorPart(std::shared_ptr<CQtNativeParts::Shared> shared, ILineEditorOwner& owner,
+                      const LineEditorSettings& settings)
+        : shared(std::move(shared)), owner(owner), settings(settings) {
+        if (this->shared->framed) {
+            Make();
+        } else {
+            this->shared->waitingLines.push_back(this);
+        }
+    }
+    ~CQtLineEditorPart() override {
+        std::erase(shared->waitingLines, this);
+        if (widget) widget->Detach();
+        Dispose(widget, shared->window);
+    }
+    void Make() {
+        if (widget || !shared->window) return;
+        CQtWindow& window = *shared->window;
+        widget = new CQtLineEditor(&window, settings, window.Fonts());
         const QPointer<CQtWindow> win(&window);
         const QPointer<QWidget> guard(widget.data());
-        widget->handBack = [win, guard, &owner](const WindowMessage& message) {
-            HandBackKey(win, message, guard, owner);
+        ILineEditorOwner& editorOwner = owner;
+        widget->handBack = [win, guard, &editorOwner](const WindowMessage& message) {
+            HandBackKey(win, message, guard, editorOwner);
         };
-        widget->onEdited = [&owner](const QString& text) { owner.OnEditorTextChanged(ToU16(text)); };
+        widget->onEdited = [&editorOwner](const QString& text) { editorOwner.OnEditorTextChanged(ToU16(text)); };
         // The owner lets this part go in its answer: the widget is detached from then on.
-        widget->onFocusLost = [&owner] { owner.OnEditorClosed(); };
+        widget->onFocusLost = [&editorOwner] { editorOwner.OnEditorClosed(); };
         widget->show();
         widget->selectAll();
         widget->setFocus(Qt::OtherFocusReason);
     }
-    ~CQtLineEditorPart() override {
-        if (widget) widget->Detach();
-        Dispose(widget, window);
-    }
     void Place(const Rect& area) override {
+        settings.area = area;
         if (widget) widget->setGeometry(ToQRect(area));
     }
     void SetText(const std::u16string& text) override {
+        settings.text = text;
         if (widget) widget->SetTextQuietly(ToQString(text));
     }
+    void SetCompletions(const std::vector<std::u16string>& entries, CompletionMode mode) override {
+        settings.completions = entries;
+        settings.completionMode = mode;
+        if (widget) widget->SetCompletions(entries, mode);
+    }
+    bool ShowsText() const override { return widget != nullptr; }
     CQtLineEditor* Widget() const { return widget.data(); }
 
 private:
-    QPointer<CQtWindow> window;
+    std::shared_ptr<CQtNativeParts::Shared> shared;
+    ILineEditorOwner& owner;
+    LineEditorSettings settings;  // until the widget is made, and what it was made with
     QPointer<CQtLineEditor> widget;
 };
 
-}  // namespace
 
 // Asked for before the window's first frame, the editor is made after it, from what was asked
 // of it meanwhile.
@@ -155,6 +183,10 @@ public:
         } else {
             settings.colors = runs;
         }
+    }
+    void SetFont(const FontStyle& font) override {
+        settings.font = font;
+        if (widget && shared->window) widget->setFont(shared->window->Fonts().FontFor(font));
     }
     void Focus() override {
         focusWanted = !widget;
@@ -238,7 +270,7 @@ CQtNativeParts::~CQtNativeParts() {
 std::unique_ptr<ILineEditorPart> CQtNativeParts::OpenLineEditor(ILineEditorOwner& owner,
                                                                 const LineEditorSettings& settings) {
     if (!shared->window) return nullptr;
-    return std::make_unique<CQtLineEditorPart>(*shared->window, owner, settings);
+    return std::make_unique<CQtLineEditorPart>(shared, owner, settings);
 }
 
 std::unique_ptr<ITextEditorPart> CQtNativeParts::CreateTextEditor(ITextEditorOwner& owner,
@@ -247,13 +279,18 @@ std::unique_ptr<ITextEditorPart> CQtNativeParts::CreateTextEditor(ITextEditorOwn
     return std::make_unique<CQtTextEditorPart>(shared, owner, settings);
 }
 
-std::unique_ptr<IBrowserPart> CQtNativeParts::CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible) {
+std::unique_ptr<IBrowserPart> CQtNativeParts::CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible,
+                                                            BrowserKind kind) {
     if (!shared->window) return nullptr;
-    return std::make_unique<CQtBrowserPart>(*shared->window, shared->webEngine, owner, area, visible);
+    const bool engine = shared->webEngine && kind == BrowserKind::BROWSER_WEB;
+    return std::make_unique<CQtBrowserPart>(*shared->window, engine, owner, area, visible);
 }
 
 void CQtNativeParts::OnFirstFrame() {
     shared->framed = true;
+    std::vector<CQtLineEditorPart*> lines;
+    lines.swap(shared->waitingLines);
+    for (CQtLineEditorPart* part : lines) part->Make();
     std::vector<CQtTextEditorPart*> waiting;
     waiting.swap(shared->waiting);
     for (CQtTextEditorPart* part : waiting) part->Make();

@@ -25,7 +25,9 @@ public:
 
     std::unique_ptr<ILineEditorPart> OpenLineEditor(ILineEditorOwner& owner, const LineEditorSettings& settings);
     std::unique_ptr<ITextEditorPart> CreateTextEditor(ITextEditorOwner& owner, const TextEditorSettings& settings);
-    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible);
+    // A rich-text kind is always a rich-text view: the engine's module is not even loaded.
+    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner& owner, const Rect& area, bool visible,
+                                                BrowserKind kind);
 
     // The window's first frame is out: text editors asked for before it are made now. The
     // first frame shows no editor text (a window starts with empty result boxes), and making

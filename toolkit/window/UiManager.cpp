@@ -30,7 +30,9 @@ public:
     std::unique_ptr<ITextEditorPart> CreateTextEditor(ITextEditorOwner&, const TextEditorSettings&) override {
         return nullptr;
     }
-    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner&, const Rect&, bool) override { return nullptr; }
+    std::unique_ptr<IBrowserPart> CreateBrowser(IBrowserOwner&, const Rect&, bool, BrowserKind) override {
+        return nullptr;
+    }
 };
 
 CUiManager::CUiManager(IControlHooks* hooks) : hooks(hooks) {}
@@ -176,6 +178,8 @@ CursorShape CUiManager::CursorAt(Point point) const {
 void CUiManager::PointerDown(Point point, bool doubleClick) {
     CControl* control = FindControl(point);
     if (control == nullptr) return;
+    if (focusByKeyboard && focus != nullptr) Invalidate(focus->Pos());
+    focusByKeyboard = false;
     if (control->IsEnabled()) SetFocus(control);
     captureControl = control;
     ControlEvent event = ControlEvent::Of(doubleClick ? EventKind::DoubleClick : EventKind::PointerDown, point);
@@ -289,11 +293,13 @@ void CUiManager::MoveFocusByTab(bool backwards) {
     if (!root) return;
     std::vector<CControl*> stops;
     root->ForEach([&stops](CControl& c) {
-        if (c.IsTabStop() && c.IsEnabled() && c.IsVisibleInTree()) stops.push_back(&c);
+        if (c.InTabOrder() && c.IsEnabled() && c.IsVisibleInTree()) stops.push_back(&c);
     });
     if (stops.empty()) return;
     if (backwards) std::reverse(stops.begin(), stops.end());
     auto it = std::find(stops.begin(), stops.end(), focus);
+    focusByKeyboard = true;
+    if (focus != nullptr) Invalidate(focus->Pos());  // its mark shows now
     SetFocus(it == stops.end() || it + 1 == stops.end() ? stops.front() : *(it + 1));
 }
 

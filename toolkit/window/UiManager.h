@@ -111,6 +111,7 @@ public:
     void TimerTick(int timerId);
     void SetFocus(CControl* control) override;
     CControl* Focus() const override { return focus; }
+    bool FocusByKeyboard() const override { return focusByKeyboard; }
     CControl* Hot() const { return hotControl; }
     CControl* Captured() const { return captureControl; }
     // A control was hidden or disabled: forget it (and its descendants) as hot, focus, capture.
@@ -148,6 +149,7 @@ private:
     bool layoutDirty = true;
     bool layoutRequested = false;  // asked of the hooks and not run yet
     CControl* focus = nullptr;
+    bool focusByKeyboard = false;
     CControl* hotControl = nullptr;
     CControl* captureControl = nullptr;
     std::map<int, ControlTimer> timers;  // by the id the hooks know

@@ -4,6 +4,7 @@
 // CHeadlessBackend keeps a queue that tests pump and records everything else.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -149,6 +150,19 @@ public:
                                 MessageIcon icon) = 0;
     // Ends the process (a headless backend records the request and returns).
     virtual void ExitProcess(int exitCode) = 0;
+
+    // --- The desktop's services ---
+    virtual void CopyToClipboard(const std::u16string& text) = 0;
+    // The desktop's dialog for saving a file: the path chosen (UTF-8), nothing when cancelled.
+    // suggested: the file name offered; filter: "文本文件 (*.txt)" and the like.
+    virtual std::optional<std::string> AskSavePath(const std::u16string& caption, const std::u16string& suggested,
+                                                   const std::u16string& filter) = 0;
+    // text drawn in font, black on white inside a margin, at the screen's pixel ratio, written
+    // as a PNG file at path; false when it could not be written.
+    virtual bool SaveTextPicture(const std::u16string& text, const FontStyle& font, const std::string& path) = 0;
+    // text in font through the desktop's print dialog (its printers, a PDF file); false when
+    // cancelled or failed.
+    virtual bool PrintText(const std::u16string& text, const FontStyle& font, const std::u16string& title) = 0;
 };
 
 // Code the headless backend's Run answers when its queue runs out without a quit.

@@ -301,13 +301,14 @@ TEST_F(TavrinCxTest, ClickNamesIgnoreAsciiCase) {
     EXPECT_TRUE(Shown(skin::CONTROL_MAXIMIZE_BUTTON));
 }
 
-TEST_F(TavrinCxTest, EnterInTheInputBoxDoesNotSearch) {
+TEST_F(TavrinCxTest, EnterInTheInputBoxSearches) {
     Input().SetText(u"张三 男 1992年12月3日19点");
     fixture.Click(skin::CONTROL_INPUT);
     ASSERT_TRUE(Input().IsEditing());
-    fixture.Press(ui::Key::Return);
-    EXPECT_TRUE(Result().empty());
-    EXPECT_TRUE(fixture.Posted().empty());
+    fixture.Press(ui::Key::Return);  // the keypad's Enter arrives as the same key
+    EXPECT_EQ(Result(), ExampleReport());
+    EXPECT_TRUE(fixture.Posted().empty()) << "nothing else happens";
+    EXPECT_TRUE(Input().IsEditing()) << "the keyboard stays in the box for the next line";
 }
 
 TEST_F(TavrinCxTest, CloseButtonPostsTheQuitWithCodeZero) {
@@ -385,7 +386,8 @@ TEST_F(HelpTabTest, WithNoHostTheOwnPageShowsAndNothingIsRequested) {
     ConfigureHost("");
     fixture.Click(skin::CONTROL_HELP_TAB);
     window.UpdateLayout();
-    ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create", "html"}));
+    ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create rich-text", "html"}))
+        << "a light view of its own pages, never a browser engine";
     EXPECT_EQ(fixture.backend.browserCalls[1].text, OwnPage());
     EXPECT_TRUE(fixture.backend.browserCalls[0].area.Width() > 0) << "made where its page lies";
 

@@ -24,8 +24,12 @@ inline ui::Point CentreOf(const ui::CControl& control) {
 // it at the end unless a test already did.
 class CWindowFixture {
 public:
-    CWindowFixture() {
+    // With stores, the window reads and keeps its settings and history there; textEditors:
+    // the backend hands out the result box's editor.
+    explicit CWindowFixture(const ProgramStores& stores = {}, bool textEditors = false) {
+        backend.textEditorShowsText = textEditors;
         window = new CTavrinCx(backend, resources, &deleted);
+        window->UseStores(stores);
         created = window->Create(TavrinWindowParams());
         window->UpdateLayout();
     }

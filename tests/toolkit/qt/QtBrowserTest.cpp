@@ -32,6 +32,21 @@ bool Mapped(const char* library) {
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
 }
 
+TEST(QtBrowser, WithoutAHomePageTheEngineIsNeverLoaded) {
+    QtWindowOptions options;
+    options.webEngine = true;  // the engine could load: the browser asks for none
+    CQtShippedWindow shipped(options);
+    auto* browser = shipped.window.FindControlAs<CWebBrowser>(skin::CONTROL_HELP_BROWSER);
+    browser->SetAttribute("homepage", "", nullptr);
+    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf(skin::CONTROL_HELP_TAB));
+    shipped.Settle(200);
+    ASSERT_TRUE(browser->IsCreated());
+    EXPECT_NE(qobject_cast<QTextBrowser*>(CQtNativeParts::WidgetOf(browser->Browser())), nullptr)
+        << "the rich-text view shows the window's own pages";
+    EXPECT_FALSE(Mapped("libQt6WebEngineCore"));
+    EXPECT_TRUE(BrowserModulePath().isEmpty()) << "the module was not even looked for";
+}
+
 TEST(QtBrowser, TheModuleLoadsAtTheFirstShowingAndThePageFollowsItsTab) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

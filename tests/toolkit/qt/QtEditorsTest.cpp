@@ -5,6 +5,8 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QMenu>
 
 #include <memory>
@@ -102,12 +104,16 @@ TEST(QtTextEditor, TransparentSelectableCopyableAndScrolledByTheToolkitsBar) {
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), ToQString(report));
-    // The context menu offers the same.
+    // The context menu offers the same, in Chinese where Qt's translations are installed (the
+    // backend loads them).
     std::unique_ptr<QMenu> menu(editor->createStandardContextMenu());
     QStringList actions;
     for (QAction* action : menu->actions()) actions.append(action->text().remove(QLatin1Char('&')));
-    EXPECT_TRUE(actions.join(QLatin1Char('|')).contains(QStringLiteral("Copy"))) << actions.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(actions.join(QLatin1Char('|')).contains(QStringLiteral("Select All")));
+    const QString offered = actions.join(QLatin1Char('|'));
+    const bool chinese = QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
+                                       QStringLiteral("/qtbase_zh_CN.qm"));
+    EXPECT_TRUE(offered.contains(chinese ? QString::fromUtf8("复制") : QStringLiteral("Copy"))) << offered.toStdString();
+    EXPECT_TRUE(offered.contains(chinese ? QString::fromUtf8("全选") : QStringLiteral("Select All")));
 
     // An input method's commit lands in the text, and in the control.
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);

@@ -6,7 +6,8 @@
 //   click X Y              move there, press and release the left button
 //   type TEXT              the rest of the line, typed into the focused widget (what is not
 //                          ASCII through the input method)
-//   key Return|Escape|Tab  one key, to the focused widget
+//   key [Ctrl+]NAME        one key, to the focused widget: Return, Enter (the keypad's),
+//                          Escape, Tab, Up, Down, Plus, Minus
 //   close                  the window closed as the desktop closes it
 //   settle MS              let the loop run MS milliseconds
 //   text X Y               print "text X Y CLASS TEXT": the widget under the point and its text
@@ -14,10 +15,14 @@
 //                          ends written as \n
 //   wait-text X Y MS WORDS as text, once the text holds WORDS or MS milliseconds went by
 //   grab FILE              save the window as it is drawn, as a PNG image
+//   children               print "children N": the program's child processes now
+//   mapped NAME            print "mapped NAME yes" or "... no": a library whose file name
+//                          holds NAME is loaded
 // A command that finds no window prints "no window" and ends the script. After the last
 // command the robot leaves the program alone.
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -104,6 +109,17 @@ void Type(QWidget* target, const QString& text) {
     commit();
 }
 
+// The child processes of every thread of the program, from /proc.
+int ChildProcessCount() {
+    int count = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(QStringLiteral("/proc/self/task/") + task + QStringLiteral("/children"));
+        if (!children.open(QIODevice::ReadOnly)) continue;
+        count += QString::fromLatin1(children.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+    }
+    return count;
+}
+
 void RunStep(int index);
 
 void After(int milliseconds, int index) {
@@ -140,11 +156,22 @@ void RunStep(int index) {
     } else if (command == QLatin1String("type")) {
         Type(KeyTarget(top), line.section(QLatin1Char(' '), 1));
     } else if (command == QLatin1String("key")) {
-        const QString name = words.value(1);
+        QString name = words.value(1);
+        Qt::KeyboardModifiers modifiers;
+        if (name.startsWith(QLatin1String("Ctrl+"))) {
+            modifiers |= Qt::ControlModifier;
+            name = name.mid(5);
+        }
         const Qt::Key key = name == QLatin1String("Return")   ? Qt::Key_Return
+                            : name == QLatin1String("Enter")  ? Qt::Key_Enter
                             : name == QLatin1String("Escape") ? Qt::Key_Escape
+                            : name == QLatin1String("Up")     ? Qt::Key_Up
+                            : name == QLatin1String("Down")   ? Qt::Key_Down
+                            : name == QLatin1String("Plus")   ? Qt::Key_Plus
+                            : name == QLatin1String("Minus")  ? Qt::Key_Minus
                                                               : Qt::Key_Tab;
-        QTest::keyClick(KeyTarget(top), key);
+        if (key == Qt::Key_Enter) modifiers |= Qt::KeypadModifier;
+        QTest::keyClick(KeyTarget(top), key, modifiers);
     } else if (command == QLatin1String("close")) {
         top->close();
     } else if (command == QLatin1String("settle")) {
@@ -157,6 +184,12 @@ void RunStep(int index) {
         return WaitText(at, label, line.section(QLatin1Char(' '), 4), words.value(3).toInt(), clock, index + 1);
     } else if (command == QLatin1String("grab")) {
         top->grab().save(words.value(1), "PNG");
+    } else if (command == QLatin1String("children")) {
+        Print(QStringLiteral("children ") + QString::number(ChildProcessCount()));
+    } else if (command == QLatin1String("mapped")) {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        const bool loaded = maps.open(QIODevice::ReadOnly) && maps.readAll().contains(words.value(1).toUtf8());
+        Print(QStringLiteral("mapped ") + words.value(1) + (loaded ? QStringLiteral(" yes") : QStringLiteral(" no")));
     } else {
         Print(QStringLiteral("unknown command ") + command);
     }

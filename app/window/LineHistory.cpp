@@ -1,0 +1,60 @@
+#include "app/window/LineHistory.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/window/WindowSettings.h"
+#include "base/Utf.h"
+
+namespace tavrin {
+namespace {
+
+// A history of 30 lines is a few kilobytes; a line longer than this is not one anybody typed.
+constexpr size_t HISTORY_LINE_LIMIT = 4096;  // bytes of a line in the file
+
+bool IsBlank(std::u16string_view line) {
+    return std::all_of(line.begin(), line.end(), [](char16_t c) { return c == u' ' || c == u'\t' || c == u'　'; });
+}
+
+}  // namespace
+
+void CLineHistory::Add(std::u16string line) {
+    std::replace(line.begin(), line.end(), u'\r', u' ');
+    std::replace(line.begin(), line.end(), u'\n', u' ');
+    if (IsBlank(line)) return;
+    std::erase(lines, line);
+    lines.insert(lines.begin(), std::move(line));
+    if (lines.size() > HISTORY_LIMIT) lines.resize(HISTORY_LIMIT);
+}
+
+CLineHistory CLineHistory::Load(const std::string& path) {
+    CLineHistory history;
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return history;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    // Oldest last in the file: adding from the end keeps the file's order.
+    std::vector<std::u16string> read;
+    while (read.size() < HISTORY_LIMIT && std::getline(in, bytes)) {
+        if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+        if (bytes.size() > HISTORY_LINE_LIMIT) continue;
+        read.push_back(Utf8ToUtf16(bytes));
+    }
+    for (auto line = read.rbegin(); line != read.rend(); ++line) history.Add(std::move(*line));
+    return history;
+}
+
+bool CLineHistory::Save(const std::string& path) const {
+    std::string text;
+    for (const std::u16string& line : lines) text += Utf16ToUtf8(line) + "\n";
+    return ReplaceFileText(path, text);
+}
+
+std::string HistoryFilePath() {
+    const std::string folder = XdgFolder("XDG_DATA_HOME", ".local/share");
+    return folder.empty() ? std::string() : folder + "/tavrin/history.txt";
+}
+
+}  // namespace tavrin

@@ -1,0 +1,252 @@
+#include "app/window/WindowSettings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "base/Utf.h"
+#include "place/PlaceLookup.h"
+
+namespace tavrin {
+namespace {
+
+constexpr char SECTION_CHART[] = "chart";
+constexpr char SECTION_WINDOW[] = "window";
+constexpr char SECTION_INPUT[] = "input";
+constexpr char BROKEN_SUFFIX[] = ".broken";
+// A settings file is a few hundred bytes; anything far larger is not ours.
+constexpr std::uintmax_t SETTINGS_FILE_LIMIT = 64 * 1024;
+// The result box's font size on screen, pixels.
+constexpr int32_t TEXT_SIZE_LEAST = 6;
+constexpr int32_t TEXT_SIZE_MOST = 72;
+// A saved window larger than this is not a window this program made (logical pixels).
+constexpr int32_t GEOMETRY_LIMIT = 100000;
+
+constexpr std::string_view SUMMER_NAMES[] = {"place", "always", "never"};  // by SummerTimeRule
+
+std::string_view SummerName(SummerTimeRule rule) { return SUMMER_NAMES[static_cast<size_t>(rule)]; }
+
+std::optional<SummerTimeRule> SummerFromName(std::string_view name) {
+    for (size_t i = 0; i < std::size(SUMMER_NAMES); ++i) {
+        if (SUMMER_NAMES[i] == name) return static_cast<SummerTimeRule>(i);
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> BoolFromName(std::string_view name) {
+    if (name == "true") return true;
+    if (name == "false") return false;
+    return std::nullopt;
+}
+
+std::optional<int32_t> IntFromText(std::string_view text, int32_t least, int32_t most) {
+    int32_t value = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || status != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < least || value > most) return std::nullopt;
+    return value;
+}
+
+std::optional<double> LongitudeFromText(std::string_view text) {
+    double degrees = 0.0;
+    const auto [end, status] =
+        std::from_chars(text.data(), text.data() + text.size(), degrees, std::chars_format::fixed);
+    if (text.empty() || status != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!(degrees >= -180.0 && degrees <= 180.0)) return std::nullopt;
+    return degrees;
+}
+
+std::string LongitudeText(double degrees) {
+    char buffer[32];
+    const auto [end, status] = std::to_chars(buffer, buffer + sizeof buffer, degrees);
+    return status == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+// Reads the key when present with read; false (and the reason) when present but unreadable.
+template <typename T, typename Read>
+bool ReadKey(const CIniDocument& document, const char* section, const char* key, Read read, T& target,
+             std::string& error) {
+    const std::optional<std::string> text = document.Find(section, key);
+    if (!text) return true;
+    auto value = read(*text);
+    if (!value) {
+        error = std::string("[") + section + "] " + key + ": cannot read \"" + *text + "\"";
+        return false;
+    }
+    target = *value;
+    return true;
+}
+
+bool ReadChartSection(const CIniDocument& document, WindowSettings& s, std::string& error) {
+    const auto text = [](const std::string& value) { return std::optional<std::u16string>(Utf8ToUtf16(value)); };
+    const auto longitude = [](const std::string& value) -> std::optional<std::optional<double>> {
+        if (value.empty()) return std::optional<double>();
+        if (const std::optional<double> degrees = LongitudeFromText(value)) return degrees;
+        return std::nullopt;
+    };
+    return ReadKey(document, SECTION_CHART, "place", text, s.place, error) &&
+           ReadKey(document, SECTION_CHART, "longitude", longitude, s.longitude, error) &&
+           ReadKey(document, SECTION_CHART, "summertime", SummerFromName, s.summerTime, error) &&
+           ReadKey(document, SECTION_CHART, "terms", TermSourceFromName, s.terms, error) &&
+           ReadKey(document, SECTION_CHART, "warnings", BoolFromName, s.warnings, error) &&
+           ReadKey(document, SECTION_CHART, "zihour", ZiHourSchoolFromName, s.ziHour, error) &&
+           ReadKey(document, SECTION_CHART, "lineplace", BoolFromName, s.linePlace, error);
+}
+
+bool ReadWindowSection(const CIniDocument& document, WindowSettings& s, std::string& error) {
+    const auto coordinate = [](const std::string& v) { return IntFromText(v, -GEOMETRY_LIMIT, GEOMETRY_LIMIT); };
+    const auto extent = [](const std::string& v) { return IntFromText(v, 1, GEOMETRY_LIMIT); };
+    const auto textSize = [](const std::string& v) { return IntFromText(v, TEXT_SIZE_LEAST, TEXT_SIZE_MOST); };
+    const bool hasGeometry = document.Find(SECTION_WINDOW, "width").has_value();
+    SavedGeometry g;
+    const bool read = ReadKey(document, SECTION_WINDOW, "x", coordinate, g.x, error) &&
+                      ReadKey(document, SECTION_WINDOW, "y", coordinate, g.y, error) &&
+                      ReadKey(document, SECTION_WINDOW, "width", extent, g.width, error) &&
+                      ReadKey(document, SECTION_WINDOW, "height", extent, g.height, error) &&
+                      ReadKey(document, SECTION_WINDOW, "maximized", BoolFromName, g.maximized, error) &&
+                      ReadKey(document, SECTION_WINDOW, "textsize", textSize, s.textSize, error);
+    if (!read) return false;
+    if (hasGeometry && g.height > 0) s.geometry = g;
+    return true;
+}
+
+std::optional<std::string> ReadSmallFile(const std::string& path, bool& missing) {
+    std::error_code ec;
+    missing = !std::filesystem::exists(path, ec) && !ec;
+    if (missing) return std::nullopt;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > SETTINGS_FILE_LIMIT) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return bytes.str();
+}
+
+// Renames the file out of the way; the message for the user.
+std::u16string SetAside(const std::string& path, const std::string& reason) {
+    std::error_code ec;
+    const std::string aside = path + BROKEN_SUFFIX;
+    std::filesystem::remove_all(aside, ec);
+    std::filesystem::rename(path, aside, ec);
+    const std::u16string where = Utf8ToUtf16(ec ? path : aside);
+    return u"设置文件无法读取（" + Utf8ToUtf16(reason) + u"），" + (ec ? u"未能移开：" : u"已移到 ") + where +
+           u"，本次使用默认设置。";
+}
+
+}  // namespace
+
+QueryOptions QueryOptionsOf(const WindowSettings& settings) {
+    QueryOptions options;
+    if (!settings.place.empty()) {
+        const PlaceLookupResult found = FindPlace(settings.place);
+        if (found.status == PlaceLookupStatus::Found) options.place = found.place;
+    }
+    options.longitude = settings.longitude;
+    options.chinaSummerTime = settings.summerTime == SummerTimeRule::SUMMER_ALWAYS;
+    options.placeSummerTime = settings.summerTime == SummerTimeRule::SUMMER_BY_PLACE;
+    options.terms = settings.terms;
+    options.warnings = settings.warnings;
+    options.ziHour = settings.ziHour;
+    options.linePlace = settings.linePlace;
+    return options;
+}
+
+CIniDocument SettingsToIni(const WindowSettings& s) {
+    CIniDocument document;
+    document.Set(SECTION_CHART, "place", Utf16ToUtf8(s.place));
+    document.Set(SECTION_CHART, "longitude", s.longitude ? LongitudeText(*s.longitude) : std::string());
+    document.Set(SECTION_CHART, "summertime", SummerName(s.summerTime));
+    document.Set(SECTION_CHART, "terms", TermSourceName(s.terms));
+    document.Set(SECTION_CHART, "warnings", s.warnings ? "true" : "false");
+    document.Set(SECTION_CHART, "zihour", ZiHourSchoolName(s.ziHour));
+    document.Set(SECTION_CHART, "lineplace", s.linePlace ? "true" : "false");
+    if (s.geometry) {
+        document.Set(SECTION_WINDOW, "x", std::to_string(s.geometry->x));
+        document.Set(SECTION_WINDOW, "y", std::to_string(s.geometry->y));
+        document.Set(SECTION_WINDOW, "width", std::to_string(s.geometry->width));
+        document.Set(SECTION_WINDOW, "height", std::to_string(s.geometry->height));
+        document.Set(SECTION_WINDOW, "maximized", s.geometry->maximized ? "true" : "false");
+    }
+    if (s.textSize > 0) document.Set(SECTION_WINDOW, "textsize", std::to_string(s.textSize));
+    document.Set(SECTION_INPUT, "last", Utf16ToUtf8(s.lastLine));
+    return document;
+}
+
+std::optional<WindowSettings> SettingsFromIni(const CIniDocument& document, std::string& error) {
+    WindowSettings s;
+    if (!ReadChartSection(document, s, error) || !ReadWindowSection(document, s, error)) return std::nullopt;
+    const auto text = [](const std::string& value) { return std::optional<std::u16string>(Utf8ToUtf16(value)); };
+    if (!ReadKey(document, SECTION_INPUT, "last", text, s.lastLine, error)) return std::nullopt;
+    return s;
+}
+
+SettingsLoad LoadSettings(const std::string& path) {
+    SettingsLoad load;
+    if (path.empty()) return load;
+    bool missing = false;
+    const std::optional<std::string> bytes = ReadSmallFile(path, missing);
+    if (missing) return load;
+    if (!bytes) {
+        load.message = SetAside(path, "not a readable file of at most 64 KB");
+        return load;
+    }
+    const IniParseResult parsed = ParseIni(*bytes);
+    if (!parsed.document) {
+        load.message = SetAside(path, "line " + std::to_string(parsed.errorLine) + ": " + parsed.error);
+        return load;
+    }
+    std::string error;
+    std::optional<WindowSettings> settings = SettingsFromIni(*parsed.document, error);
+    if (!settings) {
+        load.message = SetAside(path, error);
+        return load;
+    }
+    load.settings = std::move(*settings);
+    return load;
+}
+
+bool ReplaceFileText(const std::string& path, const std::string& text) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path target(path);
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << text;
+        out.close();
+        if (!out) {
+            std::filesystem::remove(temporary, ec);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+    return !ec;
+}
+
+bool SaveSettings(const std::string& path, const WindowSettings& settings) {
+    return ReplaceFileText(path, "# 八字排盘 tavrin\n" + FormatIni(SettingsToIni(settings)));
+}
+
+std::string XdgFolder(const char* variable, const char* fallback) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') return value;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return {};
+    return std::string(home) + "/" + fallback;
+}
+
+std::string SettingsFilePath() {
+    const std::string folder = XdgFolder("XDG_CONFIG_HOME", ".config");
+    return folder.empty() ? std::string() : folder + "/tavrin/settings.ini";
+}
+
+}  // namespace tavrin

@@ -1,0 +1,85 @@
+// What the window program keeps between runs: the chart settings chosen on screen, the
+// window's place and size, the result box's text size and the last line searched. Stored as
+// an INI file in $XDG_CONFIG_HOME/tavrin/settings.ini.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "app/QueryFlow.h"
+#include "app/window/IniFile.h"
+#include "chart/TermSource.h"
+#include "chart/ZiHourSchool.h"
+
+namespace tavrin {
+
+// Summer time of China's clocks, 1986-1991.
+enum class SummerTimeRule : int32_t {
+    SUMMER_BY_PLACE = 0,  // when the birthplace lies in mainland China
+    SUMMER_ALWAYS = 1,
+    SUMMER_NEVER = 2,
+};
+
+// The window's rectangle on the screen in logical pixels, as it was when the program ended.
+struct SavedGeometry {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool maximized = false;
+};
+
+struct WindowSettings {
+    // The birthplace as typed on screen (a name FindPlace resolves to one place); empty: none.
+    std::u16string place;
+    // Degrees east, -180..180, instead of a place.
+    std::optional<double> longitude;
+    SummerTimeRule summerTime = SummerTimeRule::SUMMER_BY_PLACE;
+    TermSource terms = TermSource::TERMS_FORMULA;
+    bool warnings = false;
+    ZiHourSchool ziHour = ZiHourSchool::ZI_NEXT_DAY;
+    bool linePlace = true;  // a place named in the line corrects the clock
+
+    std::optional<SavedGeometry> geometry;
+    int32_t textSize = 0;       // pixels of the result box's font; 0: the skin's
+    std::u16string lastLine;    // the line of the last search; empty: the skin's example
+};
+
+// The queries' options the settings give (a place name that names no single place is none).
+QueryOptions QueryOptionsOf(const WindowSettings& settings);
+
+// Settings as INI entries and back. SettingsFromIni answers nothing, with the reason in
+// error ("[chart] terms: ..."), when a known key holds a value it cannot read; unknown
+// sections and keys are passed over.
+CIniDocument SettingsToIni(const WindowSettings& settings);
+std::optional<WindowSettings> SettingsFromIni(const CIniDocument& document, std::string& error);
+
+struct SettingsLoad {
+    WindowSettings settings;  // the defaults unless a readable file was there
+    // Empty, or what the window tells the user: the file could not be read and was set
+    // aside (renamed to path + ".broken"), the defaults hold.
+    std::u16string message;
+};
+
+// Reads the file at path. No file: the defaults and no message. A file that cannot be read
+// (a folder, no permission, not UTF-8, not an INI file, a bad value) is renamed to
+// path + ".broken", replacing an older one, and the message says so. Never throws.
+SettingsLoad LoadSettings(const std::string& path);
+
+// Writes settings to path (its folder made when missing) through a temporary file beside it
+// that then replaces it; false when that fails. An empty path writes nothing and answers false.
+bool SaveSettings(const std::string& path, const WindowSettings& settings);
+
+// $XDG_CONFIG_HOME/tavrin/settings.ini ($HOME/.config when the variable is unset, empty or
+// relative); empty when neither gives a folder.
+std::string SettingsFilePath();
+
+// Writes text to path through path + ".tmp" and a rename; makes the folder. False on failure.
+bool ReplaceFileText(const std::string& path, const std::string& text);
+
+// The folder of an XDG base directory: the variable when it names an absolute path, else
+// $HOME/fallback; empty when neither.
+std::string XdgFolder(const char* variable, const char* fallback);
+
+}  // namespace tavrin

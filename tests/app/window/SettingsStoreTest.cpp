@@ -1,0 +1,273 @@
+// What the window keeps between runs: the INI text, the settings in it and the files they
+// live in (a broken one set aside), the history of lines, and the command line over them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/window/IniFile.h"
+#include "app/window/LineHistory.h"
+#include "app/window/WindowOptions.h"
+#include "app/window/WindowSettings.h"
+#include "base/Utf.h"
+#include "place/PlaceTable.h"
+
+namespace tavrin {
+namespace {
+
+// A folder of the test's own, removed at the end.
+class ScratchFolder : public testing::Test {
+protected:
+    ScratchFolder()
+        : folder(std::filesystem::temp_directory_path() /
+                 ("tavrin-settings-" + std::to_string(getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    ~ScratchFolder() override { std::filesystem::remove_all(folder); }
+
+    std::string PathOf(const std::string& name) const { return (folder / name).string(); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(folder / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path folder;
+};
+
+std::string Entries(const CIniDocument& document) {
+    std::string text;
+    for (const IniEntry& e : document.Entries()) text += "[" + e.section + "]" + e.key + "=" + e.value + ";";
+    return text;
+}
+
+TEST(IniFile, ReadsSectionsKeysAndValues) {
+    const struct Row {
+        const char* text;
+        const char* entries;
+        const char* note;
+    } rows[] = {
+        {"", "", "empty"},
+        {"a = 1\n[s]\nb=2\n", "[]a=1;[s]b=2;", "a key before any section"},
+        {"\xEF\xBB\xBF[s]\r\n  k  =  v w  \r\n", "[s]k=v w;", "byte order mark, CR LF, spaces around"},
+        {"[s]\n; note\n# note\n\nk =\n", "[s]k=;", "comments, blank lines, an empty value"},
+        {"[s]\nk = a=b\nk = c\n", "[s]k=c;", "'=' in a value; the last value of a key twice"},
+        {"[ 地 ]\n名 = 四川成都", "[地]名=四川成都;", "UTF-8 names and values, no last line end"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const IniParseResult parsed = ParseIni(r.text);
+        ASSERT_TRUE(parsed.document.has_value()) << parsed.error;
+        EXPECT_EQ(Entries(*parsed.document), r.entries);
+    }
+}
+
+TEST(IniFile, RefusesTextThatIsNoIniFile) {
+    const struct Row {
+        std::string text;
+        int line;
+        const char* note;
+    } rows[] = {
+        {"[s]\nwords without a sign\n", 2, "neither section nor key"},
+        {"[s\n", 1, "an unclosed section"},
+        {"[s]\n = v\n", 2, "a value without a key"},
+        {"[s]\nk = \xFF\xFE\n", 2, "bytes that are not UTF-8"},
+        {std::string("[s]\nk = a\0b\n", 12), 2, "a NUL byte"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const IniParseResult parsed = ParseIni(r.text);
+        EXPECT_FALSE(parsed.document.has_value());
+        EXPECT_EQ(parsed.errorLine, r.line);
+        EXPECT_FALSE(parsed.error.empty());
+    }
+}
+
+TEST(IniFile, WritesWhatItReadsBack) {
+    CIniDocument document;
+    document.Set("chart", "place", "四川成都");
+    document.Set("window", "x", "-12");
+    document.Set("chart", "terms", "precise");
+    document.Set("input", "last", "张三\r\n男");
+    EXPECT_EQ(FormatIni(document),
+              "[chart]\nplace = 四川成都\nterms = precise\n\n[window]\nx = -12\n\n[input]\nlast = 张三男\n");
+    const IniParseResult parsed = ParseIni(FormatIni(document));
+    ASSERT_TRUE(parsed.document.has_value());
+    EXPECT_EQ(Entries(*parsed.document),
+              "[chart]place=四川成都;[chart]terms=precise;[window]x=-12;[input]last=张三男;");
+}
+
+using SettingsFile = ScratchFolder;
+
+TEST_F(SettingsFile, SavedAndReadBack) {
+    WindowSettings settings;
+    settings.place = u"四川成都";
+    settings.summerTime = SummerTimeRule::SUMMER_NEVER;
+    settings.terms = TermSource::TERMS_PRECISE;
+    settings.warnings = true;
+    settings.ziHour = ZiHourSchool::ZI_SPLIT;
+    settings.linePlace = false;
+    settings.geometry = SavedGeometry{-30, 40, 640, 480, true};
+    settings.textSize = 15;
+    settings.lastLine = u"李四 女 1990年5月1日8点";
+    const std::string path = PathOf("deep/er/settings.ini");
+    ASSERT_TRUE(SaveSettings(path, settings)) << "the folders are made";
+    EXPECT_EQ(Read("deep/er/settings.ini"),
+              "# 八字排盘 tavrin\n[chart]\nplace = 四川成都\nlongitude = \nsummertime = never\nterms = precise\n"
+              "warnings = true\nzihour = split\nlineplace = false\n\n[window]\nx = -30\ny = 40\nwidth = 640\nheight = 480\n"
+              "maximized = true\ntextsize = 15\n\n[input]\nlast = 李四 女 1990年5月1日8点\n");
+
+    const SettingsLoad load = LoadSettings(path);
+    EXPECT_TRUE(load.message.empty());
+    const WindowSettings& got = load.settings;
+    EXPECT_EQ(got.place, u"四川成都");
+    EXPECT_FALSE(got.longitude.has_value());
+    EXPECT_EQ(got.summerTime, SummerTimeRule::SUMMER_NEVER);
+    EXPECT_EQ(got.terms, TermSource::TERMS_PRECISE);
+    EXPECT_TRUE(got.warnings);
+    EXPECT_EQ(got.ziHour, ZiHourSchool::ZI_SPLIT);
+    ASSERT_TRUE(got.geometry.has_value());
+    EXPECT_EQ((std::vector<int>{got.geometry->x, got.geometry->y, got.geometry->width, got.geometry->height}),
+              (std::vector<int>{-30, 40, 640, 480}));
+    EXPECT_TRUE(got.geometry->maximized);
+    EXPECT_EQ(got.textSize, 15);
+    EXPECT_EQ(got.lastLine, u"李四 女 1990年5月1日8点");
+
+    const QueryOptions options = QueryOptionsOf(got);
+    ASSERT_NE(options.place, nullptr);
+    EXPECT_EQ(options.place->name, u"成都市");
+    EXPECT_FALSE(options.chinaSummerTime);
+    EXPECT_FALSE(options.placeSummerTime) << "never: not even a mainland place";
+    EXPECT_EQ(options.terms, TermSource::TERMS_PRECISE);
+    EXPECT_TRUE(options.warnings);
+    EXPECT_EQ(options.ziHour, ZiHourSchool::ZI_SPLIT);
+    EXPECT_FALSE(options.linePlace);
+}
+
+TEST_F(SettingsFile, MissingGivesTheDefaultsQuietly) {
+    const SettingsLoad load = LoadSettings(PathOf("none.ini"));
+    EXPECT_TRUE(load.message.empty());
+    EXPECT_TRUE(load.settings.place.empty());
+    EXPECT_FALSE(load.settings.geometry.has_value());
+    const QueryOptions options = QueryOptionsOf(load.settings);
+    EXPECT_EQ(options.place, nullptr);
+    EXPECT_TRUE(options.placeSummerTime) << "by the place, as the command line has it";
+    EXPECT_EQ(options.ziHour, ZiHourSchool::ZI_NEXT_DAY);
+}
+
+TEST_F(SettingsFile, ABrokenFileIsSetAsideWithAMessage) {
+    const struct Row {
+        std::string bytes;
+        const char* reason;
+        const char* note;
+    } rows[] = {
+        {"[chart]\nterms = exact\n", "[chart] terms: cannot read \"exact\"", "a bad value"},
+        {"[window]\nwidth = 0\nheight = 300\n", "[window] width", "a window of no width"},
+        {"[window]\ntextsize = 900\n", "[window] textsize", "a text size past any screen"},
+        {"[chart]\nlongitude = 200\n", "[chart] longitude", "a longitude past 180"},
+        {"[chart\n", "line 1", "not an INI file"},
+        {"\x89PNG\r\n\x1A\n", "line 1", "not text"},
+        {std::string(70000, 'x'), "64 KB", "far too large to be ours"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        Write("settings.ini", r.bytes);
+        const SettingsLoad load = LoadSettings(PathOf("settings.ini"));
+        const std::string message = Utf16ToUtf8(load.message);
+        EXPECT_NE(message.find("设置文件无法读取"), std::string::npos) << message;
+        EXPECT_NE(message.find(r.reason), std::string::npos) << message;
+        EXPECT_NE(message.find(PathOf("settings.ini.broken")), std::string::npos) << message;
+        EXPECT_EQ(load.settings.terms, TermSource::TERMS_FORMULA) << "the defaults";
+        EXPECT_FALSE(std::filesystem::exists(PathOf("settings.ini")));
+        EXPECT_EQ(Read("settings.ini.broken"), r.bytes) << "kept as it was, for the user to look at";
+    }
+}
+
+TEST_F(SettingsFile, AFolderInItsPlaceIsSetAsideToo) {
+    std::filesystem::create_directories(folder / "settings.ini" / "inner");
+    const SettingsLoad load = LoadSettings(PathOf("settings.ini"));
+    EXPECT_FALSE(load.message.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("settings.ini.broken")));
+    EXPECT_TRUE(SaveSettings(PathOf("settings.ini"), load.settings)) << "and the place is free again";
+}
+
+TEST_F(SettingsFile, UnknownKeysArePassedOver) {
+    Write("settings.ini", "[chart]\nterms = precise\nfuture = 1\n[later]\nx = y\n");
+    const SettingsLoad load = LoadSettings(PathOf("settings.ini"));
+    EXPECT_TRUE(load.message.empty());
+    EXPECT_EQ(load.settings.terms, TermSource::TERMS_PRECISE);
+}
+
+TEST(LineHistory, NewestFirstWithoutRepeatsUpToThirty) {
+    CLineHistory history;
+    for (int i = 1; i <= 35; ++i) history.Add(Utf8ToUtf16("line " + std::to_string(i)));
+    ASSERT_EQ(history.Lines().size(), HISTORY_LIMIT);
+    EXPECT_EQ(history.Lines().front(), u"line 35");
+    EXPECT_EQ(history.Lines().back(), u"line 6") << "the five oldest went";
+    history.Add(u"line 20");
+    EXPECT_EQ(history.Lines().front(), u"line 20") << "a line searched again moves to the front";
+    EXPECT_EQ(history.Lines().size(), HISTORY_LIMIT) << "and is not kept twice";
+    EXPECT_EQ(history.Lines()[1], u"line 35");
+    history.Add(u"  　\t");
+    EXPECT_EQ(history.Lines().front(), u"line 20") << "blanks only are not kept";
+    history.Clear();
+    EXPECT_TRUE(history.Lines().empty());
+}
+
+using HistoryFile = ScratchFolder;
+
+TEST_F(HistoryFile, SavedAndReadBackInOrder) {
+    CLineHistory history;
+    history.Add(u"张三 男 1992年12月3日19点");
+    history.Add(u"李四 女\n1990年5月1日8点");
+    ASSERT_TRUE(history.Save(PathOf("data/history.txt")));
+    EXPECT_EQ(Read("data/history.txt"), "李四 女 1990年5月1日8点\n张三 男 1992年12月3日19点\n")
+        << "newest first, a line end inside a line made a space";
+    const CLineHistory back = CLineHistory::Load(PathOf("data/history.txt"));
+    EXPECT_EQ(back.Lines(), history.Lines());
+}
+
+TEST_F(HistoryFile, AMessyFileGivesWhatCanBeRead) {
+    std::string bytes = "b\r\n\n \na\nb\n\xFF\n";
+    for (int i = 0; i < 40; ++i) bytes += "x" + std::to_string(i) + "\n";
+    Write("history.txt", bytes);
+    const CLineHistory history = CLineHistory::Load(PathOf("history.txt"));
+    ASSERT_GE(history.Lines().size(), 3u);
+    EXPECT_EQ(history.Lines()[0], u"b") << "the file's first line stays first; its repeat further down goes";
+    EXPECT_EQ(history.Lines()[1], u"a");
+    EXPECT_EQ(history.Lines()[2], u"\uFFFD");
+    EXPECT_LE(history.Lines().size(), HISTORY_LIMIT);
+    EXPECT_TRUE(CLineHistory::Load(PathOf("none.txt")).Lines().empty());
+    EXPECT_TRUE(CLineHistory::Load(folder.string()).Lines().empty()) << "a folder";
+}
+
+TEST(ApplyQueryArguments, TheCommandLineWinsOverTheSavedSettings) {
+    WindowSettings saved;
+    saved.longitude = 75.99;
+    saved.terms = TermSource::TERMS_PRECISE;
+    saved.ziHour = ZiHourSchool::ZI_SAME_DAY;
+    saved.summerTime = SummerTimeRule::SUMMER_NEVER;
+    const QueryOptions base = QueryOptionsOf(saved);
+
+    const QueryOptions none = ApplyQueryArguments(base, {});
+    EXPECT_EQ(none.longitude, 75.99);
+    EXPECT_EQ(none.terms, TermSource::TERMS_PRECISE);
+
+    const QueryOptions given = ApplyQueryArguments(base, {"--terms", "formula", "--zi-hour=split", "--place", "四川成都"});
+    EXPECT_EQ(given.terms, TermSource::TERMS_FORMULA);
+    EXPECT_EQ(given.ziHour, ZiHourSchool::ZI_SPLIT);
+    ASSERT_NE(given.place, nullptr);
+    EXPECT_EQ(given.place->name, u"成都市");
+    EXPECT_FALSE(given.longitude.has_value()) << "the given place's own longitude, not the saved one";
+    EXPECT_FALSE(given.placeSummerTime) << "what the command line does not name stays as saved";
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -218,17 +218,6 @@ void PutLunar(CJsonText& out, const ChartReading& r) {
     out.Put("}");
 }
 
-const char* OutcomeName(QueryOutcome outcome) {
-    switch (outcome) {
-        case QueryOutcome::QUERY_CHART: return "\"chart\"";
-        case QueryOutcome::QUERY_NO_DATE: return "\"no_date\"";
-        case QueryOutcome::QUERY_OUT_OF_RANGE: return "\"out_of_range\"";
-        case QueryOutcome::QUERY_SKIPPED_HOUR: return "\"skipped_hour\"";
-        case QueryOutcome::QUERY_AMBIGUOUS_PLACE: return "\"ambiguous_place\"";
-    }
-    return "\"no_date\"";
-}
-
 void AppendTermSource(std::string& out, TermSource terms) {
     out += ",\"terms\":\"";
     out += TermSourceName(terms);  // plain ASCII
@@ -238,7 +227,9 @@ void AppendTermSource(std::string& out, TermSource terms) {
 // The keys from "outcome" to "terms" of a record.
 void PutOutcome(CJsonText& out, const QueryResult& result, TermSource terms) {
     out.Put(",\"outcome\":");
-    out.Put(OutcomeName(result.outcome));
+    out.Put("\"");
+    out.Put(RecordOutcomeName(result.outcome));
+    out.Put("\"");
     if (result.outcome == QueryOutcome::QUERY_CHART) {
         out.Put(",\"chart\":true,\"message\":null");
     } else {
@@ -408,6 +399,17 @@ void CloseRecord(std::string& out, const QueryOptions& options, const QueryResul
 }
 
 }  // namespace
+
+std::string_view RecordOutcomeName(QueryOutcome outcome) {
+    switch (outcome) {
+        case QueryOutcome::QUERY_CHART: return "chart";
+        case QueryOutcome::QUERY_NO_DATE: return "no_date";
+        case QueryOutcome::QUERY_OUT_OF_RANGE: return "out_of_range";
+        case QueryOutcome::QUERY_SKIPPED_HOUR: return "skipped_hour";
+        case QueryOutcome::QUERY_AMBIGUOUS_PLACE: return "ambiguous_place";
+    }
+    return "no_date";
+}
 
 void AppendJsonString(std::string& out, std::u16string_view text) {
     // The quotes, and the three bytes the table store of a last character writes beyond it.

@@ -24,6 +24,10 @@ QueryResult AppendQueryJson(std::string& out, std::u16string line, const QueryOp
 void AppendUnqueriedJson(std::string& out, std::string_view outcome, std::u16string_view message,
                          const QueryOptions& options);
 
+// The outcome as the records name it: "chart", "no_date", "out_of_range", "skipped_hour" (plain
+// ASCII). The records of lines that were not queried name theirs: "no_memory", "line_too_long".
+std::string_view RecordOutcomeName(QueryOutcome outcome);
+
 // text as a JSON string: quoted; '"', '\' and the controls below U+0020 escaped (\b \f \n \r \t,
 // the others \u00xx in lower-case hex); everything else in UTF-8, an unpaired surrogate as
 // U+FFFD. Room for it is reserved once, exactly.

@@ -40,6 +40,48 @@ std::optional<bool> ReadJobsOption(int argc, const char* const* argv, int& i, Cl
     return SetJobs(value, options, error);
 }
 
+// --column N or --column=N at argv[i]. Nothing when arg is not --column.
+std::optional<bool> ReadColumnOption(int argc, const char* const* argv, int& i, CliOptions& options,
+                                     std::string& error) {
+    std::string value;
+    switch (MatchValueOption("--column", argc, argv, i, value)) {
+        case ValueOptionMatch::OPTION_OTHER:
+            return std::nullopt;
+        case ValueOptionMatch::OPTION_MISSING:
+            error = "--column needs the number of the birth line's column, from 1";
+            return false;
+        case ValueOptionMatch::OPTION_VALUE:
+            break;
+    }
+    size_t column = 0;
+    bool digits = !value.empty() && value.size() <= 6;
+    for (const char c : value) {
+        digits = digits && c >= '0' && c <= '9';
+        if (digits) column = column * 10 + static_cast<size_t>(c - '0');
+    }
+    if (!digits || column < 1) {
+        error = "--column expects a column number from 1, got \"" + value + "\"";
+        return false;
+    }
+    options.column = column;
+    options.csv = true;
+    return true;
+}
+
+// The options that do not go together, once all are read.
+bool CheckCombinations(const CliOptions& options, std::string& error) {
+    if (options.json && options.csv) {
+        error = options.column > 0 ? "--column writes CSV and cannot go with --json" : "--csv and --json exclude each other";
+    } else if (options.bom && !options.csv) {
+        error = "--bom goes with --csv";
+    } else if (options.column > 0 && options.hasWords) {
+        error = "--column reads CSV from standard input, not words";
+    } else {
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error) {
@@ -59,6 +101,12 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             options.crlf = true;
         } else if (arg == "--sheet") {
             options.query.sheet = true;
+        } else if (arg == "--csv") {
+            options.csv = true;
+        } else if (arg == "--bom") {
+            options.bom = true;
+        } else if (const std::optional<bool> column = ReadColumnOption(argc, argv, i, options, error)) {
+            if (!*column) return false;
         } else if (const std::optional<bool> read = ReadQueryOption(argc, argv, i, options.query, options.now, error)) {
             if (!*read) return false;
         } else if (const std::optional<bool> jobs = ReadJobsOption(argc, argv, i, options, error)) {
@@ -69,7 +117,7 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
         }
     }
     options.hasWords = !options.words.empty();  // "--" alone: standard input, as before
-    return true;
+    return CheckCombinations(options, error);
 }
 
 const char* CliHelpText() {
@@ -98,6 +146,22 @@ gets a message of its own.
              Add the professional sheet after the report (ten gods, hidden stems, growth
              stages, nayin, spirits, palaces, relations, luck steps and annual pillars); with
              --json the record gets "sheet".
+  --csv      输出 CSV (RFC 4180, UTF-8, CR LF 行尾): 一行表头, 之后每行输入一行, 列为输入、
+             结果、提示、出生时刻、性别、农历、四柱、空亡、前后两个节及其时刻、起运、八步大运
+             与当前大运; 不适用的列留空。
+             Write CSV (RFC 4180, UTF-8, CR LF row ends): one header row, then one row per
+             input line with the input, outcome, message, birth moment, gender, lunar date,
+             four pillars, void branches, the two jie terms with their moments, the start of
+             luck, the eight luck pillars and the current one; fields that do not apply are
+             empty.
+  --bom      CSV 前加 UTF-8 字节序标记, Windows 上的电子表格据此按 UTF-8 读取。
+             Start the CSV with a UTF-8 byte order mark, which a spreadsheet on Windows
+             needs to read it as UTF-8.
+  --column N 从 CSV 输入的第 N 列 (从 1 起) 读出生信息; 第一行是表头。其他各列原样放在命盘各列
+             之前, 第 N 列放在 input 列 (表头也是)。隐含 --csv。
+             Read the birth line from column N (from 1) of CSV input, whose first row is the
+             header. The other columns come out untouched in front of the chart's, column N
+             as its input column (the header's too). Implies --csv.
   --crlf     保留结果文字的 CR LF 行尾 (默认写作 LF)。
              Keep the CR LF line ends of the result text (LF by default).
   --jobs N   批量模式用 N 个线程, N 为 1 至 256 (默认每个处理器一个); 输出顺序不变。
@@ -151,6 +215,8 @@ Birth dates from 1900-01-31 to 2050-12-31 are supported.
   tavrin-cli --longitude 75.99 --json 1980-2-5 1:30
   tavrin-cli --sheet 张三 男 1992年12月3日19点
   tavrin-cli --now "2026-12-17 12:00:00" < lines.txt > charts.txt
+  tavrin-cli --csv --bom < lines.txt > charts.csv
+  tavrin-cli --column 2 < clients.csv > charts.csv
   tavrin-cli -- "-张三- 1992年12月3日"
 )";
     return text.c_str();

@@ -15,6 +15,9 @@ struct CliOptions {
     bool help = false;
     bool json = false;  // one JSON object per line instead of the result text
     bool crlf = false;  // keep the report's CR LF line ends
+    bool csv = false;   // one header row and one CSV row per line instead of the result text
+    bool bom = false;   // the CSV output starts with a UTF-8 byte order mark
+    size_t column = 0;  // --column N: the birth line is field N (from 1) of CSV input; 0 none
     std::optional<DateTimeValue> now;  // the clock for the whole run
     unsigned jobs = 0;                 // threads of the batch mode; 0: one per processor
     // --terms formula|precise, --place NAME, --longitude DEG, --china-dst, --warnings; --sheet
@@ -27,7 +30,8 @@ struct CliOptions {
 // Reads argv[1..argc-1]: options and words in any order (an argument that does not start with
 // "-", and a lone "-", is a word). "--" ends the options: every argument after it is a word. On a bad option, a
 // malformed --now, --jobs, --terms or --longitude value or a --place that names no single
-// place, returns false with a one-line explanation in error.
+// place, or options that do not go together (--csv or --column with --json, --bom without
+// --csv, --column with words), returns false with a one-line explanation in error.
 bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);
 
 // The usage text, Chinese and English, with examples of the accepted line forms.

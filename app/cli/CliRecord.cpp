@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 #include "app/QueryFlow.h"
+#include "app/cli/ChartCsv.h"
 #include "app/cli/ChartJson.h"
+#include "app/cli/CsvInput.h"
 #include "app/cli/TerminalText.h"
 #include "report/Report.h"
 #include "report/SheetText.h"
@@ -18,6 +21,12 @@ constexpr char16_t REPLACEMENT_CHARACTER = u'\uFFFD';
 // The record of a line that was not queried, with the JSON outcome named: one line, and in a batch the empty line that ends every record.
 void AppendMessage(const RecordStyle& style, std::string_view outcome, std::u16string_view message,
                    std::string& record) {
+    if (style.csv) {
+        record.append(style.passedColumns, ',');
+        AppendUnqueriedCsv(record, outcome, message);
+        record += "\r\n";
+        return;
+    }
     if (style.json) {
         AppendUnqueriedJson(record, outcome, message, style.query);
     } else {
@@ -27,7 +36,43 @@ void AppendMessage(const RecordStyle& style, std::string_view outcome, std::u16s
     record += style.crlf ? "\r\n" : "\n";
 }
 
+// A field passed through from CSV input: as it is, but a malformed sequence as U+FFFD.
+void AppendPassedField(std::string& record, std::string_view field) {
+    const bool ascii = std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    ascii ? AppendCsvField(record, field) : AppendCsvField(record, Utf8ToUtf16(field));
+}
+
+// The birth line of a CSV record (its style.column-th field, empty when it has fewer) after
+// the other fields, each with its comma, at least as many as the header passes through;
+// passed: how many.
+std::string PassFields(const RecordStyle& style, std::string_view csvRecord, std::string& record, size_t& passed) {
+    std::vector<std::string> fields;
+    SplitCsvFields(csvRecord, fields);
+    std::string birthLine;
+    passed = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i + 1 == style.column) {
+            birthLine = std::move(fields[i]);
+            continue;
+        }
+        AppendPassedField(record, fields[i]);
+        record += ',';
+        ++passed;
+    }
+    if (passed < style.passedColumns) {
+        record.append(style.passedColumns - passed, ',');
+        passed = style.passedColumns;
+    }
+    return birthLine;
+}
+
 RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std::string& record) {
+    std::string birthLine;
+    if (style.column > 0) {
+        size_t passed = 0;
+        birthLine = PassFields(style, utf8Line, record, passed);
+        utf8Line = birthLine;
+    }
     std::u16string line = Utf8ToUtf16(utf8Line);
     // A NUL would end the reading of the line; it is as unreadable as a malformed byte. (Each
     // NUL byte is a NUL unit and the other way round; the bytes are the faster search.)
@@ -35,6 +80,11 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
     // The line's one reading of the clock, unless the style fixes it.
     QueryOptions query = style.query;
     if (query.now.status == DateTimeStatus::Null) query.now = CurrentDateTime();
+    if (style.csv) {
+        const QueryResult result = AppendQueryCsv(record, std::move(line), query);
+        record += "\r\n";
+        return result.outcome == QueryOutcome::QUERY_CHART ? RecordOutcome::RECORD_CHART : RecordOutcome::RECORD_MESSAGE;
+    }
     if (style.json) {
         const QueryResult result = AppendQueryJson(record, std::move(line), query);
         record += style.crlf ? "\r\n" : "\n";
@@ -54,6 +104,21 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
 }
 
 }  // namespace
+
+void AppendCsvHeaderRow(const RecordStyle& style, std::string_view inputHeader, std::string& record,
+                        size_t& passedColumns) {
+    std::string_view chartHeader = CsvChartHeader();
+    passedColumns = 0;
+    if (style.column > 0) {
+        const std::string name = PassFields(style, inputHeader, record, passedColumns);
+        if (!name.empty()) {
+            AppendPassedField(record, name);
+            chartHeader.remove_prefix(chartHeader.find(','));  // "input" gives way to the input's own name
+        }
+    }
+    record += chartHeader;
+    record += "\r\n";
+}
 
 RecordOutcome AppendLineRecord(const RecordStyle& style, std::string_view utf8Line, std::string& record) {
     const size_t start = record.size();

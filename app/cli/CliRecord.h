@@ -27,7 +27,21 @@ struct RecordStyle {
     bool crlf = false;   // keep the report's CR LF line ends
     bool batch = false;  // every record ends with an empty line (text only)
     QueryOptions query;  // term source, place, longitude, summer time, warnings
+    bool csv = false;    // one CSV row with CR LF instead (json and crlf do not apply)
+    // The birth line is field column (from 1) of each line, a CSV record; the other fields
+    // are passed through in front of the chart's, padded with empty ones to passedColumns.
+    size_t column = 0;
+    size_t passedColumns = 0;
 };
+
+// The UTF-8 byte order mark that --bom writes first.
+constexpr std::string_view CSV_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// The CSV header row, with its row end: the chart's column names, or with style.column the
+// fields of inputHeader but the column-th, then that one in place of the chart's "input".
+// passedColumns: how many fields the rows pass through then.
+void AppendCsvHeaderRow(const RecordStyle& style, std::string_view inputHeader, std::string& record,
+                        size_t& passedColumns);
 
 // Decodes the UTF-8 line (each malformed sequence and each NUL byte becomes U+FFFD), runs its
 // query with style.query.now, or when that has status null the clock read once for the line

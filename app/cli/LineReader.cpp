@@ -38,7 +38,10 @@ CLineReader::FillResult CLineReader::Fill() {
 
 void CLineReader::SkipPendingLf() {
     if (!lfAfterCr || begin == end) return;
-    if (buffer[begin] == '\n') ++begin;
+    if (buffer[begin] == '\n') {
+        ++begin;
+        lastEnd = LineEnd::END_CR_LF;
+    }
     lfAfterCr = false;
 }
 
@@ -93,18 +96,30 @@ LineStatus CLineReader::Next(std::string& line, bool mayWait) {
         const char* last = buffer.data() + end;
         const char* stop = FindLineEnd();
         Keep(line, first, stop);
+        if (!started) endBefore = lastEnd;  // the CR LF before the line is known by now
         started = true;
         if (stop == last) {
             begin = end;
             continue;
         }
         lfAfterCr = *stop == '\r';
+        lastEnd = lfAfterCr ? LineEnd::END_CR : LineEnd::END_LF;
         begin = static_cast<size_t>(stop - buffer.data()) + 1;
         SkipPendingLf();
         break;
     }
     if (!started) return LineStatus::LINE_END;
     return passing;
+}
+
+std::string_view CLineReader::PrecedingLineEnd() const {
+    switch (endBefore) {
+        case LineEnd::END_NONE: return "";
+        case LineEnd::END_LF: return "\n";
+        case LineEnd::END_CR: return "\r";
+        case LineEnd::END_CR_LF: return "\r\n";
+    }
+    return "";
 }
 
 }  // namespace tavrin

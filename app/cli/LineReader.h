@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/cli/StandardStreams.h"
@@ -45,6 +46,9 @@ public:
     // dropped, as it is no line yet.
     LineStatus Next(std::string& line, bool mayWait = true);
     int Error() const { return error; }
+    // The line end between the line Next returned last and the one before it: "\n", "\r\n"
+    // or "\r"; empty before the first line.
+    std::string_view PrecedingLineEnd() const;
 
 private:
     enum class FillResult { FILL_DATA, FILL_END, FILL_ERROR, FILL_STOPPED };
@@ -73,6 +77,11 @@ private:
     bool nextCrKnown = false;
     bool atEnd = false;     // the input ended (or failed): nothing more to read
     bool lfAfterCr = false; // the last line ended with CR: an LF right after it belongs to it
+    // How the last line returned ended (its CR becomes CR LF once the LF after it is
+    // skipped), and how the line before it ended.
+    enum class LineEnd { END_NONE, END_LF, END_CR, END_CR_LF };
+    LineEnd lastEnd = LineEnd::END_NONE;
+    LineEnd endBefore = LineEnd::END_NONE;
     LineStatus passing = LineStatus::LINE_READ;  // LINE_TOO_LONG or LINE_NO_MEMORY while passing over
     int error = 0;
 };

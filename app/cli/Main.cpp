@@ -17,6 +17,7 @@
 
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliRecord.h"
+#include "app/cli/CsvInput.h"
 #include "app/cli/LineReader.h"
 #include "app/cli/OutputStream.h"
 #include "app/cli/QueryPool.h"
@@ -103,8 +104,7 @@ RecordOutcome AppendRecord(const RecordStyle& style, LineStatus read, std::strin
 // into the output buffer, which stays in the cache. Before the reader waits for input, everything answered goes
 // out, so an interactive user sees each answer at once. Stops at the first failed write and at
 // a failed read.
-RunTally RunLines(const RecordStyle& style, ReadStop stop, COutputStream& out) {
-    CLineReader reader(StandardInput(), CLineReader::DEFAULT_MAX_LINE_BYTES, stop);
+RunTally RunLines(const RecordStyle& style, CRecordReader& reader, COutputStream& out) {
     std::string line;
     RunTally tally;
     for (;;) {
@@ -161,13 +161,12 @@ struct LineBatch {
 // input order. It waits for input only when every line read so far has been answered, and writes
 // the output out first. It stops at the first failed write (out tells) and at a failed read,
 // after answering the lines read before it.
-RunTally RunPooled(const RecordStyle& style, unsigned threads, ReadStop stop, COutputStream& out) {
+RunTally RunPooled(const RecordStyle& style, unsigned threads, CRecordReader& reader, COutputStream& out) {
     CQueryPool pool(threads, CLI_LINES_ROOM_BYTES);
     if (pool.StartError() != 0) {
         std::fprintf(stderr, "tavrin-cli: %u of %u threads started (%s); every line is answered on %u\n",
                      pool.Threads(), threads, std::strerror(pool.StartError()), std::max(pool.Threads(), 1u));
     }
-    CLineReader reader(StandardInput(), CLineReader::DEFAULT_MAX_LINE_BYTES, stop);
     LineBatch batches[2] = {LineBatch(pool.Workers()), LineBatch(pool.Workers())};
     std::atomic<bool> stopped{false};  // a write failed: the running batch is not worth finishing
     auto query = [&](LineBatch& batch, size_t i, unsigned worker) {
@@ -239,10 +238,35 @@ RunTally RunPooled(const RecordStyle& style, unsigned threads, ReadStop stop, CO
     return tally;
 }
 
+// The style of options' records; without a column its CSV header row.
+RecordStyle StyleOf(const CliOptions& options, bool batch, std::string& header) {
+    RecordStyle style{options.json, options.crlf, batch, options.query};
+    style.csv = options.csv;
+    style.column = options.column;
+    if (options.bom) header += CSV_BYTE_ORDER_MARK;
+    if (options.csv && options.column == 0) AppendCsvHeaderRow(style, {}, header, style.passedColumns);
+    return style;
+}
+
+// With --column the input's first record is its header row; the output's header follows from
+// it (the chart's alone when the input has none).
+void ReadCsvHeader(RecordStyle& style, CRecordReader& reader, std::string& header) {
+    std::string inputHeader;
+    const bool read = reader.Next(inputHeader, true) == LineStatus::LINE_READ;
+    const size_t column = style.column;
+    if (!read) style.column = 0;
+    AppendCsvHeaderRow(style, inputHeader, header, style.passedColumns);
+    style.column = column;
+}
+
 RunTally RunBatch(const CliOptions& options, ReadStop stop, COutputStream& out) {
-    const RecordStyle style{options.json, options.crlf, true, options.query};
+    std::string header;
+    RecordStyle style = StyleOf(options, true, header);
+    CRecordReader reader(StandardInput(), options.column > 0, CLineReader::DEFAULT_MAX_LINE_BYTES, stop);
+    if (options.column > 0) ReadCsvHeader(style, reader, header);
+    if (!out.Write(header)) return {};
     const unsigned threads = BatchThreads(options);
-    return threads > 1 ? RunPooled(style, threads, stop, out) : RunLines(style, stop, out);
+    return threads > 1 ? RunPooled(style, threads, reader, out) : RunLines(style, reader, out);
 }
 
 int WriteFailure(const COutputStream& out) {
@@ -272,7 +296,8 @@ int Run(int argc, const char* const* argv) {
     std::optional<CStopSignals> signals;
     if (options.hasWords) {
         std::string record;
-        Tally(tally, AppendLineRecord({options.json, options.crlf, false, options.query}, JoinWords(options.words), record));
+        const RecordStyle style = StyleOf(options, false, record);
+        Tally(tally, AppendLineRecord(style, JoinWords(options.words), record));
         out.Write(record);
     } else {
         signals.emplace();

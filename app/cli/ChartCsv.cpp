@@ -1,0 +1,159 @@
+#include "app/cli/ChartCsv.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+#include "app/cli/ChartJson.h"
+#include "base/Utf.h"
+
+namespace tavrin {
+namespace {
+
+// Moments as the JSON record writes them to the second.
+constexpr std::string_view CSV_MOMENT_PATTERN = "%Y-%m-%d %H:%M:%S";
+// Texts up to this length get room for their longest form at once; a longer one (an input
+// line) is measured first.
+constexpr size_t CSV_UNMEASURED_UNITS = 256;
+
+// The chart's columns; AppendChartFields and AppendNoChartFields write them in this order.
+constexpr std::string_view CSV_CHART_HEADER =
+    "input,outcome,message,birth,gender,"
+    "lunarYear,lunarMonth,lunarDay,lunarLeap,lunarText,"
+    "yearPillar,monthPillar,dayPillar,hourPillar,voidBranches,"
+    "termBefore,termBeforeMoment,termAfter,termAfterMoment,"
+    "luckStartYears,luckStartMonths,luckStartDays,luckStartHours,"
+    "luck1,luck2,luck3,luck4,luck5,luck6,luck7,luck8,currentLuck,currentLuckPillar";
+// The empty fields from lunarYear to currentLuckPillar of a row without a chart.
+constexpr std::string_view CSV_NO_CHART_FIELDS = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,";
+
+bool NeedsQuotes(char16_t c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; }
+
+// Bytes of text's code points in UTF-8, each quote twice.
+size_t QuotedUtf8Bytes(std::u16string_view text) {
+    size_t bytes = 0;
+    for (size_t i = 0, units = 0; i < text.size(); i += units) {
+        const uint32_t cp = CodePointAt(text, i, units);
+        bytes += cp == '"' ? 2 : cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    }
+    return bytes;
+}
+
+void AppendInt(std::string& out, int64_t value) {
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append(digits.data(), end);
+}
+
+void AppendIntField(std::string& out, int64_t value) {
+    out += ',';
+    AppendInt(out, value);
+}
+
+void AppendTextField(std::string& out, std::u16string_view text) {
+    out += ',';
+    AppendCsvField(out, text);
+}
+
+void AppendMomentField(std::string& out, DateTimeValue v) {
+    out += ',';
+    if (v.status != DateTimeStatus::Null) AppendCsvField(out, FormatDateTime(v, CSV_MOMENT_PATTERN));
+}
+
+// The fields from lunarYear to currentLuckPillar of a chart's row.
+void AppendChartFields(std::string& out, const ChartReading& r) {
+    AppendIntField(out, r.lunarYear);
+    AppendIntField(out, r.lunarMonth);
+    AppendIntField(out, r.lunarDay);
+    out += r.leapMonth ? ",true" : ",false";
+    std::u16string lunarText(r.lunarYearText);
+    lunarText += r.lunarMonthText;
+    lunarText += r.lunarDayText;
+    AppendTextField(out, lunarText);
+    for (const PillarReading& pillar : r.pillars) AppendTextField(out, pillar.text);
+    AppendTextField(out, r.voidBranches);
+    for (const TermSlot& term : r.boundaryTerms) {
+        AppendTextField(out, term.name);
+        AppendMomentField(out, term.moment);
+    }
+    AppendIntField(out, r.luckStart.years);
+    AppendIntField(out, r.luckStart.months);
+    AppendIntField(out, r.luckStart.days);
+    AppendIntField(out, r.luckStart.hours);
+    for (const PillarReading& pillar : r.luckPillars) AppendTextField(out, pillar.text);
+    if (r.HasCurrentLuck()) {
+        AppendIntField(out, r.currentLuck);
+        AppendTextField(out, r.luckPillars[static_cast<size_t>(r.currentLuck)].text);
+    } else {
+        out += ",,";
+    }
+}
+
+// The fields from outcome to gender.
+void AppendOutcomeFields(std::string& out, std::string_view outcome, std::u16string_view message,
+                         DateTimeValue birth, std::optional<Gender> gender) {
+    out += ',';
+    out += outcome;  // plain ASCII
+    AppendTextField(out, message);
+    AppendMomentField(out, DateTimeFields(birth) ? birth : DateTimeValue{0.0, DateTimeStatus::Null});
+    out += ',';
+    if (gender && DateTimeFields(birth)) out += GenderName(*gender);
+}
+
+}  // namespace
+
+std::string_view CsvChartHeader() { return CSV_CHART_HEADER; }
+
+void AppendCsvField(std::string& out, std::u16string_view text) {
+    bool quoted = false;
+    for (const char16_t c : text) quoted = quoted || NeedsQuotes(c);
+    const size_t start = out.size();
+    // The quotes; a unit takes at most three bytes, a quote two.
+    const size_t room = 2 + (text.size() <= CSV_UNMEASURED_UNITS ? 3 * text.size() : QuotedUtf8Bytes(text));
+    out.resize(start + room);
+    char* p = out.data() + start;
+    if (quoted) *p++ = '"';
+    for (size_t i = 0, units = 0; i < text.size(); i += units) {
+        const uint32_t cp = CodePointAt(text, i, units);
+        if (cp == '"') *p++ = '"';
+        p = PutUtf8(p, cp);
+    }
+    if (quoted) *p++ = '"';
+    out.resize(static_cast<size_t>(p - out.data()));
+}
+
+void AppendCsvField(std::string& out, std::string_view utf8) {
+    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += utf8;
+        return;
+    }
+    out += '"';
+    for (size_t at = 0;;) {
+        const size_t quote = utf8.find('"', at);
+        out.append(utf8.substr(at, quote - at));
+        if (quote == std::string_view::npos) break;
+        out += "\"\"";
+        at = quote + 1;
+    }
+    out += '"';
+}
+
+QueryResult AppendQueryCsv(std::string& out, std::u16string line, const QueryOptions& options) {
+    AppendCsvField(out, line);
+    QueryResult result = RunQuery(std::move(line), options);
+    AppendOutcomeFields(out, RecordOutcomeName(result.outcome), result.message, result.birth, result.gender);
+    if (result.reading) {
+        AppendChartFields(out, *result.reading);
+    } else {
+        out += CSV_NO_CHART_FIELDS;
+    }
+    return result;
+}
+
+void AppendUnqueriedCsv(std::string& out, std::string_view outcome, std::u16string_view message) {
+    AppendOutcomeFields(out, outcome, message, DateTimeValue{0.0, DateTimeStatus::Null}, std::nullopt);
+    out += CSV_NO_CHART_FIELDS;
+}
+
+}  // namespace tavrin

@@ -1,0 +1,34 @@
+// tavrin-cli --csv: one row of comma-separated fields per query (RFC 4180: a field holding a
+// comma, a quote, CR or LF is quoted, its quotes doubled; every row ends with CR LF; UTF-8),
+// after one header row. Every row has the header's fields; a field that does not apply to the
+// outcome is empty, where the JSON record has null.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "app/QueryFlow.h"
+
+namespace tavrin {
+
+// The names of the chart's columns, in order, as the header row gives them.
+std::string_view CsvChartHeader();
+
+// Runs the query of line through RunQuery with options and appends the chart's fields of its
+// row, without a row end: the input, the outcome and its message, the birth moment and
+// gender, and, for a chart, its lunar date, pillars, void branches, the two jie terms around
+// the birth with their moments, the start of luck, the eight luck pillars and the current one.
+QueryResult AppendQueryCsv(std::string& out, std::u16string line, const QueryOptions& options);
+
+// The chart's fields of a line that could not be queried at all: the input empty, the outcome
+// named (such as "no_memory"), the message, every other field empty.
+void AppendUnqueriedCsv(std::string& out, std::string_view outcome, std::u16string_view message);
+
+// text as one field: quoted when it holds a comma, a quote, CR or LF, with its quotes
+// doubled; in UTF-8, an unpaired surrogate as U+FFFD. A long text is measured first, so that
+// its field takes no more memory than it needs.
+void AppendCsvField(std::string& out, std::u16string_view text);
+// The same for text already in UTF-8 (taken as it is).
+void AppendCsvField(std::string& out, std::string_view utf8);
+
+}  // namespace tavrin

@@ -26,6 +26,17 @@ std::string ReadWhole(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// With TAVRIN_RECORD_LOG naming a folder, every output of JSON records (the first byte
+// '{': no text record starts so) is kept there, one file a run, for the check of the records
+// against their schema (tests/app/check_records.py).
+void KeepRecords(const std::string& out) {
+    static int runs = 0;
+    const char* folder = std::getenv("TAVRIN_RECORD_LOG");
+    if (folder == nullptr || *folder == '\0' || out.empty() || out[0] != '{') return;
+    const std::string name = "records-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".jsonl";
+    std::ofstream(std::filesystem::path(folder) / name, std::ios::binary) << out;
+}
+
 }  // namespace
 
 const char* CliPath() { return TAVRIN_CLI_PATH; }
@@ -110,6 +121,7 @@ CliStreamRun RunCliWith(const std::vector<std::string>& args, const std::string&
     result.run.out = ReadWhole(outPath);
     result.run.err = ReadWhole(errPath);
     std::filesystem::remove_all(folder);
+    KeepRecords(result.run.out);
     return result;
 }
 

@@ -1,0 +1,301 @@
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "app/QueryFlow.h"
+#include "app/cli/CsvInput.h"
+#include "base/Utf.h"
+#include "tests/app/CliRunner.h"
+
+namespace tavrin {
+namespace {
+
+const std::string NOW_ARG = "2026-12-17 12:00:00";
+const std::string EXAMPLE_LINE = "张三 男 1992年12月3日19点";
+
+const std::string HEADER =
+    "input,outcome,message,birth,gender,lunarYear,lunarMonth,lunarDay,lunarLeap,lunarText,"
+    "yearPillar,monthPillar,dayPillar,hourPillar,voidBranches,termBefore,termBeforeMoment,termAfter,"
+    "termAfterMoment,luckStartYears,luckStartMonths,luckStartDays,luckStartHours,"
+    "luck1,luck2,luck3,luck4,luck5,luck6,luck7,luck8,currentLuck,currentLuckPillar\r\n";
+// The chart's fields after the input, as the report of the example has them with the clock
+// at NOW: 乾造 壬申 辛亥 癸丑 壬戌, 立冬 and 大雪, luck from 1 year 1 month 19 days (4 hours),
+// 乙卯 current.
+const std::string EXAMPLE_FIELDS =
+    ",chart,,1992-12-03 19:00:00,male,1992,11,10,false,壬申年十一初十,壬申,辛亥,癸丑,壬戌,寅卯,"
+    "立冬,1992-11-07 11:59:00,大雪,1992-12-07 04:50:00,1,1,19,4,"
+    "壬子,癸丑,甲寅,乙卯,丙辰,丁巳,戊午,己未,3,乙卯\r\n";
+// The 28 empty fields from lunarYear on of a row without a chart.
+const std::string NO_CHART = std::string(28, ',') + "\r\n";
+const std::string NO_DATE_FIELDS = ",no_date,\"输入日期格式不合法,请重新输入!\",," + NO_CHART;
+const std::string BOM = "\xEF\xBB\xBF";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+struct Row {
+    const char* note;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    int exitCode;
+};
+
+void RunRows(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const CliRun run = RunCli(row.args, row.input);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.out, row.out);
+        if (row.exitCode == 2) {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+TEST(TavrinCliCsv, WholeRows) {
+    const std::string female =
+        "李四 女 1992年12月3日19点,chart,,1992-12-03 19:00:00,female,1992,11,10,false,壬申年十一初十,"
+        "壬申,辛亥,癸丑,壬戌,寅卯,立冬,1992-11-07 11:59:00,大雪,1992-12-07 04:50:00,8,9,5,2,"
+        "庚戌,己酉,戊申,丁未,丙午,乙巳,甲辰,癸卯,2,戊申\r\n";
+    const std::string outOfRange = "1850年1月1日 女,out_of_range,"
+                                   "\"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!\","
+                                   "1850-01-01 00:00:00,female" + NO_CHART;
+    RunRows({
+        {"one line from words", {"--csv", "--now", NOW_ARG, EXAMPLE_LINE}, "",
+         HEADER + EXAMPLE_LINE + EXAMPLE_FIELDS, 0},
+        {"a batch: a chart, a message, out of range, a female chart", {"--csv", "--now", NOW_ARG},
+         EXAMPLE_LINE + "\nabc\r\n1850年1月1日 女\n李四 女 1992年12月3日19点\n",
+         HEADER + EXAMPLE_LINE + EXAMPLE_FIELDS + "abc" + NO_DATE_FIELDS + outOfRange + female, 1},
+        {"--bom first", {"--bom", "--now", NOW_ARG, "--csv"}, "abc\n", BOM + HEADER + "abc" + NO_DATE_FIELDS, 1},
+        {"no input: the header alone", {"--csv"}, "", HEADER, 0},
+        {"no current luck pillar", {"--csv", "--now", "1980-01-01 00:00:00", EXAMPLE_LINE}, "",
+         HEADER + EXAMPLE_LINE + Replaced(EXAMPLE_FIELDS, ",3,乙卯\r\n", ",,\r\n"), 0},
+        {"quotes and commas of the input quoted, its quotes doubled", {"--csv", "--now", NOW_ARG},
+         "张三, \"男\" 1992年12月3日19点\n", HEADER + "\"张三, \"\"男\"\" 1992年12月3日19点\"" + EXAMPLE_FIELDS, 0},
+    });
+}
+
+// 1984's leap month follows the tenth and began on 1984-11-23: 1984-12-03 is its eleventh day.
+TEST(TavrinCliCsv, ALeapMonth) {
+    const CliRun run = RunCli({"--csv", "--now", NOW_ARG, "1984年12月3日"}, "");
+    ASSERT_EQ(run.out.rfind(HEADER, 0), 0u);
+    std::vector<std::string> fields;
+    SplitCsvFields(std::string_view(run.out).substr(HEADER.size(), run.out.size() - HEADER.size() - 2), fields);
+    ASSERT_EQ(fields.size(), 33u);
+    EXPECT_EQ(std::vector<std::string>(fields.begin() + 5, fields.begin() + 10),
+              (std::vector<std::string>{"1984", "10", "11", "true", "甲子年闰十月十一"}));
+}
+
+TEST(TavrinCliCsv, BadOptions) {
+    RunRows({
+        {"--csv with --json", {"--csv", "--json", EXAMPLE_LINE}, "", "", 2},
+        {"--bom without --csv", {"--bom", EXAMPLE_LINE}, "", "", 2},
+        {"--column with --json", {"--column", "2", "--json"}, "a,b\n", "", 2},
+        {"--column 0", {"--column", "0"}, "a,b\n", "", 2},
+        {"--column not a number", {"--column=second"}, "a,b\n", "", 2},
+        {"--column without a value", {"--column"}, "a,b\n", "", 2},
+        {"--column with words", {"--column", "1", EXAMPLE_LINE}, "", "", 2},
+    });
+    const CliRun help = RunCli({"--help"}, "");
+    for (const char* option : {"--csv", "--bom", "--column"}) {
+        EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    }
+    EXPECT_NE(help.out.find("spreadsheet on Windows"), std::string::npos) << "--bom says why";
+}
+
+TEST(TavrinCliCsv, RowsKeepTheInputOrderOnAnyNumberOfThreads) {
+    std::string input;
+    std::vector<std::string> births;  // the birth field each row must have, empty for a message
+    for (int i = 0; i < 3000; ++i) {
+        const int year = 1901 + i % 149;
+        const int month = 1 + i % 12;
+        const int day = 1 + i % 28;
+        if (i % 7 == 0) {
+            input += "line " + std::to_string(i) + "\n";
+            births.emplace_back();
+            continue;
+        }
+        input += std::to_string(year) + "年" + std::to_string(month) + "月" + std::to_string(day) + "日" +
+                 std::to_string(i % 24) + "点\r\n";
+        char birth[32];
+        std::snprintf(birth, sizeof birth, "%04d-%02d-%02d %02d:00:00", year, month, day, i % 24);
+        births.emplace_back(birth);
+    }
+    for (const char* jobs : {"1", "2", "7"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        const CliRun run = RunCli({"--csv", "--jobs", jobs, "--now", NOW_ARG}, input);
+        EXPECT_EQ(run.exitCode, 1);
+        ASSERT_EQ(run.out.rfind(HEADER, 0), 0u);
+        size_t begin = HEADER.size();
+        size_t row = 0;
+        std::vector<std::string> fields;
+        for (size_t end; (end = run.out.find("\r\n", begin)) != std::string::npos; begin = end + 2, ++row) {
+            if (row >= births.size()) break;
+            SplitCsvFields(std::string_view(run.out).substr(begin, end - begin), fields);
+            if (fields.size() != 33 || fields[3] != births[row]) {
+                ADD_FAILURE() << "row " << row << " is not line " << row << "'s: " << run.out.substr(begin, end - begin);
+                break;
+            }
+        }
+        EXPECT_EQ(row, births.size());
+        EXPECT_EQ(begin, run.out.size());
+    }
+}
+
+// A client list as a spreadsheet saves it: a byte order mark, quoted fields with commas,
+// doubled quotes and line breaks of every kind inside, a row shorter than the header.
+TEST(TavrinCliCsv, ColumnRoundTripsAClientList) {
+    const std::string clients = BOM +
+        "客户,出生,\"备注, 电话\"\r\n"
+        "\"张 \"\"老三\"\"\"," + EXAMPLE_LINE + ",\"第一行\n第二行\"\r\n"
+        "\"王五\",abc,\"a\r\nb, \"\"c\"\"\rd\"\r\n"
+        "赵六\r\n"
+        "钱七,\"" + EXAMPLE_LINE + "\",\r\n"
+        ",,\n";
+    const std::string header = "客户,\"备注, 电话\",出生" + HEADER.substr(HEADER.find(',', 0));
+    const std::string expected = header +
+        "\"张 \"\"老三\"\"\",\"第一行\n第二行\"," + EXAMPLE_LINE + EXAMPLE_FIELDS +
+        "王五,\"a\r\nb, \"\"c\"\"\rd\",abc" + NO_DATE_FIELDS +
+        "赵六,," + NO_DATE_FIELDS +
+        "钱七,," + EXAMPLE_LINE + EXAMPLE_FIELDS +
+        ",," + NO_DATE_FIELDS;
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        const CliRun run = RunCli({"--column", "2", "--jobs", jobs, "--now", NOW_ARG}, clients);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, expected);
+        EXPECT_EQ(run.err, "");
+    }
+    RunRows({
+        {"--bom with --column", {"--column=1", "--bom", "--now", NOW_ARG}, "出生\n" + EXAMPLE_LINE + "\n",
+         BOM + "出生" + HEADER.substr(HEADER.find(',')) + EXAMPLE_LINE + EXAMPLE_FIELDS, 0},
+        {"a column beyond every field: all passed through, the birth line empty", {"--column", "3", "--now", NOW_ARG},
+         "a,b\nx,y\n", "a,b," + HEADER + "x,y," + NO_DATE_FIELDS, 1},
+        {"no input: the chart's header alone", {"--column", "2"}, "", HEADER, 0},
+        {"a quote left open runs to the end of the input", {"--column", "1", "--now", NOW_ARG},
+         "h\n\"abc\nxyz\n", "h" + HEADER.substr(HEADER.find(',')) + "\"abc\nxyz\"" + NO_DATE_FIELDS, 1},
+    });
+}
+
+TEST(TavrinCliCsv, TheFirstFailedWriteStopsTheRun) {
+    std::string input;
+    for (int i = 0; i < 20000; ++i) input += EXAMPLE_LINE + "\n";
+    for (const CliOutput output : {CliOutput::CLI_OUTPUT_FULL, CliOutput::CLI_OUTPUT_CLOSED_PIPE}) {
+        for (const char* jobs : {"1", "3"}) {
+            SCOPED_TRACE(std::string("--jobs ") + jobs);
+            const CliStreamRun run =
+                RunCliWith({"--csv", "--jobs", jobs}, input, {CliInput::CLI_INPUT_FILE, output, 0});
+            EXPECT_EQ(run.run.exitCode, 2);
+            EXPECT_EQ(std::count(run.run.err.begin(), run.run.err.end(), '\n'), 1) << run.run.err;
+        }
+    }
+}
+
+TEST(TavrinCliCsv, ALineBeyondMemoryIsARowAndTheNextLinesToo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    const std::string huge(size_t{16} << 20, 'x');
+    const CliStreams limited{CliInput::CLI_INPUT_FILE, CliOutput::CLI_OUTPUT_FILE, 40000};
+    const CliStreamRun run = RunCliWith({"--csv", "--jobs", "1", "--now", NOW_ARG},
+                                        EXAMPLE_LINE + "\n" + huge + "\n" + EXAMPLE_LINE + "\n", limited);
+    EXPECT_EQ(run.run.exitCode, 2);
+    EXPECT_EQ(run.run.out, HEADER + EXAMPLE_LINE + EXAMPLE_FIELDS + ",no_memory,\"内存不足,无法处理此行!\",," +
+                               NO_CHART + EXAMPLE_LINE + EXAMPLE_FIELDS);
+    // With --column the row keeps the header's width.
+    const CliStreamRun column = RunCliWith({"--column", "2", "--jobs", "1", "--now", NOW_ARG},
+                                           "a,b\nx," + huge + "\n", limited);
+    EXPECT_EQ(column.run.exitCode, 2);
+    EXPECT_EQ(column.run.out, "a,b" + HEADER.substr(HEADER.find(',')) + ",,no_memory,\"内存不足,无法处理此行!\",," +
+                                  NO_CHART);
+#endif
+}
+
+TEST(CsvInput, SplitFields) {
+    struct FieldRow {
+        const char* note;
+        std::string record;
+        std::vector<std::string> fields;
+    };
+    const FieldRow rows[] = {
+        {"an empty record is one empty field", "", {""}},
+        {"plain fields", "a,b,c", {"a", "b", "c"}},
+        {"empty fields around commas", ",a,,", {"", "a", "", ""}},
+        {"a quoted comma", "\"a,b\",c", {"a,b", "c"}},
+        {"a doubled quote", "\"say \"\"hi\"\"\"", {"say \"hi\""}},
+        {"line breaks inside quotes", "\"1\n2\r\n3\r4\",x", {"1\n2\r\n3\r4", "x"}},
+        {"a quote inside an unquoted field is a character", "ab\"c,d", {"ab\"c", "d"}},
+        {"what follows a closing quote stays in the field", "\"ab\"c,d", {"abc", "d"}},
+        {"an open quote runs to the end", "\"ab,c", {"ab,c"}},
+        {"an empty quoted field", "\"\",x", {"", "x"}},
+        {"UTF-8 kept as it is", "张三,\"李,四\"", {"张三", "李,四"}},
+    };
+    std::vector<std::string> fields;
+    for (const FieldRow& row : rows) {
+        SCOPED_TRACE(row.note);
+        SplitCsvFields(row.record, fields);
+        EXPECT_EQ(fields, row.fields);
+    }
+}
+
+// Records read from a file, with the status of each, as CRecordReader gives them.
+std::vector<std::pair<LineStatus, std::string>> ReadRecords(const std::string& text, size_t maxBytes) {
+    char path[] = "/tmp/tavrin-csv-XXXXXX";
+    const int fd = mkstemp(path);
+    std::vector<std::pair<LineStatus, std::string>> records;
+    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return records;
+    lseek(fd, 0, SEEK_SET);
+    CRecordReader reader(fd, true, maxBytes);
+    std::string record;
+    for (LineStatus status; (status = reader.Next(record)) != LineStatus::LINE_END && records.size() < 100;)
+        records.emplace_back(status, status == LineStatus::LINE_READ ? record : std::string());
+    close(fd);
+    unlink(path);
+    return records;
+}
+
+TEST(CsvInput, RecordsAcrossLines) {
+    using Records = std::vector<std::pair<LineStatus, std::string>>;
+    const LineStatus READ = LineStatus::LINE_READ;
+    const LineStatus TOO_LONG = LineStatus::LINE_TOO_LONG;
+    // 256 KiB is the reader's block: a CR at a block's last byte and its LF in the next.
+    const std::string before(256 * 1024 - 3, 'a');
+    struct RecordRow {
+        const char* note;
+        std::string text;
+        size_t maxBytes;
+        Records records;
+    };
+    const RecordRow rows[] = {
+        {"every line end ends a record outside quotes", "a\nb\r\nc\rd", 100, {{READ, "a"}, {READ, "b"}, {READ, "c"}, {READ, "d"}}},
+        {"line ends inside quotes are kept as they are", "\"1\n2\r\n3\r4\",x\ny", 100,
+         {{READ, "\"1\n2\r\n3\r4\",x"}, {READ, "y"}}},
+        {"an empty line inside quotes", "\"a\n\nb\"\n", 100, {{READ, "\"a\n\nb\""}}},
+        {"a doubled quote at a line end keeps the field open", "\"a\"\"\nb\"\n", 100, {{READ, "\"a\"\"\nb\""}}},
+        {"a quote closing at a line end ends the record", "\"a\"\nb\n", 100, {{READ, "\"a\""}, {READ, "b"}}},
+        {"the byte order mark of the first record goes", "\xEF\xBB\xBFh\n\xEF\xBB\xBFx\n", 100,
+         {{READ, "h"}, {READ, "\xEF\xBB\xBFx"}}},
+        {"a record over the limit is passed over whole", "\"aaaa\nbbbb\ncc\"\nok\n", 10, {{TOO_LONG, ""}, {READ, "ok"}}},
+        {"an open quote ends with the input", "a\n\"b\nc", 100, {{READ, "a"}, {READ, "\"b\nc"}}},
+        {"CR LF split across two blocks", "\"" + before + "\r\nz\"\n", 1 << 20, {{READ, "\"" + before + "\r\nz\""}}},
+    };
+    for (const RecordRow& row : rows) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(ReadRecords(row.text, row.maxBytes), row.records);
+    }
+}
+
+}  // namespace
+}  // namespace tavrin

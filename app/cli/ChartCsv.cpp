@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "app/cli/ChartJson.h"
 #include "base/Utf.h"
@@ -56,9 +57,25 @@ void AppendTextField(std::string& out, std::u16string_view text) {
     AppendCsvField(out, text);
 }
 
+// v as FormatDateTime writes it with CSV_MOMENT_PATTERN, written from its fields; empty for a
+// moment with status null.
 void AppendMomentField(std::string& out, DateTimeValue v) {
     out += ',';
-    if (v.status != DateTimeStatus::Null) AppendCsvField(out, FormatDateTime(v, CSV_MOMENT_PATTERN));
+    if (v.status == DateTimeStatus::Null) return;
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(v);
+    if (!f) {
+        AppendCsvField(out, FormatDateTime(v, CSV_MOMENT_PATTERN));
+        return;
+    }
+    std::array<char, 32> text{};
+    char* p = std::to_chars(text.data(), text.data() + 11, f->year).ptr;  // %Y: no padding
+    for (const auto& [separator, value] : {std::pair{'-', f->month}, std::pair{'-', f->day}, std::pair{' ', f->hour},
+                                           std::pair{':', f->minute}, std::pair{':', f->second}}) {
+        *p++ = separator;
+        *p++ = static_cast<char>('0' + value / 10);  // value 0..59
+        *p++ = static_cast<char>('0' + value % 10);
+    }
+    out.append(text.data(), p);
 }
 
 // The fields from lunarYear to currentLuckPillar of a chart's row.

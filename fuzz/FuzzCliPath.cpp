@@ -3,7 +3,9 @@
 // lines. The first line's JSON record must parse, keep the record's key set and agree with the
 // text record: the same outcome and message, for a chart the same birth, gender, stems and void
 // branches; the later lines' records must be one JSON line each with the text record's outcome.
-// Parsing one record an input keeps the target at thousands of inputs a second.
+// Parsing one record an input keeps the target at thousands of inputs a second. The same
+// stream read as CSV records (--column) gives each record one CSV row with the outcome of its
+// column's line, the other fields passed through and the chart's after them.
 //
 // Input: 4 bytes of clock (little-endian, minutes from 1900-01-01), then the stream that
 // standard input would carry.
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -18,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/CliRecord.h"
+#include "app/cli/CsvInput.h"
 #include "app/cli/LineReader.h"
 #include "chart/Clock.h"
 #include "base/Utf.h"
@@ -122,6 +126,39 @@ void CheckSheetRecords(const tavrin::RecordStyle& textStyle, const tavrin::Recor
     }
 }
 
+// Fields of a CSV row without its passed-through ones: the chart's header names them.
+constexpr size_t FUZZ_CSV_CHART_FIELDS = 33;
+
+// The stream at fd read as CSV records, the birth line from column 2 with the first record as
+// the header: each row ends with CR LF and splits into the passed fields and the chart's.
+void CheckCsvRecords(int fd) {
+    if (lseek(fd, 0, SEEK_SET) != 0) return;
+    tavrin::CRecordReader reader(fd, true, FUZZ_MAX_LINE_BYTES);
+    tavrin::RecordStyle style{false, false, true, {}};
+    style.csv = true;
+    style.column = 2;
+    std::string record;
+    std::string row;
+    std::vector<std::string> fields;
+    tavrin::LineStatus status = reader.Next(record);
+    if (status == tavrin::LineStatus::LINE_READ) tavrin::AppendCsvHeaderRow(style, record, row, style.passedColumns);
+    for (int records = 0; records < FUZZ_MAX_LINES && (status = reader.Next(record)) != tavrin::LineStatus::LINE_END;
+         ++records) {
+        Check(status != tavrin::LineStatus::LINE_ERROR && status != tavrin::LineStatus::LINE_WOULD_WAIT);
+        row.clear();
+        if (status == tavrin::LineStatus::LINE_READ) {
+            tavrin::AppendLineRecord(style, record, row);
+        } else {
+            tavrin::AppendUnreadLineRecord(style, status, row);
+        }
+        Check(row.size() >= 2 && row.compare(row.size() - 2, 2, "\r\n") == 0);
+        tavrin::SplitCsvFields(std::string_view(row).substr(0, row.size() - 2), fields);
+        Check(fields.size() >= style.passedColumns + FUZZ_CSV_CHART_FIELDS);
+        const std::string& outcome = fields[fields.size() - FUZZ_CSV_CHART_FIELDS + 1];
+        Check(outcome == "chart" || fields[fields.size() - FUZZ_CSV_CHART_FIELDS + 2].size() > 0);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -166,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CheckRecords(lines, text, json, outcome, nullptr);
         }
     }
+    CheckCsvRecords(fd);
     close(fd);
     return 0;
 }

@@ -69,7 +69,7 @@ def varied_lines(count=700):
         y, m, d = 1901 + (i * 7) % 149, 1 + (i * 5) % 12, 1 + (i * 11) % 28
         h, mi = (i * 13) % 24, (i * 17) % 60
         name, g = names[i % 5], "女" if i % 2 else "男"
-        form = i % 22
+        form = i % 24
         lines.append([
             f"{name} {g} {y}年{m}月{d}日{h}点",
             f"{name} {g} {y}年{m}月{d}日{h}点{mi}分",
@@ -93,6 +93,8 @@ def varied_lines(count=700):
             f"1988年4月17日2点{mi}分",          # the hour summer time skipped
             f"1988年9月11日1点{mi}分",          # the hour it repeated
             f"{name}, \"{g}\" {y}年{m}月{d}日{h}点",  # a comma and quotes for the CSV
+            f"{y}-{m}-{d} {h}:{mi:02d}:{(i * 7) % 60:02d}",  # seconds
+            f"{y}年{m}月{d}日半夜{1 + h % 5}点",  # a midnight word: a warning
         ][form])
     lines += ["", "农历2051年正月初一", "1992年12月3日23点30分", "2000年2月4日20点39分", "\u00ff\ufffd"]
     return lines

@@ -1,5 +1,6 @@
 #include "app/cli/ChartCsv.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -28,6 +29,9 @@ constexpr std::string_view CSV_CHART_HEADER =
     "luck1,luck2,luck3,luck4,luck5,luck6,luck7,luck8,currentLuck,currentLuckPillar";
 // The empty fields from lunarYear to currentLuckPillar of a row without a chart.
 constexpr std::string_view CSV_NO_CHART_FIELDS = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,";
+// One comma a column after gender: the header's commas but the four before it.
+static_assert(std::count(CSV_NO_CHART_FIELDS.begin(), CSV_NO_CHART_FIELDS.end(), ',') ==
+              std::count(CSV_CHART_HEADER.begin(), CSV_CHART_HEADER.end(), ',') - 4);
 
 bool NeedsQuotes(char16_t c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; }
 

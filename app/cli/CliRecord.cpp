@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <new>
-#include <vector>
 
 #include "app/QueryFlow.h"
 #include "app/cli/ChartCsv.h"
@@ -46,19 +45,17 @@ void AppendPassedField(std::string& record, std::string_view field) {
 // the other fields, each with its comma, at least as many as the header passes through;
 // passed: how many.
 std::string PassFields(const RecordStyle& style, std::string_view csvRecord, std::string& record, size_t& passed) {
-    std::vector<std::string> fields;
-    SplitCsvFields(csvRecord, fields);
     std::string birthLine;
     passed = 0;
-    for (size_t i = 0; i < fields.size(); ++i) {
+    ForEachCsvField(csvRecord, [&](size_t i, std::string& field) {
         if (i + 1 == style.column) {
-            birthLine = std::move(fields[i]);
-            continue;
+            birthLine.swap(field);
+            return;
         }
-        AppendPassedField(record, fields[i]);
+        AppendPassedField(record, field);
         record += ',';
         ++passed;
-    }
+    });
     if (passed < style.passedColumns) {
         record.append(style.passedColumns - passed, ',');
         passed = style.passedColumns;

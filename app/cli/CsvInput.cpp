@@ -42,32 +42,7 @@ bool CsvLineBreakEndsRecord(CsvScanState& s) {
 
 void SplitCsvFields(std::string_view record, std::vector<std::string>& fields) {
     fields.clear();
-    fields.emplace_back();
-    bool inQuotes = false;
-    bool fieldStart = true;
-    for (size_t i = 0; i < record.size(); ++i) {
-        const char c = record[i];
-        std::string& field = fields.back();
-        if (inQuotes) {
-            if (c != '"') {
-                field += c;
-            } else if (i + 1 < record.size() && record[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else {
-                inQuotes = false;
-            }
-        } else if (c == ',') {
-            fields.emplace_back();
-            fieldStart = true;
-            continue;
-        } else if (c == '"' && fieldStart) {
-            inQuotes = true;
-        } else {
-            field += c;
-        }
-        fieldStart = false;
-    }
+    ForEachCsvField(record, [&](size_t, const std::string& field) { fields.push_back(field); });
 }
 
 CRecordReader::CRecordReader(NativeStream stream, bool csvRecords, size_t maxRecordBytes, ReadStop stop)

@@ -24,10 +24,44 @@ void ScanCsv(CsvScanState& state, std::string_view text);
 // quoted field (a quote just before it closes the field).
 bool CsvLineBreakEndsRecord(CsvScanState& state);
 
-// The fields of record, unquoted: a field that starts with a quote runs to the matching
-// quote, a doubled quote inside it is one quote, and what follows the closing quote up to the
-// next comma belongs to the field too; a quote inside an unquoted field is a character. An
-// empty record is one empty field; a quote left open runs to the record's end.
+// Calls take(index, field) for each field of record in turn, index from 0, the field unquoted:
+// a field that starts with a quote runs to the matching quote, a doubled quote inside it is
+// one quote, and what follows the closing quote up to the next comma belongs to the field
+// too; a quote inside an unquoted field is a character. An empty record is one empty field; a
+// quote left open runs to the record's end. One field is held at a time.
+template <class Take>
+void ForEachCsvField(std::string_view record, Take take) {
+    std::string field;
+    size_t index = 0;
+    bool inQuotes = false;
+    bool fieldStart = true;
+    for (size_t i = 0; i < record.size(); ++i) {
+        const char c = record[i];
+        if (inQuotes) {
+            if (c != '"') {
+                field += c;
+            } else if (i + 1 < record.size() && record[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else {
+                inQuotes = false;
+            }
+        } else if (c == ',') {
+            take(index++, field);
+            field.clear();
+            fieldStart = true;
+            continue;
+        } else if (c == '"' && fieldStart) {
+            inQuotes = true;
+        } else {
+            field += c;
+        }
+        fieldStart = false;
+    }
+    take(index, field);
+}
+
+// The fields of record as ForEachCsvField reads them.
 void SplitCsvFields(std::string_view record, std::vector<std::string>& fields);
 
 // The lines of standard input, or with csvRecords its CSV records: the lines from one whose

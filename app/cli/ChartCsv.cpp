@@ -9,6 +9,10 @@
 
 #include "app/cli/ChartJson.h"
 #include "base/Utf.h"
+#include "chart/ChartSheet.h"
+#include "chart/Nayin.h"
+#include "chart/Sexagenary.h"
+#include "chart/TenGods.h"
 
 namespace tavrin {
 namespace {
@@ -32,6 +36,19 @@ constexpr std::string_view CSV_NO_CHART_FIELDS = ",,,,,,,,,,,,,,,,,,,,,,,,,,,,";
 // One comma a column after gender: the header's commas but the four before it.
 static_assert(std::count(CSV_NO_CHART_FIELDS.begin(), CSV_NO_CHART_FIELDS.end(), ',') ==
               std::count(CSV_CHART_HEADER.begin(), CSV_CHART_HEADER.end(), ',') - 4);
+// With --sheet, for each pillar in turn (year, month, day, hour): the ten god of its stem, its
+// hidden stems (main qi first) and their ten gods (separated by spaces), its nayin; then the
+// four palaces. AppendSheetFields writes them in this order.
+constexpr std::string_view CSV_SHEET_HEADER =
+    ",yearTenGod,yearHiddenStems,yearHiddenTenGods,yearNayin"
+    ",monthTenGod,monthHiddenStems,monthHiddenTenGods,monthNayin"
+    ",dayTenGod,dayHiddenStems,dayHiddenTenGods,dayNayin"
+    ",hourTenGod,hourHiddenStems,hourHiddenTenGods,hourNayin"
+    ",taiYuan,taiXi,mingGong,shenGong";
+// The empty sheet fields of a row without a sheet.
+constexpr std::string_view CSV_NO_SHEET_FIELDS = ",,,,,,,,,,,,,,,,,,,,";
+static_assert(std::count(CSV_NO_SHEET_FIELDS.begin(), CSV_NO_SHEET_FIELDS.end(), ',') ==
+              std::count(CSV_SHEET_HEADER.begin(), CSV_SHEET_HEADER.end(), ','));
 
 bool NeedsQuotes(char16_t c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; }
 
@@ -111,6 +128,29 @@ void AppendChartFields(std::string& out, const ChartReading& r) {
     }
 }
 
+void AppendPillarField(std::string& out, int32_t pillar) {
+    out += ',';
+    if (pillar >= 0) AppendCsvField(out, PillarText(pillar));
+}
+
+// The sheet's fields of a chart's row.
+void AppendSheetFields(std::string& out, const ChartSheet& sheet) {
+    for (const SheetPillar& pillar : sheet.pillars) {
+        AppendTextField(out, TenGodName(pillar.tenGod));
+        std::u16string stems;
+        std::u16string gods;
+        for (const SheetHiddenStem& hidden : pillar.hidden) {
+            stems += STEM_NAMES[static_cast<size_t>(hidden.stem)];
+            if (!gods.empty()) gods += u' ';
+            gods += TenGodName(hidden.tenGod);
+        }
+        AppendTextField(out, stems);
+        AppendTextField(out, gods);
+        AppendTextField(out, NayinName(pillar.pillar));
+    }
+    for (const int32_t palace : {sheet.taiYuan, sheet.taiXi, sheet.mingGong, sheet.shenGong}) AppendPillarField(out, palace);
+}
+
 // The fields from outcome to gender.
 void AppendOutcomeFields(std::string& out, std::string_view outcome, std::u16string_view message,
                          DateTimeValue birth, std::optional<Gender> gender) {
@@ -124,7 +164,11 @@ void AppendOutcomeFields(std::string& out, std::string_view outcome, std::u16str
 
 }  // namespace
 
-std::string_view CsvChartHeader() { return CSV_CHART_HEADER; }
+std::string CsvChartHeader(bool sheet) {
+    std::string header(CSV_CHART_HEADER);
+    if (sheet) header += CSV_SHEET_HEADER;
+    return header;
+}
 
 void AppendCsvField(std::string& out, std::u16string_view text) {
     bool quoted = false;
@@ -169,12 +213,18 @@ QueryResult AppendQueryCsv(std::string& out, std::u16string line, const QueryOpt
     } else {
         out += CSV_NO_CHART_FIELDS;
     }
+    if (options.sheet) {
+        const bool sheet = result.reading && result.reading->sheet;
+        sheet ? AppendSheetFields(out, *result.reading->sheet) : void(out += CSV_NO_SHEET_FIELDS);
+    }
     return result;
 }
 
-void AppendUnqueriedCsv(std::string& out, std::string_view outcome, std::u16string_view message) {
+void AppendUnqueriedCsv(std::string& out, std::string_view outcome, std::u16string_view message,
+                        const QueryOptions& options) {
     AppendOutcomeFields(out, outcome, message, DateTimeValue{0.0, DateTimeStatus::Null}, std::nullopt);
     out += CSV_NO_CHART_FIELDS;
+    if (options.sheet) out += CSV_NO_SHEET_FIELDS;
 }
 
 }  // namespace tavrin

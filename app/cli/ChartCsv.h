@@ -11,18 +11,22 @@
 
 namespace tavrin {
 
-// The names of the chart's columns, in order, as the header row gives them.
-std::string_view CsvChartHeader();
+// The names of the chart's columns, in order, as the header row gives them; with sheet the
+// sheet's columns after them.
+std::string CsvChartHeader(bool sheet);
 
 // Runs the query of line through RunQuery with options and appends the chart's fields of its
 // row, without a row end: the input, the outcome and its message, the birth moment and
 // gender, and, for a chart, its lunar date, pillars, void branches, the two jie terms around
-// the birth with their moments, the start of luck, the eight luck pillars and the current one.
+// the birth with their moments, the start of luck, the eight luck pillars and the current one;
+// with options.sheet then the sheet's ten god, hidden stems with their ten gods and nayin of
+// each pillar, and its four palaces.
 QueryResult AppendQueryCsv(std::string& out, std::u16string line, const QueryOptions& options);
 
 // The chart's fields of a line that could not be queried at all: the input empty, the outcome
 // named (such as "no_memory"), the message, every other field empty.
-void AppendUnqueriedCsv(std::string& out, std::string_view outcome, std::u16string_view message);
+void AppendUnqueriedCsv(std::string& out, std::string_view outcome, std::u16string_view message,
+                        const QueryOptions& options);
 
 // text as one field: quoted when it holds a comma, a quote, CR or LF, with its quotes
 // doubled; in UTF-8, an unpaired surrogate as U+FFFD. A long text is measured first, so that

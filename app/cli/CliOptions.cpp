@@ -148,12 +148,14 @@ gets a message of its own.
              --json the record gets "sheet".
   --csv      输出 CSV (RFC 4180, UTF-8, CR LF 行尾): 一行表头, 之后每行输入一行, 列为输入、
              结果、提示、出生时刻、性别、农历、四柱、空亡、前后两个节及其时刻、起运、八步大运
-             与当前大运; 不适用的列留空。
+             与当前大运; 与 --sheet 同用时再加四柱的十神、藏干及其十神、纳音和胎元、胎息、
+             命宫、身宫。不适用的列留空。
              Write CSV (RFC 4180, UTF-8, CR LF row ends): one header row, then one row per
              input line with the input, outcome, message, birth moment, gender, lunar date,
              four pillars, void branches, the two jie terms with their moments, the start of
-             luck, the eight luck pillars and the current one; fields that do not apply are
-             empty.
+             luck, the eight luck pillars and the current one; with --sheet also each
+             pillar's ten god, hidden stems with their ten gods and nayin, and the four
+             palaces. Fields that do not apply are empty.
   --bom      CSV 前加 UTF-8 字节序标记, Windows 上的电子表格据此按 UTF-8 读取。
              Start the CSV with a UTF-8 byte order mark, which a spreadsheet on Windows
              needs to read it as UTF-8.

@@ -22,7 +22,7 @@ void AppendMessage(const RecordStyle& style, std::string_view outcome, std::u16s
                    std::string& record) {
     if (style.csv) {
         record.append(style.passedColumns, ',');
-        AppendUnqueriedCsv(record, outcome, message);
+        AppendUnqueriedCsv(record, outcome, message, style.query);
         record += "\r\n";
         return;
     }
@@ -104,7 +104,8 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
 
 void AppendCsvHeaderRow(const RecordStyle& style, std::string_view inputHeader, std::string& record,
                         size_t& passedColumns) {
-    std::string_view chartHeader = CsvChartHeader();
+    const std::string header = CsvChartHeader(style.query.sheet);
+    std::string_view chartHeader = header;
     passedColumns = 0;
     if (style.column > 0) {
         const std::string name = PassFields(style, inputHeader, record, passedColumns);

@@ -98,6 +98,32 @@ TEST(TavrinCliCsv, ALeapMonth) {
               (std::vector<std::string>{"1984", "10", "11", "true", "甲子年闰十月十一"}));
 }
 
+// The example's sheet by the classic rules, day master 癸: 壬 劫财, 辛 偏印; 申 hides 庚壬戊
+// (正印 劫财 正官), 亥 壬甲 (劫财 伤官), 丑 己癸辛 (七杀 比肩 偏印), 戌 戊辛丁 (正官 偏印 偏财);
+// nayin 剑锋金 钗钏金 桑柘木 大海水; 胎元 壬寅 (辛+1, 亥+3), 胎息 戊子 (戊癸, 子丑); 命宫: 亥 10 and
+// 戌 9 from 寅, 26 − 19 = 7, 申 with 戊 by 五虎遁 from 壬; 身宫: 10 + 11 − 12 = 9, 戌 with 庚.
+TEST(TavrinCliCsv, TheSheetsColumns) {
+    const std::string sheetHeader =
+        ",yearTenGod,yearHiddenStems,yearHiddenTenGods,yearNayin,monthTenGod,monthHiddenStems,monthHiddenTenGods,"
+        "monthNayin,dayTenGod,dayHiddenStems,dayHiddenTenGods,dayNayin,hourTenGod,hourHiddenStems,hourHiddenTenGods,"
+        "hourNayin,taiYuan,taiXi,mingGong,shenGong\r\n";
+    const std::string sheet = ",劫财,庚壬戊,正印 劫财 正官,剑锋金,偏印,壬甲,劫财 伤官,钗钏金,日主,己癸辛,七杀 比肩 偏印,"
+                              "桑柘木,劫财,戊辛丁,正官 偏印 偏财,大海水,壬寅,戊子,戊申,庚戌\r\n";
+    const auto withSheet = [](const std::string& row, const std::string& fields) {
+        return row.substr(0, row.size() - 2) + fields;
+    };
+    RunRows({
+        {"a chart and a message with --sheet", {"--csv", "--sheet", "--now", NOW_ARG}, EXAMPLE_LINE + "\nabc\n",
+         withSheet(HEADER, sheetHeader) + EXAMPLE_LINE + withSheet(EXAMPLE_FIELDS, sheet) + "abc" +
+             withSheet(NO_DATE_FIELDS, std::string(20, ',') + "\r\n"),
+         1},
+        {"--column with --sheet", {"--column", "1", "--sheet", "--now", NOW_ARG}, "出生\n" + EXAMPLE_LINE + "\n",
+         "出生" + withSheet(HEADER.substr(HEADER.find(',')), sheetHeader) + EXAMPLE_LINE +
+             withSheet(EXAMPLE_FIELDS, sheet),
+         0},
+    });
+}
+
 TEST(TavrinCliCsv, BadOptions) {
     RunRows({
         {"--csv with --json", {"--csv", "--json", EXAMPLE_LINE}, "", "", 2},

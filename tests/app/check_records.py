@@ -13,7 +13,7 @@
 Usage: check_records.py --cli tavrin-cli --app-tests app_tests --schema record.schema.json
                         [--lines FILE] [--sanitized]
 --lines takes the lines from FILE instead, through steps 2 to 4 with the default options and
-with --terms precise --place 四川成都 --warnings only.
+with --terms precise --place 四川成都 --warnings --sheet only.
 """
 
 import argparse
@@ -31,6 +31,7 @@ import jsonschema
 
 NOW = "2026-12-17 12:00:00"
 OUTCOMES = {"chart", "no_date", "out_of_range", "skipped_hour", "ambiguous_place", "no_memory", "line_too_long"}
+OPTIONAL_KEYS = {"correction", "warnings", "sheet"}
 OPTION_SETS = [
     [],
     ["--terms", "precise"],
@@ -38,7 +39,8 @@ OPTION_SETS = [
     ["--longitude", "75.99"],
     ["--china-dst"],
     ["--warnings"],
-    ["--terms", "precise", "--place", "四川成都", "--warnings"],
+    ["--terms", "precise", "--place", "四川成都", "--warnings", "--sheet"],
+    ["--sheet"],
     ["--china-dst", "--warnings", "--longitude", "121.47"],
     ["--now", "1950-01-01 00:00:00"],
 ]
@@ -129,7 +131,7 @@ class Checker:
         self.count += 1
         if isinstance(record, dict):
             self.outcomes.add(record.get("outcome"))
-            self.optional_keys.update(k for k in ("correction", "warnings") if k in record)
+            self.optional_keys.update(k for k in OPTIONAL_KEYS if k in record)
         error = jsonschema.exceptions.best_match(self.validator.iter_errors(record))
         if error is not None:
             path = "/".join(str(p) for p in error.absolute_path)
@@ -183,10 +185,14 @@ def check_option_sets(args, checker, lines, option_sets):
 def check_undocumented_keys(checker, records):
     """A key the schema does not name fails it, at the top and inside every object."""
     chart = next(r for r in records if r["outcome"] == "chart" and "correction" in r and "warnings" in r
-                 and r["correction"]["place"] is not None and r["warnings"])
+                 and r["correction"]["place"] is not None and r["warnings"] and r.get("sheet")
+                 and r["sheet"]["relations"] and r["sheet"]["minorLuck"] and r["sheet"]["months"])
     paths = [[], ["birth"], ["lunar"], ["pillars"], ["pillars", "day"], ["boundaryTerms", 0], ["monthTerms", 1],
              ["luckStart"], ["luckPillars", 7], ["correction"], ["correction", "place"],
-             ["correction", "trueSolarTime"], ["warnings", 0], ["warnings", 0, "pillars", 0]]
+             ["correction", "trueSolarTime"], ["warnings", 0], ["warnings", 0, "pillars", 0],
+             ["sheet"], ["sheet", "pillars", 0], ["sheet", "pillars", 1, "hiddenStems", 0],
+             ["sheet", "relations", 0], ["sheet", "elements"], ["sheet", "elements", "withHidden"],
+             ["sheet", "luck", 2], ["sheet", "luck", 2, "years", 9], ["sheet", "minorLuck", 0], ["sheet", "months", 0]]
     for path in paths:
         record = copy.deepcopy(chart)
         target = record
@@ -243,6 +249,17 @@ def csv_expected(record):
     current = record["currentLuck"]
     fields["currentLuck"] = text(current)
     fields["currentLuckPillar"] = luck[current]["pillar"] if current is not None else ""
+    if "sheet" in record:
+        sheet = record["sheet"] or {}
+        pillars = sheet.get("pillars", [{}] * 4)
+        for position, pillar in zip(("year", "month", "day", "hour"), pillars):
+            hidden = pillar.get("hiddenStems", [])
+            fields[position + "TenGod"] = pillar.get("tenGod", "")
+            fields[position + "HiddenStems"] = "".join(h["stem"] for h in hidden)
+            fields[position + "HiddenTenGods"] = " ".join(h["tenGod"] for h in hidden)
+            fields[position + "Nayin"] = pillar.get("nayin", "")
+        for palace in ("taiYuan", "taiXi", "mingGong", "shenGong"):
+            fields[palace] = text(sheet.get(palace))
     return fields
 
 
@@ -294,7 +311,7 @@ def main():
     expected_outcomes = OUTCOMES - ({"no_memory"} if args.sanitized else set())
     if not args.lines and not expected_outcomes <= checker.outcomes:
         fail(f"no record of the outcomes {sorted(expected_outcomes - checker.outcomes)}")
-    if checker.optional_keys != {"correction", "warnings"}:
+    if checker.optional_keys != OPTIONAL_KEYS:
         fail(f"the optional keys seen: {sorted(checker.optional_keys)}")
     check_undocumented_keys(checker, [r for rs in records.values() for r in rs])
     check_csv(args, lines, records, option_sets)

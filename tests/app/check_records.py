@@ -31,7 +31,7 @@ import jsonschema
 
 NOW = "2026-12-17 12:00:00"
 OUTCOMES = {"chart", "no_date", "out_of_range", "skipped_hour", "ambiguous_place", "no_memory", "line_too_long"}
-OPTIONAL_KEYS = {"correction", "warnings", "sheet"}
+OPTIONAL_KEYS = {"correction", "warnings", "sheet", "ziHour"}
 OPTION_SETS = [
     [],
     ["--terms", "precise"],
@@ -43,6 +43,8 @@ OPTION_SETS = [
     ["--sheet"],
     ["--china-dst", "--warnings", "--longitude", "121.47"],
     ["--now", "1950-01-01 00:00:00"],
+    ["--zi-hour", "split", "--warnings"],
+    ["--zi-hour", "same-day", "--sheet"],
 ]
 # The reader's limit is 256 MiB; one byte more is a line too long.
 LONG_LINE_BYTES = (256 << 20) + 1

@@ -55,7 +55,9 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 
 // The report's first line and its stem row, as the JSON record describes the chart.
 void CheckChartAgrees(const nlohmann::json& record, const std::string& text) {
-    const nlohmann::json& birth = record["birth"];
+    // The 公历 line shows the instant the chart is cast on: with a correction (a birthplace in the
+    // line) that is the standard time after summer time, not the reading.
+    const nlohmann::json& birth = record.contains("correction") ? record["correction"]["standardTime"] : record["birth"];
     const int minute = birth["minute"].get<int>();
     const std::string solar = "公历：" + std::to_string(birth["year"].get<int>()) + "年" +
                               std::to_string(birth["month"].get<int>()) + "月" +

@@ -10,6 +10,8 @@ top=$PWD
 prefix=$(realpath -m "${1:-build-windows/deps}")
 
 scripts/setup-deps.sh --cli g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev xz-utils
+# The user packages of scripts/windows-package.sh: the zip (zip, unzip) and the installer (NSIS).
+scripts/setup-deps.sh --cli zip unzip nsis
 
 sources=(libzip pugixml)
 stamp=$prefix/built-from

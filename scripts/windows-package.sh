@@ -98,7 +98,7 @@ key_values() {
 }
 
 # names_program LINK PROGRAM: the shell link's target path (ANSI or UTF-16) ends in PROGRAM.
-names_program() { { strings -a "$1"; strings -a -el "$1"; } | grep -qi "\\\\$2\$"; }
+names_program() { { strings -a "$1"; strings -a -el "$1"; } | grep -i "\\\\$2\$" >/dev/null; }
 
 check_installer() {
   scratch_dir trial

@@ -97,6 +97,9 @@ key_values() {
   iconv -f UTF-16 -t UTF-8 "$trial/key.reg" | tr -d '\r'
 }
 
+# as_invoker PROGRAM: its manifest asks to run with the rights of the user who starts it.
+as_invoker() { strings -a "$1" | grep -F 'requestedExecutionLevel level="asInvoker"' >/dev/null; }
+
 # names_program LINK PROGRAM: the shell link's target path (ANSI or UTF-16) ends in PROGRAM.
 names_program() { { strings -a "$1"; strings -a -el "$1"; } | grep -i "\\\\$2\$" >/dev/null; }
 
@@ -106,6 +109,8 @@ check_installer() {
   mkdir -p "$WINEPREFIX"
   wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
   on_exit "WINEPREFIX='$WINEPREFIX' '$wineserver' -k"
+  # Wine grants every program all rights, so the run below cannot show that none are asked for.
+  check "the installer asks for no administrator rights (asInvoker)" as_invoker "$setup"
   local status=0
   scripts/wine-run.sh "$setup" /S 2>/dev/null || status=$?
   check "the installer ran silently (exit status $status)" test "$status" = 0
@@ -115,9 +120,10 @@ check_installer() {
   dir=$home/Local/Programs/Tavrin
   link="$home/Roaming/Microsoft/Windows/Start Menu/Programs/八字排盘.lnk"
   key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrin'
-  for file in "${shipped[@]}" uninstall.exe; do
-    check "installed: %LOCALAPPDATA%\\Programs\\Tavrin\\$file" test -f "$dir/$file"
+  for file in "${shipped[@]}"; do
+    check "installed: %LOCALAPPDATA%\\Programs\\Tavrin\\$file, the file packed" cmp -s "$stage/$file" "$dir/$file"
   done
+  check "installed: %LOCALAPPDATA%\\Programs\\Tavrin\\uninstall.exe" test -f "$dir/uninstall.exe"
   if [ -n "$with_window" ]; then
     check "the Start-menu link 八字排盘 starts tavrin.exe" names_program "$link" tavrin.exe
   fi

@@ -64,7 +64,10 @@ maintainer=$(sed -n 's/^set(TAVRIN_MAINTAINER "\(.*\)")$/\1/p' cmake/DebianPacka
 publisher=${maintainer% <*}
 contact=${maintainer##*<}
 contact=${contact%>}
-[ -n "$publisher" ] && [ -n "$contact" ] || { echo "windows-package.sh: no maintainer in cmake/DebianPackage.cmake" >&2; exit 1; }
+if [ -z "$publisher" ] || [ -z "$contact" ]; then
+  echo "windows-package.sh: no maintainer in cmake/DebianPackage.cmake" >&2
+  exit 1
+fi
 
 # windows_text FILE: starts with a byte order mark, is UTF-8, every line ends in CR LF.
 windows_text() {
@@ -116,7 +119,10 @@ check_installer() {
   check "the installer ran silently (exit status $status)" test "$status" = 0
 
   local home dir link file value
-  home=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData | grep -v /Public/ | head -1 || true)
+  home=
+  for file in "$WINEPREFIX"/drive_c/users/*/AppData; do
+    case $file in */Public/*) ;; *) home=$file ;; esac
+  done
   dir=$home/Local/Programs/Tavrin
   link="$home/Roaming/Microsoft/Windows/Start Menu/Programs/八字排盘.lnk"
   key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrin'
@@ -152,13 +158,14 @@ check_installer() {
 }
 
 programs=("$(target_file "$out" tavrin-cli)")
+with_window=
 if grep -q '^build tavrin: phony' "$out/build.ninja"; then
   programs+=("$(target_file "$out" tavrin)")
+  with_window=yes
 fi
 for program in "${programs[@]}"; do
   [ -f "$program" ] || { echo "windows-package.sh: $program was not built" >&2; exit 1; }
 done
-with_window=$([ ${#programs[@]} -gt 1 ] && echo yes || true)
 shipped=(tavrin-cli.exe README.txt COPYRIGHT.txt THIRD-PARTY.txt ${with_window:+tavrin.exe})
 
 name=tavrin-$version-windows-x64

@@ -65,7 +65,7 @@ TEST(HtmlToRtf, InlineLooks) {
         {"<p>a<b>b</b>c</p>", "", "\\pard\\sb195 a\\b b\\b0 c", "bold"},
         {"<p><strong>s</strong><i>i</i><em>e</em><u>u</u></p>", "",
          "\\pard\\sb195 \\b s\\b0 \\i ie\\i0 \\ul u", "strong, italic, em and underline"},
-        {"<p>x <code>--help</code> y</p>", "", "\\pard\\sb195 x\\f1  --help\\f0  y",
+        {"<p>x <code>--help</code> y</p>", "", "\\pard\\sb195 x \\f1 --help \\f0 y",
          "code in the monospace face; the spaces around it stay"},
         {"<p><a href=\"https://example.org/a?b=1&amp;c\">\xE5\xB8\xAE\xE5\x8A\xA9</a> x</p>",
          "{\\colortbl ;\\red0\\green0\\blue238;}",
@@ -137,6 +137,31 @@ TEST(HtmlToRtf, TheBodysBackgroundIsHandedOut) {
     for (const BackgroundRow& row : rows) {
         SCOPED_TRACE(row.note);
         EXPECT_EQ(HtmlToRtf(Utf8ToUtf16(row.html)).background, row.expected);
+    }
+}
+
+TEST(HtmlToRtf, LinksWithoutFieldsAreTheirTextInTheirOwnLook) {
+    HtmlToRtfOptions options;
+    options.linkFields = false;
+    EXPECT_EQ(HtmlToRtf(u"<p>x <a href=\"https://a.example/\">L</a> y</p>", options).rtf,
+              Document("{\\colortbl ;\\red0\\green0\\blue238;}", "\\pard\\sb195 x {\\ul \\cf1 L} y"));
+}
+
+TEST(HtmlToRtf, LinksAreListedWithTheirTextAndTarget) {
+    struct LinkRow {
+        const char* html;
+        std::vector<RtfLink> expected;
+        const char* note;
+    } rows[] = {
+        {"<p><a href=\"https://a.example/\">A <b>b</b></a> c <a href=\"#x\">d</a></p>",
+         {{u"A b", u"https://a.example/"}, {u"d", u"#x"}}, "two links, markup inside one"},
+        {"<a href=\"https://a.example/\">x<p>y</p></a>", {{u"x", u"https://a.example/"}, {u"y", u"https://a.example/"}},
+         "a block inside a link breaks it in two"},
+        {"<p><a name=\"top\">t</a></p>", {}, "an anchor without href"},
+    };
+    for (const LinkRow& row : rows) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(HtmlToRtf(Utf8ToUtf16(row.html)).links, row.expected);
     }
 }
 

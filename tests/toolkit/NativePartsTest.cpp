@@ -58,6 +58,7 @@ TEST(LineEditor, OpensWithTheEditsFontColourAndLimits) {
         EXPECT_EQ(editor.text, input->Text());
         EXPECT_EQ(editor.font, row.font);
         EXPECT_EQ(editor.textColor, row.textColor);
+        EXPECT_EQ(editor.background, 0xFFFFFFFFu) << "the skin's bkcolor, for an editor that is not transparent";
         EXPECT_EQ(editor.readOnly, row.readOnly);
         EXPECT_EQ(editor.maxChars, row.maxChars);
     }
@@ -126,6 +127,7 @@ TEST(TextEditor, CreatedAtTheFirstLayoutWithTheControlsLook) {
     EXPECT_EQ(editor.font, (FontStyle{"WenQuanYi Micro Hei Mono", 13, false, false, false}))
         << "ASCII exactly half a CJK cell: the report's columns line up";
     EXPECT_EQ(editor.textColor, 0xFF000000u);
+    EXPECT_EQ(editor.background, 0xFFFEFEFEu) << "the skin's bkcolor";
     EXPECT_TRUE(editor.readOnly);
     EXPECT_TRUE(editor.multiLine);
     EXPECT_FALSE(editor.wordWrap) << "autohscroll: long lines scroll sideways";

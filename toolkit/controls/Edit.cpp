@@ -76,6 +76,7 @@ void CEdit::StartEditing() {
     settings.text = Text();
     settings.font = FontAt(FontIndex());
     settings.textColor = EffectiveTextColor();
+    if ((BkColor() & COLOR_ALPHA_MASK) != 0) settings.background = OpaqueRgb(BkColor());
     settings.readOnly = readOnly;
     settings.maxChars = maxChars;
     settings.completions = completions;

@@ -21,6 +21,9 @@ struct LineEditorSettings {
     std::u16string text;
     FontStyle font;
     Argb textColor = 0;    // opaque
+    // The Edit's own colour, opaque (0: none), for an editor that cannot let the control show
+    // through it.
+    Argb background = 0;
     bool readOnly = false;
     int maxChars = 0;      // UTF-16 code units the editor accepts
     std::vector<std::u16string> completions;  // none: no drop list

@@ -52,6 +52,7 @@ TextEditorSettings CRichEdit::EditorSettings() const {
     settings.colors = colors;
     settings.font = TextFont();
     settings.textColor = textColor == 0 ? TEXT_COLOR_DEFAULT : OpaqueRgb(textColor);
+    if ((BkColor() & COLOR_ALPHA_MASK) != 0) settings.background = OpaqueRgb(BkColor());
     settings.readOnly = readOnly;
     settings.multiLine = multiLine;
     settings.wordWrap = multiLine && !autoHScroll;

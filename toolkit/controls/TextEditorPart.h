@@ -27,6 +27,9 @@ struct TextEditorSettings {
     std::vector<TextColorRun> colors;  // over text; none: all in textColor
     FontStyle font;
     Argb textColor = 0;    // opaque
+    // The RichEdit's own colour, opaque (0: none), for an editor that cannot let the control
+    // show through it.
+    Argb background = 0;
     bool readOnly = false;
     bool multiLine = true;
     bool wordWrap = false;     // off when the control scrolls sideways (autohscroll)

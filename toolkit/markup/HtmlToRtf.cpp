@@ -229,6 +229,7 @@ private:
     bool preStart = false;      // right after <pre>: a first line break is dropped
     uint32_t lastChar = 0;      // 0 at a paragraph's or line's start
     Argb background = 0;
+    std::vector<RtfLink> links;
 };
 
 RtfPage CHtmlToRtf::Convert(std::u16string_view html) {
@@ -245,6 +246,7 @@ RtfPage CHtmlToRtf::Convert(std::u16string_view html) {
     page.rtf = Header();
     page.rtf.append(body).append("}");
     page.background = background;
+    page.links = std::move(links);
     return page;
 }
 
@@ -545,9 +547,11 @@ void CHtmlToRtf::PutChar(uint32_t c) {
     if (c < 0x20 && c != u'\t') return;
     OpenParagraph();
     for (; preNewlines > 0; --preNewlines) body.append("\\line ");
+    // A space between two looks is written in the one before it: it never joins a link or
+    // the look of the text it leads to.
     if (pendingSpace && lastChar != 0 && !(pendingBreak && IsWide(lastChar) && IsWide(c))) {
-        EmitStyle(Top().style);
         body.push_back(' ');
+        if (linkFrame != 0) links.back().text.push_back(u' ');
     }
     pendingSpace = pendingBreak = false;
     SyncLink();
@@ -562,6 +566,7 @@ void CHtmlToRtf::PutChar(uint32_t c) {
         units[0] = static_cast<char16_t>(c);
     }
     AppendRtfText(body, std::u16string_view(units, count));
+    if (linkFrame != 0) links.back().text.append(units, count);
     lastChar = c;
     preStart = false;
 }
@@ -645,16 +650,21 @@ void CHtmlToRtf::SyncLink() {
             target.push_back(c);
         }
     }
-    body.append("{\\field{\\*\\fldinst{HYPERLINK \"");
-    AppendRtfText(body, target);
-    body.append("\"}}{\\fldrslt{");
+    if (options.linkFields) {
+        body.append("{\\field{\\*\\fldinst{HYPERLINK \"");
+        AppendRtfText(body, target);
+        body.append("\"}}{\\fldrslt{");
+    } else {
+        body.push_back('{');
+    }
+    links.push_back(RtfLink{std::u16string(), frames[wanted].href});
     beforeLink = emitted;
     linkFrame = wanted;
 }
 
 void CHtmlToRtf::CloseLink() {
     if (linkFrame == 0) return;
-    body.append("}}}");
+    body.append(options.linkFields ? "}}}" : "}");
     if (beforeLink) emitted = *beforeLink;
     linkFrame = 0;
 }

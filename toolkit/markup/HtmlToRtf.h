@@ -8,9 +8,12 @@
 // unknown properties are ignored, and no input makes the converter fail.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "base/Utf.h"
 #include "toolkit/core/Geometry.h"
 
 namespace tavrin::ui {
@@ -20,11 +23,26 @@ struct HtmlToRtfOptions {
     std::string textFace = "Microsoft YaHei";
     std::string monoFace = "SimSun";
     int textPixels = 13;  // the text's size where the page sets none
+    // Links as HYPERLINK fields; else their text only, in its own group (a reader without
+    // fields marks them from RtfPage::links).
+    bool linkFields = true;
 };
+
+// A link of the page as it shows: its text, and where it goes (the href as written).
+struct RtfLink {
+    std::u16string text;
+    std::u16string target;
+    friend bool operator==(const RtfLink&, const RtfLink&) = default;
+};
+
+inline void PrintTo(const RtfLink& link, std::ostream* os) {
+    *os << '"' << Utf16ToUtf8(link.text) << "\" -> " << Utf16ToUtf8(link.target);
+}
 
 struct RtfPage {
     std::string rtf;      // ASCII: every other character as \uN?
     Argb background = 0;  // the body's background-color, opaque; 0 when the page sets none
+    std::vector<RtfLink> links;  // in the page's order; a link broken by a block is two
 };
 
 RtfPage HtmlToRtf(std::u16string_view html, const HtmlToRtfOptions& options = {});

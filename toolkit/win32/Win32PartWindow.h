@@ -1,0 +1,82 @@
+// What the native parts share: the child control each one lives in, subclassed to the part,
+// with the conversions and the keys the parts hand back. Parts report to their owners from
+// inside the control's messages, and an owner may let its part go in its answer; so a part
+// never destroys its control at once: it hides it, gives the keyboard back to the window and
+// destroys it from the loop.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "toolkit/win32/Win32Parts.h"
+
+namespace tavrin::ui::win32 {
+
+// Messages a part's control sends itself through the loop.
+constexpr UINT PART_DISPOSE = WM_APP + 0x1100;    // destroy the control of a part that went
+constexpr UINT PART_AFTER_KEY = WM_APP + 0x1101;  // a key handed back has reached the window
+constexpr UINT PART_REPORT = WM_APP + 0x1102;     // tell the owner what waited for the loop
+
+inline std::wstring ToWide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+// The control's whole text.
+std::u16string WindowText(HWND control);
+
+inline COLORREF ToColorRef(Argb color) { return RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF); }
+// Logical client pixels to device pixels at `scale`, keeping every device pixel touched.
+RECT ToDeviceRect(const Rect& area, double scale);
+inline int ToLogical(int device, double scale) { return scale > 0 ? static_cast<int>(device / scale + 0.5) : device; }
+
+// The modifiers held now, in the toolkit's terms.
+unsigned HeldModifiers();
+// The KeyDown a native editor gives back to the window for WM_KEYDOWN of `virtualKey`:
+// Escape, Tab and Shift+Tab, Enter of a single-line editor, and Ctrl with plus or minus (the
+// window's zoom); nothing for the keys it edits with.
+std::optional<WindowMessage> HandedBackKey(WPARAM virtualKey, bool multiLine);
+// Whether WM_CHAR `character` is the character of a key handed back (the control must not
+// see it: a single-line EDIT beeps at a tab, a RichEdit inserts one).
+bool IsHandedBackChar(WPARAM character, bool multiLine);
+
+// The child control of one part. A derived part answers OnMessage and calls Default for what
+// it leaves to the control.
+class CPartControl {
+public:
+    CPartControl(const CPartControl&) = delete;
+    CPartControl& operator=(const CPartControl&) = delete;
+
+protected:
+    explicit CPartControl(std::shared_ptr<PartContext> context) : context(std::move(context)) {}
+    // Releases the control; a derived destructor that needs the control calls Release first.
+    virtual ~CPartControl();
+
+    // Makes the control as a child of the part's window; false when there is no window or no
+    // control could be made.
+    bool Create(const wchar_t* className, DWORD style, DWORD extendedStyle, const RECT& rect);
+    virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+        return Default(message, wParam, lParam);
+    }
+    LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
+    // The control went with its window; the part does nothing more.
+    virtual void OnControlGone() {}
+    // Gives the control its font (owned from here on, deleted after the control).
+    void TakeFont(HFONT font);
+    // Hands `message` back to the window, then checks from the loop whether the keyboard
+    // should follow the toolkit's focus (PART_AFTER_KEY to the control).
+    void HandBack(const WindowMessage& message);
+    double Scale() const { return context && context->scale ? context->scale() : 1.0; }
+    void Release();
+
+    std::shared_ptr<PartContext> context;
+    HWND control = nullptr;
+    HFONT font = nullptr;
+    HBRUSH brush = nullptr;  // owned, deleted after the control
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                 DWORD_PTR self);
+};
+
+}  // namespace tavrin::ui::win32

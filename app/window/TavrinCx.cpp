@@ -34,6 +34,34 @@ constexpr const char* TITLE_BAR_CONTROLS[] = {skin::CONTROL_LOGO, skin::CONTROL_
                                               skin::CONTROL_RESTORE_BUTTON, skin::CONTROL_MINIMIZE_BUTTON,
                                               skin::CONTROL_CLOSE_BUTTON};
 
+// A text for an HTML attribute or element.
+std::u16string EscapeHtml(std::u16string_view text) {
+    std::u16string out;
+    for (char16_t c : text) {
+        switch (c) {
+            case u'&': out += u"&amp;"; break;
+            case u'<': out += u"&lt;"; break;
+            case u'>': out += u"&gt;"; break;
+            case u'"': out += u"&quot;"; break;
+            default: out.push_back(c);
+        }
+    }
+    return out;
+}
+
+// The own help page, with a link to `webPage` at the top of its body when there is one: where
+// the help host's page cannot be shown in the window (no browser engine there, or no
+// network), the user's browser may still open it. Only pages on the web over TLS are offered.
+std::u16string OwnHelpPage(std::u16string page, std::u16string_view webPage) {
+    if (!webPage.starts_with(u"https://")) return page;
+    const size_t body = page.find(u"<body>");
+    if (body == std::u16string::npos) return page;
+    const std::u16string address = EscapeHtml(webPage);
+    page.insert(body + 6, u"\n<p class=\"note\">网上的帮助页在这里打不开，可以在浏览器中打开：<a href=\"" + address +
+                              u"\">" + address + u"</a></p>");
+    return page;
+}
+
 }  // namespace
 
 CTavrinCx::CTavrinCx(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources,
@@ -282,7 +310,8 @@ void CTavrinCx::ShowOwnHelpWithoutHost() {
 void CTavrinCx::ShowOwnHelp(ui::CWebBrowser& browser) {
     const std::span<const unsigned char> page =
         programResources.Find(skin::RESOURCE_TYPE_HELP, skin::RESOURCE_ID_HELP);
-    browser.ShowHtml(Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(page.data()), page.size())));
+    browser.ShowHtml(OwnHelpPage(Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(page.data()), page.size())),
+                                 browser.HomePage()));
     ownHelpShown = true;
 }
 

@@ -124,6 +124,7 @@ private:
     // With no help host the browser has no home page: once it exists (its page was laid out
     // for the first time), it shows the program's own help page. Nothing is ever requested.
     void ShowOwnHelpWithoutHost();
+    // The own page; with a help host, it links to the host's page for the user's browser.
     void ShowOwnHelp(ui::CWebBrowser& browser);
     // The sheet page of a query's result: the sheet with the years of the current step and
     // the strip's steps, or the message alone.

@@ -409,7 +409,23 @@ TEST_F(HelpTabTest, APageThatCannotBeLoadedGivesWayToTheOwnPage) {
     // What the backend reports from its loop when the host cannot be reached.
     Browser().OnLoadFailed(Utf8ToUtf16(UNREACHABLE_HOME));
     ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create", "navigate", "html"}));
-    EXPECT_EQ(fixture.backend.browserCalls[2].text, OwnPage());
+    // The own page, which offers the host's page to the user's browser at its top.
+    std::u16string expected = OwnPage();
+    const size_t body = expected.find(u"<body>");
+    ASSERT_NE(body, std::u16string::npos);
+    expected.insert(body + 6, u"\n<p class=\"note\">网上的帮助页在这里打不开，可以在浏览器中打开："
+                              u"<a href=\"https://help.invalid/home/help?type=tavrin\">"
+                              u"https://help.invalid/home/help?type=tavrin</a></p>");
+    EXPECT_EQ(fixture.backend.browserCalls[2].text, expected);
+}
+
+TEST_F(HelpTabTest, OnlyAPageOverTlsIsOfferedToTheBrowser) {
+    ConfigureHost("http://help.invalid/home/help?type=tavrin");
+    fixture.Click(skin::CONTROL_HELP_TAB);
+    window.UpdateLayout();
+    Browser().OnLoadFailed(u"http://help.invalid/home/help?type=tavrin");
+    ASSERT_EQ(BrowserCalls(), (std::vector<std::string>{"create", "navigate", "html"}));
+    EXPECT_EQ(fixture.backend.browserCalls[2].text, OwnPage()) << "no link to a plain http page";
 }
 
 TEST_F(HelpTabTest, TheBuildsHomePageFollowsTheHelpHost) {

@@ -59,6 +59,7 @@ private:
     LineEditorSettings settings;
     bool quiet = false;           // a change the toolkit made: not reported back
     bool choosing = false;        // the text becomes an entry of the list
+    double fontScale = 0;         // the scale the font was made for
     HWND list = nullptr;          // the drop list, a pop-up owned by the window
     std::vector<std::u16string> shown;  // the entries the list holds, in its order
 };
@@ -68,7 +69,8 @@ CWin32LineEditor::CWin32LineEditor(std::shared_ptr<PartContext> shared, ILineEdi
     : CPartControl(std::move(shared)), owner(owner), settings(settings) {
     const DWORD style = WS_VISIBLE | ES_AUTOHSCROLL | (settings.readOnly ? ES_READONLY : 0);
     if (!Create(L"EDIT", style, 0, ToDeviceRect(settings.area, Scale()))) return;
-    TakeFont(CreateSkinFont(settings.font, Scale()));
+    fontScale = Scale();
+    TakeFont(CreateSkinFont(settings.font, fontScale));
     brush = CreateSolidBrush(ToColorRef(settings.background != 0 ? settings.background : 0xFFFFFFFFu));
     SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
     if (settings.maxChars > 0) SendMessageW(control, EM_SETLIMITTEXT, static_cast<WPARAM>(settings.maxChars), 0);
@@ -86,6 +88,11 @@ CWin32LineEditor::~CWin32LineEditor() {
 void CWin32LineEditor::Place(const Rect& area) {
     settings.area = area;
     if (control == nullptr) return;
+    // Moved to a screen of another density: the font follows.
+    if (Scale() != fontScale) {
+        fontScale = Scale();
+        TakeFont(CreateSkinFont(settings.font, fontScale));
+    }
     RECT rect = ToDeviceRect(area, Scale());
     // A single-line EDIT writes at its top: it is made one line high and centred, as the Edit
     // centres its own text.

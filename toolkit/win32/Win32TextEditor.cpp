@@ -46,6 +46,7 @@ private:
     bool sizeWaiting = false;   // a PART_REPORT is on its way
     LONG requestedHeight = 0;   // device pixels, from EN_REQUESTRESIZE
     POINT scrolled{};           // the scroll position last known, device pixels
+    double fontScale = 0;       // the scale the font was set for
 };
 
 CWin32TextEditor::CWin32TextEditor(std::shared_ptr<PartContext> shared, ITextEditorOwner& owner,
@@ -72,6 +73,8 @@ void CWin32TextEditor::Place(const Rect& area) {
     if (control == nullptr) return;
     const RECT rect = ToDeviceRect(area, Scale());
     MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    // Moved to a screen of another density: the font follows (and asks for the extent).
+    if (Scale() != fontScale) return SetFont(settings.font);
     RequestSize();
 }
 
@@ -120,7 +123,8 @@ void CWin32TextEditor::SetFont(const FontStyle& font) {
     settings.font = font;
     if (control == nullptr) return;
     quiet = true;
-    SetRichEditFont(control, font, Scale(), settings.textColor);
+    fontScale = Scale();
+    SetRichEditFont(control, font, fontScale, settings.textColor);
     quiet = false;
     RequestSize();
 }

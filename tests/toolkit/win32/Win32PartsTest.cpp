@@ -49,7 +49,8 @@ protected:
         RegisterClassW(&kind);
         window = CreateWindowExW(0, L"TavrinPartsTest", L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 600, 400, nullptr,
                                  nullptr, GetModuleHandleW(nullptr), nullptr);
-        ASSERT_NE(window, nullptr);
+        // Wine makes no window without an X display to put it on (Windows always makes one).
+        if (window == nullptr) GTEST_SKIP() << "no window could be made: under Wine, run with DISPLAY (Xvfb)";
         context = std::make_shared<PartContext>();
         context->window = window;
         context->scale = [] { return 1.0; };

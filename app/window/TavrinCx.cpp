@@ -57,8 +57,8 @@ std::u16string OwnHelpPage(std::u16string page, std::u16string_view webPage) {
     const size_t body = page.find(u"<body>");
     if (body == std::u16string::npos) return page;
     const std::u16string address = EscapeHtml(webPage);
-    page.insert(body + 6, u"\n<p class=\"note\">网上的帮助页在这里打不开，可以在浏览器中打开：<a href=\"" + address +
-                              u"\">" + address + u"</a></p>");
+    page.insert(body + 6, u"\n<p class=\"note\">网上的帮助页在这里打不开，可以在浏览器中打开：<a href=\"" +
+                              address + u"\">" + address + u"</a></p>");
     return page;
 }
 

@@ -112,7 +112,9 @@ TEST(HtmlToRtf, StyleSheetRules) {
          "tag.class over .class over tag, whatever the order"},
         {"<style>/* p { color: red } */ ul { margin: 2px 0 4px 0; padding-left: 18px } "
          "li { margin: 3px 0 } div p, a:hover { color: red }</style><ul><li>a</li><li>b</li></ul>",
-         "", "\\pard\\sb45\\li270\\fi-270\\tx270 \\u8226?\\tab a\\par\n\\pard\\sb45\\li270\\fi-270\\tx270 \\u8226?\\tab b",
+         "",
+         "\\pard\\sb45\\li270\\fi-270\\tx270 \\u8226?\\tab a\\par\n"
+         "\\pard\\sb45\\li270\\fi-270\\tx270 \\u8226?\\tab b",
          "margins and padding; comments and other selectors are skipped"},
         {"<style>body { font-size: 16px; line-height: 150%; margin: 0 10px }</style><body><p>a</p></body>", "",
          "\\pard\\sb195\\li150\\sl360\\slmult1 \\fs24 a", "the body's size, line height and side margin"},

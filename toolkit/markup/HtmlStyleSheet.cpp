@@ -84,7 +84,9 @@ void ParseMargin(std::string_view value, HtmlDeclarations& into) {
     const std::vector<std::string_view> parts = SplitSpaces(value);
     if (parts.empty() || parts.size() > 4) return;
     std::optional<int> sides[4];
-    for (size_t i = 0; i < parts.size(); ++i) sides[i] = parts[i] == "auto" ? std::optional<int>(0) : ParsePixels(parts[i]);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        sides[i] = parts[i] == "auto" ? std::optional<int>(0) : ParsePixels(parts[i]);
+    }
     const size_t n = parts.size();
     into.marginTop = sides[0];
     into.marginBottom = n >= 3 ? sides[2] : sides[0];

@@ -63,10 +63,17 @@ bool IsVoid(std::string_view tag) {
 }
 
 // Elements whose text is not shown; style's text is the style sheet.
-bool IsRawText(std::string_view tag) { return tag == "style" || tag == "script" || tag == "title" || tag == "textarea"; }
+bool IsRawText(std::string_view tag) {
+    return tag == "style" || tag == "script" || tag == "title" || tag == "textarea";
+}
 
 // Characters of the wide scripts, between which a line break of the source is no space.
-bool IsWide(uint32_t c) { return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF); }
+// CJK radicals to the unified ideographs, compatibility ideographs, full-width forms, and the
+// ideographs of planes 2 and 3.
+bool IsWide(uint32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
+}
 
 bool IsHtmlSpace(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
@@ -283,7 +290,9 @@ void CHtmlToRtf::EmitStyle(const CharStyle& style) {
     if (style.italic != emitted.italic) body.append(style.italic ? "\\i " : "\\i0 ");
     if (style.underline != emitted.underline) body.append(style.underline ? "\\ul " : "\\ulnone ");
     if (style.mono != emitted.mono) body.append(style.mono ? "\\f1 " : "\\f0 ");
-    if (style.pixels != emitted.pixels) body.append("\\fs").append(std::to_string(HalfPoints(style.pixels))).append(" ");
+    if (style.pixels != emitted.pixels) {
+        body.append("\\fs").append(std::to_string(HalfPoints(style.pixels))).append(" ");
+    }
     if (style.color != emitted.color) body.append("\\cf").append(std::to_string(ColorIndex(style.color))).append(" ");
     emitted = style;
 }

@@ -82,7 +82,8 @@ std::optional<WindowMessage> HandedBackKey(WPARAM virtualKey, bool multiLine) {
 
 bool IsHandedBackChar(WPARAM character, bool multiLine) {
     // 0x1F is what Ctrl+minus types.
-    return character == 0x1B || character == u'\t' || character == 0x1F || (!multiLine && (character == u'\r' || character == u'\n'));
+    if (character == 0x1B || character == u'\t' || character == 0x1F) return true;
+    return !multiLine && (character == u'\r' || character == u'\n');
 }
 
 CPartControl::~CPartControl() { Release(); }

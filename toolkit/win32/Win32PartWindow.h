@@ -16,10 +16,11 @@
 
 namespace tavrin::ui::win32 {
 
-// Messages a part's control sends itself through the loop.
-constexpr UINT PART_DISPOSE = WM_APP + 0x1100;    // destroy the control of a part that went
-constexpr UINT PART_AFTER_KEY = WM_APP + 0x1101;  // a key handed back has reached the window
-constexpr UINT PART_REPORT = WM_APP + 0x1102;     // tell the owner what waited for the loop
+// Messages a part's control sends itself through the loop, above the reflected ones.
+constexpr UINT PART_DISPOSE = WM_APP + 0x2000;    // destroy the control of a part that went
+constexpr UINT PART_AFTER_KEY = WM_APP + 0x2001;  // a key handed back has reached the window
+constexpr UINT PART_REPORT = WM_APP + 0x2002;     // tell the owner what waited for the loop
+static_assert(PART_DISPOSE > REFLECTED_BASE + 0x3FF, "a reflected message would read as a part's own");
 
 inline std::wstring ToWide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 // The control's whole text.

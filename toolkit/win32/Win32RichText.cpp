@@ -16,7 +16,8 @@ constexpr LONG RICHEDIT_TEXT_LIMIT = 64 * 1024 * 1024;  // UTF-16 units
 
 LONG TextLength(HWND richEdit) {
     GETTEXTLENGTHEX ask{GTL_NUMCHARS | GTL_PRECISE, CODEPAGE_UTF16};
-    return std::max(0L, static_cast<LONG>(SendMessageW(richEdit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&ask), 0)));
+    const LRESULT length = SendMessageW(richEdit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&ask), 0);
+    return std::max(0L, static_cast<LONG>(length));
 }
 
 POINTL PositionOf(HWND richEdit, LONG index) {
@@ -80,7 +81,8 @@ void ColorRichEditRuns(HWND richEdit, const std::vector<TextColorRun>& runs) {
     SendMessageW(richEdit, WM_SETREDRAW, FALSE, 0);
     for (const TextColorRun& run : runs) {
         if (run.length == 0 || run.start >= static_cast<size_t>(length)) continue;
-        const auto end = static_cast<LONG>(std::min(static_cast<size_t>(length), run.start + std::min(run.length, static_cast<size_t>(length))));
+        const auto units = static_cast<size_t>(length);
+        const auto end = static_cast<LONG>(std::min(units, run.start + std::min(run.length, units)));
         CHARRANGE range{static_cast<LONG>(run.start), end};
         SendMessageW(richEdit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
         CHARFORMAT2W format{};
@@ -105,7 +107,8 @@ void SetRichEditFont(HWND richEdit, const FontStyle& font, double scale, Argb co
     ReleaseDC(nullptr, screen);
     const double pixels = std::max(1, font.size) * (scale > 0 ? scale : 1.0);
     format.yHeight = std::max(20L, static_cast<LONG>(pixels * 1440 / dpi + 0.5));
-    format.dwEffects = (font.bold ? CFE_BOLD : 0) | (font.italic ? CFE_ITALIC : 0) | (font.underline ? CFE_UNDERLINE : 0);
+    format.dwEffects = (font.bold ? CFE_BOLD : 0) | (font.italic ? CFE_ITALIC : 0) |
+                       (font.underline ? CFE_UNDERLINE : 0);
     format.bCharSet = DEFAULT_CHARSET;
     const std::wstring face = ChineseCapableFace(font.name);
     std::copy_n(face.begin(), std::min<size_t>(face.size(), LF_FACESIZE - 1), format.szFaceName);

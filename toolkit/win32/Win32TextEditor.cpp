@@ -196,8 +196,8 @@ void CWin32TextEditor::HandBackWheel(WPARAM wParam, LPARAM lParam) {
     POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};  // screen
     ScreenToClient(context->window, &at);
     const double scale = Scale();
-    WindowMessage wheel = WindowMessage::Pointer(MessageKind::Wheel, Point{ToLogical(at.x, scale), ToLogical(at.y, scale)},
-                                                 HeldModifiers());
+    const Point where{ToLogical(at.x, scale), ToLogical(at.y, scale)};
+    WindowMessage wheel = WindowMessage::Pointer(MessageKind::Wheel, where, HeldModifiers());
     wheel.wheelDelta = static_cast<short>(HIWORD(wParam));
     context->post(wheel);
 }

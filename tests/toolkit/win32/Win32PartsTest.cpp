@@ -24,8 +24,8 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORSTATIC:
             if (lParam != 0) {
-                if (LRESULT answer = SendMessageW(reinterpret_cast<HWND>(lParam), REFLECTED_BASE + message, wParam, lParam))
-                    return answer;
+                const auto child = reinterpret_cast<HWND>(lParam);
+                if (LRESULT answer = SendMessageW(child, REFLECTED_BASE + message, wParam, lParam)) return answer;
             }
             break;
         case WM_NOTIFY:
@@ -83,10 +83,15 @@ protected:
 
 struct LineOwner final : ILineEditorOwner {
     void OnEditorTextChanged(const std::u16string& value) override { changes.push_back(value); }
-    void OnEditorClosed() override { ++closed; }
+    // As the Edit does, the part may go in the answer.
+    void OnEditorClosed() override {
+        ++closed;
+        if (holder != nullptr) holder->reset();
+    }
     bool OwnerHasFocus() const override { return true; }
     std::vector<std::u16string> changes;
     int closed = 0;
+    std::unique_ptr<ILineEditorPart>* holder = nullptr;
 };
 
 struct TextOwner final : ITextEditorOwner {
@@ -168,9 +173,10 @@ TEST_F(Win32PartsTest, LineEditorReportsWhatIsTypedAndClosesWithTheFocus) {
     Type(edit, L'b');
     EXPECT_EQ(owner.changes, (std::vector<std::u16string>{u"a", u"ab"}));
     EXPECT_EQ(owner.closed, 0);
+    owner.holder = &editor;
     SetFocus(window);
     EXPECT_EQ(owner.closed, 1);
-    editor.reset();  // as the owner lets it go
+    EXPECT_EQ(editor, nullptr) << "let go inside its own focus loss";
     Pump();
     EXPECT_EQ(Child(L"Edit"), nullptr) << "destroyed from the loop";
 }
@@ -314,7 +320,9 @@ TEST_F(Win32PartsTest, TextEditorHoldsItsTextAndColoursRuns) {
 TEST_F(Win32PartsTest, TextEditorReportsItsExtentAndScrollsAsTheToolkitAsks) {
     TextOwner owner;
     std::u16string tall;
-    for (int i = 0; i < 60; ++i) tall += u"第" + Utf8ToUtf16(std::to_string(i)) + u"行 一二三四五六七八九十一二三四五六七八九十\n";
+    for (int i = 0; i < 60; ++i) {
+        tall += u"第" + Utf8ToUtf16(std::to_string(i)) + u"行 一二三四五六七八九十一二三四五六七八九十\n";
+    }
     auto editor = CreateTextEditor(context, owner, TextSettings(tall));
     ASSERT_NE(editor, nullptr);
     Pump();  // the extent comes from the loop

@@ -16,6 +16,9 @@
 #include "toolkit/win32/Win32RichText.h"
 
 namespace tavrin::ui::win32 {
+
+using namespace parts;
+
 namespace {
 
 // The faces the own page asks for; the view draws it in the installed faces nearest to them.

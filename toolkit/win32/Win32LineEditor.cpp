@@ -12,6 +12,9 @@
 #include "toolkit/win32/Win32PartWindow.h"
 
 namespace tavrin::ui::win32 {
+
+using namespace parts;
+
 namespace {
 
 // Entries the drop list shows at once before it scrolls.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-namespace tavrin::ui::win32 {
+namespace tavrin::ui::win32::parts {
 namespace {
 
 constexpr UINT_PTR PART_SUBCLASS = 1;
@@ -150,4 +150,4 @@ LRESULT CALLBACK CPartControl::Proc(HWND window, UINT message, WPARAM wParam, LP
     return part->OnMessage(message, wParam, lParam);
 }
 
-}  // namespace tavrin::ui::win32
+}  // namespace tavrin::ui::win32::parts

@@ -14,7 +14,8 @@
 
 #include "toolkit/win32/Win32Parts.h"
 
-namespace tavrin::ui::win32 {
+// The parts' own helpers, apart from the window backend's.
+namespace tavrin::ui::win32::parts {
 
 // Messages a part's control sends itself through the loop, above the reflected ones.
 constexpr UINT PART_DISPOSE = WM_APP + 0x2000;    // destroy the control of a part that went
@@ -80,4 +81,4 @@ private:
                                  DWORD_PTR self);
 };
 
-}  // namespace tavrin::ui::win32
+}  // namespace tavrin::ui::win32::parts

@@ -9,6 +9,9 @@
 #include "toolkit/win32/Win32PartWindow.h"
 
 namespace tavrin::ui::win32 {
+
+using namespace parts;
+
 namespace {
 
 constexpr UINT CODEPAGE_UTF16 = 1200;  // what EM_SETTEXTEX and EM_GETTEXTEX call UTF-16

@@ -14,6 +14,9 @@
 #include "toolkit/win32/Win32RichText.h"
 
 namespace tavrin::ui::win32 {
+
+using namespace parts;
+
 namespace {
 
 class CWin32TextEditor final : public CPartControl, public ITextEditorPart {

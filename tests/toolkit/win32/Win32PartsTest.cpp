@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Utf.h"
+#include "toolkit/win32/Win32Fonts.h"
 #include "toolkit/win32/Win32Parts.h"
 #include "toolkit/win32/Win32RichText.h"
 
@@ -144,6 +146,28 @@ std::u16string Text(HWND control) {
     wchar_t buffer[512] = {};
     const int length = GetWindowTextW(control, buffer, 512);
     return std::u16string(buffer, buffer + length);
+}
+
+// Windows has Microsoft YaHei and SimSun; Wine on this machine the WenQuanYi faces it finds
+// through fontconfig (fonts-wqy-microhei).
+TEST(Win32Fonts, ASkinFaceWithoutChineseGivesWayToAChineseOne) {
+    struct Row {
+        const char* skinFace;
+        std::vector<std::wstring> expected;  // any of them, as installed
+        const char* note;
+    } rows[] = {
+        {"Arial", {L"Microsoft YaHei", L"\x5FAE\x8F6F\x96C5\x9ED1", L"SimSun", L"WenQuanYi Micro Hei"},
+         "a Latin face"},
+        {"No Such Face Mono", {L"WenQuanYi Micro Hei Mono", L"NSimSun", L"SimSun"}, "a missing monospace face"},
+        {"WenQuanYi Micro Hei Mono", {L"WenQuanYi Micro Hei Mono", L"NSimSun", L"SimSun"},
+         "the result's face, where installed, stays"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const std::wstring face = ChineseCapableFace(row.skinFace);
+        EXPECT_NE(std::find(row.expected.begin(), row.expected.end(), face), row.expected.end())
+            << Utf16ToUtf8(std::u16string(face.begin(), face.end()));
+    }
 }
 
 TEST_F(Win32PartsTest, LineEditorOpensFocusedWithAllItsTextSelected) {

@@ -32,8 +32,8 @@ void CLineHistory::Add(std::u16string line) {
 CLineHistory CLineHistory::Load(const std::string& path) {
     CLineHistory history;
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return history;
-    std::ifstream in(path, std::ios::binary);
+    if (path.empty() || !std::filesystem::is_regular_file(Utf8Path(path), ec)) return history;
+    std::ifstream in(Utf8Path(path), std::ios::binary);
     std::string bytes;
     // Oldest last in the file: adding from the end keeps the file's order.
     std::vector<std::u16string> read;
@@ -53,8 +53,13 @@ bool CLineHistory::Save(const std::string& path) const {
 }
 
 std::string HistoryFilePath() {
+#ifdef _WIN32
+    const std::string folder = AppDataFolder();
+    return folder.empty() ? std::string() : folder + "\\tavrin\\history.txt";
+#else
     const std::string folder = XdgFolder("XDG_DATA_HOME", ".local/share");
     return folder.empty() ? std::string() : folder + "/tavrin/history.txt";
+#endif
 }
 
 }  // namespace tavrin

@@ -32,8 +32,8 @@ private:
     std::vector<std::u16string> lines;
 };
 
-// $XDG_DATA_HOME/tavrin/history.txt ($HOME/.local/share without the variable); empty when
-// neither gives a folder.
+// $XDG_DATA_HOME/tavrin/history.txt ($HOME/.local/share without the variable); on Windows
+// %APPDATA%\tavrin\history.txt. Empty when no folder is named.
 std::string HistoryFilePath();
 
 }  // namespace tavrin

@@ -160,7 +160,7 @@ void CTavrinCx::SaveChartText() {
     const std::optional<std::string> path =
         Backend().AskSavePath(u"保存为文本", std::u16string(CHART_FILE_NAME) + u".txt", u"文本文件 (*.txt)");
     if (!path) return;
-    std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(Utf8Path(*path), std::ios::binary | std::ios::trunc);
     out << Utf16ToUtf8(text);
     out.close();
     if (!out) Backend().ShowMessageBox(u"无法写入 " + Utf8ToUtf16(*path), TAVRIN_WINDOW_TITLE, ui::MessageIcon::Error);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -113,7 +114,8 @@ bool ReadWindowSection(const CIniDocument& document, WindowSettings& s, std::str
     return true;
 }
 
-std::optional<std::string> ReadSmallFile(const std::string& path, bool& missing) {
+std::optional<std::string> ReadSmallFile(const std::string& utf8, bool& missing) {
+    const std::filesystem::path path = Utf8Path(utf8);
     std::error_code ec;
     missing = !std::filesystem::exists(path, ec) && !ec;
     if (missing) return std::nullopt;
@@ -132,8 +134,8 @@ std::optional<std::string> ReadSmallFile(const std::string& path, bool& missing)
 std::u16string SetAside(const std::string& path, const std::string& reason) {
     std::error_code ec;
     const std::string aside = path + BROKEN_SUFFIX;
-    std::filesystem::remove_all(aside, ec);
-    std::filesystem::rename(path, aside, ec);
+    std::filesystem::remove_all(Utf8Path(aside), ec);
+    std::filesystem::rename(Utf8Path(path), Utf8Path(aside), ec);
     const std::u16string where = Utf8ToUtf16(ec ? path : aside);
     return u"设置文件无法读取（" + Utf8ToUtf16(reason) + u"），" + (ec ? u"未能移开：" : u"已移到 ") + where +
            u"，本次使用默认设置。";
@@ -214,9 +216,9 @@ SettingsLoad LoadSettings(const std::string& path) {
 bool ReplaceFileText(const std::string& path, const std::string& text) {
     if (path.empty()) return false;
     std::error_code ec;
-    const std::filesystem::path target(path);
+    const std::filesystem::path target = Utf8Path(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    const std::string temporary = path + ".tmp";
+    const std::filesystem::path temporary = Utf8Path(path + ".tmp");
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return false;
@@ -244,9 +246,29 @@ std::string XdgFolder(const char* variable, const char* fallback) {
     return std::string(home) + "/" + fallback;
 }
 
+std::string AppDataFolder() {
+#ifdef _WIN32
+    const wchar_t* value = _wgetenv(L"APPDATA");
+    if (value == nullptr || value[0] == L'\0') return {};
+    // wchar_t is a UTF-16 unit on Windows.
+    return Utf16ToUtf8(std::u16string(value, value + std::wcslen(value)));
+#else
+    return {};
+#endif
+}
+
+std::filesystem::path Utf8Path(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string SettingsFilePath() {
+#ifdef _WIN32
+    const std::string folder = AppDataFolder();
+    return folder.empty() ? std::string() : folder + "\\tavrin\\settings.ini";
+#else
     const std::string folder = XdgFolder("XDG_CONFIG_HOME", ".config");
     return folder.empty() ? std::string() : folder + "/tavrin/settings.ini";
+#endif
 }
 
 }  // namespace tavrin

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -72,7 +73,7 @@ SettingsLoad LoadSettings(const std::string& path);
 bool SaveSettings(const std::string& path, const WindowSettings& settings);
 
 // $XDG_CONFIG_HOME/tavrin/settings.ini ($HOME/.config when the variable is unset, empty or
-// relative); empty when neither gives a folder.
+// relative); on Windows %APPDATA%\tavrin\settings.ini. Empty when no folder is named.
 std::string SettingsFilePath();
 
 // Writes text to path through path + ".tmp" and a rename; makes the folder. False on failure.
@@ -81,5 +82,13 @@ bool ReplaceFileText(const std::string& path, const std::string& text);
 // The folder of an XDG base directory: the variable when it names an absolute path, else
 // $HOME/fallback; empty when neither.
 std::string XdgFolder(const char* variable, const char* fallback);
+
+// The user's roaming application folder on Windows (%APPDATA%, read as UTF-16), in UTF-8;
+// empty elsewhere and when unset.
+std::string AppDataFolder();
+
+// A UTF-8 path as a path of the file system. Paths are UTF-8 throughout the program; on
+// Windows a plain std::string would be read in the ANSI code page instead.
+std::filesystem::path Utf8Path(const std::string& utf8);
 
 }  // namespace tavrin

@@ -6,6 +6,7 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/RichEdit.h"
+#include "toolkit/core/RoundCorners.h"
 #include "toolkit/markup/MarkupBuilder.h"
 #include "toolkit/resources/ZipPackage.h"
 
@@ -329,6 +330,28 @@ TEST(Paint, ContainerOrderBackgroundBorderThenClippedChildren) {
     for (const auto& call : tree.painter.calls) order.push_back(call.what);
     EXPECT_EQ(order, (std::vector<std::string>{"fill", "border", "clip", "fill", "unclip"}));
     EXPECT_EQ(tree.painter.calls[2].area, (Rect{2, 2, 38, 18}));
+}
+
+TEST(Paint, RoundCornerRowsFollowTheCornerEllipse) {
+    // Expected rows worked by hand: for row y the ellipse's half width at the row's inner edge,
+    // rx * sqrt(1 - ((ry - y - 1) / ry)^2), leaves ceil(rx - that) whole pixels outside it.
+    struct Row {
+        Size corner;
+        std::vector<int> insets;
+        const char* note;
+    };
+    const Row rows[] = {
+        {{3, 3}, {1}, "the design's 3 x 3 ellipse cuts the corner pixel alone"},
+        {{6, 6}, {1, 1, 0}, "a circle of radius 3: 0.76 and 0.17 pixels outside, then none"},
+        {{10, 4}, {1, 0}, "a flat ellipse: two rows, 0.67 pixels outside the first"},
+        {{0, 0}, {}, "no corner"},
+        {{0, 6}, {}, "one axis zero is no ellipse"},
+        {{-4, -4}, {}, "negative sizes from hostile markup cut nothing"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(RoundCornerInsets(row.corner), row.insets);
+    }
 }
 
 }  // namespace

@@ -234,6 +234,25 @@ TEST_F(HistoryFile, SavedAndReadBackInOrder) {
     EXPECT_EQ(back.Lines(), history.Lines());
 }
 
+TEST_F(HistoryFile, FoldersNamedInChineseHoldTheSettingsAndTheHistory) {
+    // A user folder such as C:\\Users\\张三: the program's paths are UTF-8 bytes, which the file
+    // system must take as such (on Windows not as the ANSI code page).
+    const std::u8string user = (folder / u8"张三").u8string();
+    const std::string base(user.begin(), user.end());
+    WindowSettings settings;
+    settings.place = u"四川成都";
+    ASSERT_TRUE(SaveSettings(base + "/设置/settings.ini", settings));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / u8"张三" / u8"设置" / "settings.ini"));
+    const SettingsLoad load = LoadSettings(base + "/设置/settings.ini");
+    EXPECT_TRUE(load.message.empty());
+    EXPECT_EQ(load.settings.place, u"四川成都");
+
+    CLineHistory history;
+    history.Add(u"张三 男 1992年12月3日19点");
+    ASSERT_TRUE(history.Save(base + "/历史.txt"));
+    EXPECT_EQ(CLineHistory::Load(base + "/历史.txt").Lines(), history.Lines());
+}
+
 TEST_F(HistoryFile, AMessyFileGivesWhatCanBeRead) {
     std::string bytes = "b\r\n\n \na\nb\n\xFF\n";
     for (int i = 0; i < 40; ++i) bytes += "x" + std::to_string(i) + "\n";

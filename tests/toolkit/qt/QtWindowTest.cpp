@@ -44,9 +44,6 @@ TEST(QtWindow, OpensAtItsSizeCentredAndFramelessWithTheProgramsIcon) {
 }
 
 TEST(QtWindow, RoundCornersCutTheCornerPixelAtEverySize) {
-    EXPECT_EQ(RoundCornerInsets(Size{3, 3}), std::vector<int>{1}) << "a 3 x 3 ellipse cuts one pixel";
-    EXPECT_TRUE(RoundCornerInsets(Size{0, 0}).empty());
-
     CQtShippedWindow shipped;
     for (QSize size : {QSize(500, 400), QSize(620, 480)}) {
         SCOPED_TRACE(size.width());

@@ -1,0 +1,184 @@
+#include "toolkit/win32/Win32Painter.h"
+
+#include <algorithm>
+
+#include "toolkit/win32/Win32Text.h"
+
+namespace tavrin::ui::win32 {
+namespace {
+
+// Tried in order for text with Chinese characters: Windows' own Simplified-Chinese faces,
+// then what Wine finds through fontconfig on a Debian machine (fonts-wqy-microhei,
+// fonts-wqy-zenhei, fonts-noto-cjk).
+constexpr const wchar_t* CHINESE_FAMILIES[] = {L"Microsoft YaHei", L"SimSun", L"WenQuanYi Micro Hei",
+                                               L"WenQuanYi Zen Hei", L"Noto Sans CJK SC", L"Droid Sans Fallback"};
+// After the skin's own face for other text: Arial's metric twin on Linux, then the faces any
+// Windows and Wine have.
+constexpr const wchar_t* LATIN_FAMILIES[] = {L"Liberation Sans", L"Arial", L"Segoe UI", L"Tahoma"};
+
+Gdiplus::RectF ToRectF(const Rect& r) {
+    return Gdiplus::RectF(static_cast<Gdiplus::REAL>(r.left), static_cast<Gdiplus::REAL>(r.top),
+                          static_cast<Gdiplus::REAL>(r.Width()), static_cast<Gdiplus::REAL>(r.Height()));
+}
+
+Gdiplus::Color ToColor(Argb color) { return Gdiplus::Color(static_cast<Gdiplus::ARGB>(color)); }
+
+}  // namespace
+
+bool HasCjk(const std::u16string& text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x2E80; });
+}
+
+bool CGdiplusFonts::IsInstalled(const std::wstring& family) {
+    auto it = installed.find(family);
+    if (it != installed.end()) return it->second;
+    const Gdiplus::FontFamily probe(family.c_str());
+    const bool there = probe.GetLastStatus() == Gdiplus::Ok && probe.IsAvailable();
+    installed.emplace(family, there);
+    return there;
+}
+
+std::wstring CGdiplusFonts::FamilyFor(const std::string& name, const std::u16string& text) {
+    const std::wstring own = Utf8ToWide(name);
+    if (!HasCjk(text) && IsInstalled(own)) return own;
+    if (HasCjk(text)) {
+        for (const wchar_t* family : CHINESE_FAMILIES) {
+            if (IsInstalled(family)) return family;
+        }
+    }
+    for (const wchar_t* family : LATIN_FAMILIES) {
+        if (IsInstalled(family)) return family;
+    }
+    for (const wchar_t* family : CHINESE_FAMILIES) {
+        if (IsInstalled(family)) return family;
+    }
+    return own;
+}
+
+Gdiplus::Font* CGdiplusFonts::FontFor(const FontStyle& style, const std::u16string& text) {
+    std::wstring family = FamilyFor(style.name, text);
+    auto key = std::make_tuple(family, style.size, style.bold, style.underline, style.italic);
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second.get();
+    int flags = Gdiplus::FontStyleRegular;
+    if (style.bold) flags |= Gdiplus::FontStyleBold;
+    if (style.italic) flags |= Gdiplus::FontStyleItalic;
+    if (style.underline) flags |= Gdiplus::FontStyleUnderline;
+    // The skin's size is the pixel height of the characters: the em size in pixels.
+    auto font = std::make_unique<Gdiplus::Font>(family.c_str(), static_cast<Gdiplus::REAL>(std::max(1, style.size)),
+                                                flags, Gdiplus::UnitPixel);
+    if (font->GetLastStatus() != Gdiplus::Ok) {
+        font = std::make_unique<Gdiplus::Font>(L"Tahoma", static_cast<Gdiplus::REAL>(std::max(1, style.size)), flags,
+                                               Gdiplus::UnitPixel);
+    }
+    return fonts.emplace(std::move(key), std::move(font)).first->second.get();
+}
+
+void PrepareGraphics(Gdiplus::Graphics& graphics, double ratio) {
+    graphics.ScaleTransform(static_cast<Gdiplus::REAL>(ratio), static_cast<Gdiplus::REAL>(ratio));
+    // Pixel centres at half coordinates: a rectangle of whole pixels fills exactly those pixels,
+    // and a stretched image piece keeps hard edges, as the skin's images are drawn for.
+    graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeNone);
+    graphics.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+    graphics.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
+    // Grey-scale anti-aliasing: the buffer is blitted as it is, so no sub-pixel colour fringes.
+    graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+}
+
+CWin32Painter::CWin32Painter(Gdiplus::Graphics& graphics, CGdiplusFonts& fonts, double ratio)
+    : graphics(graphics), fonts(fonts), ratio(ratio) {}
+
+void CWin32Painter::FillRect(const Rect& area, Argb color) {
+    if (area.IsEmpty()) return;
+    Gdiplus::SolidBrush brush(ToColor(color));
+    graphics.FillRectangle(&brush, ToRectF(area));
+}
+
+void CWin32Painter::FillVerticalGradient(const Rect& area, Argb top, Argb bottom) {
+    if (area.IsEmpty()) return;
+    // From the top edge to the bottom edge; flipped tiling keeps GDI+ from wrapping the bottom
+    // colour into the first row.
+    Gdiplus::LinearGradientBrush brush(
+        Gdiplus::PointF(0, static_cast<Gdiplus::REAL>(area.top)), Gdiplus::PointF(0, static_cast<Gdiplus::REAL>(area.bottom)),
+        ToColor(top), ToColor(bottom));
+    brush.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    graphics.FillRectangle(&brush, ToRectF(area));
+}
+
+void CWin32Painter::DrawBorder(const Rect& area, int width, Argb color) {
+    if (area.IsEmpty() || width <= 0) return;
+    const int w = std::min({width, (area.Width() + 1) / 2, (area.Height() + 1) / 2});
+    FillRect(Rect{area.left, area.top, area.right, area.top + w}, color);
+    FillRect(Rect{area.left, area.bottom - w, area.right, area.bottom}, color);
+    FillRect(Rect{area.left, area.top + w, area.left + w, area.bottom - w}, color);
+    FillRect(Rect{area.right - w, area.top + w, area.right, area.bottom - w}, color);
+}
+
+void CWin32Painter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& dest, int alpha) {
+    if (!bitmap.IsValid() || source.IsEmpty() || dest.IsEmpty() || alpha <= 0) return;
+    // The cache's pixels are premultiplied 0xAARRGGBB words, this format's layout; the GDI+
+    // bitmap only borrows them for the draw and never writes to them.
+    Gdiplus::Bitmap image(bitmap.width, bitmap.height, bitmap.width * 4, PixelFormat32bppPARGB,
+                          reinterpret_cast<BYTE*>(const_cast<Argb*>(bitmap.pixels.data())));
+    if (image.GetLastStatus() != Gdiplus::Ok) return;
+    Gdiplus::ImageAttributes attributes;
+    // The piece's edge pixels repeat outward instead of blending with transparency.
+    attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+    if (alpha < 255) {
+        Gdiplus::ColorMatrix matrix{};
+        for (int i = 0; i < 5; ++i) matrix.m[i][i] = 1.0f;
+        matrix.m[3][3] = static_cast<Gdiplus::REAL>(alpha) / 255.0f;
+        attributes.SetColorMatrix(&matrix);
+    }
+    graphics.DrawImage(&image, ToRectF(dest), static_cast<Gdiplus::REAL>(source.left),
+                       static_cast<Gdiplus::REAL>(source.top), static_cast<Gdiplus::REAL>(source.Width()),
+                       static_cast<Gdiplus::REAL>(source.Height()), Gdiplus::UnitPixel, &attributes);
+}
+
+void CWin32Painter::DrawText(const Rect& area, const std::u16string& text, const FontStyle& font, Argb color,
+                             const TextFormat& format) {
+    if (area.IsEmpty() || text.empty()) return;
+    // The typographic format adds no padding at the ends; trailing spaces count, nothing is
+    // trimmed and the text may reach past the area, as the other backends draw it.
+    Gdiplus::StringFormat layout(Gdiplus::StringFormat::GenericTypographic());
+    INT flags = layout.GetFormatFlags() | Gdiplus::StringFormatFlagsMeasureTrailingSpaces |
+                Gdiplus::StringFormatFlagsNoClip;
+    if (format.singleLine) flags |= Gdiplus::StringFormatFlagsNoWrap;
+    layout.SetFormatFlags(flags);
+    layout.SetTrimming(Gdiplus::StringTrimmingNone);
+    switch (format.horizontal) {
+        case TextHAlign::Left: layout.SetAlignment(Gdiplus::StringAlignmentNear); break;
+        case TextHAlign::Center: layout.SetAlignment(Gdiplus::StringAlignmentCenter); break;
+        case TextHAlign::Right: layout.SetAlignment(Gdiplus::StringAlignmentFar); break;
+    }
+    switch (format.vertical) {
+        case TextVAlign::Top: layout.SetLineAlignment(Gdiplus::StringAlignmentNear); break;
+        case TextVAlign::Center: layout.SetLineAlignment(Gdiplus::StringAlignmentCenter); break;
+        case TextVAlign::Bottom: layout.SetLineAlignment(Gdiplus::StringAlignmentFar); break;
+    }
+    Gdiplus::SolidBrush brush(ToColor(color | COLOR_ALPHA_MASK));
+    // GDI+ draws a CR as a missing glyph: lines end at LF alone (the RichEdit's text has
+    // CR LF), and a single line shows its line ends as spaces.
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (char16_t c : text) {
+        if (c == u'\r') continue;
+        wide.push_back(c == u'\n' && format.singleLine ? L' ' : static_cast<wchar_t>(c));
+    }
+    graphics.DrawString(wide.c_str(), static_cast<INT>(wide.size()), fonts.FontFor(font, text), ToRectF(area),
+                        &layout, &brush);
+}
+
+void CWin32Painter::PushClip(const Rect& area) {
+    clips.push_back(graphics.Save());
+    graphics.IntersectClip(ToRectF(area));
+}
+
+void CWin32Painter::PopClip() {
+    if (clips.empty()) return;
+    graphics.Restore(clips.back());
+    clips.pop_back();
+}
+
+}  // namespace tavrin::ui::win32

@@ -3,7 +3,8 @@
 # holds tavrin-cli.exe, run under Wine, against the Linux tavrin-cli on the same input: every
 # output byte and every exit status must agree, for 200,000 generated lines with each output
 # option, for lines of awkward bytes, for words on the command line (read from the UTF-16
-# command line) and for the help text. Also checks that the program needs no MinGW DLL.
+# command line) and for the help text. Also checks that neither program needs a MinGW DLL and
+# that tavrin.exe stays under 8 MB.
 # Usage: scripts/windows-test.sh   (LINUX_CLI=path names the Linux program; default: build/'s,
 # built first when missing)
 set -euo pipefail
@@ -25,8 +26,12 @@ fi
 
 # Only DLLs every Windows has: no C++ runtime, thread or zlib DLL beside the program.
 system_dlls='^(kernel32|user32|gdi32|gdiplus|shell32|shlwapi|ole32|oleaut32|comctl32|comdlg32|advapi32|msvcrt|imm32|uxtheme|dwmapi|shcore|msimg32|bcrypt|ws2_32|winmm|version)\.dll$'
-foreign=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | grep -Ev "$system_dlls" || true)
-check "tavrin-cli.exe needs no DLL beyond the system's${foreign:+ (needs: $foreign)}" test -z "$foreign"
+for program in "$exe" build-windows/app/window/tavrin.exe; do
+  foreign=$(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ {print tolower($3)}' | grep -Ev "$system_dlls" || true)
+  check "$(basename "$program") needs no DLL beyond the system's${foreign:+ (needs: $foreign)}" test -z "$foreign"
+done
+size=$(stat -c %s build-windows/app/window/tavrin.exe)
+check "tavrin.exe is under 8 MB ($size bytes)" test "$size" -lt $((8 * 1024 * 1024))
 
 # One Wine server for the whole run: a program started while the last one's server is going
 # away can fail to start at all.

@@ -4,6 +4,8 @@
 //                        since 1970) to the end of the first frame blitted to the window
 //   search_to_frame_ms   half a second later, the search button's press and release handed
 //                        to the loop, to the end of the frame that paints the report
+//   entry_ms             process start to the program's entry (the platform's own start: under
+//                        Wine the loader, its server and the system DLLs)
 // then closes. Under Wine the Windows clock is the Linux one, so the launcher's reading holds.
 // Usage: measure_window.exe LAUNCH_NS
 #include <windows.h>
@@ -109,7 +111,9 @@ private:
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const long long launchNs = argc > 1 ? std::wcstoll(argv[1], nullptr, 10) : RealtimeNanoseconds();
+    const long long entryNs = RealtimeNanoseconds();
+    const long long launchNs = argc > 1 ? std::wcstoll(argv[1], nullptr, 10) : entryNs;
+    std::printf("entry_ms %.1f\n", Milliseconds(launchNs, entryNs));
     ui::win32::CWin32Backend backend(GetModuleHandleW(nullptr));
     const ui::CResourceRegistry resources(skin::ProgramResources());
     bool deleted = false;

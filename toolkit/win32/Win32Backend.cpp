@@ -65,9 +65,14 @@ CWin32Backend::CWin32Backend(HINSTANCE instance) : instance(instance) {
     windowClass.lpszClassName = WINDOW_CLASS;
     RegisterClassExW(&windowClass);  // fails harmlessly when a backend before registered it
     scale = ScaleOf(nullptr);
+    warming = std::async(std::launch::async, [this] {
+        decoder.WarmUp();
+        return CGdiplusFonts::ProbeFallbacks();
+    });
 }
 
 CWin32Backend::~CWin32Backend() {
+    if (warming.valid()) warming.wait();
     if (window != nullptr) DestroyWindow(window);
     OnGone();
     for (HICON icon : icons) DestroyIcon(icon);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <future>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,6 +99,9 @@ private:
     std::shared_ptr<PartContext> context;
     CWin32ImageDecoder decoder;
     CGdiplusFonts fonts;
+    // What the first frame needs of the system and can learn while the window is being made:
+    // the PNG codec loaded, the fallback faces looked up. Taken at the first paint.
+    std::future<std::map<std::wstring, bool>> warming;
     std::function<void()> frameListener;
     double scale = 1.0;
     // The off-screen buffer: a top-down 32-bit DIB section of the client size.

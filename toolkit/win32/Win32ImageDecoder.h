@@ -11,6 +11,9 @@ constexpr long long WIN32_IMAGE_PIXELS_MAX = 16LL * 1024 * 1024;
 class CWin32ImageDecoder final : public IImageDecoder {
 public:
     std::optional<Bitmap> Decode(std::span<const unsigned char> bytes) const override;
+    // Decodes a one-pixel PNG, which loads the system's PNG codec (the first decode's cost;
+    // about 12 ms under Wine). Safe on another thread once GDI+ runs.
+    void WarmUp() const;
 };
 
 }  // namespace tavrin::ui::win32

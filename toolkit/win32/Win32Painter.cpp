@@ -29,6 +29,13 @@ bool HasCjk(const std::u16string& text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x2E80; });
 }
 
+std::map<std::wstring, bool> CGdiplusFonts::ProbeFallbacks() {
+    CGdiplusFonts probe;
+    for (const wchar_t* family : CHINESE_FAMILIES) probe.IsInstalled(family);
+    for (const wchar_t* family : LATIN_FAMILIES) probe.IsInstalled(family);
+    return probe.installed;
+}
+
 bool CGdiplusFonts::IsInstalled(const std::wstring& family) {
     auto it = installed.find(family);
     if (it != installed.end()) return it->second;
@@ -122,9 +129,9 @@ void CWin32Painter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const R
     Gdiplus::Bitmap image(bitmap.width, bitmap.height, bitmap.width * 4, PixelFormat32bppPARGB,
                           reinterpret_cast<BYTE*>(const_cast<Argb*>(bitmap.pixels.data())));
     if (image.GetLastStatus() != Gdiplus::Ok) return;
+    // Drawn at full opacity without attributes (the quicker path); a fade through a colour
+    // matrix that scales alpha.
     Gdiplus::ImageAttributes attributes;
-    // The piece's edge pixels repeat outward instead of blending with transparency.
-    attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
     if (alpha < 255) {
         Gdiplus::ColorMatrix matrix{};
         for (int i = 0; i < 5; ++i) matrix.m[i][i] = 1.0f;
@@ -133,7 +140,8 @@ void CWin32Painter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const R
     }
     graphics.DrawImage(&image, ToRectF(dest), static_cast<Gdiplus::REAL>(source.left),
                        static_cast<Gdiplus::REAL>(source.top), static_cast<Gdiplus::REAL>(source.Width()),
-                       static_cast<Gdiplus::REAL>(source.Height()), Gdiplus::UnitPixel, &attributes);
+                       static_cast<Gdiplus::REAL>(source.Height()), Gdiplus::UnitPixel,
+                       alpha < 255 ? &attributes : nullptr);
 }
 
 void CWin32Painter::DrawText(const Rect& area, const std::u16string& text, const FontStyle& font, Argb color,
@@ -159,12 +167,15 @@ void CWin32Painter::DrawText(const Rect& area, const std::u16string& text, const
     }
     Gdiplus::SolidBrush brush(ToColor(color | COLOR_ALPHA_MASK));
     // GDI+ draws a CR as a missing glyph: lines end at LF alone (the RichEdit's text has
-    // CR LF), and a single line shows its line ends as spaces.
+    // CR LF), and a single line shows its line ends as spaces. An empty line holds a space,
+    // which Wine's GDI+ needs to give it its height.
     std::wstring wide;
-    wide.reserve(text.size());
+    wide.reserve(text.size() + 16);
     for (char16_t c : text) {
         if (c == u'\r') continue;
-        wide.push_back(c == u'\n' && format.singleLine ? L' ' : static_cast<wchar_t>(c));
+        if (c == u'\n' && format.singleLine) c = u' ';
+        if (c == u'\n' && (wide.empty() || wide.back() == L'\n')) wide.push_back(L' ');
+        wide.push_back(static_cast<wchar_t>(c));
     }
     graphics.DrawString(wide.c_str(), static_cast<INT>(wide.size()), fonts.FontFor(font, text), ToRectF(area),
                         &layout, &brush);

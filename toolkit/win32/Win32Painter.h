@@ -27,6 +27,10 @@ public:
     Gdiplus::Font* FontFor(const FontStyle& style, const std::u16string& text);
     // The face chosen for a skin font and the text, as a GDI face name (for printing).
     std::wstring FamilyFor(const std::string& name, const std::u16string& text);
+    // Which of the fallback faces are installed, asked of GDI+ (a font enumeration each; safe
+    // on another thread), for Adopt to take before the first font is made.
+    static std::map<std::wstring, bool> ProbeFallbacks();
+    void Adopt(std::map<std::wstring, bool> probed) { installed.merge(probed); }
 
 private:
     bool IsInstalled(const std::wstring& family);

@@ -351,6 +351,7 @@ void CWin32Backend::OnPaint() {
         bufferOld = SelectObject(bufferDc, buffer);
         bufferSize = client;
     }
+    if (warming.valid()) fonts.Adopt(warming.get());
     const RECT& dirty = paint.rcPaint;
     {
         Gdiplus::Bitmap canvas(client.cx, client.cy, client.cx * 4, PixelFormat32bppPARGB,

@@ -59,7 +59,8 @@ text_x() { echo $((WIDTH - 154)); }
 copy_x() { echo $((WIDTH - 211)); }
 strip_y() { echo $((HEIGHT - 14)); }
 copied() { xclip -o -selection clipboard 2>/dev/null; }
-dialog() { xdotool search --sync --onlyvisible --name "$1" | grep -v "^$window\$" | head -1; }
+# Waits (up to 30 s) for a visible window of that title other than the program's.
+dialog() { timeout 30 xdotool search --sync --onlyvisible --name "$1" | grep -v "^$window\$" | head -1; }
 # The window program under Wine, in the background: sets program.
 start_tavrin() {
   scripts/wine-run.sh "$tavrin" "$@" 2>>"$shots/tavrin.log" &
@@ -78,6 +79,8 @@ check "the window opens at 500 x 400" test "$WIDTH" -eq 500 -a "$HEIGHT" -eq 400
 check "centred on the screen" test "$X" -eq 390 -a "$Y" -eq 200
 check "no frame of the window manager's around it (the skin's caption at the top)" \
   test "$(xwininfo -id "$window" | awk '/Relative upper-left Y/ { print $4 }')" -le 1
+check "the window shows the program's icon (the desktop gets its 32 x 32 image)" \
+  grep -q "Icon (32 x 32)" <(xprop -id "$window" _NET_WM_ICON 2>/dev/null)
 shot 01-start
 
 # Into the input box, its text replaced by the typed line, Enter searches. Until the box has a
@@ -105,7 +108,7 @@ check "the copy button copies the report tavrin-cli prints, byte for byte" cmp -
 
 # Save as text through the system's dialog: the file is the report, UTF-8 with LF.
 click "$(text_x)" "$(strip_y)"
-saver=$(timeout 30 dialog "保存为文本" || true)
+check "the save dialog opens" test -n "$(dialog "保存为文本" || true)"
 settle 1
 shot 04-save-dialog
 import -window root "$shots/04-save-dialog-screen.png"
@@ -187,6 +190,30 @@ check "and says it on standard error" grep -q 'unknown option "--bogus"' "$shots
 check "--help reaches a redirected standard output" grep -q -- "--now" <(scripts/wine-run.sh "$tavrin" --help)
 
 check "nothing on standard error in the window's runs" test ! -s "$shots/tavrin.log"
+
+# At 192 dots an inch (a screen of twice the density) the window keeps its size in logical
+# pixels: twice the device pixels, drawn with the skin's @2x images and text at that density.
+dpi() {  # DOTS: the prefix's pixel density, taken by a new Wine server
+  scripts/wine-run.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  "$wineserver" -p 2>/dev/null || true
+}
+dpi 192
+on_exit "dpi 96"
+rm -rf "$appdata/tavrin"
+start_tavrin --now "$now"
+geometry
+check "at 192 dots an inch the window covers 1000 x 800 device pixels (got ${WIDTH}x$HEIGHT)" \
+  test "$WIDTH" -eq 1000 -a "$HEIGHT" -eq 800
+xdotool key Return
+settle 1.5
+shot 14-high-density
+click $((WIDTH - 52)) 20  # the close button, at twice its place
+status=0
+wait "$program" || status=$?
+check "and its close button, at twice its place, ends it with 0" test "$status" -eq 0
+dpi 96
 
 # The first frame under Wine against the Linux window's, on this display, each from no settings.
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

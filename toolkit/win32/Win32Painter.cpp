@@ -12,6 +12,11 @@ namespace {
 // fonts-wqy-zenhei, fonts-noto-cjk).
 constexpr const wchar_t* CHINESE_FAMILIES[] = {L"Microsoft YaHei", L"SimSun", L"WenQuanYi Micro Hei",
                                                L"WenQuanYi Zen Hei", L"Noto Sans CJK SC", L"Droid Sans Fallback"};
+// First for Chinese text in a face the skin names monospaced ("... Mono"), whose columns line
+// up: the same faces under Wine, NSimSun (新宋体, Latin at half the width of a Chinese
+// character) on Windows.
+constexpr const wchar_t* CHINESE_MONO_FAMILIES[] = {L"WenQuanYi Micro Hei Mono", L"WenQuanYi Zen Hei Mono",
+                                                    L"Noto Sans Mono CJK SC", L"NSimSun"};
 // After the skin's own face for other text: Arial's metric twin on Linux, then the faces any
 // Windows and Wine have.
 constexpr const wchar_t* LATIN_FAMILIES[] = {L"Liberation Sans", L"Arial", L"Segoe UI", L"Tahoma"};
@@ -31,6 +36,7 @@ bool HasCjk(const std::u16string& text) {
 
 std::map<std::wstring, bool> CGdiplusFonts::ProbeFallbacks() {
     CGdiplusFonts probe;
+    for (const wchar_t* family : CHINESE_MONO_FAMILIES) probe.IsInstalled(family);
     for (const wchar_t* family : CHINESE_FAMILIES) probe.IsInstalled(family);
     for (const wchar_t* family : LATIN_FAMILIES) probe.IsInstalled(family);
     return probe.installed;
@@ -45,10 +51,35 @@ bool CGdiplusFonts::IsInstalled(const std::wstring& family) {
     return there;
 }
 
+bool CGdiplusFonts::CoversChinese(const std::wstring& family) {
+    auto it = chinese.find(family);
+    if (it != chinese.end()) return it->second;
+    // The face's glyph for 中, looked up through GDI; a face without one answers 0xFFFF.
+    bool covers = false;
+    if (HDC screen = GetDC(nullptr)) {
+        HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, family.c_str());
+        HGDIOBJ old = SelectObject(screen, font);
+        WORD glyph = 0xFFFF;
+        covers = GetGlyphIndicesW(screen, L"\u4E2D", 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) == 1 && glyph != 0xFFFF;
+        SelectObject(screen, old);
+        DeleteObject(font);
+        ReleaseDC(nullptr, screen);
+    }
+    chinese.emplace(family, covers);
+    return covers;
+}
+
 std::wstring CGdiplusFonts::FamilyFor(const std::string& name, const std::u16string& text) {
     const std::wstring own = Utf8ToWide(name);
-    if (!HasCjk(text) && IsInstalled(own)) return own;
-    if (HasCjk(text)) {
+    const bool cjk = HasCjk(text);
+    if (IsInstalled(own) && (!cjk || CoversChinese(own))) return own;
+    if (cjk) {
+        if (name.find("Mono") != std::string::npos) {
+            for (const wchar_t* family : CHINESE_MONO_FAMILIES) {
+                if (IsInstalled(family)) return family;
+            }
+        }
         for (const wchar_t* family : CHINESE_FAMILIES) {
             if (IsInstalled(family)) return family;
         }

@@ -17,10 +17,10 @@
 
 namespace tavrin::ui::win32 {
 
-// The skin's fonts as GDI+ fonts. A skin names Latin faces ("Arial"); text with Chinese
-// characters is drawn in a Simplified-Chinese face instead, since GDI+ does not fall back per
-// character: Microsoft YaHei or SimSun on Windows, the WenQuanYi faces that Wine finds on
-// Linux. A missing Latin face falls back to its metric twin (Liberation Sans for Arial).
+// The skin's fonts as GDI+ fonts. Text with Chinese characters in a face without them ("Arial")
+// is drawn in a Simplified-Chinese face instead, since GDI+ does not fall back per character:
+// Microsoft YaHei or SimSun on Windows, the WenQuanYi faces that Wine finds on Linux. A missing
+// Latin face falls back to its metric twin (Liberation Sans for Arial).
 class CGdiplusFonts {
 public:
     // The font for a skin font and the text it draws, made once.
@@ -34,8 +34,11 @@ public:
 
 private:
     bool IsInstalled(const std::wstring& family);
+    // Whether the face has Chinese characters (the skin may name a Chinese face itself).
+    bool CoversChinese(const std::wstring& family);
 
     std::map<std::wstring, bool> installed;
+    std::map<std::wstring, bool> chinese;
     std::map<std::tuple<std::wstring, int, bool, bool, bool>, std::unique_ptr<Gdiplus::Font>> fonts;
 };
 

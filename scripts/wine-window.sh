@@ -2,7 +2,8 @@
 # Runs tavrin.exe under Wine on a virtual X display with the openbox window manager and drives
 # it with xdotool as a person would: type a birth line into the input box and search with
 # Enter, read the chart through the copy button and the clipboard and through the text file
-# the save dialog writes, switch the tabs, maximise, restore, minimise and bring it back,
+# the save dialog writes, save it as a picture, switch the tabs, move it by its caption, resize
+# it by its sizebox, maximise (also by a double click), restore, minimise and bring it back,
 # close it; the settings it keeps under %APPDATA%\tavrin; a bad option's message box. Each step
 # is checked against the Linux tavrin-cli; the screenshots are saved to look at. Then the
 # first frame, printed: measure_window.exe under Wine against the Linux window's
@@ -120,6 +121,20 @@ xdotool key Return
 settle 1.5
 check "saved as text: the report, byte for byte" cmp -s "$saved" "$shots/expected.txt"
 
+# Save as a picture: a PNG of the chart's text, drawn through GDI+.
+click $((WIDTH - 88)) "$(strip_y)"
+check "the picture's save dialog opens" test -n "$(dialog "保存为图片" || true)"
+settle 1
+picture=$(cd "$shots" && pwd)/chart.png
+rm -f "$picture"
+xdotool key ctrl+a
+xdotool type --delay 20 "Z:${picture//\//\\}"
+xdotool key Return
+settle 1.5
+check "saved as a PNG picture ($(identify -format '%m %wx%h' "$picture" 2>/dev/null))" \
+  test "$(identify -format %m "$picture" 2>/dev/null)" = PNG
+check "with the chart's ink on white" darker "$(convert "$picture" -colorspace gray -format '%[fx:mean]' info:)" 1
+
 # The tabs: help, sheet and settings each show their page, then back to the chart.
 click 185 67
 settle 1
@@ -137,6 +152,40 @@ click 65 67
 settle
 shot 08-chart-again
 check "back on the chart" test "$(mean 08-chart-again 10 90 480 250)" = "$(mean 03-chart 10 90 480 250)"
+
+# Dragged by the caption band (the system's move), resized by the bottom-right sizebox corner
+# (never below the skin's least size), a double click on the caption maximises and restores.
+drag() {  # FROM_X FROM_Y DX DY: a press, a motion in two steps, a release
+  xdotool mousemove $(at "$1" "$2") mousedown 1
+  sleep 0.2
+  xdotool mousemove $(at $(($1 + $3 / 4)) $(($2 + $4 / 4)))
+  sleep 0.2
+  xdotool mousemove $(at $(($1 + $3)) $(($2 + $4)))
+  sleep 0.3
+  xdotool mouseup 1
+  settle 0.8
+}
+geometry
+before="$X,$Y"
+drag 200 12 -60 -40
+geometry
+check "dragged by the caption band ($before to $X,$Y)" test "$X" -lt "${before%,*}" -a "$Y" -lt "${before#*,}"
+drag $((WIDTH - 2)) $((HEIGHT - 2)) 60 40
+geometry
+check "resized by the sizebox corner to 560 x 440 (got ${WIDTH}x$HEIGHT)" test "$WIDTH" -eq 560 -a "$HEIGHT" -eq 440
+drag $((WIDTH - 2)) $((HEIGHT - 2)) -300 -300
+geometry
+check "never below the least size 450 x 300 (got ${WIDTH}x$HEIGHT)" test "$WIDTH" -eq 450 -a "$HEIGHT" -eq 300
+shot 09-least-size
+drag $((WIDTH - 2)) $((HEIGHT - 2)) 50 100
+xdotool mousemove $(at 200 12) click --repeat 2 --delay 80 1
+settle 1
+geometry
+check "a double click on the caption maximises (got ${WIDTH}x$HEIGHT)" test "$WIDTH" -eq 1280 -a "$HEIGHT" -eq 800
+xdotool mousemove $(at 200 12) click --repeat 2 --delay 80 1
+settle 1
+geometry
+check "and another restores (got ${WIDTH}x$HEIGHT)" test "$WIDTH" -eq 500 -a "$HEIGHT" -eq 400
 
 # Maximise, restore and minimise by the title bar's buttons.
 geometry

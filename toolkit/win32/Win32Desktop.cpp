@@ -133,7 +133,7 @@ std::optional<std::string> CWin32Backend::AskSavePath(const std::u16string& capt
 bool CWin32Backend::SaveTextPicture(const std::u16string& text, const FontStyle& font, const std::string& path) {
     CLSID png{};
     if (!FindEncoder(L"image/png", png)) return false;
-    const std::wstring wide = ToWide(text);
+    const std::wstring wide = DrawableText(text, false);
     Gdiplus::Font* face = fonts.FontFor(font, text);
     Gdiplus::StringFormat layout(Gdiplus::StringFormat::GenericTypographic());
     layout.SetFormatFlags(layout.GetFormatFlags() | Gdiplus::StringFormatFlagsNoWrap |

@@ -30,6 +30,18 @@ Gdiplus::Color ToColor(Argb color) { return Gdiplus::Color(static_cast<Gdiplus::
 
 }  // namespace
 
+std::wstring DrawableText(const std::u16string& text, bool singleLine) {
+    std::wstring wide;
+    wide.reserve(text.size() + 16);
+    for (char16_t c : text) {
+        if (c == u'\r') continue;
+        if (c == u'\n' && singleLine) c = u' ';
+        if (c == u'\n' && (wide.empty() || wide.back() == L'\n')) wide.push_back(L' ');
+        wide.push_back(static_cast<wchar_t>(c));
+    }
+    return wide;
+}
+
 bool HasCjk(const std::u16string& text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x2E80; });
 }
@@ -197,17 +209,7 @@ void CWin32Painter::DrawText(const Rect& area, const std::u16string& text, const
         case TextVAlign::Bottom: layout.SetLineAlignment(Gdiplus::StringAlignmentFar); break;
     }
     Gdiplus::SolidBrush brush(ToColor(color | COLOR_ALPHA_MASK));
-    // GDI+ draws a CR as a missing glyph: lines end at LF alone (the RichEdit's text has
-    // CR LF), and a single line shows its line ends as spaces. An empty line holds a space,
-    // which Wine's GDI+ needs to give it its height.
-    std::wstring wide;
-    wide.reserve(text.size() + 16);
-    for (char16_t c : text) {
-        if (c == u'\r') continue;
-        if (c == u'\n' && format.singleLine) c = u' ';
-        if (c == u'\n' && (wide.empty() || wide.back() == L'\n')) wide.push_back(L' ');
-        wide.push_back(static_cast<wchar_t>(c));
-    }
+    const std::wstring wide = DrawableText(text, format.singleLine);
     graphics.DrawString(wide.c_str(), static_cast<INT>(wide.size()), fonts.FontFor(font, text), ToRectF(area),
                         &layout, &brush);
 }

@@ -42,6 +42,11 @@ private:
     std::map<std::tuple<std::wstring, int, bool, bool, bool>, std::unique_ptr<Gdiplus::Font>> fonts;
 };
 
+// The text as GDI+ is given it. GDI+ draws a CR as a missing glyph: lines end at LF alone (a
+// RichEdit's text has CR LF), and a single line shows its line ends as spaces. An empty line
+// holds a space, which Wine's GDI+ needs to give the line its height.
+std::wstring DrawableText(const std::u16string& text, bool singleLine);
+
 // Whether text holds a character of the CJK blocks (from U+2E80), which Latin faces lack.
 bool HasCjk(const std::u16string& text);
 

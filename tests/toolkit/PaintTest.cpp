@@ -6,6 +6,7 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Edit.h"
 #include "toolkit/controls/RichEdit.h"
+#include "toolkit/core/FileFilter.h"
 #include "toolkit/core/RoundCorners.h"
 #include "toolkit/markup/MarkupBuilder.h"
 #include "toolkit/resources/ZipPackage.h"
@@ -351,6 +352,33 @@ TEST(Paint, RoundCornerRowsFollowTheCornerEllipse) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
         EXPECT_EQ(RoundCornerInsets(row.corner), row.insets);
+    }
+}
+
+TEST(Paint, SaveDialogFiltersSplitIntoNamePatternsAndExtension) {
+    struct Row {
+        std::u16string filter;
+        std::u16string patterns;
+        std::u16string extension;
+        const char* note;
+    };
+    const Row rows[] = {
+        {u"文本文件 (*.txt)", u"*.txt", u"txt", "the window's text filter"},
+        {u"PNG 图片 (*.png)", u"*.png", u"png", "the picture filter"},
+        {u"Text (*.txt *.text)", u"*.txt;*.text", u"txt", "spaces between patterns, the first one's extension"},
+        {u"Images (*.png;*.bmp)", u"*.png;*.bmp", u"png", "already ';' between"},
+        {u"All files (*.*)", u"*.*", u"", "no extension to add"},
+        {u"Anything", u"*.*", u"", "no patterns: every file"},
+        {u"Odd (x) (*.csv)", u"*.csv", u"csv", "the last parenthesised group"},
+        {u"Broken (*.txt", u"*.*", u"", "an unclosed group holds no patterns"},
+        {u"Wild (*.t?t)", u"*.t?t", u"", "a wildcard extension is none to add"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const FileFilter parsed = ParseFileFilter(row.filter);
+        EXPECT_EQ(parsed.name, row.filter);
+        EXPECT_EQ(parsed.patterns, row.patterns);
+        EXPECT_EQ(parsed.extension, row.extension);
     }
 }
 

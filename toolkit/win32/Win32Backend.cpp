@@ -120,7 +120,12 @@ void CWin32Backend::OnGone() {
     }
     timers.clear();
     posted.clear();
-    if (context) context->window = nullptr;
+    if (context) {
+        // A part may outlive the backend: what it holds of the context must not reach back.
+        context->window = nullptr;
+        context->scale = [last = scale] { return last; };
+        context->post = [](const WindowMessage&) {};
+    }
     context.reset();
     window = nullptr;
     target = nullptr;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "toolkit/core/FileFilter.h"
 #include "toolkit/win32/Win32Backend.h"
 #include "toolkit/win32/Win32Text.h"
 
@@ -35,25 +36,11 @@ bool FindEncoder(const wchar_t* mime, CLSID& found) {
     return false;
 }
 
-// "文本文件 (*.txt)" as the dialog's filter: the name, NUL, the patterns (';' between), NUL,
-// and a closing NUL. The first pattern's extension is the one added to a bare name.
-std::wstring DialogFilter(const std::u16string& filter, std::wstring& extension) {
-    std::wstring name = ToWide(filter);
-    std::wstring patterns = L"*.*";
-    const std::size_t open = name.rfind(L'(');
-    const std::size_t close = name.rfind(L')');
-    if (open != std::wstring::npos && close != std::wstring::npos && close > open) {
-        patterns = name.substr(open + 1, close - open - 1);
-        std::replace(patterns.begin(), patterns.end(), L' ', L';');
-    }
-    const std::size_t dot = patterns.find(L"*.");
-    if (dot != std::wstring::npos) {
-        extension = patterns.substr(dot + 2, patterns.find(L';', dot) - dot - 2);
-        if (extension == L"*") extension.clear();
-    }
-    std::wstring out = name;
+// The dialog's filter: the name, NUL, the patterns, NUL, and a closing NUL.
+std::wstring DialogFilter(const FileFilter& filter) {
+    std::wstring out = ToWide(filter.name);
     out.push_back(L'\0');
-    out += patterns;
+    out += ToWide(filter.patterns);
     out.push_back(L'\0');
     out.push_back(L'\0');
     return out;
@@ -106,8 +93,9 @@ void CWin32Backend::CopyToClipboard(const std::u16string& text) {
 
 std::optional<std::string> CWin32Backend::AskSavePath(const std::u16string& caption, const std::u16string& suggested,
                                                       const std::u16string& filter) {
-    std::wstring extension;
-    const std::wstring filters = DialogFilter(filter, extension);
+    const FileFilter parsed = ParseFileFilter(filter);
+    const std::wstring filters = DialogFilter(parsed);
+    const std::wstring extension = ToWide(parsed.extension);
     // A bare name is offered in the user's documents, not where the program started.
     const std::wstring offered = ToWide(suggested);
     const std::wstring folder =
@@ -150,7 +138,7 @@ bool CWin32Backend::SaveTextPicture(const std::u16string& text, const FontStyle&
     const double ratio = scale;
     const int width = static_cast<int>(std::ceil((std::ceil(extent.Width) + 2 * PICTURE_MARGIN) * ratio));
     const int height = static_cast<int>(std::ceil((std::ceil(extent.Height) + 2 * PICTURE_MARGIN) * ratio));
-    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > WIN32_IMAGE_PIXELS_MAX * 4) return false;
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > WIN32_IMAGE_PIXELS_MAX) return false;
     Gdiplus::Bitmap picture(width, height, PixelFormat24bppRGB);
     {
         Gdiplus::Graphics graphics(&picture);

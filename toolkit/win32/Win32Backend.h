@@ -75,11 +75,23 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Each Handle step answers whether it took the message; the rest goes to the system.
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool HandlePointer(UINT message, WPARAM wParam, LPARAM lParam);
-    bool HandleKey(UINT message, WPARAM wParam);
+    bool HandleInput(UINT message, WPARAM wParam);
+    bool HandleFrame(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
+    bool HandleOwn(UINT message, WPARAM wParam);
+    bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
+    void OnButtonDown(UINT message, LPARAM lParam, bool twice);
+    void OnButtonUp(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnMouseMove(WPARAM wParam, LPARAM lParam);
+    void OnWheel(UINT message, WPARAM wParam, LPARAM lParam);
+    void OnChar(char16_t unit);
     void OnSize(WPARAM kind, LPARAM lParam);
+    void OnMove();
+    void OnMinMaxInfo(MINMAXINFO& info) const;
     void OnPaint();
+    void EnsureBuffer(HDC screen, SIZE client);
     void OnDpiChanged(WPARAM wParam, const RECT& suggested);
     void OnGone();
     void Deliver(const WindowMessage& message);

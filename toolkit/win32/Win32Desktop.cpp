@@ -69,6 +69,39 @@ std::vector<std::wstring> Lines(const std::u16string& text) {
     return lines;
 }
 
+// Where the lines go on paper: device pixels of the printer.
+struct PageLayout {
+    int marginX = 0;
+    int marginY = 0;
+    int lineHeight = 1;
+};
+
+// The lines as a print job of as many pages as they fill; false when the printer failed.
+bool PrintPages(HDC printer, HFONT font, const std::wstring& title, const std::vector<std::wstring>& lines,
+                const PageLayout& page) {
+    const int pageHeight = GetDeviceCaps(printer, VERTRES);
+    const std::size_t perPage = static_cast<std::size_t>(std::max(1, (pageHeight - 2 * page.marginY) / page.lineHeight));
+    DOCINFOW document{};
+    document.cbSize = sizeof document;
+    document.lpszDocName = title.c_str();
+    bool ok = StartDocW(printer, &document) > 0;
+    for (std::size_t first = 0; ok && first < lines.size(); first += perPage) {
+        ok = StartPage(printer) > 0;
+        // Some drivers reset the font at each page.
+        SelectObject(printer, font);
+        for (std::size_t i = first; ok && i < std::min(lines.size(), first + perPage); ++i) {
+            const int y = page.marginY + static_cast<int>(i - first) * page.lineHeight;
+            TextOutW(printer, page.marginX, y, lines[i].c_str(), static_cast<int>(lines[i].size()));
+        }
+        ok = ok && EndPage(printer) > 0;
+    }
+    if (!ok) {
+        AbortDoc(printer);
+        return false;
+    }
+    return EndDoc(printer) > 0;
+}
+
 }  // namespace
 
 void CWin32Backend::CopyToClipboard(const std::u16string& text) {
@@ -175,32 +208,9 @@ bool CWin32Backend::PrintText(const std::u16string& text, const FontStyle& font,
     TEXTMETRICW metrics{};
     GetTextMetricsW(printer, &metrics);
     const int lineHeight = std::max<int>(1, metrics.tmHeight + metrics.tmExternalLeading);
-    const int marginX = dpiX / PRINT_MARGIN_PER_INCH;
-    const int marginY = dpiY / PRINT_MARGIN_PER_INCH;
-    const int pageHeight = GetDeviceCaps(printer, VERTRES);
-    const int perPage = std::max(1, (pageHeight - 2 * marginY) / lineHeight);
 
-    const std::wstring name = ToWide(title);
-    DOCINFOW document{};
-    document.cbSize = sizeof document;
-    document.lpszDocName = name.c_str();
-    bool ok = StartDocW(printer, &document) > 0;
-    const std::vector<std::wstring> lines = Lines(text);
-    for (std::size_t first = 0; ok && first < lines.size(); first += static_cast<std::size_t>(perPage)) {
-        ok = StartPage(printer) > 0;
-        // A page's font is reset by StartPage on some drivers.
-        SelectObject(printer, paperFont);
-        for (std::size_t i = first; ok && i < std::min(lines.size(), first + static_cast<std::size_t>(perPage)); ++i) {
-            const int y = marginY + static_cast<int>(i - first) * lineHeight;
-            TextOutW(printer, marginX, y, lines[i].c_str(), static_cast<int>(lines[i].size()));
-        }
-        ok = ok && EndPage(printer) > 0;
-    }
-    if (ok) {
-        ok = EndDoc(printer) > 0;
-    } else {
-        AbortDoc(printer);
-    }
+    const bool ok = PrintPages(printer, paperFont, ToWide(title), Lines(text),
+                               PageLayout{dpiX / PRINT_MARGIN_PER_INCH, dpiY / PRINT_MARGIN_PER_INCH, lineHeight});
     SelectObject(printer, oldFont);
     DeleteObject(paperFont);
     DeleteDC(printer);

@@ -35,12 +35,12 @@ Key ToKey(WPARAM virtualKey) {
     }
 }
 
-PointerButton ButtonOf(UINT message, WPARAM wParam) {
+PointerButton ButtonOf(UINT message) {
     switch (message) {
         case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: return PointerButton::Left;
         case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: return PointerButton::Right;
         case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: return PointerButton::Middle;
-        default: (void)wParam; return PointerButton::Other;
+        default: return PointerButton::Other;
     }
 }
 
@@ -79,124 +79,120 @@ SIZE CWin32Backend::ClientSize() const {
 }
 
 LRESULT CWin32Backend::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HandlePointer(message, wParam, lParam)) return 0;
+    LRESULT answer = 0;
+    if (HandlePointer(message, wParam, lParam) || HandleInput(message, wParam) ||
+        HandleFrame(message, wParam, lParam, answer) || HandleOwn(message, wParam)) {
+        return answer;
+    }
+    if (Reflect(message, wParam, lParam, answer)) return answer;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool CWin32Backend::HandleInput(UINT message, WPARAM wParam) {
     switch (message) {
         case WM_KEYDOWN:
-        case WM_KEYUP:
-        case WM_SYSKEYDOWN:
-        case WM_SYSKEYUP:
-            // Alt's combinations (Alt+F4, Alt+Space) stay the system's as well.
-            if (HandleKey(message, wParam) && message != WM_SYSKEYDOWN && message != WM_SYSKEYUP) return 0;
-            break;
-        case WM_CHAR: {
-            const auto unit = static_cast<char16_t>(wParam);
-            if (unit >= 0xD800 && unit < 0xDC00) {
-                highSurrogate = unit;  // the pair's second half follows in the next WM_CHAR
-                return 0;
-            }
-            WindowMessage m = WindowMessage::Of(MessageKind::TextInput);
-            if (unit >= 0xDC00 && unit < 0xE000) {
-                if (highSurrogate == 0) return 0;
-                m.text = {highSurrogate, unit};
-            } else if (unit >= 0x20 && unit != 0x7F) {
-                m.text = {unit};  // not the control characters Tab, Enter, Escape and Backspace give
-            }
-            highSurrogate = 0;
-            if (!m.text.empty()) Deliver(m);
-            return 0;
-        }
-        case WM_SIZE: OnSize(wParam, lParam); return 0;
-        case WM_MOVE: {
-            RECT r{};
-            GetWindowRect(window, &r);
-            if (IsIconic(window)) return 0;
-            WindowMessage m = WindowMessage::Of(MessageKind::Move);
-            m.point = Point{ToLogical(r.left, scale), ToLogical(r.top, scale)};
+        case WM_KEYUP: {
+            WindowMessage m = WindowMessage::Of(message == WM_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp);
+            m.key = ToKey(wParam);
+            m.modifiers = HeldModifiers();
             Deliver(m);
-            return 0;
+            return true;
         }
-        case WM_GETMINMAXINFO: {
-            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-            info->ptMinTrackSize = POINT{ToDevice(minimumSize.cx, scale), ToDevice(minimumSize.cy, scale)};
-            // Maximised, a window without a caption would cover the task bar: the work area.
-            MONITORINFO monitor{};
-            monitor.cbSize = sizeof monitor;
-            if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
-                info->ptMaxPosition = POINT{monitor.rcWork.left - monitor.rcMonitor.left,
-                                            monitor.rcWork.top - monitor.rcMonitor.top};
-                info->ptMaxSize = POINT{monitor.rcWork.right - monitor.rcWork.left,
-                                        monitor.rcWork.bottom - monitor.rcWork.top};
-            }
-            return 0;
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP: {
+            // Delivered, and left to the system as well: Alt+F4 and Alt+Space are its own.
+            WindowMessage m = WindowMessage::Of(message == WM_SYSKEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp);
+            m.key = ToKey(wParam);
+            m.modifiers = HeldModifiers();
+            Deliver(m);
+            return false;
         }
-        case WM_DPICHANGED: OnDpiChanged(wParam, *reinterpret_cast<const RECT*>(lParam)); return 0;
-        case WM_ERASEBKGND: return 1;  // the frame paints every pixel
-        case WM_PAINT: OnPaint(); return 0;
-        case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == window) {
-                ::SetCursor(LoadCursorW(nullptr, SystemCursor(cursor)));
-                return TRUE;
-            }
-            break;
+        case WM_CHAR: OnChar(static_cast<char16_t>(wParam)); return true;
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) Deliver(WindowMessage::Of(MessageKind::Deactivate));
-            break;
+            return false;
         case WM_CLOSE:
             // The desktop's close (Alt+F4, the task bar) goes the window base's way.
             Deliver(WindowMessage::Of(MessageKind::Close));
-            return 0;
+            return true;
+        default: return false;
+    }
+}
+
+void CWin32Backend::OnChar(char16_t unit) {
+    if (unit >= 0xD800 && unit < 0xDC00) {
+        highSurrogate = unit;  // the pair's second half follows in the next WM_CHAR
+        return;
+    }
+    WindowMessage m = WindowMessage::Of(MessageKind::TextInput);
+    if (unit >= 0xDC00 && unit < 0xE000) {
+        if (highSurrogate != 0) m.text = {highSurrogate, unit};
+    } else if (unit >= 0x20 && unit != 0x7F) {
+        m.text = {unit};  // not the control characters Tab, Enter, Escape and Backspace give
+    }
+    highSurrogate = 0;
+    if (!m.text.empty()) Deliver(m);
+}
+
+bool CWin32Backend::HandleFrame(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
+    switch (message) {
+        case WM_SIZE: OnSize(wParam, lParam); return true;
+        case WM_MOVE: OnMove(); return true;
+        case WM_GETMINMAXINFO: OnMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam)); return true;
+        case WM_DPICHANGED: OnDpiChanged(wParam, *reinterpret_cast<const RECT*>(lParam)); return true;
+        case WM_ERASEBKGND: answer = 1; return true;  // the frame paints every pixel
+        case WM_PAINT: OnPaint(); return true;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) != HTCLIENT || reinterpret_cast<HWND>(wParam) != window) return false;
+            ::SetCursor(LoadCursorW(nullptr, SystemCursor(cursor)));
+            answer = TRUE;
+            return true;
+        default: return false;
+    }
+}
+
+bool CWin32Backend::HandleOwn(UINT message, WPARAM wParam) {
+    switch (message) {
         case WM_TIMER:
             for (const auto& [id, systemId] : timers) {
                 if (systemId != wParam) continue;
                 WindowMessage m = WindowMessage::Of(MessageKind::Timer);
                 m.timerId = id;
-                Deliver(m);
-                return 0;
+                Deliver(m);  // may stop timers: the loop ends here
+                return true;
             }
-            return 0;
-        case WM_TAVRIN_LAYOUT: RunPendingLayout(); return 0;
+            return true;
+        case WM_TAVRIN_LAYOUT: RunPendingLayout(); return true;
         case WM_TAVRIN_SHOW:
             if (!IsWindowVisible(window)) ApplyShowState(ShowState::Normal);
-            return 0;
+            return true;
         case WM_TAVRIN_POSTED:
             if (!posted.empty()) {
                 const WindowMessage m = std::move(posted.front());
                 posted.pop_front();
                 Deliver(m);
             }
-            return 0;
-        case WM_COMMAND:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORSTATIC:
-            // What a child control tells its parent goes back to the child.
-            if (lParam != 0) {
-                if (LRESULT answer = SendMessageW(reinterpret_cast<HWND>(lParam), REFLECTED_BASE + message, wParam,
-                                                  lParam)) {
-                    return answer;
-                }
-            }
-            break;
-        case WM_NOTIFY: {
-            const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (header != nullptr && header->hwndFrom != nullptr) {
-                if (LRESULT answer = SendMessageW(header->hwndFrom, REFLECTED_BASE + message, wParam, lParam)) {
-                    return answer;
-                }
-            }
-            break;
-        }
-        default: break;
+            return true;
+        default: return false;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
-bool CWin32Backend::HandleKey(UINT message, WPARAM wParam) {
-    const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-    WindowMessage m = WindowMessage::Of(down ? MessageKind::KeyDown : MessageKind::KeyUp);
-    m.key = ToKey(wParam);
-    m.modifiers = HeldModifiers();
-    Deliver(m);
-    return true;
+bool CWin32Backend::Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
+    // What a child control tells its parent goes back to the child; its zero leaves the
+    // answer to the system.
+    HWND child = nullptr;
+    switch (message) {
+        case WM_COMMAND:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC: child = reinterpret_cast<HWND>(lParam); break;
+        case WM_NOTIFY:
+            if (lParam != 0) child = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+            break;
+        default: return false;
+    }
+    if (child == nullptr) return false;
+    answer = SendMessageW(child, REFLECTED_BASE + message, wParam, lParam);
+    return answer != 0;
 }
 
 void CWin32Backend::ReleasePointer() {
@@ -209,79 +205,19 @@ void CWin32Backend::ReleasePointer() {
 bool CWin32Backend::HandlePointer(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: {
-            // A click gives the window the keyboard back from a native editor.
-            if (GetFocus() != window) SetFocus(window);
-            SetCapture(window);
-            following = moveArmed = false;
-            const bool twice = message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
-            WindowMessage m = WindowMessage::Pointer(twice ? MessageKind::PointerDoubleClick : MessageKind::PointerDown,
-                                                     ClientPoint(lParam), HeldModifiers());
-            m.button = ButtonOf(message, wParam);
-            Deliver(m);
+            OnButtonDown(message, lParam, false);
             return true;
-        }
-        case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: {
-            const PointerButton button = ButtonOf(message, wParam);
-            if ((following || moveArmed) && button == PointerButton::Left) {
-                following = moveArmed = false;
-                ReleasePointer();
-                return true;
-            }
-            WindowMessage m = WindowMessage::Pointer(MessageKind::PointerUp, ClientPoint(lParam), HeldModifiers());
-            m.button = button;
-            Deliver(m);
-            if (window != nullptr && !AnyButtonHeld(wParam)) ReleasePointer();
+        case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
+            OnButtonDown(message, lParam, true);
             return true;
-        }
-        case WM_MOUSEMOVE: {
-            if (!trackingLeave) {
-                TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 0};
-                trackingLeave = TrackMouseEvent(&track) != FALSE;
-            }
-            POINT global{};
-            GetCursorPos(&global);
-            if (moveArmed) {
-                if (!(wParam & MK_LBUTTON)) {
-                    moveArmed = false;  // the release went elsewhere
-                } else if (std::abs(global.x - pressGlobal.x) + std::abs(global.y - pressGlobal.y) >=
-                           MOVE_START_DISTANCE) {
-                    // The system's move loop takes the pointer from here, the button still down.
-                    moveArmed = false;
-                    ReleasePointer();
-                    SendMessageW(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
-                }
-                return true;
-            }
-            if (following) {
-                if (wParam & MK_LBUTTON) {
-                    Follow(global);
-                    return true;
-                }
-                following = false;  // the release went elsewhere
-                ReleasePointer();
-            }
-            Deliver(WindowMessage::Pointer(MessageKind::PointerMove, ClientPoint(lParam), HeldModifiers()));
-            return true;
-        }
+        case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: OnButtonUp(message, wParam, lParam); return true;
+        case WM_MOUSEMOVE: OnMouseMove(wParam, lParam); return true;
         case WM_MOUSELEAVE:
             trackingLeave = false;
             Deliver(WindowMessage::Of(MessageKind::PointerLeave));
             return true;
         case WM_MOUSEWHEEL:
-        case WM_MOUSEHWHEEL: {
-            // Screen coordinates; WHEEL_DELTA (120) per notch, as WHEEL_NOTCH. A tilt to the
-            // right is positive here, where the toolkit counts away from the user (to the left).
-            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ScreenToClient(window, &at);
-            WindowMessage m = WindowMessage::Pointer(MessageKind::Wheel,
-                                                     Point{ToLogical(at.x, scale), ToLogical(at.y, scale)},
-                                                     HeldModifiers());
-            const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-            m.wheelDelta = message == WM_MOUSEWHEEL ? delta : -delta;
-            Deliver(m);
-            return true;
-        }
+        case WM_MOUSEHWHEEL: OnWheel(message, wParam, lParam); return true;
         case WM_CAPTURECHANGED:
             if (!releasingCapture && reinterpret_cast<HWND>(lParam) != window) {
                 following = moveArmed = false;
@@ -290,6 +226,88 @@ bool CWin32Backend::HandlePointer(UINT message, WPARAM wParam, LPARAM lParam) {
             return true;
         default: return false;
     }
+}
+
+void CWin32Backend::OnButtonDown(UINT message, LPARAM lParam, bool twice) {
+    // A click gives the window the keyboard back from a native editor.
+    if (GetFocus() != window) SetFocus(window);
+    SetCapture(window);
+    following = moveArmed = false;
+    WindowMessage m = WindowMessage::Pointer(twice ? MessageKind::PointerDoubleClick : MessageKind::PointerDown,
+                                             ClientPoint(lParam), HeldModifiers());
+    m.button = ButtonOf(message);
+    Deliver(m);
+}
+
+void CWin32Backend::OnButtonUp(UINT message, WPARAM wParam, LPARAM lParam) {
+    const PointerButton button = ButtonOf(message);
+    if ((following || moveArmed) && button == PointerButton::Left) {
+        // The end of a resize, or a press on the caption that never moved.
+        following = moveArmed = false;
+        ReleasePointer();
+        return;
+    }
+    WindowMessage m = WindowMessage::Pointer(MessageKind::PointerUp, ClientPoint(lParam), HeldModifiers());
+    m.button = button;
+    Deliver(m);
+    if (window != nullptr && !AnyButtonHeld(wParam)) ReleasePointer();
+}
+
+void CWin32Backend::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    if (!trackingLeave) {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 0};
+        trackingLeave = TrackMouseEvent(&track) != FALSE;
+    }
+    POINT global{};
+    GetCursorPos(&global);
+    if (moveArmed) {
+        if (!(wParam & MK_LBUTTON)) {
+            moveArmed = false;  // the release went elsewhere
+        } else if (std::abs(global.x - pressGlobal.x) + std::abs(global.y - pressGlobal.y) >= MOVE_START_DISTANCE) {
+            // The system's move loop takes the pointer from here, the button still down.
+            moveArmed = false;
+            ReleasePointer();
+            SendMessageW(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+        }
+        return;
+    }
+    if (following) {
+        if (wParam & MK_LBUTTON) return Follow(global);
+        following = false;  // the release went elsewhere
+        ReleasePointer();
+    }
+    Deliver(WindowMessage::Pointer(MessageKind::PointerMove, ClientPoint(lParam), HeldModifiers()));
+}
+
+void CWin32Backend::OnWheel(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Screen coordinates; WHEEL_DELTA (120) per notch, as WHEEL_NOTCH. A tilt to the right is
+    // positive here, where the toolkit counts away from the user (to the left).
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ScreenToClient(window, &at);
+    WindowMessage m = WindowMessage::Pointer(MessageKind::Wheel, Point{ToLogical(at.x, scale), ToLogical(at.y, scale)},
+                                             HeldModifiers());
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    m.wheelDelta = message == WM_MOUSEWHEEL ? delta : -delta;
+    Deliver(m);
+}
+
+void CWin32Backend::OnMove() {
+    if (IsIconic(window)) return;
+    RECT r{};
+    GetWindowRect(window, &r);
+    WindowMessage m = WindowMessage::Of(MessageKind::Move);
+    m.point = Point{ToLogical(r.left, scale), ToLogical(r.top, scale)};
+    Deliver(m);
+}
+
+void CWin32Backend::OnMinMaxInfo(MINMAXINFO& info) const {
+    info.ptMinTrackSize = POINT{ToDevice(minimumSize.cx, scale), ToDevice(minimumSize.cy, scale)};
+    // Maximised, a window without a caption would cover the task bar: the work area instead.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+    info.ptMaxPosition = POINT{monitor.rcWork.left - monitor.rcMonitor.left, monitor.rcWork.top - monitor.rcMonitor.top};
+    info.ptMaxSize = POINT{monitor.rcWork.right - monitor.rcWork.left, monitor.rcWork.bottom - monitor.rcWork.top};
 }
 
 void CWin32Backend::OnSize(WPARAM kind, LPARAM lParam) {
@@ -322,6 +340,26 @@ void CWin32Backend::OnDpiChanged(WPARAM wParam, const RECT& suggested) {
     ::InvalidateRect(window, nullptr, FALSE);
 }
 
+void CWin32Backend::EnsureBuffer(HDC screen, SIZE client) {
+    if (bufferDc != nullptr && client.cx == bufferSize.cx && client.cy == bufferSize.cy) return;
+    if (bufferDc != nullptr) {
+        SelectObject(bufferDc, bufferOld);
+        DeleteDC(bufferDc);
+        DeleteObject(buffer);
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.cx;
+    info.bmiHeader.biHeight = -client.cy;  // top-down rows, as GDI+ writes them
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    bufferDc = CreateCompatibleDC(screen);
+    buffer = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bufferBits, nullptr, 0);
+    bufferOld = SelectObject(bufferDc, buffer);
+    bufferSize = client;
+}
+
 void CWin32Backend::OnPaint() {
     // A frame starts here: what was laid out since the last one is laid out first, which may
     // add to the area to paint.
@@ -333,23 +371,10 @@ void CWin32Backend::OnPaint() {
         if (screen != nullptr) EndPaint(window, &paint);
         return;
     }
-    if (bufferDc == nullptr || client.cx != bufferSize.cx || client.cy != bufferSize.cy) {
-        if (bufferDc != nullptr) {
-            SelectObject(bufferDc, bufferOld);
-            DeleteDC(bufferDc);
-            DeleteObject(buffer);
-        }
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = client.cx;
-        info.bmiHeader.biHeight = -client.cy;  // top-down rows, as GDI+ writes them
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        bufferDc = CreateCompatibleDC(screen);
-        buffer = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bufferBits, nullptr, 0);
-        bufferOld = SelectObject(bufferDc, buffer);
-        bufferSize = client;
+    EnsureBuffer(screen, client);
+    if (bufferBits == nullptr) {  // no memory for the buffer: nothing to draw into
+        EndPaint(window, &paint);
+        return;
     }
     if (warming.valid()) fonts.Adopt(warming.get());
     const RECT& dirty = paint.rcPaint;

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs tavrin.exe under Wine on a virtual X display with the openbox window manager and drives
 # it with xdotool as a person would: type a birth line into the input box and search with
-# Enter, read the chart through the copy button and the clipboard and through the text file
-# the save dialog writes, save it as a picture, switch the tabs, move it by its caption, resize
-# it by its sizebox, maximise (also by a double click), restore, minimise and bring it back,
-# close it; the settings it keeps under %APPDATA%\tavrin; a bad option's message box. Each step
-# is checked against the Linux tavrin-cli; the screenshots are saved to look at. Then the
-# first frame, printed: measure_window.exe under Wine against the Linux window's
-# measure_window on the same display, RUNS times each (default 5), medians of the start to the
-# first frame, and under Wine also of the start to the program's entry (Wine's own start).
+# Enter, move over the controls with Tab, zoom the chart with Ctrl+plus, read the chart through
+# the copy button and the clipboard and through the text file the save dialog writes, save it
+# as a picture, switch the tabs, move the window by its caption, resize it by its sizebox,
+# maximise (also by a double click), restore, minimise and bring it back, close it; the
+# settings it keeps under %APPDATA%\tavrin; a second start closed by the desktop; a bad
+# option's message box; the window at twice the pixel density. Each step is checked (the
+# chart against the Linux tavrin-cli); the screenshots are saved to look at. Then the first
+# frame, printed: measure_window.exe under Wine against the Linux window's measure_window on
+# the same display, RUNS times each (default 5), medians of the start to the first frame, and
+# under Wine also of the start to the program's entry (Wine's own start).
 # Usage: scripts/wine-window.sh [output-dir]   (default build-windows/wine-window)
 #   DOCS=1 also copies the chart's screenshot to docs/tavrin-window-windows.png.
 #   LINUX_BUILD=dir: the Linux build folder for tavrin-cli and measure_window (default build).
@@ -107,6 +109,21 @@ kept=${searched#* * }
 "$cli" --now "$now" "$searched" >"$shots/expected.txt"
 check "the copy button copies the report tavrin-cli prints, byte for byte" cmp -s "$shots/copied.txt" "$shots/expected.txt"
 
+# From the input box Tab walks the search button and the tabs: the focused tab shows its mark.
+click 200 40
+xdotool key Tab Tab Tab
+settle
+shot 03-tab-focus
+check "Tab reached the help tab: its focus mark shows" \
+  darker "$(mean 03-tab-focus 128 60 1 16)" "$(mean 03-chart 128 60 1 16)"
+# Ctrl+plus twice over the chart enlarges its text (kept in the settings, checked at the close).
+click 250 300
+xdotool key ctrl+plus ctrl+plus
+settle
+shot 03-zoomed
+check "Ctrl+plus enlarged the chart's text (it reaches lower)" \
+  darker "$(mean 03-zoomed 10 265 300 40)" "$(mean 03-chart 10 265 300 40)"
+
 # Save as text through the system's dialog: the file is the report, UTF-8 with LF.
 click "$(text_x)" "$(strip_y)"
 check "the save dialog opens" test -n "$(dialog "保存为文本" || true)"
@@ -151,7 +168,7 @@ check "the settings tab shows its page" test "$(mean 07-settings 100 100 300 150
 click 65 67
 settle
 shot 08-chart-again
-check "back on the chart" test "$(mean 08-chart-again 10 90 480 250)" = "$(mean 03-chart 10 90 480 250)"
+check "back on the chart" test "$(mean 08-chart-again 10 90 480 250)" = "$(mean 03-zoomed 10 90 480 250)"
 
 # Dragged by the caption band (the system's move), resized by the bottom-right sizebox corner
 # (never below the skin's least size), a double click on the caption maximises and restores.
@@ -215,6 +232,7 @@ status=0
 wait "$program" || status=$?
 check "the close button ends the program with exit code 0" test "$status" -eq 0
 check "the settings are kept in %APPDATA%\\tavrin\\settings.ini" grep -q "^last = .*$kept" "$appdata/tavrin/settings.ini"
+check "with the chart's text size" grep -q "^textsize = 15" "$appdata/tavrin/settings.ini"
 check "and the history in %APPDATA%\\tavrin\\history.txt" grep -q "$kept\$" "$appdata/tavrin/history.txt"
 
 # Started again: the desktop's close (Alt+F4, openbox's) ends it with 0 as well.

@@ -73,6 +73,8 @@ CWin32Backend::CWin32Backend(HINSTANCE instance) : instance(instance) {
 
 CWin32Backend::~CWin32Backend() {
     if (warming.valid()) warming.wait();
+    // The target may be gone already: the messages of the window's end reach nobody.
+    target = nullptr;
     if (window != nullptr) DestroyWindow(window);
     OnGone();
     for (HICON icon : icons) DestroyIcon(icon);

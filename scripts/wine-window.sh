@@ -85,6 +85,11 @@ check "no frame of the window manager's around it (the skin's caption at the top
 check "the window shows the program's icon (the desktop gets its 32 x 32 image)" \
   grep -q "Icon (32 x 32)" <(xprop -id "$window" _NET_WM_ICON 2>/dev/null)
 shot 01-start
+# The window region's round corners cut the corner pixel alone; the screen shows through.
+check "the round corners cut the corner pixels: the screen shows there, not the frame" \
+  test "$(pixel 01-start 0 0)" != "$(pixel 01-start 1 0)" -a "$(pixel 01-start 499 399)" != "$(pixel 01-start 498 399)"
+check "and nothing more: the pixels beside them are the frame's" \
+  test "$(pixel 01-start 1 0)" = "$(pixel 01-start 0 1)" -a "$(pixel 01-start 498 399)" = "$(pixel 01-start 499 398)"
 
 # Into the input box, its text replaced by the typed line, Enter searches. Until the box has a
 # native editor it keeps its example, which is then the line searched.

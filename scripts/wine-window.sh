@@ -75,7 +75,6 @@ start_tavrin() {
 
 now="2026-12-17 12:00:00"
 line="李四 女 1990年5月1日8点"
-example="张三 男 1992年12月3日19点"  # what the input box shows at the first start
 start_tavrin --now "$now"
 geometry
 check "the window opens at 500 x 400" test "$WIDTH" -eq 500 -a "$HEIGHT" -eq 400
@@ -91,10 +90,11 @@ check "the round corners cut the corner pixels: the screen shows there, not the 
 check "and nothing more: the pixels beside them are the frame's" \
   test "$(pixel 01-start 1 0)" = "$(pixel 01-start 0 1)" -a "$(pixel 01-start 498 399)" = "$(pixel 01-start 499 398)"
 
-# Into the input box, its text replaced by the typed line, Enter searches. Until the box has a
-# native editor it keeps its example, which is then the line searched.
-click 200 40
-xdotool key ctrl+a
+# The input box has the keyboard from the start, its text selected: typing replaces it
+# (through the native EDIT control), Enter searches. Wine drops the first key of a run when
+# xdotool has just remapped a spare key code for it (a Chinese character): a Shift press first,
+# which leaves the selection as it is.
+xdotool key shift
 xdotool type --delay 120 "$line"
 settle
 shot 02-typed
@@ -104,14 +104,7 @@ shot 03-chart
 check "Enter searched: the chart is painted" darker "$(mean 03-chart 10 90 300 200)" "$(mean 01-start 10 90 300 200)"
 click "$(copy_x)" "$(strip_y)"
 copied >"$shots/copied.txt" || true
-searched=$line
-if ! grep -q "1990年" "$shots/copied.txt"; then
-  echo "note  the box kept its example (no native editor in this build): the chart of $example"
-  searched=$example
-fi
-# The line as the box held it: the example sits in a prompt when nothing was typed.
-kept=${searched#* * }
-"$cli" --now "$now" "$searched" >"$shots/expected.txt"
+"$cli" --now "$now" "$line" >"$shots/expected.txt"
 check "the copy button copies the report tavrin-cli prints, byte for byte" cmp -s "$shots/copied.txt" "$shots/expected.txt"
 
 # From the input box Tab walks the search button and the tabs: the focused tab shows its mark.
@@ -236,9 +229,10 @@ click "$(close_x)" 10
 status=0
 wait "$program" || status=$?
 check "the close button ends the program with exit code 0" test "$status" -eq 0
-check "the settings are kept in %APPDATA%\\tavrin\\settings.ini" grep -q "^last = .*$kept" "$appdata/tavrin/settings.ini"
+cp "$appdata/tavrin/settings.ini" "$appdata/tavrin/history.txt" "$shots/" 2>/dev/null || true
+check "the settings are kept in %APPDATA%\\tavrin\\settings.ini" grep -qx "last = $line" "$appdata/tavrin/settings.ini"
 check "with the chart's text size" grep -q "^textsize = 15" "$appdata/tavrin/settings.ini"
-check "and the history in %APPDATA%\\tavrin\\history.txt" grep -q "$kept\$" "$appdata/tavrin/history.txt"
+check "and the history in %APPDATA%\\tavrin\\history.txt" grep -qx "$line" "$appdata/tavrin/history.txt"
 
 # Started again: the desktop's close (Alt+F4, openbox's) ends it with 0 as well.
 start_tavrin --now "$now"

@@ -182,6 +182,9 @@ void CWin32Backend::ApplyShowState(ShowState state) {
         case ShowState::Minimized: ShowWindow(window, SW_MINIMIZE); break;
     }
     applyingState = false;
+    // The first frame at once, ahead of whatever waits in the queue (the native parts' own
+    // messages): the skin shows as soon as the window does.
+    if (lastState == ShowState::Hidden && state != ShowState::Hidden) UpdateWindow(window);
     lastState = CurrentState();
 }
 

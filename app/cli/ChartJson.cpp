@@ -29,6 +29,10 @@ constexpr std::string_view JSON_NO_CHART_FIELDS =
     ",\"now\":null,\"lunar\":null,\"pillars\":null,\"voidBranches\":null,\"boundaryTerms\":null,"
     "\"monthTerms\":null,\"luckStart\":null,\"luckPillars\":null,\"currentLuck\":null";
 
+// Room for one decimal as nlohmann::json writes it: at most 17 digits, a sign, a point and an
+// exponent of four (its own conversion buffer is 64 bytes, which this stays within).
+constexpr size_t JSON_DECIMAL_ROOM = 64;
+
 // Strings up to this length get room for their longest form at once; a longer one (an input
 // line) is measured first, so that its echo takes no more memory than it needs.
 constexpr size_t JSON_UNMEASURED_UNITS = 256;
@@ -112,6 +116,19 @@ public:
         }
         p = std::to_chars(p, p + 24, value).ptr;
     }
+    // value as nlohmann::json writes a double, through its own conversion (the shortest digits
+    // that read back to value, ".0" after a whole number): null when value is not finite.
+    void PutDecimal(double value) {
+        if (!std::isfinite(value)) return Put("null");
+        p = nlohmann::detail::to_chars(p, p + JSON_DECIMAL_ROOM, value);
+    }
+    void PutBool(bool value) { Put(value ? std::string_view("true") : std::string_view("false")); }
+    // A plain ASCII name of the code's own (a kind, a position), which needs no escape.
+    void PutName(std::string_view name) {
+        *p++ = '"';
+        Put(name);
+        *p++ = '"';
+    }
     void PutString(std::u16string_view text) {
         *p++ = '"';
         p = PutUtf8Units<Utf8Special::UTF8_SPECIAL_JSON>(
@@ -165,6 +182,19 @@ private:
 // numbers, fewer than 2000 bytes.
 constexpr size_t JSON_FIXED_BYTES = 4096;
 
+// A moment with fields as an object: its text to the second, then each field.
+void PutMomentFields(CJsonText& out, const DateTimeFieldSet& fields) {
+    out.Put("{\"text\":");
+    out.PutMoment(fields, true);
+    out.Field(",\"year\":", fields.year);
+    out.Field(",\"month\":", fields.month);
+    out.Field(",\"day\":", fields.day);
+    out.Field(",\"hour\":", fields.hour);
+    out.Field(",\"minute\":", fields.minute);
+    out.Field(",\"second\":", fields.second);
+    out.Put("}");
+}
+
 // The birth moment as the line gave it, and its gender.
 void PutBirth(CJsonText& out, DateTimeValue birth, Gender gender) {
     const std::optional<DateTimeFieldSet> fields = DateTimeFields(birth);
@@ -172,15 +202,9 @@ void PutBirth(CJsonText& out, DateTimeValue birth, Gender gender) {
         out.Put(",\"birth\":null,\"gender\":null");
         return;
     }
-    out.Put(",\"birth\":{\"text\":");
-    out.PutMoment(*fields, true);
-    out.Field(",\"year\":", fields->year);
-    out.Field(",\"month\":", fields->month);
-    out.Field(",\"day\":", fields->day);
-    out.Field(",\"hour\":", fields->hour);
-    out.Field(",\"minute\":", fields->minute);
-    out.Field(",\"second\":", fields->second);
-    out.Put(gender == Gender::GENDER_FEMALE ? "},\"gender\":\"female\"" : "},\"gender\":\"male\"");
+    out.Put(",\"birth\":");
+    PutMomentFields(out, *fields);
+    out.Put(gender == Gender::GENDER_FEMALE ? ",\"gender\":\"female\"" : ",\"gender\":\"male\"");
 }
 
 void PutTerms(CJsonText& out, const std::array<TermSlot, 2>& terms) {
@@ -292,35 +316,43 @@ size_t RecordRoom(const QueryResult& result) {
 }
 
 // The keys a record has only when options ask for them (a place, a longitude, summer time,
-// the warnings) hold decimals and nested lists; they are built as documents and written as
-// nlohmann::json writes them, so that their digits are the library's.
-using Json = nlohmann::ordered_json;
+// the warnings) hold decimals and nested lists. They are written as the rest of the record is,
+// not built as a document first: on Windows a document's many small allocations, on every
+// thread at once, cost more than the query.
 
-std::string Text(std::u16string_view text) { return Utf16ToUtf8(text); }
+// Bytes of the correction beside its four strings: keys, three moments and five decimals,
+// under 800 bytes.
+constexpr size_t JSON_CORRECTION_FIXED_BYTES = 1024;
+// Bytes of a warning beside its strings: keys, the moment and the kind; and of each pillar
+// named in it beside its two strings.
+constexpr size_t JSON_WARNING_FIXED_BYTES = 256;
+constexpr size_t JSON_PILLAR_CHOICE_FIXED_BYTES = 64;
 
-Json MomentJson(DateTimeValue v) {
+// A moment's object, null for a moment without fields.
+void PutMomentObject(CJsonText& out, DateTimeValue v) {
     const std::optional<DateTimeFieldSet> fields = DateTimeFields(v);
-    if (!fields) return nullptr;
-    return Json{{"text", Text(FormatDateTime(v, JSON_SECOND_PATTERN))},
-                {"year", fields->year},     {"month", fields->month},
-                {"day", fields->day},       {"hour", fields->hour},
-                {"minute", fields->minute}, {"second", fields->second}};
+    if (!fields) return out.Put("null");
+    PutMomentFields(out, *fields);
 }
 
 // Minutes to the ten-thousandth (6 ms): enough for every step, and short in the record.
 double RoundedMinutes(double minutes) { return std::round(minutes * 1e4) / 1e4; }
 
-Json PlaceJson(const PlaceRecord& place, std::u16string_view displayName) {
-    return Json{{"name", Text(place.name)},
-                {"fullName", Text(PlaceFullName(place))},
-                {"displayName", Text(displayName)},
-                {"province", Text(PlaceProvince(place).name)},
-                {"longitude", place.longitude},
-                {"latitude", place.latitude},
-                {"mainland", IsMainlandChina(place)}};
+void PutPlace(CJsonText& out, const PlaceRecord& place, std::u16string_view fullName, std::u16string_view displayName) {
+    out.Field("{\"name\":", place.name);
+    out.Field(",\"fullName\":", fullName);
+    out.Field(",\"displayName\":", displayName);
+    out.Field(",\"province\":", PlaceProvince(place).name);
+    out.Put(",\"longitude\":");
+    out.PutDecimal(place.longitude);
+    out.Put(",\"latitude\":");
+    out.PutDecimal(place.latitude);
+    out.Put(",\"mainland\":");
+    out.PutBool(IsMainlandChina(place));
+    out.Put("}");
 }
 
-std::string SummerTimeName(SummerTimeKind kind) {
+std::string_view SummerTimeName(SummerTimeKind kind) {
     switch (kind) {
         case SummerTimeKind::Outside: return "outside";
         case SummerTimeKind::Inside: return "inside";
@@ -330,58 +362,98 @@ std::string SummerTimeName(SummerTimeKind kind) {
     return "outside";
 }
 
+// A decimal of the solar time's steps, null when the clock took no solar time.
+void PutSolarDecimal(CJsonText& out, std::string_view keyAndColon, bool solar, double value) {
+    out.Put(keyAndColon);
+    solar ? out.PutDecimal(value) : out.Put("null");
+}
+
 // Every step from the reading to the chart's moments; null keys for steps not taken.
-Json CorrectionJson(const QueryResult& result) {
+// fullName is the place's full name when result has a place.
+void PutCorrection(CJsonText& out, const QueryResult& result, std::u16string_view fullName) {
     const BirthClock& clock = result.clock;
     const bool solar = clock.solarTime;
-    return Json{{"place", result.place != nullptr ? PlaceJson(*result.place, result.placeName) : Json(nullptr)},
-                {"longitude", solar ? Json(clock.solar.longitudeDegrees) : Json(nullptr)},
-                {"summerTimeRule", clock.summerTimeRule},
-                {"summerTime", clock.summerTimeRule ? Json(SummerTimeName(clock.summerTime)) : Json(nullptr)},
-                {"summerTimeApplied", clock.SummerTimeApplied()},
-                {"standardTime", MomentJson(clock.instant)},
-                {"meanOffsetMinutes", solar ? Json(RoundedMinutes(clock.solar.meanOffsetMinutes)) : Json(nullptr)},
-                {"equationOfTimeMinutes",
-                 solar ? Json(RoundedMinutes(clock.solar.equationOfTimeMinutes)) : Json(nullptr)},
-                {"meanSolarTime", solar ? MomentJson(clock.solar.meanSolarTime) : Json(nullptr)},
-                // Cut to the second, as the day and hour pillars read it.
-                {"trueSolarTime", solar ? MomentJson(WholeSecondOf(clock.solar.trueSolarTime)) : Json(nullptr)}};
+    out.Put("{\"place\":");
+    result.place != nullptr ? PutPlace(out, *result.place, fullName, result.placeName) : out.Put("null");
+    PutSolarDecimal(out, ",\"longitude\":", solar, clock.solar.longitudeDegrees);
+    out.Put(",\"summerTimeRule\":");
+    out.PutBool(clock.summerTimeRule);
+    out.Put(",\"summerTime\":");
+    clock.summerTimeRule ? out.PutName(SummerTimeName(clock.summerTime)) : out.Put("null");
+    out.Put(",\"summerTimeApplied\":");
+    out.PutBool(clock.SummerTimeApplied());
+    out.Put(",\"standardTime\":");
+    PutMomentObject(out, clock.instant);
+    PutSolarDecimal(out, ",\"meanOffsetMinutes\":", solar, RoundedMinutes(clock.solar.meanOffsetMinutes));
+    PutSolarDecimal(out, ",\"equationOfTimeMinutes\":", solar, RoundedMinutes(clock.solar.equationOfTimeMinutes));
+    out.Put(",\"meanSolarTime\":");
+    solar ? PutMomentObject(out, clock.solar.meanSolarTime) : out.Put("null");
+    // Cut to the second, as the day and hour pillars read it.
+    out.Put(",\"trueSolarTime\":");
+    solar ? PutMomentObject(out, WholeSecondOf(clock.solar.trueSolarTime)) : out.Put("null");
+    out.Put("}");
 }
 
-Json WarningsJson(const std::vector<ChartWarning>& warnings) {
-    Json list = Json::array();
-    for (const ChartWarning& w : warnings) {
-        Json pillars = Json::array();
-        for (const PillarChoice& c : w.pillars)
-            pillars.push_back({{"pillar", std::string(PillarPositionName(c.pillar))},
-                               {"charted", Text(c.charted)},
-                               {"other", Text(c.other)}});
-        list.push_back({{"kind", std::string(ChartWarningKindName(w.kind))},
-                        {"text", Text(w.text)},
-                        {"moment", Text(FormatDateTime(w.moment, JSON_SECOND_PATTERN))},
-                        {"term", w.termName.empty() ? Json(nullptr) : Json(Text(w.termName))},
-                        {"pillars", std::move(pillars)}});
+void PutWarning(CJsonText& out, const ChartWarning& w) {
+    out.Put("{\"kind\":");
+    out.PutName(ChartWarningKindName(w.kind));
+    out.Field(",\"text\":", w.text);
+    out.Put(",\"moment\":");
+    out.PutMoment(w.moment, true);
+    out.Put(",\"term\":");
+    w.termName.empty() ? out.Put("null") : out.PutString(w.termName);
+    out.Put(",\"pillars\":[");
+    for (size_t i = 0; i < w.pillars.size(); ++i) {
+        out.Put(i == 0 ? "{\"pillar\":" : ",{\"pillar\":");
+        out.PutName(PillarPositionName(w.pillars[i].pillar));
+        out.Field(",\"charted\":", w.pillars[i].charted);
+        out.Field(",\"other\":", w.pillars[i].other);
+        out.Put("}");
     }
-    return list;
+    out.Put("]}");
 }
 
+void PutWarnings(CJsonText& out, const std::vector<ChartWarning>& warnings) {
+    out.Put("[");
+    for (size_t i = 0; i < warnings.size(); ++i) {
+        if (i > 0) out.Put(",");
+        PutWarning(out, warnings[i]);
+    }
+    out.Put("]");
+}
 
-void AppendDocument(std::string& out, std::string_view keyAndColon, const Json& value) {
-    out += keyAndColon;
-    out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// Room for the correction and the warnings of result, as CloseRecord writes them.
+size_t OptionalKeysRoom(const QueryResult& result, std::u16string_view fullName) {
+    size_t units = fullName.size() + result.placeName.size();
+    if (result.place != nullptr) units += result.place->name.size() + PlaceProvince(*result.place).name.size();
+    size_t bytes = JSON_CORRECTION_FIXED_BYTES;
+    for (const ChartWarning& w : result.warnings) {
+        units += w.text.size() + w.termName.size();
+        bytes += JSON_WARNING_FIXED_BYTES + JSON_PILLAR_CHOICE_FIXED_BYTES * w.pillars.size();
+        for (const PillarChoice& c : w.pillars) units += c.charted.size() + c.other.size();
+    }
+    // Each string's quotes and last store lie within the fixed bytes.
+    return bytes + CJsonText::StringRoom(units);
 }
 
 // The keys only some options add, so that a record without them is the same as ever, and the
 // record's end. result is null for a line that was not queried.
 void CloseRecord(std::string& out, const QueryOptions& options, const QueryResult* result) {
     const bool linePlace = result != nullptr && result->placeFromLine;
-    if (options.place != nullptr || options.longitude || options.chinaSummerTime || linePlace) {
-        const bool corrected = result != nullptr && result->birth.IsValid();
-        AppendDocument(out, ",\"correction\":", corrected ? CorrectionJson(*result) : Json(nullptr));
-    }
-    if (options.warnings) {
-        const bool chart = result != nullptr && result->outcome == QueryOutcome::QUERY_CHART;
-        AppendDocument(out, ",\"warnings\":", chart ? WarningsJson(result->warnings) : Json(nullptr));
+    const bool correction = options.place != nullptr || options.longitude || options.chinaSummerTime || linePlace;
+    if (correction || options.warnings) {
+        const std::u16string fullName =
+            result != nullptr && result->place != nullptr ? PlaceFullName(*result->place) : std::u16string();
+        CJsonText keys(out, result != nullptr ? OptionalKeysRoom(*result, fullName) : JSON_CORRECTION_FIXED_BYTES);
+        if (correction) {
+            keys.Put(",\"correction\":");
+            result != nullptr && result->birth.IsValid() ? PutCorrection(keys, *result, fullName) : keys.Put("null");
+        }
+        if (options.warnings) {
+            keys.Put(",\"warnings\":");
+            const bool chart = result != nullptr && result->outcome == QueryOutcome::QUERY_CHART;
+            chart ? PutWarnings(keys, result->warnings) : keys.Put("null");
+        }
     }
     if (options.ziHour != ZiHourSchool::ZI_NEXT_DAY) {
         out += ",\"ziHour\":\"";

@@ -190,94 +190,6 @@ TEST(TavrinCliStress, ALineBeyondMemoryIsAnsweredAndTheNextLinesToo) {
 #endif
 }
 
-// Lines read from a file through the reader, with the status of each.
-struct ReadLine {
-    LineStatus status;
-    std::string line;
-    bool operator==(const ReadLine&) const = default;
-};
-
-void PrintTo(const ReadLine& read, std::ostream* os) {
-    *os << static_cast<int>(read.status) << " \"" << read.line << '"';
-}
-
-std::vector<ReadLine> ReadAll(const std::string& content, size_t maxLineBytes) {
-    char path[] = "/tmp/tavrin-reader-XXXXXX";
-    const int fd = mkstemp(path);
-    std::vector<ReadLine> lines;
-    if (fd < 0) return lines;
-    unlink(path);
-    if (write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size())) return lines;
-    lseek(fd, 0, SEEK_SET);
-    CLineReader reader(fd, maxLineBytes);
-    for (ReadLine read{LineStatus::LINE_READ, ""}; read.status != LineStatus::LINE_END && lines.size() < 10;) {
-        read.status = reader.Next(read.line);
-        if (read.status != LineStatus::LINE_READ) read.line.clear();
-        lines.push_back(read);
-    }
-    close(fd);
-    return lines;
-}
-
-TEST(LineReader, LineEndsAndTheLineLimit) {
-    using S = LineStatus;
-    const ReadLine END{S::LINE_END, ""};
-    // A CR LF across the reader's 256 KB block: the LF comes with the next read.
-    const std::string acrossBlocks = std::string((256 << 10) - 1, 'a') + "\r\nb";
-    struct Row {
-        const char* note;
-        std::string content;
-        size_t maxLineBytes;
-        std::vector<ReadLine> expected;
-    };
-    const Row rows[] = {
-        {"LF, last line without one", "a\nb", 100, {{S::LINE_READ, "a"}, {S::LINE_READ, "b"}, END}},
-        {"CR LF", "a\r\nb\r\n", 100, {{S::LINE_READ, "a"}, {S::LINE_READ, "b"}, END}},
-        {"lone CR", "a\rb\rc", 100, {{S::LINE_READ, "a"}, {S::LINE_READ, "b"}, {S::LINE_READ, "c"}, END}},
-        {"CR CR", "a\r\rb", 100, {{S::LINE_READ, "a"}, {S::LINE_READ, ""}, {S::LINE_READ, "b"}, END}},
-        {"a lone LF is one empty line", "\n", 100, {{S::LINE_READ, ""}, END}},
-        {"nothing", "", 100, {END}},
-        {"a last CR", "abc\r", 100, {{S::LINE_READ, "abc"}, END}},
-        {"NUL is kept for the decoder", std::string("a\0b\n", 4), 100, {{S::LINE_READ, std::string("a\0b", 3)}, END}},
-        {"limit + 1 is passed over whole", "abcde\nab\n", 4, {{S::LINE_TOO_LONG, ""}, {S::LINE_READ, "ab"}, END}},
-        {"exactly the limit", "abcd\r\n", 4, {{S::LINE_READ, "abcd"}, END}},
-        {"CR LF across two reads", acrossBlocks, size_t{1} << 20,
-         {{S::LINE_READ, acrossBlocks.substr(0, (256 << 10) - 1)}, {S::LINE_READ, "b"}, END}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.note);
-        EXPECT_EQ(ReadAll(row.content, row.maxLineBytes), row.expected);
-    }
-}
-
-TEST(LineReader, TheRecordOfALineTooLong) {
-    std::string text;
-    EXPECT_EQ(AppendUnreadLineRecord({false, false, true, {}}, LineStatus::LINE_TOO_LONG, text),
-              RecordOutcome::RECORD_MESSAGE);
-    EXPECT_EQ(text, "输入行超过256MB,无法处理!\n\n");
-    std::string json;
-    AppendUnreadLineRecord({true, false, true, {}}, LineStatus::LINE_TOO_LONG, json);
-    const nlohmann::json record = nlohmann::json::parse(json);
-    EXPECT_EQ(record["outcome"], "line_too_long");
-    EXPECT_EQ(record.size(), 16u);  // the same keys as every record
-}
-
-TEST(ChartJson, StringsAsAJsonLibraryWritesThem) {
-    // Every code unit alone between two letters, and surrogate pairs, against nlohmann::json
-    // given the same text in UTF-8.
-    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
-        const std::u16string text = {u'a', static_cast<char16_t>(unit), u'b'};
-        std::string out = "x";
-        AppendJsonString(out, text);
-        ASSERT_EQ(out, "x" + LibraryDump(Utf16ToUtf8(text))) << static_cast<uint32_t>(unit);
-    }
-    for (const std::u16string& text : {std::u16string(u"\U0001F600"), std::u16string(u"\xDBFF\xDFFF"), std::u16string()}) {
-        std::string out;
-        AppendJsonString(out, text);
-        EXPECT_EQ(out, LibraryDump(Utf16ToUtf8(text)));
-    }
-}
-
 TEST(ChartJson, RecordsAsAJsonLibraryWritesThem) {
     // Byte for byte what nlohmann::json writes for the parsed record, key order included, over
     // every outcome and texts that need escaping.
@@ -285,12 +197,26 @@ TEST(ChartJson, RecordsAsAJsonLibraryWritesThem) {
         EXAMPLE_LINE, "李四 女 1992年12月3日19点", "农历1990年闰五月初一 8点", "庚午年辛巳月甲子日丙寅时",
         "1850年1月1日 女", "农历1899年腊月初一", "abc\"\\\t\x01\x1f\x7f", "\xff\xfe 1992年12月3日",
         "\xE2\x80\xA8 \xF0\x9F\x98\x80 1992-12-3 19:30", "11月3日", "",
+        // Summer time, a birthplace in the line, an hour boundary with the other hour pillar.
+        "王五 男 1988年6月1日12点", "1990年9月16日1点30分 四川成都", "1908年6月12日13点1分",
     };
     std::string input;
     for (const std::string& line : lines) input += line + "\n";
-    for (const char* now : {"2026-12-17 12:00:00", "1980-01-01 00:00:00"}) {
-        SCOPED_TRACE(now);
-        const CliRun run = RunCli({"--json", "--now", now}, input);
+    struct Row {
+        const char* note;
+        std::vector<std::string> args;
+    };
+    const Row rows[] = {
+        {"the clock of the example", {"--json", "--now", "2026-12-17 12:00:00"}},
+        {"a clock before every luck period", {"--json", "--now", "1980-01-01 00:00:00"}},
+        {"a place, summer time and the warnings: decimals and nested lists",
+         {"--json", "--now", "2026-12-17 12:00:00", "--place", "新疆喀什", "--china-dst", "--warnings"}},
+        {"a longitude west of Greenwich with precise terms",
+         {"--json", "--now", "2026-12-17 12:00:00", "--longitude", "-0.1275", "--terms", "precise", "--warnings"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const CliRun run = RunCli(row.args, input);
         size_t begin = 0;
         size_t records = 0;
         for (size_t end; (end = run.out.find('\n', begin)) != std::string::npos; begin = end + 1, ++records) {

@@ -1,7 +1,6 @@
 // tavrin-cli: the chart of one line, or of every line of standard input, on the terminal.
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -27,6 +26,9 @@
 
 namespace tavrin {
 namespace {
+
+// Writes "tavrin-cli: " and message to standard error as one line.
+void Complain(const std::string& message) { WriteMessage("tavrin-cli: " + message + "\n"); }
 
 constexpr int CLI_EXIT_CHART = 0;
 constexpr int CLI_EXIT_MESSAGE = 1;
@@ -164,8 +166,9 @@ struct LineBatch {
 RunTally RunPooled(const RecordStyle& style, unsigned threads, CRecordReader& reader, COutputStream& out) {
     CQueryPool pool(threads, CLI_LINES_ROOM_BYTES);
     if (pool.StartError() != 0) {
-        std::fprintf(stderr, "tavrin-cli: %u of %u threads started (%s); every line is answered on %u\n",
-                     pool.Threads(), threads, std::strerror(pool.StartError()), std::max(pool.Threads(), 1u));
+        Complain(std::to_string(pool.Threads()) + " of " + std::to_string(threads) + " threads started (" +
+                 std::strerror(pool.StartError()) + "); every line is answered on " +
+                 std::to_string(std::max(pool.Threads(), 1u)));
     }
     LineBatch batches[2] = {LineBatch(pool.Workers()), LineBatch(pool.Workers())};
     std::atomic<bool> stopped{false};  // a write failed: the running batch is not worth finishing
@@ -270,7 +273,7 @@ RunTally RunBatch(const CliOptions& options, ReadStop stop, COutputStream& out) 
 }
 
 int WriteFailure(const COutputStream& out) {
-    std::fprintf(stderr, "tavrin-cli: writing the output failed: %s\n", std::strerror(out.Error()));
+    Complain(std::string("writing the output failed: ") + std::strerror(out.Error()));
     return CLI_EXIT_FAILURE;
 }
 
@@ -279,7 +282,7 @@ int Run(int argc, const char* const* argv) {
     CliOptions options;
     std::string error;
     if (!ParseCliOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "tavrin-cli: %s\n", error.c_str());
+        Complain(error);
         return CLI_EXIT_FAILURE;
     }
     if (options.help) {
@@ -306,11 +309,11 @@ int Run(int argc, const char* const* argv) {
     if (!out.Flush()) return WriteFailure(out);
     if (signals && signals->Caught() != 0) return CLI_EXIT_SIGNAL_BASE + signals->Caught();
     if (tally.readError != 0) {
-        std::fprintf(stderr, "tavrin-cli: reading standard input failed: %s\n", std::strerror(tally.readError));
+        Complain(std::string("reading standard input failed: ") + std::strerror(tally.readError));
         return CLI_EXIT_FAILURE;
     }
     if (tally.failedLines > 0) {
-        std::fprintf(stderr, "tavrin-cli: %zu line(s) could not be handled: not enough memory\n", tally.failedLines);
+        Complain(std::to_string(tally.failedLines) + " line(s) could not be handled: not enough memory");
         return CLI_EXIT_FAILURE;
     }
     return tally.allCharts ? CLI_EXIT_CHART : CLI_EXIT_MESSAGE;
@@ -326,9 +329,9 @@ int main(int argc, char** argv) {
         for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
         return tavrin::Run(static_cast<int>(pointers.size()), pointers.data());
     } catch (const std::bad_alloc&) {
-        std::fputs("tavrin-cli: not enough memory\n", stderr);
+        tavrin::WriteMessage("tavrin-cli: not enough memory\n");
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tavrin-cli: %s\n", e.what());
+        tavrin::Complain(e.what());
     }
     return 2;
 }

@@ -47,4 +47,14 @@ bool COutputStream::Flush() {
     return written;
 }
 
+void WriteMessage(std::string_view text) {
+    const NativeStream stream = StandardError();
+    int error = 0;
+    for (size_t done = 0; done < text.size();) {
+        const ptrdiff_t count = WriteStream(stream, text.data() + done, text.size() - done, error);
+        if (count <= 0) return;
+        done += static_cast<size_t>(count);
+    }
+}
+
 }  // namespace tavrin

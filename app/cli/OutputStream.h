@@ -35,4 +35,10 @@ private:
     int error = 0;
 };
 
+// Writes the UTF-8 text whole to standard error through the platform's call, as the records go
+// out: the bytes as they are on a pipe or a file (no C library translating line ends), the
+// characters on a Windows console whatever its code page. A write that fails is given up, as
+// there is nowhere left to say so.
+void WriteMessage(std::string_view text);
+
 }  // namespace tavrin

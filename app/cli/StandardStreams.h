@@ -20,6 +20,7 @@ constexpr NativeStream NO_STREAM = -1;
 
 NativeStream StandardInput();
 NativeStream StandardOutput();
+NativeStream StandardError();
 
 // Reads at most size (> 0) bytes of stream into data, waiting until some are there, also when
 // the stream was left non-blocking. Answers the number read, 0 at the end of the input, or -1

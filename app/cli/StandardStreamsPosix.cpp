@@ -22,6 +22,7 @@ bool WaitReady(int fd, short events) {
 
 NativeStream StandardInput() { return STDIN_FILENO; }
 NativeStream StandardOutput() { return STDOUT_FILENO; }
+NativeStream StandardError() { return STDERR_FILENO; }
 
 ptrdiff_t ReadStream(NativeStream stream, char* data, size_t size, int& error) {
     for (;;) {

@@ -100,6 +100,7 @@ ptrdiff_t WriteConsoleText(HANDLE console, const char* data, size_t size, int& e
 
 NativeStream StandardInput() { return GetStdHandle(STD_INPUT_HANDLE); }
 NativeStream StandardOutput() { return GetStdHandle(STD_OUTPUT_HANDLE); }
+NativeStream StandardError() { return GetStdHandle(STD_ERROR_HANDLE); }
 
 ptrdiff_t ReadStream(NativeStream stream, char* data, size_t size, int& error) {
     const HANDLE handle = HandleOf(stream);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows programs link and Debian ships no MinGW build of, from
-# Debian's own source packages (libzip, pugixml), with the MinGW-w64 cross compiler, into a
-# prefix the Windows preset reads (TAVRIN_WINDOWS_DEPS); stages the header-only nlohmann JSON
+# Debian's own source packages (libzip, pugixml) and GoogleTest from the source Debian's
+# googletest package installs (/usr/src/googletest), with the MinGW-w64 cross compiler, into a
+# prefix the Windows presets read (TAVRIN_WINDOWS_DEPS); stages the header-only nlohmann JSON
 # there too. Installs the Debian packages the cross build and its tests need first.
 # Usage: scripts/windows-deps.sh [prefix]   (default: build-windows/deps; done once, then a no-op)
 set -euo pipefail
@@ -9,7 +10,7 @@ set -euo pipefail
 top=$PWD
 prefix=$(realpath -m "${1:-build-windows/deps}")
 
-scripts/setup-deps.sh --cli g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev xz-utils
+scripts/setup-deps.sh --cli g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev xz-utils googletest
 # The user packages of scripts/windows-package.sh: the zip (zip, unzip) and the installer (NSIS).
 scripts/setup-deps.sh --cli zip unzip nsis
 
@@ -17,7 +18,8 @@ sources=(libzip pugixml)
 stamp=$prefix/built-from
 wanted=$(for p in "${sources[@]}"; do
   echo "$p $(dpkg-query -W -f='${source:Version}' "lib${p#lib}-dev" 2>/dev/null || true)"
-done)
+done
+echo "googletest $(dpkg-query -W -f='${Version}' googletest)")
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then exit 0; fi
 
 # The source packages of the release the machine runs, through a list of our own, so that the
@@ -35,13 +37,14 @@ apt-get "${apt_opts[@]}" -qq update
 toolchain=$top/cmake/windows-x86_64.cmake
 mingw=/usr/x86_64-w64-mingw32
 cross_build() {  # cross_build SOURCE-DIR [-DNAME=VALUE ...]
-  local src=$1
+  local src=$1 bin
+  bin=$work/build-$(basename "$src")
   shift
-  cmake -S "$src" -B "$src/build-windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$src" -B "$bin" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_CROSSCOMPILING_EMULATOR= -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
-  cmake --build "$src/build-windows" >/dev/null
-  cmake --install "$src/build-windows" >/dev/null
+  cmake --build "$bin" >/dev/null
+  cmake --install "$bin" >/dev/null
 }
 
 # libzip: deflate through MinGW's static zlib, nothing else (no encryption, no other codecs,
@@ -51,6 +54,8 @@ cross_build "$(ls -d "$work"/libzip-*/)" -DZLIB_LIBRARY="$mingw/lib/libz.a" -DZL
   -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF \
   -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
 cross_build "$(ls -d "$work"/pugixml-*/)" -DPUGIXML_BUILD_TESTS=OFF
+# GoogleTest for the unit tests built for Windows: static, without GoogleMock (no suite uses it).
+cross_build /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 
 # nlohmann JSON is headers only: the Debian package's headers and its relocatable CMake files.
 mkdir -p "$prefix/include" "$prefix/share/cmake"

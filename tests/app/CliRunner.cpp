@@ -39,7 +39,25 @@ void KeepRecords(const std::string& out) {
 
 }  // namespace
 
-const char* CliPath() { return TAVRIN_CLI_PATH; }
+const char* CliPath() {
+    const char* other = std::getenv("TAVRIN_CLI");
+    return other != nullptr && *other != '\0' ? other : TAVRIN_CLI_PATH;
+}
+
+namespace {
+
+// The program's own argv: the emulator first when TAVRIN_CLI_EMULATOR names one (Wine's
+// runner for a Windows build of the program), then the program and args.
+std::vector<std::string> CliCommand(const std::vector<std::string>& args) {
+    std::vector<std::string> command;
+    const char* emulator = std::getenv("TAVRIN_CLI_EMULATOR");
+    if (emulator != nullptr && *emulator != '\0') command.push_back(emulator);
+    command.push_back(CliPath());
+    command.insert(command.end(), args.begin(), args.end());
+    return command;
+}
+
+}  // namespace
 
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input) {
     return RunCliWith(args, input, CliStreams{}).run;
@@ -54,8 +72,8 @@ std::vector<std::string> ProgramArgv(const std::vector<std::string>& args, long 
     if (addressSpaceKiB > 0) {
         argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(addressSpaceKiB) + " && exec \"$0\" \"$@\""};
     }
-    argv.push_back(CliPath());
-    argv.insert(argv.end(), args.begin(), args.end());
+    const std::vector<std::string> command = CliCommand(args);
+    argv.insert(argv.end(), command.begin(), command.end());
     return argv;
 }
 
@@ -183,12 +201,12 @@ CCliSession::CCliSession(const std::vector<std::string>& args, bool nonBlockingI
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
     if (toChild[0] != 0) posix_spawn_file_actions_addclose(&actions, toChild[0]);
+    const std::vector<std::string> command = CliCommand(args);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(CliPath()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
-    if (posix_spawn(&child, CliPath(), &actions, nullptr, argv.data(), environ) == 0) pid = child;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) pid = child;
     posix_spawn_file_actions_destroy(&actions);
     inputKeptFd = toChild[0];
     close(fromChild[1]);

@@ -50,7 +50,9 @@ private:
     std::string output;
 };
 
-// The path of the built program.
+// The path of the program under test: TAVRIN_CLI when set, else the one built beside the tests.
+// With TAVRIN_CLI_EMULATOR set too, every run starts the emulator with the program and its
+// arguments (scripts/wine-run.sh and tavrin-cli.exe).
 const char* CliPath();
 
 // Standard input and output of a run that tests a failure of either.

@@ -97,6 +97,9 @@ TEST(ChinaSummerTime, PeriodsAreTheSixSummers) {
     }
 }
 
+// The C library reads the time-zone database only on POSIX systems (Windows keeps no history
+// of China's summer time), so the comparison runs there.
+#if !defined(_WIN32)
 // Every half hour of 1985..1992 as the system's time-zone database shows it on a clock in
 // Shanghai reads back to the instant (UT + 8 h), except the second pass of a repeated hour.
 TEST(ChinaSummerTime, AgreesWithTheTimeZoneDatabase) {
@@ -123,6 +126,7 @@ TEST(ChinaSummerTime, AgreesWithTheTimeZoneDatabase) {
     tzset();
     EXPECT_GT(summerHalfHours, 6 * 140 * 48) << "the database has summer time in these years";
 }
+#endif
 
 }  // namespace
 }  // namespace tavrin

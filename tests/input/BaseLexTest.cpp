@@ -71,6 +71,8 @@ TEST(BaseLex, ClassifiesWithoutTheGlobalLocale) {
     }
 }
 
+// Windows's C library has no C.UTF-8 locale to compare with.
+#if !defined(_WIN32)
 // The compiled letter table was made from the C.UTF-8 locale's iswalpha; on a machine whose C
 // library has that locale, every unit of the Basic Multilingual Plane must agree with it. A
 // mismatch means the locale data moved on: run input/tools/make_letter_table.py again.
@@ -90,6 +92,7 @@ TEST(BaseLex, LetterTableAgreesWithTheLocale) {
     EXPECT_EQ(letterMismatches, std::vector<std::string>{});
     EXPECT_EQ(spaceMismatches, std::vector<std::string>{});
 }
+#endif
 
 TEST(BaseLex, EndOfTextGivesANewEndTokenEachCall) {
     CBaseLex lex;

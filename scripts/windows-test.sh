@@ -4,7 +4,9 @@
 # output byte and every exit status must agree, for 200,000 generated lines with each output
 # option, for lines of awkward bytes, for words on the command line (read from the UTF-16
 # command line) and for the help text. Also checks that neither program needs a MinGW DLL and
-# that tavrin.exe stays under 8 MB.
+# that tavrin.exe stays under 8 MB. Then runs the command line's tests of the Linux build
+# (build/) against tavrin-cli.exe, and the unit tests built for Windows (`cmake --preset
+# windows-tests`, in build-windows-tests) with ctest, each through Wine.
 # Usage: scripts/windows-test.sh   (LINUX_CLI=path names the Linux program; default: build/'s,
 # built first when missing)
 set -euo pipefail
@@ -15,14 +17,11 @@ cmake --preset windows >&2
 cmake --build --preset windows >&2
 exe=build-windows/app/cli/tavrin-cli.exe
 
-linux=${LINUX_CLI:-}
-if [ -z "$linux" ]; then
-  settings=()
-  if [ ! -f build/CMakeCache.txt ]; then settings=(-DTAVRIN_BUILD_QT=OFF); fi
-  configure build ${settings[@]+"${settings[@]}"}
-  build build tavrin-cli
-  linux=$(target_file build tavrin-cli)
-fi
+settings=()
+if [ ! -f build/CMakeCache.txt ]; then settings=(-DTAVRIN_BUILD_QT=OFF); fi
+configure build ${settings[@]+"${settings[@]}"}
+build build tavrin-cli app_tests
+linux=${LINUX_CLI:-$(target_file build tavrin-cli)}
 
 # Only DLLs every Windows has: no C++ runtime, thread or zlib DLL beside the program.
 system_dlls='^(kernel32|user32|gdi32|gdiplus|shell32|shlwapi|ole32|oleaut32|comctl32|comdlg32|advapi32|msvcrt|imm32|uxtheme|dwmapi|shcore|msimg32|bcrypt|ws2_32|winmm|version)\.dll$'
@@ -39,8 +38,10 @@ export WINEPREFIX=$PWD/build-windows/wine
 mkdir -p "$WINEPREFIX"
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 "$wineserver" -p
-on_exit "'$wineserver' -k"
-scripts/wine-run.sh "$exe" --help >/dev/null  # the prefix is made before anything is timed
+on_exit "'$wineserver' -k; '$wineserver' -w"
+# The prefix is made, and Wine's own services started, before anything is timed; the services
+# get no descriptor of this script's, which would keep a pipe of ctest's or ninja's open.
+scripts/wine-run.sh "$exe" --help </dev/null >/dev/null 2>&1
 
 scratch_dir work
 awk -v n=200000 -f scripts/sample-lines.awk > "$work/lines.txt"
@@ -79,5 +80,19 @@ same "words, --json" /dev/null --now "$now" --json 李四 女 农历1990年闰�
 same "words that give a message" /dev/null --now "$now" 不是日期
 same "a bad option" /dev/null --jobs 0
 same "the help text" /dev/null --help
+
+# The command line's tests, which start the program, from the Linux build with the Windows
+# program under Wine in its place: the same expected bytes. Left out, as they test POSIX
+# behaviour of the Linux program: the stop signals (Wine turns SIGTERM and SIGHUP into an
+# ending of its own), and the runs under an address-space limit (ulimit -v limits Wine too).
+linux_only='TavrinCliSignal.*:TavrinCliThreads.*:TavrinCliStress.ALineBeyondMemory*:TavrinCliCsv.ALineBeyondMemory*'
+check "the command line's tests against tavrin-cli.exe" \
+  env TAVRIN_CLI="$PWD/$exe" TAVRIN_CLI_EMULATOR="$PWD/scripts/wine-run.sh" \
+  "$(target_file build app_tests)" --gtest_brief=1 --gtest_filter="TavrinCli*:ChartJson.Records*:-$linux_only"
+
+# The unit tests built for Windows, each test a Wine process that the server above serves.
+cmake --preset windows-tests >&2
+cmake --build --preset windows-tests >&2
+check "the unit tests under Wine" ctest --preset windows-tests --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 passed

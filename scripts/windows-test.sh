@@ -6,7 +6,8 @@
 # command line) and for the help text. Also checks that neither program needs a MinGW DLL and
 # that tavrin.exe stays under 8 MB. Then runs the command line's tests of the Linux build
 # (build/) against tavrin-cli.exe, and the unit tests built for Windows (`cmake --preset
-# windows-tests`, in build-windows-tests) with ctest, each through Wine.
+# windows-tests`, in build-windows-tests) with ctest, each through Wine, and the program on a
+# console (a message on standard error, Ctrl+C).
 # Usage: scripts/windows-test.sh   (LINUX_CLI=path names the Linux program; default: build/'s,
 # built first when missing)
 set -euo pipefail
@@ -89,6 +90,9 @@ linux_only='TavrinCliSignal.*:TavrinCliThreads.*:TavrinCliStress.ALineBeyondMemo
 check "the command line's tests against tavrin-cli.exe" \
   env TAVRIN_CLI="$PWD/$exe" TAVRIN_CLI_EMULATOR="$PWD/scripts/wine-run.sh" \
   "$(target_file build app_tests)" --gtest_brief=1 --gtest_filter="TavrinCli*:ChartJson.Records*:-$linux_only"
+
+# A console: Wine takes a pseudo-terminal for one.
+check "tavrin-cli.exe on a console" python3 tests/app/check_console.py scripts/wine-run.sh "$exe"
 
 # The unit tests built for Windows, each test a Wine process that the server above serves.
 cmake --preset windows-tests >&2

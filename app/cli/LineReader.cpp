@@ -1,5 +1,6 @@
 #include "app/cli/LineReader.h"
 
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -23,11 +24,16 @@ CLineReader::FillResult CLineReader::Fill() {
     begin = 0;
     end = 0;
     nextCrKnown = false;
-    if (!AwaitInput()) {
-        stopping = true;
-        return FillResult::FILL_STOPPED;
-    }
-    const ptrdiff_t count = ReadStream(stream, buffer.data(), buffer.size(), error);
+    ptrdiff_t count = 0;
+    // A read ended by a stop request (on Windows the request cancels a waiting read) is no
+    // failure: the wait before the read sees the request.
+    do {
+        if (!AwaitInput()) {
+            stopping = true;
+            return FillResult::FILL_STOPPED;
+        }
+        count = ReadStream(stream, buffer.data(), buffer.size(), error);
+    } while (count < 0 && error == EINTR);
     if (count > 0) {
         end = static_cast<size_t>(count);
         return FillResult::FILL_DATA;

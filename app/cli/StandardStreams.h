@@ -24,12 +24,14 @@ NativeStream StandardError();
 
 // Reads at most size (> 0) bytes of stream into data, waiting until some are there, also when
 // the stream was left non-blocking. Answers the number read, 0 at the end of the input, or -1
-// when reading failed, with error set to an errno value. On a Windows console the typed text
-// arrives as UTF-8, and a line beginning with Ctrl+Z ends the input.
+// when reading failed, with error set to an errno value: EINTR when a stop request ended the
+// read (on Windows it cancels a waiting read). On a Windows console the typed text arrives as
+// UTF-8, and a line beginning with Ctrl+Z ends the input.
 ptrdiff_t ReadStream(NativeStream stream, char* data, size_t size, int& error);
 
-// Waits until stream has input (or its end, or a failure) or wake (not NO_STREAM) becomes
-// readable; false when wake did. A failure of the wait itself is left to the read to report.
+// Waits until stream has input (or its end, or a failure) or wake (not NO_STREAM; the stop's
+// pipe on POSIX systems, its event on Windows) is raised; false when wake was. A failure of
+// the wait itself is left to the read to report.
 bool AwaitInputOrWake(NativeStream stream, NativeStream wake);
 
 // Writes some of the size (> 0) bytes, waiting as ReadStream does. Answers the number written

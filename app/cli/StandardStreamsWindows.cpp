@@ -39,6 +39,8 @@ int ErrnoOf(DWORD code) {
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
             return ENOSPC;
+        case ERROR_OPERATION_ABORTED:  // a stop request cancelled the read
+            return EINTR;
         case ERROR_NOT_ENOUGH_MEMORY:
         case ERROR_OUTOFMEMORY:
             return ENOMEM;
@@ -66,8 +68,13 @@ ptrdiff_t ReadConsoleText(HANDLE console, char* data, size_t size, int& error) {
         ReadConsoleW(console, text.data() + count, 1, &more, nullptr)) {
         count += more;
     }
+    // Even an empty line comes as CR LF: no unit at all is a read that Ctrl+C ended.
+    if (count == 0) {
+        error = EINTR;
+        return -1;
+    }
     text.resize(count);
-    if (text.empty() || text.front() == static_cast<char16_t>(CONSOLE_END_OF_INPUT)) return 0;
+    if (text.front() == static_cast<char16_t>(CONSOLE_END_OF_INPUT)) return 0;
     const std::string bytes = Utf16ToUtf8(text);
     std::copy(bytes.begin(), bytes.end(), data);  // at most 3 bytes a unit, so it fits
     return static_cast<ptrdiff_t>(bytes.size());
@@ -114,9 +121,17 @@ ptrdiff_t ReadStream(NativeStream stream, char* data, size_t size, int& error) {
     return -1;
 }
 
-// Nothing wakes a read on Windows (the console's Ctrl+C handler raises the stop flag, which the
-// reader looks at before each line).
-bool AwaitInputOrWake(NativeStream, NativeStream) { return true; }
+// wake is the stop's event. A console is waited on beside it (it is signalled by any input
+// event, a key pressed or the window focused, and the read then waits for the line); a pipe or
+// a file cannot be waited on, and a stop cancels its waiting read instead.
+bool AwaitInputOrWake(NativeStream stream, NativeStream wake) {
+    const HANDLE event = HandleOf(wake);
+    if (WaitForSingleObject(event, 0) == WAIT_OBJECT_0) return false;
+    const HANDLE handle = HandleOf(stream);
+    if (!IsConsole(handle)) return true;
+    const HANDLE both[2] = {handle, event};
+    return WaitForMultipleObjects(2, both, FALSE, INFINITE) != WAIT_OBJECT_0 + 1;
+}
 
 ptrdiff_t WriteStream(NativeStream stream, const char* data, size_t size, int& error) {
     const HANDLE handle = HandleOf(stream);

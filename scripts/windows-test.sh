@@ -38,7 +38,9 @@ check "tavrin.exe is under 8 MB ($size bytes)" test "$size" -lt $((8 * 1024 * 10
 export WINEPREFIX=$PWD/build-windows/wine
 mkdir -p "$WINEPREFIX"
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
-"$wineserver" -p
+# A server already running for the prefix (an earlier run's, one started by hand) serves this
+# run as well: -p then says so and fails.
+"$wineserver" -p 2>/dev/null || true
 on_exit "'$wineserver' -k; '$wineserver' -w"
 # The prefix is made, and Wine's own services started, before anything is timed; the services
 # get no descriptor of this script's, which would keep a pipe of ctest's or ninja's open.

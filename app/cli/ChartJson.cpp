@@ -429,6 +429,8 @@ size_t OptionalKeysRoom(const QueryResult& result, std::u16string_view fullName)
     size_t bytes = JSON_CORRECTION_FIXED_BYTES;
     for (const ChartWarning& w : result.warnings) {
         units += w.text.size() + w.termName.size();
+        // A moment without fields is written as FormatDateTime words it.
+        if (!DateTimeFields(w.moment)) units += FormatDateTime(w.moment, JSON_SECOND_PATTERN).size();
         bytes += JSON_WARNING_FIXED_BYTES + JSON_PILLAR_CHOICE_FIXED_BYTES * w.pillars.size();
         for (const PillarChoice& c : w.pillars) units += c.charted.size() + c.other.size();
     }

@@ -29,7 +29,10 @@ class Console:
             os.setsid()
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
-        self.process = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=slave, preexec_fn=take_terminal)
+        # Wine writes to a terminal in the character set of the locale: UTF-8, whatever the caller's.
+        env = dict(os.environ, LC_ALL="C.UTF-8")
+        self.process = subprocess.Popen(command, stdin=slave, stdout=slave, stderr=slave, env=env,
+                                        preexec_fn=take_terminal)
         os.close(slave)
         self.shown = b""
 

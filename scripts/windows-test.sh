@@ -14,6 +14,7 @@ set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
 scripts/windows-deps.sh
+scripts/setup-deps.sh --cli xvfb >&2  # the virtual screen of the unit tests
 cmake --preset windows >&2
 cmake --build --preset windows >&2
 exe=build-windows/app/cli/tavrin-cli.exe
@@ -96,9 +97,12 @@ check "the command line's tests against tavrin-cli.exe" \
 # A console: Wine takes a pseudo-terminal for one.
 check "tavrin-cli.exe on a console" python3 tests/app/check_console.py scripts/wine-run.sh "$exe"
 
-# The unit tests built for Windows, each test a Wine process that the server above serves.
+# The unit tests built for Windows, each test a Wine process that the server above serves, on
+# a virtual screen: Wine makes no window without one, and the suite of the native parts needs
+# real windows.
 cmake --preset windows-tests >&2
 cmake --build --preset windows-tests >&2
+start_display
 check "the unit tests under Wine" ctest --preset windows-tests --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 passed

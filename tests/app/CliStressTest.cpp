@@ -4,15 +4,9 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/cli/ChartJson.h"
-#include "app/cli/CliRecord.h"
-#include "app/cli/LineReader.h"
 #include "base/Utf.h"
 #include "tests/app/CliRunner.h"
 

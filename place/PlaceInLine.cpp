@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/SimplifiedChinese.h"
@@ -28,6 +29,16 @@ bool EndsDateOrTime(char16_t c) {
 
 constexpr std::u16string_view PLACE_LABELS[] = {u"出生于", u"生于", u"出生地"};
 constexpr std::u16string_view NOT_BIRTHPLACE = u"籍贯";
+// The unit every label holds before its last unit, and which has no traditional form: a label
+// ends after the first such unit of its line.
+constexpr char16_t LABEL_UNIT = u'生';
+static_assert([] {
+    for (std::u16string_view label : PLACE_LABELS) {
+        const size_t at = label.find(LABEL_UNIT);
+        if (at == std::u16string_view::npos || at + 1 == label.size()) return false;
+    }
+    return true;
+}(), "every label holds LABEL_UNIT before its last unit");
 
 // The first two units of every name and short name of the table, sorted, and one bit per
 // ideograph for the first units among them: a run that opens with none of them names no
@@ -103,36 +114,73 @@ bool MatchAt(std::u16string_view text, size_t start, LinePlace& out) {
     return false;
 }
 
+// What the search of a line needs beyond its one pass over the units as typed: the line with
+// the traditional characters of the table read as simplified ones, and the starts after its
+// labels, each made when first asked for (a copy only for a line that holds traditional units).
+// The pass stays small, as nearly every line ends it without either.
+class CLinePlaceSearch {
+public:
+    explicit CLinePlaceSearch(std::u16string_view line) : line(line) {}
+    CLinePlaceSearch(const CLinePlaceSearch&) = delete;  // text may view copy
+    CLinePlaceSearch& operator=(const CLinePlaceSearch&) = delete;
+
+    // True when a word after a label starts at offset; the line holds LABEL_UNIT before it.
+    [[gnu::noinline]] bool LabelledStart(size_t offset) {
+        if (!labelsRead) {
+            labelled = LabelledStarts(Simplified());
+            labelsRead = true;
+        }
+        return std::binary_search(labelled.begin(), labelled.end(), offset);
+    }
+
+    // The place that the words from start name, for a start whose first two units open one.
+    [[gnu::noinline]] bool MatchFrom(size_t start, LinePlace& out) {
+        const std::u16string_view text = Simplified();
+        return !Follows(text, start, NOT_BIRTHPLACE) && MatchAt(text, start, out);
+    }
+
+private:
+    std::u16string_view Simplified() {
+        if (textMade) return text;
+        textMade = true;
+        text = line;
+        if (std::none_of(line.begin(), line.end(), IsTraditionalUnit)) return text;
+        copy.assign(line);
+        for (char16_t& c : copy) c = SimplifiedUnit(c);
+        text = copy;
+        return text;
+    }
+
+    std::u16string_view line;
+    std::u16string_view text;  // line or copy, once made
+    std::u16string copy;
+    bool textMade = false;
+    std::vector<size_t> labelled;  // sorted
+    bool labelsRead = false;
+};
+
 }  // namespace
 
 LinePlace FindPlaceInLine(std::u16string_view line) {
-    // Simplified characters: a copy only for a line that holds traditional ones. A label holds
-    // 生 (or its traditional form, none): most lines hold none, and their search is skipped.
-    bool traditional = false;
-    bool mayHoldLabel = false;
-    for (const char16_t c : line) {
-        traditional |= IsTraditionalUnit(c);
-        mayHoldLabel |= c == u'生';
-    }
-    std::u16string simplified;
-    std::u16string_view text = line;
-    if (traditional) {
-        simplified.assign(line);
-        for (char16_t& c : simplified) c = SimplifiedUnit(c);
-        text = simplified;
-    }
-    // The ideographs the line opens with are where its name stands.
-    size_t firstWordEnd = 0;
-    while (firstWordEnd < text.size() && IsIdeograph(text[firstWordEnd])) ++firstWordEnd;
-    const std::vector<size_t> labelled = mayHoldLabel ? LabelledStarts(text) : std::vector<size_t>{};
+    CLinePlaceSearch search(line);
+    bool inName = true;      // in the ideographs the line opens with, where its name stands
+    bool afterBreak = false;  // the unit before is a delimiter, or ends the date or time
+    bool labelSeen = false;   // a LABEL_UNIT before: labelled starts lie after it
     LinePlace place;
-    for (size_t i = 1; i < text.size(); ++i) {
-        if (!IsIdeograph(text[i])) continue;
-        const char16_t before = text[i - 1];
-        const bool wordStart = i >= firstWordEnd && (IsDelimiter(before) || EndsDateOrTime(before));
-        if (!wordStart && !std::binary_search(labelled.begin(), labelled.end(), i)) continue;
-        if (!OpensAPlace(text.substr(i, 2)) || Follows(text, i, NOT_BIRTHPLACE)) continue;
-        if (MatchAt(text, i, place)) return place;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i];
+        if (!IsIdeograph(c)) {
+            inName = false;
+            afterBreak = IsDelimiter(c);
+            continue;
+        }
+        const bool start = afterBreak || (labelSeen && search.LabelledStart(i));
+        labelSeen |= c == LABEL_UNIT;
+        const char16_t simple = SimplifiedUnit(c);
+        afterBreak = !inName && EndsDateOrTime(simple);
+        if (!start || i + 1 == line.size()) continue;
+        const char16_t opening[2] = {simple, SimplifiedUnit(line[i + 1])};
+        if (OpensAPlace(std::u16string_view(opening, 2)) && search.MatchFrom(i, place)) return place;
     }
     return place;
 }

@@ -121,10 +121,16 @@ constexpr auto WORD_INITIAL_BITS = [] {
     return bits;
 }();
 
-const TwoUnitWord* FindTwoUnitWord(char16_t first, char16_t second) {
-    if (first < 0x4E00 || first > 0x9FFF) return nullptr;
+// True when first is the first unit of a two-unit word: the test before the unit after it is
+// read.
+bool OpensTwoUnitWord(char16_t first) {
+    if (first < 0x4E00 || first > 0x9FFF) return false;
     const size_t bit = static_cast<size_t>(first - 0x4E00);
-    if ((WORD_INITIAL_BITS[bit / 64] >> (bit % 64) & 1) == 0) return nullptr;
+    return (WORD_INITIAL_BITS[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+const TwoUnitWord* FindTwoUnitWord(char16_t first, char16_t second) {
+    if (!OpensTwoUnitWord(first)) return nullptr;
     for (const TwoUnitWord& word : TWO_UNIT_WORDS) {
         if (word.first == first && word.second == second) return &word;
     }
@@ -198,7 +204,10 @@ CToken& CBirthLineLexer::NextToken() {
     if (PeekChar() == 0) return MakeToken(TOKEN_END);
     const char16_t c = SimplifiedUnit(AdvanceChar());
     if (IsAsciiDigit(c)) return ScanNumber(c);
-    if (CToken* word = ScanWord(c)) return *word;
+    // Most units open no two-unit word: one lookup passes them.
+    if (OpensTwoUnitWord(c)) {
+        if (CToken* word = ScanWord(c)) return *word;
+    }
     // The set that holds c decides; when its condition on the next unit fails, the text
     // rule applies.
     switch (ScanSetOf(c)) {
@@ -220,7 +229,7 @@ CToken& CBirthLineLexer::NextToken() {
     return ScanText(LastOffset());
 }
 
-// The two-unit words (深夜, 凌晨, 民国, ...) with c as their first unit.
+// The two-unit words (深夜, 凌晨, 民国, ...) with c as their first unit (OpensTwoUnitWord).
 CToken* CBirthLineLexer::ScanWord(char16_t c) {
     const TwoUnitWord* word = FindTwoUnitWord(c, Peek());
     if (word == nullptr) return nullptr;
@@ -374,14 +383,14 @@ CToken& CBirthLineLexer::ScanText(size_t start) {
 bool CBirthLineLexer::TextContinues() const {
     const char16_t u = Peek();
     if (!IsTextIdeograph(u)) return false;
-    const char16_t v = Peek(1);
-    if (FindTwoUnitWord(u, v) != nullptr) return false;
+    // The unit after u is read only where it decides.
+    if (OpensTwoUnitWord(u) && FindTwoUnitWord(u, Peek(1)) != nullptr) return false;
     switch (ScanSetOf(u)) {
         case ScanSet::GENDER:
         case ScanSet::NUMERAL: return false;
-        case ScanSet::STEM: return !IsEarthlyBranchChar(v);
-        case ScanSet::CALENDAR: return v != CHAR_CALENDAR;
-        case ScanSet::MORNING_EVENING: return v != CHAR_UPPER;
+        case ScanSet::STEM: return !IsEarthlyBranchChar(Peek(1));
+        case ScanSet::CALENDAR: return Peek(1) != CHAR_CALENDAR;
+        case ScanSet::MORNING_EVENING: return Peek(1) != CHAR_UPPER;
         default: return true;
     }
 }

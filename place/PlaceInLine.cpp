@@ -29,16 +29,15 @@ bool EndsDateOrTime(char16_t c) {
 
 constexpr std::u16string_view PLACE_LABELS[] = {u"出生于", u"生于", u"出生地"};
 constexpr std::u16string_view NOT_BIRTHPLACE = u"籍贯";
-// The unit every label holds before its last unit, and which has no traditional form: a label
-// ends after the first such unit of its line.
+// The unit every label holds, and which has no traditional form: no label stands before the
+// first one of a line.
 constexpr char16_t LABEL_UNIT = u'生';
 static_assert([] {
     for (std::u16string_view label : PLACE_LABELS) {
-        const size_t at = label.find(LABEL_UNIT);
-        if (at == std::u16string_view::npos || at + 1 == label.size()) return false;
+        if (label.find(LABEL_UNIT) == std::u16string_view::npos) return false;
     }
     return true;
-}(), "every label holds LABEL_UNIT before its last unit");
+}(), "every label holds LABEL_UNIT");
 
 // The first two units of every name and short name of the table, sorted, and one bit per
 // ideograph for the first units among them: a run that opens with none of them names no
@@ -82,22 +81,6 @@ bool Follows(std::u16string_view text, size_t start, std::u16string_view word) {
     return end >= word.size() && text.substr(end - word.size(), word.size()) == word;
 }
 
-// The offsets where a word after a label starts (出生于上海: the offset of 上), in order.
-std::vector<size_t> LabelledStarts(std::u16string_view text) {
-    std::vector<size_t> starts;
-    for (std::u16string_view label : PLACE_LABELS) {
-        for (size_t at = text.find(label); at != std::u16string_view::npos; at = text.find(label, at + 1)) {
-            size_t start = at + label.size();
-            while (start < text.size() && std::u16string_view(u" \u3000：:").find(text[start]) != std::u16string_view::npos) {
-                ++start;
-            }
-            starts.push_back(start);
-        }
-    }
-    std::sort(starts.begin(), starts.end());
-    return starts;
-}
-
 // The longest run from start that names a place (found or ambiguous).
 bool MatchAt(std::u16string_view text, size_t start, LinePlace& out) {
     size_t end = start;
@@ -115,22 +98,21 @@ bool MatchAt(std::u16string_view text, size_t start, LinePlace& out) {
 }
 
 // What the search of a line needs beyond its one pass over the units as typed: the line with
-// the traditional characters of the table read as simplified ones, and the starts after its
-// labels, each made when first asked for (a copy only for a line that holds traditional units).
-// The pass stays small, as nearly every line ends it without either.
+// the traditional characters of the table read as simplified ones, made when first asked for (a
+// copy only for a line that holds traditional units), and the tests on it. They stay out of the
+// pass, which nearly every line ends without them.
 class CLinePlaceSearch {
 public:
     explicit CLinePlaceSearch(std::u16string_view line) : line(line) {}
     CLinePlaceSearch(const CLinePlaceSearch&) = delete;  // text may view copy
     CLinePlaceSearch& operator=(const CLinePlaceSearch&) = delete;
 
-    // True when a word after a label starts at offset; the line holds LABEL_UNIT before it.
+    // True when a label stands before offset, spaces and a colon between (出生于上海, 出生地：
+    // 广州); offset holds an ideograph, and the line a LABEL_UNIT before it.
     [[gnu::noinline]] bool LabelledStart(size_t offset) {
-        if (!labelsRead) {
-            labelled = LabelledStarts(Simplified());
-            labelsRead = true;
-        }
-        return std::binary_search(labelled.begin(), labelled.end(), offset);
+        const std::u16string_view text = Simplified();
+        return std::any_of(std::begin(PLACE_LABELS), std::end(PLACE_LABELS),
+                           [&](std::u16string_view label) { return Follows(text, offset, label); });
     }
 
     // The place that the words from start name, for a start whose first two units open one.
@@ -155,8 +137,6 @@ private:
     std::u16string_view text;  // line or copy, once made
     std::u16string copy;
     bool textMade = false;
-    std::vector<size_t> labelled;  // sorted
-    bool labelsRead = false;
 };
 
 }  // namespace

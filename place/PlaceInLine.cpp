@@ -1,9 +1,7 @@
 #include "place/PlaceInLine.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "base/SimplifiedChinese.h"
 
@@ -39,36 +37,8 @@ static_assert([] {
     return true;
 }(), "every label holds LABEL_UNIT");
 
-// The first two units of every name and short name of the table, sorted, and one bit per
-// ideograph for the first units among them: a run that opens with none of them names no
-// place, which spares the lookup for nearly every line, and most units fail the bit already.
-struct PlaceOpeningSet {
-    std::vector<uint32_t> pairs;
-    std::vector<uint64_t> firstUnits = std::vector<uint64_t>(0x10000 / 64);
-};
-
-const PlaceOpeningSet& PlaceOpenings() {
-    static const PlaceOpeningSet openings = [] {
-        PlaceOpeningSet set;
-        for (const PlaceRecord& place : PlaceRecords()) {
-            for (std::u16string_view form : {place.name, place.shortName}) {
-                if (form.size() < PLACE_MIN_UNITS) continue;
-                set.pairs.push_back(uint32_t{form[0]} << 16 | form[1]);
-                set.firstUnits[form[0] / 64] |= uint64_t{1} << (form[0] % 64);
-            }
-        }
-        std::sort(set.pairs.begin(), set.pairs.end());
-        set.pairs.erase(std::unique(set.pairs.begin(), set.pairs.end()), set.pairs.end());
-        return set;
-    }();
-    return openings;
-}
-
 bool OpensAPlace(std::u16string_view run) {
-    if (run.size() < PLACE_MIN_UNITS) return false;
-    const PlaceOpeningSet& openings = PlaceOpenings();
-    if ((openings.firstUnits[run[0] / 64] >> (run[0] % 64) & 1) == 0) return false;
-    return std::binary_search(openings.pairs.begin(), openings.pairs.end(), uint32_t{run[0]} << 16 | run[1]);
+    return run.size() >= PLACE_MIN_UNITS && OpensPlaceName(run[0], run[1]);
 }
 
 // True when word stands before start, spaces and a colon between (籍贯：四川).
@@ -143,24 +113,24 @@ private:
 
 LinePlace FindPlaceInLine(std::u16string_view line) {
     CLinePlaceSearch search(line);
-    bool inName = true;      // in the ideographs the line opens with, where its name stands
-    bool afterBreak = false;  // the unit before is a delimiter, or ends the date or time
-    bool labelSeen = false;   // a LABEL_UNIT before: labelled starts lie after it
+    bool inName = true;      // the units before are ideographs: the line's name stands there
+    bool labelSeen = false;  // a LABEL_UNIT before: a labelled start may follow
     LinePlace place;
-    for (size_t i = 0; i < line.size(); ++i) {
+    // A word never starts at the line's first unit. The unit before decides most starts, and
+    // is simplified only after the name, where it may end the date or time.
+    for (size_t i = 1; i < line.size(); ++i) {
+        const char16_t before = line[i - 1];
+        const bool ideographBefore = IsIdeograph(before);
+        inName &= ideographBefore;
+        labelSeen |= before == LABEL_UNIT;
         const char16_t c = line[i];
-        if (!IsIdeograph(c)) {
-            inName = false;
-            afterBreak = IsDelimiter(c);
-            continue;
+        if (!IsIdeograph(c)) continue;
+        const bool wordStart = ideographBefore ? !inName && EndsDateOrTime(SimplifiedUnit(before)) : IsDelimiter(before);
+        if (!wordStart && !(labelSeen && search.LabelledStart(i))) continue;
+        if (i + 1 < line.size() && OpensPlaceName(SimplifiedUnit(c), SimplifiedUnit(line[i + 1])) &&
+            search.MatchFrom(i, place)) {
+            return place;
         }
-        const bool start = afterBreak || (labelSeen && search.LabelledStart(i));
-        labelSeen |= c == LABEL_UNIT;
-        const char16_t simple = SimplifiedUnit(c);
-        afterBreak = !inName && EndsDateOrTime(simple);
-        if (!start || i + 1 == line.size()) continue;
-        const char16_t opening[2] = {simple, SimplifiedUnit(line[i + 1])};
-        if (OpensAPlace(std::u16string_view(opening, 2)) && search.MatchFrom(i, place)) return place;
     }
     return place;
 }

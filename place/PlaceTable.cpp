@@ -1,5 +1,9 @@
 #include "place/PlaceTable.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 namespace tavrin {
 namespace {
 
@@ -26,6 +30,29 @@ constexpr bool TableIsWellFormed() {
 }
 static_assert(TableIsWellFormed(), "PlaceTableData.inc is malformed: regenerate it with place/tools");
 
+// The first two units of every name and short name (first << 16 | second), sorted and each
+// once, and one bit per unit for the first units among them, which most units fail already.
+struct PlaceOpenings {
+    std::array<uint32_t, 2 * PLACE_COUNT> pairs{};
+    size_t pairCount = 0;
+    std::array<uint64_t, 0x10000 / 64> firstUnits{};
+};
+
+constexpr PlaceOpenings PLACE_OPENINGS = [] {
+    PlaceOpenings openings;
+    for (const PlaceRecord& place : PLACE_RECORDS) {
+        for (std::u16string_view form : {place.name, place.shortName}) {
+            if (form.size() < 2) continue;
+            openings.pairs[openings.pairCount++] = uint32_t{form[0]} << 16 | form[1];
+            openings.firstUnits[form[0] / 64] |= uint64_t{1} << (form[0] % 64);
+        }
+    }
+    const auto first = openings.pairs.begin();
+    std::sort(first, first + static_cast<ptrdiff_t>(openings.pairCount));
+    openings.pairCount = static_cast<size_t>(std::unique(first, first + static_cast<ptrdiff_t>(openings.pairCount)) - first);
+    return openings;
+}();
+
 constexpr int32_t CODE_TAIWAN = 710000;
 constexpr int32_t CODE_HONG_KONG = 810000;
 constexpr int32_t CODE_MACAU = 820000;
@@ -48,6 +75,13 @@ const PlaceRecord* PlacePrefecture(const PlaceRecord& place) {
     if (place.level == PLACE_PREFECTURE) return &place;
     const PlaceRecord* up = PlaceParent(place);
     return up != nullptr && up->level == PLACE_PREFECTURE ? up : nullptr;
+}
+
+bool OpensPlaceName(char16_t first, char16_t second) {
+    if ((PLACE_OPENINGS.firstUnits[first / 64] >> (first % 64) & 1) == 0) return false;
+    const auto begin = PLACE_OPENINGS.pairs.begin();
+    return std::binary_search(begin, begin + static_cast<ptrdiff_t>(PLACE_OPENINGS.pairCount),
+                              uint32_t{first} << 16 | second);
 }
 
 bool IsMainlandChina(const PlaceRecord& place) {

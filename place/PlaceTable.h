@@ -39,6 +39,10 @@ const PlaceRecord& PlaceProvince(const PlaceRecord& place);
 // a county that its province administers directly (the districts of 北京, 仙桃).
 const PlaceRecord* PlacePrefecture(const PlaceRecord& place);
 
+// True when a name or a short name of the table opens with first and then second (成都 of
+// 成都市): a run of units that opens otherwise names no place, which spares a lookup.
+bool OpensPlaceName(char16_t first, char16_t second);
+
 // False for 台湾, 香港, 澳门 and the places in them, which kept their own clocks.
 bool IsMainlandChina(const PlaceRecord& place);
 

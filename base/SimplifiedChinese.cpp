@@ -51,12 +51,21 @@ static_assert(std::is_sorted(std::begin(SIMPLIFIED_PAIRS), std::end(SIMPLIFIED_P
                              [](const SimplifiedPair& a, const SimplifiedPair& b) {
                                  return a.traditional < b.traditional;
                              }));
+static_assert(std::all_of(std::begin(SIMPLIFIED_PAIRS), std::end(SIMPLIFIED_PAIRS),
+                          [](const SimplifiedPair& pair) {
+                              return pair.traditional >= TRADITIONAL_FIRST_UNIT && pair.traditional <= TRADITIONAL_LAST_UNIT;
+                          }),
+              "every traditional unit lies in the range of TRADITIONAL_UNIT_BITS");
+static_assert((TRADITIONAL_LAST_UNIT - TRADITIONAL_FIRST_UNIT + 1) % 64 == 0);
 
 }  // namespace
 
-constexpr std::array<uint64_t, 0x10000 / 64> TRADITIONAL_UNIT_BITS = [] {
-    std::array<uint64_t, 0x10000 / 64> bits{};
-    for (const SimplifiedPair& pair : SIMPLIFIED_PAIRS) bits[pair.traditional / 64] |= uint64_t{1} << (pair.traditional % 64);
+constexpr std::array<uint64_t, (TRADITIONAL_LAST_UNIT - TRADITIONAL_FIRST_UNIT + 1) / 64> TRADITIONAL_UNIT_BITS = [] {
+    std::array<uint64_t, (TRADITIONAL_LAST_UNIT - TRADITIONAL_FIRST_UNIT + 1) / 64> bits{};
+    for (const SimplifiedPair& pair : SIMPLIFIED_PAIRS) {
+        const unsigned bit = pair.traditional - TRADITIONAL_FIRST_UNIT;
+        bits[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
     return bits;
 }();
 

@@ -8,12 +8,20 @@
 
 namespace tavrin {
 
-// One bit per UTF-16 unit, set for the traditional characters of the table: the test every
-// unit of a line takes, inline, so that the units of an ordinary line pass in one lookup.
-extern const std::array<uint64_t, 0x10000 / 64> TRADITIONAL_UNIT_BITS;
+// Every traditional character of the table is a unified ideograph (checked where the table is).
+constexpr char16_t TRADITIONAL_FIRST_UNIT = 0x4E00;
+constexpr char16_t TRADITIONAL_LAST_UNIT = 0x9FFF;
+
+// One bit per unit from TRADITIONAL_FIRST_UNIT, set for the traditional characters of the
+// table: the test every unit of a line takes, inline, so that the units of an ordinary line
+// pass in one comparison (digits, Latin, punctuation) or one lookup in a table small enough to
+// stay in the cache.
+extern const std::array<uint64_t, (TRADITIONAL_LAST_UNIT - TRADITIONAL_FIRST_UNIT + 1) / 64> TRADITIONAL_UNIT_BITS;
 
 inline bool IsTraditionalUnit(char16_t c) {
-    return (TRADITIONAL_UNIT_BITS[c / 64] >> (c % 64) & 1) != 0;
+    if (c < TRADITIONAL_FIRST_UNIT || c > TRADITIONAL_LAST_UNIT) return false;
+    const unsigned bit = c - TRADITIONAL_FIRST_UNIT;
+    return (TRADITIONAL_UNIT_BITS[bit / 64] >> (bit % 64) & 1) != 0;
 }
 
 // The simplified form of c, a traditional unit of the table (IsTraditionalUnit).

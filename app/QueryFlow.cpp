@@ -64,7 +64,12 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     const LinePlace linePlace = lineOptions.linePlace ? FindPlaceInLine(line) : LinePlace{};
     const QueryOptions options = WithLinePlace(lineOptions, linePlace, result);
     const DateTimeValue now = options.now.status == DateTimeStatus::Null ? CurrentDateTime() : options.now;
-    const BirthLine read = ParseBirthInput(std::move(line), now, options.terms);
+    // One parser for each thread, made once and reading line after line: a query sets up no
+    // lexer. The grammar gives back every token of a line before it ends, and throws nothing
+    // while it holds one (a name it keeps fits a string's own storage), so a parse leaves the
+    // parser as the next line needs it.
+    thread_local CBirthLineLexer parser;
+    const BirthLine read = ParseBirthInput(parser, std::move(line), now, options.terms);
     if (!read.moment) {
         // A lunar year the table does not hold is out of range, like a solar date outside
         // it, not a mistake in the writing.

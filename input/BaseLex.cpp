@@ -13,6 +13,8 @@ namespace tavrin {
 namespace {
 
 constexpr int32_t INT32_LIMIT = std::numeric_limits<int32_t>::max();
+// The most units of storage End keeps (that of a typed line, some hundred characters).
+constexpr size_t LEX_KEPT_TEXT_UNITS = 1024;
 
 struct UnitRange {
     char16_t first;
@@ -118,6 +120,18 @@ CToken& CBaseLex::NextToken() {
 void CBaseLex::Begin(std::u16string line) {
     assert(arena.LiveCount() == 0 && "a new text while tokens still view the old one");
     text = std::move(line);
+    cursor = TextCursor{0, text};
+    ForgetText();
+}
+
+void CBaseLex::End() {
+    assert(arena.LiveCount() == 0 && "the text ends while tokens still view it");
+    // The storage of a long text goes with it, so a lexer kept between lines holds none.
+    if (text.capacity() > LEX_KEPT_TEXT_UNITS) {
+        std::u16string().swap(text);
+    } else {
+        text.clear();
+    }
     cursor = TextCursor{0, text};
 }
 

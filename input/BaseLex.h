@@ -51,8 +51,12 @@ public:
     CToken& MakeToken(int32_t kind);
 
     // Puts the cursor at the start of text for NextToken. The lexer keeps the text; every
-    // token of an earlier text must have been released (tokens view their text).
+    // token of an earlier text must have been released (tokens view their text). A lexer reads
+    // any number of texts in turn, each as a new lexer would.
     void Begin(std::u16string text);
+    // Lets go of the text once every token of it is released (and of its storage when it is
+    // long); NextToken then ends at once.
+    void End();
     // Ends a token this lexer made (NextToken, MakeToken, the scanners); its storage goes to
     // the next token. The caller must hold no reference to it afterwards.
     void ReleaseToken(CToken& token);
@@ -85,6 +89,9 @@ public:
     static bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 protected:
+    // Forgets what the scanners noted of the text before; Begin calls it.
+    virtual void ForgetText() {}
+
     // IsLexWhitespace above U+007F.
     static bool IsWideWhitespace(char16_t c);
 

@@ -721,6 +721,7 @@ BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTime
     parser.Begin(std::move(text));
     CBirthReading reading(parser, line.name, now, terms);
     reading.Read();
+    parser.End();
     if (const std::optional<DateTimeValue> outcome = reading.Assemble()) {
         if (outcome->IsValid()) {
             line.moment = *outcome;

@@ -71,8 +71,8 @@ void PrintTo(const BirthLine& line, std::ostream* os);
 // A line that puts no number into the date gives no moment, and then its gender word has no
 // effect either.
 BirthLine ParseBirthInput(std::u16string text, DateTimeValue now, TermSource terms = TermSource::TERMS_FORMULA);
-// The same with the caller's parser, newly constructed; the grammar gives each token back to
-// it once read.
+// The same with the caller's parser, new or done with the lines it read before; the grammar
+// gives each token back to it once read, and the parser lets go of the text at the end.
 BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTimeValue now,
                           TermSource terms = TermSource::TERMS_FORMULA);
 

@@ -30,6 +30,9 @@ public:
 
     CToken& NextToken() override;
 
+protected:
+    void ForgetText() override { noClosingFrom.fill(SIZE_MAX); }
+
 private:
     // The unit at the cursor (ahead 0) or after it, as its simplified form.
     char16_t Peek(size_t ahead = 0) const;

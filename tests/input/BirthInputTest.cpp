@@ -539,5 +539,28 @@ TEST_F(BirthInput, GivesEveryTokenBack) {
     EXPECT_EQ(SecondText(*read.moment), "1992-12-03 00:00:00");
 }
 
+TEST_F(BirthInput, OneParserReadsLinesInTurn) {
+    // Each line reads as with a parser of its own, whatever the line before left behind.
+    struct Row {
+        const char* line;
+        const char* moment;
+        const char* note;
+    };
+    const Row rows[] = {
+        {"张三 (男 1992年12月3日 20点", "1992-12-03 20:00:00", "a bracket that never closes"},
+        {"王五 (农历) 1992年12月3日 19点", "1992-12-03 19:00:00", "then a remark, closed, whose calendar word counts not"},
+        {"王五 農曆 1992年12月3日 19点", "1992-12-26 19:00:00", "the same word outside one: the lunar date"},
+        {"hello", NONE, "no date"},
+        {"1992年12月3日（星期四）8点", "1992-12-03 08:00:00", "a full-width remark after a line without one"},
+    };
+    CBirthLineLexer parser;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.line) + " / " + row.note);
+        const BirthLine read = ParseBirthInput(parser, U16(row.line), NOW);
+        EXPECT_EQ(parser.OwnedTokenCount(), 0u);
+        EXPECT_EQ(read.moment ? SecondText(*read.moment) : std::string(NONE), row.moment);
+    }
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -119,6 +119,12 @@ LinePlace FindPlaceInLine(std::u16string_view line) {
     // A word never starts at the line's first unit. The unit before decides most starts, and
     // is simplified only after the name, where it may end the date or time.
     for (size_t i = 1; i < line.size(); ++i) {
+        // A run of digits starts no word, nor does the unit after it.
+        if (line[i - 1] >= u'0' && line[i - 1] <= u'9') {
+            inName = false;
+            while (i < line.size() && line[i] >= u'0' && line[i] <= u'9') ++i;
+            continue;
+        }
         const char16_t before = line[i - 1];
         const bool ideographBefore = IsIdeograph(before);
         inName &= ideographBefore;

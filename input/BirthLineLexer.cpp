@@ -139,7 +139,10 @@ const TwoUnitWord* FindTwoUnitWord(char16_t first, char16_t second) {
 
 // The units a numeral stands before when it is a date or time number.
 bool IsNumberUnit(char16_t c) {
-    return std::u16string_view(u"年月日号时点分秒刻").find(c) != std::u16string_view::npos;
+    switch (c) {
+        case u'年': case u'月': case u'日': case u'号': case u'时': case u'点': case u'分': case u'秒': case u'刻': return true;
+        default: return false;
+    }
 }
 
 // Opening and closing brackets of the kinds a remark is written in; ASCII and full-width
@@ -169,6 +172,10 @@ int BracketKind(char16_t c, const std::array<std::u16string_view, 4>& brackets) 
         if (brackets[i].find(c) != std::u16string_view::npos) return static_cast<int>(i);
     }
     return -1;
+}
+
+bool IsIdeograph(char16_t c) {
+    return c >= 0x4E00 && c <= 0x9FFF;
 }
 
 // Only these continue the ideograph run of a text token: U+4E01..U+9FA4.
@@ -224,8 +231,11 @@ CToken& CBirthLineLexer::NextToken() {
         case ScanSet::UNIT: return CreateToken<CTokenTimeUnit>(c, UnitOf(c));
         case ScanSet::OTHER: break;
     }
-    if (CToken* remark = ScanRemark(c)) return *remark;
-    if (CToken* latin = ScanLatinHalfDay(c)) return *latin;
+    // An ideograph opens neither a remark nor am or pm: most units that reach here are names.
+    if (!IsIdeograph(c)) {
+        if (CToken* remark = ScanRemark(c)) return *remark;
+        if (CToken* latin = ScanLatinHalfDay(c)) return *latin;
+    }
     return ScanText(LastOffset());
 }
 

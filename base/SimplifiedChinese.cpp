@@ -52,18 +52,16 @@ static_assert(std::is_sorted(std::begin(SIMPLIFIED_PAIRS), std::end(SIMPLIFIED_P
                                  return a.traditional < b.traditional;
                              }));
 static_assert(std::all_of(std::begin(SIMPLIFIED_PAIRS), std::end(SIMPLIFIED_PAIRS),
-                          [](const SimplifiedPair& pair) {
-                              return pair.traditional >= TRADITIONAL_FIRST_UNIT && pair.traditional <= TRADITIONAL_LAST_UNIT;
-                          }),
+                          [](const SimplifiedPair& pair) { return IsUnifiedIdeograph(pair.traditional); }),
               "every traditional unit lies in the range of TRADITIONAL_UNIT_BITS");
-static_assert((TRADITIONAL_LAST_UNIT - TRADITIONAL_FIRST_UNIT + 1) % 64 == 0);
+static_assert((IDEOGRAPH_LAST_UNIT - IDEOGRAPH_FIRST_UNIT + 1) % 64 == 0);
 
 }  // namespace
 
-constexpr std::array<uint64_t, (TRADITIONAL_LAST_UNIT - TRADITIONAL_FIRST_UNIT + 1) / 64> TRADITIONAL_UNIT_BITS = [] {
-    std::array<uint64_t, (TRADITIONAL_LAST_UNIT - TRADITIONAL_FIRST_UNIT + 1) / 64> bits{};
+constexpr std::array<uint64_t, (IDEOGRAPH_LAST_UNIT - IDEOGRAPH_FIRST_UNIT + 1) / 64> TRADITIONAL_UNIT_BITS = [] {
+    std::array<uint64_t, (IDEOGRAPH_LAST_UNIT - IDEOGRAPH_FIRST_UNIT + 1) / 64> bits{};
     for (const SimplifiedPair& pair : SIMPLIFIED_PAIRS) {
-        const unsigned bit = pair.traditional - TRADITIONAL_FIRST_UNIT;
+        const unsigned bit = pair.traditional - IDEOGRAPH_FIRST_UNIT;
         bits[bit / 64] |= uint64_t{1} << (bit % 64);
     }
     return bits;

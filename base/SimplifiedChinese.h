@@ -8,19 +8,24 @@
 
 namespace tavrin {
 
-// Every traditional character of the table is a unified ideograph (checked where the table is).
-constexpr char16_t TRADITIONAL_FIRST_UNIT = 0x4E00;
-constexpr char16_t TRADITIONAL_LAST_UNIT = 0x9FFF;
+// The unified ideographs, U+4E00..U+9FFF: nearly every unit of a Chinese line, and every
+// traditional character of the table (checked where the table is).
+constexpr char16_t IDEOGRAPH_FIRST_UNIT = 0x4E00;
+constexpr char16_t IDEOGRAPH_LAST_UNIT = 0x9FFF;
 
-// One bit per unit from TRADITIONAL_FIRST_UNIT, set for the traditional characters of the
-// table: the test every unit of a line takes, inline, so that the units of an ordinary line
-// pass in one comparison (digits, Latin, punctuation) or one lookup in a table small enough to
-// stay in the cache.
-extern const std::array<uint64_t, (TRADITIONAL_LAST_UNIT - TRADITIONAL_FIRST_UNIT + 1) / 64> TRADITIONAL_UNIT_BITS;
+constexpr bool IsUnifiedIdeograph(char16_t c) {
+    return c >= IDEOGRAPH_FIRST_UNIT && c <= IDEOGRAPH_LAST_UNIT;
+}
+
+// One bit per unified ideograph, set for the traditional characters of the table: the test
+// every unit of a line takes, inline, so that the units of an ordinary line pass in one
+// comparison (digits, Latin, punctuation) or one lookup in a table small enough to stay in the
+// cache.
+extern const std::array<uint64_t, (IDEOGRAPH_LAST_UNIT - IDEOGRAPH_FIRST_UNIT + 1) / 64> TRADITIONAL_UNIT_BITS;
 
 inline bool IsTraditionalUnit(char16_t c) {
-    if (c < TRADITIONAL_FIRST_UNIT || c > TRADITIONAL_LAST_UNIT) return false;
-    const unsigned bit = c - TRADITIONAL_FIRST_UNIT;
+    if (!IsUnifiedIdeograph(c)) return false;
+    const unsigned bit = c - IDEOGRAPH_FIRST_UNIT;
     return (TRADITIONAL_UNIT_BITS[bit / 64] >> (bit % 64) & 1) != 0;
 }
 

@@ -113,9 +113,9 @@ constexpr TwoUnitWord TWO_UNIT_WORDS[] = {
 // One bit per unit of U+4E00..U+9FFF: set for the first units of the two-unit words, so that
 // the units of an ordinary line are passed in one lookup.
 constexpr auto WORD_INITIAL_BITS = [] {
-    std::array<uint64_t, 0x5200 / 64> bits{};
+    std::array<uint64_t, (IDEOGRAPH_LAST_UNIT - IDEOGRAPH_FIRST_UNIT + 1) / 64> bits{};
     for (const TwoUnitWord& word : TWO_UNIT_WORDS) {
-        const size_t at = static_cast<size_t>(word.first - 0x4E00);
+        const size_t at = static_cast<size_t>(word.first - IDEOGRAPH_FIRST_UNIT);
         bits[at / 64] |= uint64_t{1} << (at % 64);
     }
     return bits;
@@ -124,8 +124,8 @@ constexpr auto WORD_INITIAL_BITS = [] {
 // True when first is the first unit of a two-unit word: the test before the unit after it is
 // read.
 bool OpensTwoUnitWord(char16_t first) {
-    if (first < 0x4E00 || first > 0x9FFF) return false;
-    const size_t bit = static_cast<size_t>(first - 0x4E00);
+    if (!IsUnifiedIdeograph(first)) return false;
+    const size_t bit = static_cast<size_t>(first - IDEOGRAPH_FIRST_UNIT);
     return (WORD_INITIAL_BITS[bit / 64] >> (bit % 64) & 1) != 0;
 }
 
@@ -172,10 +172,6 @@ int BracketKind(char16_t c, const std::array<std::u16string_view, 4>& brackets) 
         if (brackets[i].find(c) != std::u16string_view::npos) return static_cast<int>(i);
     }
     return -1;
-}
-
-bool IsIdeograph(char16_t c) {
-    return c >= 0x4E00 && c <= 0x9FFF;
 }
 
 // Only these continue the ideograph run of a text token: U+4E01..U+9FA4.
@@ -232,7 +228,7 @@ CToken& CBirthLineLexer::NextToken() {
         case ScanSet::OTHER: break;
     }
     // An ideograph opens neither a remark nor am or pm: most units that reach here are names.
-    if (!IsIdeograph(c)) {
+    if (!IsUnifiedIdeograph(c)) {
         if (CToken* remark = ScanRemark(c)) return *remark;
         if (CToken* latin = ScanLatinHalfDay(c)) return *latin;
     }

@@ -11,10 +11,8 @@ namespace {
 constexpr size_t PLACE_MIN_UNITS = 2;
 constexpr size_t PLACE_MAX_UNITS = 24;  // 新疆维吾尔自治区伊犁哈萨克自治州 and a county after it
 
-bool IsIdeograph(char16_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
-
 bool IsDelimiter(char16_t c) {
-    return !IsIdeograph(c) && !(c >= u'0' && c <= u'9') && !((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
+    return !IsUnifiedIdeograph(c) && !(c >= u'0' && c <= u'9') && !((c | 0x20) >= u'a' && (c | 0x20) <= u'z');
 }
 
 // The units after which a word starts where the date or time ends: 3日四川, 19点成都, 半三亚.
@@ -54,7 +52,7 @@ bool Follows(std::u16string_view text, size_t start, std::u16string_view word) {
 // The longest run from start that names a place (found or ambiguous).
 bool MatchAt(std::u16string_view text, size_t start, LinePlace& out) {
     size_t end = start;
-    while (end < text.size() && IsIdeograph(text[end]) && end - start < PLACE_MAX_UNITS) ++end;
+    while (end < text.size() && IsUnifiedIdeograph(text[end]) && end - start < PLACE_MAX_UNITS) ++end;
     const std::u16string_view run = text.substr(start, end - start);
     if (!OpensAPlace(run)) return false;
     for (size_t length = run.size(); length >= PLACE_MIN_UNITS; --length) {
@@ -126,11 +124,11 @@ LinePlace FindPlaceInLine(std::u16string_view line) {
             continue;
         }
         const char16_t before = line[i - 1];
-        const bool ideographBefore = IsIdeograph(before);
+        const bool ideographBefore = IsUnifiedIdeograph(before);
         inName &= ideographBefore;
         labelSeen |= before == LABEL_UNIT;
         const char16_t c = line[i];
-        if (!IsIdeograph(c)) continue;
+        if (!IsUnifiedIdeograph(c)) continue;
         const bool wordStart = ideographBefore ? !inName && EndsDateOrTime(SimplifiedUnit(before)) : IsDelimiter(before);
         if (!wordStart && !(labelSeen && search.LabelledStart(i))) continue;
         if (i + 1 < line.size() && OpensPlaceName(SimplifiedUnit(c), SimplifiedUnit(line[i + 1])) &&

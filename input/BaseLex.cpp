@@ -77,7 +77,9 @@ bool CBaseLex::IsLexLetter(char16_t c) {
 }
 
 void CBaseLex::ReleaseToken(CToken& token) {
-    token.~CToken();
+    // Reusing the storage ends the token: a token keeps no resource of its own (its texts are
+    // views), so its destructor does nothing that a later reader would miss, and a virtual
+    // call to it for each token of a line is spared.
     arena.Release(&token);
 }
 

@@ -7,9 +7,29 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <vector>
+
+// Under AddressSanitizer a released block is poisoned until it is handed out again, so a
+// token used after its release is reported as if it had been freed.
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRIN_ARENA_POISONING 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRIN_ARENA_POISONING 1
+#endif
+#endif
+
+#if defined(TAVRIN_ARENA_POISONING)
+#include <sanitizer/asan_interface.h>
+#define TAVRIN_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
+#define TAVRIN_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))
+#else
+#define TAVRIN_POISON(p, n) ((void)(p), (void)(n))
+#define TAVRIN_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace tavrin {
 
@@ -66,5 +86,28 @@ private:
     Block* carveEnd;               // one past the current chunk's last block
     size_t live = 0;
 };
+
+// Allocate and Release are here, inline, as the grammar calls them for every token.
+inline void* CTokenArena::Allocate() {
+    Block* block = nextFree;
+    if (block != nullptr) {
+        TAVRIN_UNPOISON(block, sizeof(Block));
+        nextFree = block->nextFree;
+    } else {
+        block = Carve();
+        TAVRIN_UNPOISON(block, sizeof(Block));
+    }
+    ++live;
+    return block;
+}
+
+inline void CTokenArena::Release(void* p) noexcept {
+    assert(Owns(p) && "a token released to a lexer that did not make it");
+    auto* block = static_cast<Block*>(p);
+    block->nextFree = nextFree;
+    nextFree = block;
+    --live;
+    TAVRIN_POISON(block, sizeof(Block));
+}
 
 }  // namespace tavrin

@@ -8,6 +8,7 @@
 
 #include "app/QueryFlow.h"
 #include "base/Utf.h"
+#include "tests/ExampleReport.h"
 #include "tests/app/CliRunner.h"
 
 namespace tavrin {
@@ -18,66 +19,18 @@ const std::string EXAMPLE_LINE = "张三 男 1992年12月3日19点";
 const std::string NO_DATE = Utf16ToUtf8(QUERY_MESSAGE_NO_DATE);
 const std::string OUT_OF_RANGE = Utf16ToUtf8(QUERY_MESSAGE_OUT_OF_RANGE);
 
-// Whole records with the clock at NOW: the report with LF line ends and its empty line.
-const std::string REPORT_EXAMPLE =
-    "公历：1992年12月3日19时\n"
-    "农历：壬申年十一初十\n"
-    "\n"
-    "乾造　壬　辛　癸　壬　　（寅卯空）\n"
-    "　　　申　亥　丑　戌　　青禾" TAVRIN_CREDIT_URL "\n"
-    "\n"
-    "立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\n"
-    "1年1月19日上运\n"
-    "\n"
-    "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
-    "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
-    "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
-    "\n";
+// Whole records with the clock at NOW: the report with LF line ends and its empty line
+// (tests/ExampleReport.h), and variants of it.
+const std::string REPORT_EXAMPLE = test::ExampleReportUtf8();
 // The example with --terms precise: the table's 立冬 at 11:57:01 and 大雪 at 04:44:11, and the
 // start of luck 4904 minutes (3 d 9 h 44 min 11 s) before 大雪.
-const std::string REPORT_EXAMPLE_PRECISE =
-    "公历：1992年12月3日19时\n"
-    "农历：壬申年十一初十\n"
-    "\n"
-    "乾造　壬　辛　癸　壬　　（寅卯空）\n"
-    "　　　申　亥　丑　戌　　青禾" TAVRIN_CREDIT_URL "\n"
-    "\n"
-    "立冬：1992-11-07 11:57　大雪：1992-12-07 04:44　\n"
-    "1年1月18日上运\n"
-    "\n"
-    "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
-    "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
-    "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
-    "\n";
+const std::string REPORT_EXAMPLE_PRECISE = test::ExampleReportUtf8(
+    u"\n", {{7, u"立冬：1992-11-07 11:57　大雪：1992-12-07 04:44　"}, {8, u"1年1月18日上运"}});
 // 1992-12-03 00:00: the day without an hour.
-const std::string REPORT_MIDNIGHT =
-    "公历：1992年12月3日0时\n"
-    "农历：壬申年十一初十\n"
-    "\n"
-    "乾造　壬　辛　癸　壬　　（寅卯空）\n"
-    "　　　申　亥　丑　子　　青禾" TAVRIN_CREDIT_URL "\n"
-    "\n"
-    "立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\n"
-    "1年4月24日上运\n"
-    "\n"
-    "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
-    "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
-    "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
-    "\n";
+const std::string REPORT_MIDNIGHT = test::ExampleReportUtf8(
+    u"\n", {{1, u"公历：1992年12月3日0时"}, {5, u"　　　申　亥　丑　子　　青禾" TAVRIN_CREDIT_URL}, {8, u"1年4月24日上运"}});
 const std::string REPORT_HALF_PAST =
-    "公历：1992年12月3日19时30分\n"
-    "农历：壬申年十一初十\n"
-    "\n"
-    "乾造　壬　辛　癸　壬　　（寅卯空）\n"
-    "　　　申　亥　丑　戌　　青禾" TAVRIN_CREDIT_URL "\n"
-    "\n"
-    "立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\n"
-    "1年1月16日上运\n"
-    "\n"
-    "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
-    "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
-    "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
-    "\n";
+    test::ExampleReportUtf8(u"\n", {{1, u"公历：1992年12月3日19时30分"}, {8, u"1年1月16日上运"}});
 // "11月3日" with the clock in 2024: the year comes from the clock, and so does the marked pillar.
 const std::string REPORT_MONTH_DAY_2024 =
     "公历：2024年11月3日0时\n"

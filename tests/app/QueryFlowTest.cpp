@@ -1,10 +1,7 @@
 #include "app/QueryFlow.h"
 
 #include <cstdio>
-#include <initializer_list>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +12,7 @@
 #include "chart/Sexagenary.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
+#include "tests/ExampleReport.h"
 
 namespace tavrin {
 namespace {
@@ -22,38 +20,12 @@ namespace {
 const DateTimeValue NOW = DateTimeFromFields(2026, 12, 17, 12, 0, 0);
 const DateTimeValue NO_MOMENT{0.0, DateTimeStatus::Null};
 
-// Whole reports of four rows, with the clock at NOW (the current luck pillar marked).
-const char16_t* const REPORT_MALE_1992 =
-    u"公历：1992年12月3日19时\r\n"
-    u"农历：壬申年十一初十\r\n"
-    u"\r\n"
-    u"乾造　壬　辛　癸　壬　　（寅卯空）\r\n"
-    u"　　　申　亥　丑　戌　　青禾" TAVRIN_CREDIT_URL "\r\n"
-    u"\r\n"
-    u"立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\r\n"
-    u"1年1月19日上运\r\n"
-    u"\r\n"
-    u"年龄：　 1　11　21　 [31] 　41　51　61　71　\r\n"
-    u"大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\r\n"
-    u"　　　　子　丑　寅　［卯］　辰　巳　午　未　\r\n"
-    u"\r\n";
-// The report with its lines replaced, by their number from 1.
-std::u16string Replaced(std::u16string_view report, std::initializer_list<std::pair<size_t, std::u16string_view>> lines) {
-    std::vector<std::u16string> all;
-    for (size_t start = 0;;) {
-        const size_t end = report.find(u"\r\n", start);
-        all.emplace_back(report.substr(start, end - start));
-        if (end == std::u16string_view::npos) break;
-        start = end + 2;
-    }
-    for (const auto& [number, line] : lines) all.at(number - 1) = line;
-    std::u16string text;
-    for (size_t i = 0; i < all.size(); ++i) text += (i > 0 ? u"\r\n" : u"") + all[i];
-    return text;
-}
+// Whole reports of four rows, with the clock at NOW (the current luck pillar marked): the
+// example of tests/ExampleReport.h and reports of other births.
+const std::u16string REPORT_MALE_1992 = test::ExampleReport();
 
 // The same birth for a woman: backward from 立冬, 8 years 9 months 5 days.
-const std::u16string REPORT_FEMALE_1992 = Replaced(REPORT_MALE_1992, {
+const std::u16string REPORT_FEMALE_1992 = test::ExampleReport(u"\r\n", {
     {4, u"坤造　壬　辛　癸　壬　　（寅卯空）"},
     {8, u"8年9月5日上运"},
     {10, u"年龄：　 8　18　 [28] 　38　48　58　68　78　"},

@@ -14,6 +14,7 @@
 #include "chart/ChartReading.h"
 #include "chart/DateTime.h"
 #include "base/Utf.h"
+#include "tests/ExampleReport.h"
 
 namespace tavrin {
 namespace {
@@ -53,41 +54,14 @@ std::u16string ComposeAt(DateTimeValue birth, DateTimeValue now, Gender gender =
 
 const DateTimeValue EXAMPLE_NOW = Moment(2026, 12, 17, 12, 0);
 
-// The chart of 1992-12-03 19:00 male: forward luck from 辛亥, 1 year 1 month 19 days
-// 4 hours, so the start of luck is 1994-01-16 23:00; composed on 2026-12-17 12:00, 12022
-// days after it, the fourth period is marked. The one whole report of these tests; the
-// others replace some of its lines.
+// The chart of 1992-12-03 19:00 male, composed on 2026-12-17 12:00 (tests/ExampleReport.h):
+// the one whole report of these tests; the others replace some of its lines.
 const DateTimeValue EXAMPLE_BIRTH = Moment(1992, 12, 3, 19, 0);
 const DateTimeValue EXAMPLE_LUCK_START = Moment(1994, 1, 16, 23, 0);
-const std::u16string EXAMPLE_REPORT = Lines({u"公历：1992年12月3日19时",
-                                             u"农历：壬申年十一初十",
-                                             u"",
-                                             u"乾造　壬　辛　癸　壬　　（寅卯空）",
-                                             CreditLine(u"　　　申　亥　丑　戌"),
-                                             u"",
-                                             u"立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　",
-                                             u"1年1月19日上运",
-                                             u"",
-                                             u"年龄：　 1　11　21　 [31] 　41　51　61　71　",
-                                             u"大运：　壬　癸　甲　［乙］　丙　丁　戊　己　",
-                                             u"　　　　子　丑　寅　［卯］　辰　巳　午　未　",
-                                             u"",
-                                             u""});
+const std::u16string EXAMPLE_REPORT = test::ExampleReport();
 
 // The example report with lines replaced, by their number from 1 (the layout's numbering).
-std::u16string ExampleWith(std::initializer_list<std::pair<size_t, std::u16string_view>> replaced) {
-    std::vector<std::u16string> lines;
-    for (size_t start = 0;;) {
-        const size_t end = EXAMPLE_REPORT.find(u"\r\n", start);
-        lines.emplace_back(EXAMPLE_REPORT.substr(start, end - start));
-        if (end == std::u16string::npos) break;
-        start = end + 2;
-    }
-    for (const auto& [number, line] : replaced) lines.at(number - 1) = line;
-    std::u16string text;
-    for (size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? u"\r\n" : u"") + lines[i];
-    return text;
-}
+std::u16string ExampleWith(test::ReportLineReplacements replaced) { return test::ExampleReport(u"\r\n", replaced); }
 
 std::u16string ExampleReport(std::u16string_view ages, std::u16string_view stems, std::u16string_view branches) {
     return ExampleWith({{10, ages}, {11, stems}, {12, branches}});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "skin/SkinControls.h"
+#include "tests/ExampleReport.h"
 #include "tests/app/window/ProgramRunner.h"
 #include "tests/app/window/WindowTestSupport.h"
 
@@ -27,11 +28,7 @@ constexpr char FIXED_NOW[] = "2026-12-17 12:00:00";
 
 // The report of 张三 男 1992年12月3日19点 on 2026-12-17 as the result box holds it, its line
 // ends written as the robot writes them.
-const std::string EXAMPLE_REPORT =
-    "公历：1992年12月3日19时\\n农历：壬申年十一初十\\n\\n乾造　壬　辛　癸　壬　　（寅卯空）\\n"
-    "　　　申　亥　丑　戌　　青禾" TAVRIN_CREDIT_URL "\\n\\n立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\\n"
-    "1年1月19日上运\\n\\n年龄：　 1　11　21　 [31] 　41　51　61　71　\\n"
-    "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\\n　　　　子　丑　寅　［卯］　辰　巳　午　未　\\n\\n";
+const std::string EXAMPLE_REPORT = test::ExampleReportUtf8(u"\\n");
 const std::string NO_DATE = "输入日期格式不合法,请重新输入!";
 const std::string OUT_OF_RANGE = "日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!";
 

@@ -10,6 +10,7 @@
 #include "chart/DateTime.h"
 #include "place/PlaceLookup.h"
 #include "skin/SkinControls.h"
+#include "tests/ExampleReport.h"
 #include "tests/app/window/WindowTestSupport.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Container.h"
@@ -23,27 +24,7 @@ namespace {
 
 using test::CWindowFixture;
 
-// The report of 张三 男 1992年12月3日19点 composed on 2026-12-17 12:00, line by line.
-std::u16string ExampleReport() {
-    const std::u16string lines[] = {
-        u"公历：1992年12月3日19时",
-        u"农历：壬申年十一初十",
-        u"",
-        u"乾造　壬　辛　癸　壬　　（寅卯空）",
-        u"　　　申　亥　丑　戌　　青禾" + Utf8ToUtf16(TAVRIN_CREDIT_URL),
-        u"",
-        u"立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　",
-        u"1年1月19日上运",
-        u"",
-        u"年龄：　 1　11　21　 [31] 　41　51　61　71　",
-        u"大运：　壬　癸　甲　［乙］　丙　丁　戊　己　",
-        u"　　　　子　丑　寅　［卯］　辰　巳　午　未　",
-        u"",
-    };
-    std::u16string text;
-    for (const std::u16string& line : lines) text += line + u"\r\n";
-    return text;
-}
+using test::ExampleReport;
 
 constexpr char16_t NO_DATE[] = u"输入日期格式不合法,请重新输入!";
 constexpr char16_t OUT_OF_RANGE[] = u"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!";

@@ -13,6 +13,7 @@
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
 #include "skin/SkinControls.h"
+#include "tests/ExampleReport.h"
 #include "tests/app/window/WindowTestSupport.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Container.h"
@@ -26,13 +27,7 @@ using test::CWindowFixture;
 
 constexpr char16_t EXAMPLE_LINE[] = u"张三 男 1992年12月3日19点";
 // Its report on 2026-12-17 as tavrin-cli prints it: LF line ends.
-std::u16string ExampleLines() {
-    return u"公历：1992年12月3日19时\n农历：壬申年十一初十\n\n乾造　壬　辛　癸　壬　　（寅卯空）\n"
-           u"　　　申　亥　丑　戌　　青禾" + Utf8ToUtf16(TAVRIN_CREDIT_URL) +
-           u"\n\n立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\n1年1月19日上运\n\n"
-           u"年龄：　 1　11　21　 [31] 　41　51　61　71　\n大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
-           u"　　　　子　丑　寅　［卯］　辰　巳　午　未　\n\n";
-}
+std::u16string ExampleLines() { return test::ExampleReport(u"\n"); }
 
 // A folder for the settings and the history, removed at the end.
 class ScratchStores {

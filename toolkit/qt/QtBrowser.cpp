@@ -1,6 +1,7 @@
 #include "toolkit/qt/QtBrowser.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -17,6 +18,11 @@ public:
         : view(new QTextBrowser(parent)), events(std::move(events)) {
         view->setFrameShape(QFrame::NoFrame);
         view->setOpenLinks(false);
+        // Our own pages link only to the web (the help host's page, when it could not be
+        // shown): an https link opens in the desktop's browser, and nothing else is followed.
+        QObject::connect(view, &QTextBrowser::anchorClicked, view, [](const QUrl& url) {
+            if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) QDesktopServices::openUrl(url);
+        });
     }
     // Deleted from the loop, as the WebEngine view is; the window may have taken it already.
     ~CTextBrowserView() override {

@@ -3,12 +3,15 @@
 // rich-text view standing in without the module.
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWindow>
+
+#include <vector>
 
 #include "skin/SkinControls.h"
 #include "tests/toolkit/qt/QtTestSupport.h"
@@ -128,6 +131,36 @@ TEST(QtBrowser, TheRichTextViewStandsInAndFailsWebAddresses) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->toPlainText().contains(QString::fromUtf8("使用帮助"))) << "the window's own help";
+}
+
+// Takes the desktop's opening of URLs: QDesktopServices calls its setSource slot.
+class CUrlCatcher final : public QTextBrowser {
+public:
+    std::vector<QUrl> opened;
+
+protected:
+    void doSetSource(const QUrl& url, QTextDocument::ResourceType) override { opened.push_back(url); }
+};
+
+TEST(QtBrowser, TheRichTextViewOpensOnlyHttpsLinksInTheDesktopsBrowser) {
+    QtWindowOptions options;
+    options.homePage = "https://help.invalid/home/help?type=tavrin";
+    CQtShippedWindow shipped(options);
+    auto* browser = shipped.window.FindControlAs<CWebBrowser>(skin::CONTROL_HELP_BROWSER);
+    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf(skin::CONTROL_HELP_TAB));
+    ASSERT_TRUE(test::WaitFor([&] { return Seen(shipped, "loadfailed oneclick_browser"); }));
+    auto* view = qobject_cast<QTextBrowser*>(CQtNativeParts::WidgetOf(browser->Browser()));
+    ASSERT_NE(view, nullptr);
+    CUrlCatcher catcher;
+    const char* const schemes[] = {"https", "http", "file", "javascript"};
+    for (const char* scheme : schemes) QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "setSource");
+    const char* const links[] = {"https://help.invalid/home/help?type=tavrin", "HTTPS://help.invalid/",
+                                 "http://help.invalid/", "file:///etc/passwd", "javascript:alert(1)", "#top"};
+    for (const char* link : links) emit view->anchorClicked(QUrl(QLatin1String(link)));
+    for (const char* scheme : schemes) QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    ASSERT_EQ(catcher.opened.size(), 2u) << "only the two https links reach the desktop";
+    EXPECT_EQ(catcher.opened[0].toString(), QStringLiteral("https://help.invalid/home/help?type=tavrin"));
+    EXPECT_EQ(catcher.opened[1].host(), QStringLiteral("help.invalid"));
 }
 
 }  // namespace

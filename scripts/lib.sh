@@ -3,6 +3,7 @@
 # and start_window_manager started and removes what scratch_dir made.
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
+. scripts/utf8-locale.sh
 
 # Commands run at exit, the last registered first.
 exit_steps=()

@@ -6,14 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX=${WINEPREFIX:-$here/build-windows/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
-# Wine turns the Unix command line and file names into UTF-16 by the locale's character set,
-# and the programs are handed UTF-8: without a UTF-8 locale (a bare root shell, LANG unset)
-# 张三 on the command line or a folder named in Chinese would reach the program garbled. The
-# caller's UTF-8 locale is kept (Wine's language follows it); anything else runs as C.UTF-8.
-case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
-  *.UTF-8 | *.utf8 | *.UTF8 | *.utf-8) ;;
-  *) export LC_ALL=C.UTF-8 ;;
-esac
+. "$here/scripts/utf8-locale.sh"
 # No menu entries, file associations or Mono/Gecko installers in the prefix.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe,mscoree,mshtml=}
 loader=

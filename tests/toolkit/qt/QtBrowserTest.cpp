@@ -118,17 +118,27 @@ TEST(QtBrowser, TheHelpViewLoadsOnlyFromItsSite) {
     }
 }
 
-TEST(QtBrowser, TheRichTextViewStandsInAndFailsWebAddresses) {
-    // Browsers as the rich-text view; a home page of its own, since the build may configure none.
+// Browsers as the rich-text view; a home page of its own, since the build may configure none.
+QtWindowOptions WithAWebHomePage() {
     QtWindowOptions options;
     options.homePage = "https://help.invalid/home/help?type=tavrin";
-    CQtShippedWindow shipped(options);
+    return options;
+}
+
+// Selects the help tab and waits for the home page's failure; the view that stands in, or null.
+QTextBrowser* HelpViewAfterTheFailure(CQtShippedWindow& shipped) {
     auto* browser = shipped.window.FindControlAs<CWebBrowser>(skin::CONTROL_HELP_BROWSER);
     QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf(skin::CONTROL_HELP_TAB));
-    ASSERT_TRUE(test::WaitFor([&] { return Seen(shipped, "loadfailed oneclick_browser"); }));
-    EXPECT_EQ(browser->FailedUrl(), browser->HomePage());
-    auto* view = qobject_cast<QTextBrowser*>(CQtNativeParts::WidgetOf(browser->Browser()));
+    if (!test::WaitFor([&] { return Seen(shipped, "loadfailed oneclick_browser"); })) return nullptr;
+    return qobject_cast<QTextBrowser*>(CQtNativeParts::WidgetOf(browser->Browser()));
+}
+
+TEST(QtBrowser, TheRichTextViewStandsInAndFailsWebAddresses) {
+    CQtShippedWindow shipped(WithAWebHomePage());
+    QTextBrowser* view = HelpViewAfterTheFailure(shipped);
     ASSERT_NE(view, nullptr);
+    auto* browser = shipped.window.FindControlAs<CWebBrowser>(skin::CONTROL_HELP_BROWSER);
+    EXPECT_EQ(browser->FailedUrl(), browser->HomePage());
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->toPlainText().contains(QString::fromUtf8("使用帮助"))) << "the window's own help";
 }
@@ -143,13 +153,8 @@ protected:
 };
 
 TEST(QtBrowser, TheRichTextViewOpensOnlyHttpsLinksInTheDesktopsBrowser) {
-    QtWindowOptions options;
-    options.homePage = "https://help.invalid/home/help?type=tavrin";
-    CQtShippedWindow shipped(options);
-    auto* browser = shipped.window.FindControlAs<CWebBrowser>(skin::CONTROL_HELP_BROWSER);
-    QTest::mouseClick(shipped.Widget(), Qt::LeftButton, {}, shipped.CentreOf(skin::CONTROL_HELP_TAB));
-    ASSERT_TRUE(test::WaitFor([&] { return Seen(shipped, "loadfailed oneclick_browser"); }));
-    auto* view = qobject_cast<QTextBrowser*>(CQtNativeParts::WidgetOf(browser->Browser()));
+    CQtShippedWindow shipped(WithAWebHomePage());
+    QTextBrowser* view = HelpViewAfterTheFailure(shipped);
     ASSERT_NE(view, nullptr);
     CUrlCatcher catcher;
     const char* const schemes[] = {"https", "http", "file", "javascript"};

@@ -14,7 +14,9 @@
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 build=${BUILD:-build}
-shots=${1:-$build/xvfb-window}
+# Absolute: the save dialogs are typed these paths, and they read a relative one from their own
+# folder (the home folder), not from ours.
+shots=$(realpath -m "${1:-$build/xvfb-window}")
 
 bash scripts/setup-deps.sh xvfb xdotool openbox x11-utils xclip imagemagick poppler-utils >&2
 configure "$build" -DTAVRIN_BUILD_QT=ON

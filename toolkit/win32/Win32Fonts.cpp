@@ -5,16 +5,10 @@
 #include <map>
 #include <mutex>
 
-#include "base/Utf.h"
+#include "toolkit/win32/Win32Text.h"
 
 namespace tavrin::ui::win32 {
 namespace {
-
-// Simplified-Chinese faces with Latin letters, proportional and monospace, best first.
-constexpr const wchar_t* CHINESE_FACES[] = {L"Microsoft YaHei", L"\x5FAE\x8F6F\x96C5\x9ED1", L"SimSun",
-                                            L"WenQuanYi Micro Hei", L"Noto Sans CJK SC", L"Droid Sans Fallback"};
-constexpr const wchar_t* CHINESE_MONO_FACES[] = {L"WenQuanYi Micro Hei Mono", L"NSimSun", L"SimSun",
-                                                 L"Noto Sans Mono CJK SC"};
 
 int CALLBACK FoundFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
@@ -34,23 +28,10 @@ bool IsInstalled(const std::wstring& face, BYTE charset) {
     return found;
 }
 
-bool IsMonoName(const std::string& face) {
-    std::string lower = face;
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower.find("mono") != std::string::npos;
-}
-
-std::wstring ToWideFace(const std::string& face) {
-    const std::u16string units = Utf8ToUtf16(face);
-    return std::wstring(units.begin(), units.end());
-}
-
 std::wstring PickFace(const std::string& skinFace) {
-    const std::wstring own = ToWideFace(skinFace);
+    const std::wstring own = Utf8ToWide(skinFace);
     if (IsInstalled(own, GB2312_CHARSET)) return own;
-    if (IsMonoName(skinFace)) {
+    if (IsMonospacedFaceName(skinFace)) {
         for (const wchar_t* face : CHINESE_MONO_FACES) {
             if (IsInstalled(face, GB2312_CHARSET)) return face;
         }
@@ -62,6 +43,14 @@ std::wstring PickFace(const std::string& skinFace) {
 }
 
 }  // namespace
+
+bool IsMonospacedFaceName(const std::string& face) {
+    std::string lower = face;
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower.find("mono") != std::string::npos;
+}
 
 std::wstring ChineseCapableFace(const std::string& skinFace) {
     // Asked for every native control made; the installed fonts do not change meanwhile.

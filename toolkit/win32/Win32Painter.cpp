@@ -2,21 +2,12 @@
 
 #include <algorithm>
 
+#include "toolkit/win32/Win32Fonts.h"
 #include "toolkit/win32/Win32Text.h"
 
 namespace tavrin::ui::win32 {
 namespace {
 
-// Tried in order for text with Chinese characters: Windows' own Simplified-Chinese faces,
-// then what Wine finds through fontconfig on a Debian machine (fonts-wqy-microhei,
-// fonts-wqy-zenhei, fonts-noto-cjk).
-constexpr const wchar_t* CHINESE_FAMILIES[] = {L"Microsoft YaHei", L"SimSun", L"WenQuanYi Micro Hei",
-                                               L"WenQuanYi Zen Hei", L"Noto Sans CJK SC", L"Droid Sans Fallback"};
-// First for Chinese text in a face the skin names monospaced ("... Mono"), whose columns line
-// up: the same faces under Wine, NSimSun (新宋体, Latin at half the width of a Chinese
-// character) on Windows.
-constexpr const wchar_t* CHINESE_MONO_FAMILIES[] = {L"WenQuanYi Micro Hei Mono", L"WenQuanYi Zen Hei Mono",
-                                                    L"Noto Sans Mono CJK SC", L"NSimSun"};
 // After the skin's own face for other text: Arial's metric twin on Linux, then the faces any
 // Windows and Wine have.
 constexpr const wchar_t* LATIN_FAMILIES[] = {L"Liberation Sans", L"Arial", L"Segoe UI", L"Tahoma"};
@@ -48,8 +39,8 @@ bool HasCjk(const std::u16string& text) {
 
 std::map<std::wstring, bool> CGdiplusFonts::ProbeFallbacks() {
     CGdiplusFonts probe;
-    for (const wchar_t* family : CHINESE_MONO_FAMILIES) probe.IsInstalled(family);
-    for (const wchar_t* family : CHINESE_FAMILIES) probe.IsInstalled(family);
+    for (const wchar_t* family : CHINESE_MONO_FACES) probe.IsInstalled(family);
+    for (const wchar_t* family : CHINESE_FACES) probe.IsInstalled(family);
     for (const wchar_t* family : LATIN_FAMILIES) probe.IsInstalled(family);
     return probe.installed;
 }
@@ -87,19 +78,19 @@ std::wstring CGdiplusFonts::FamilyFor(const std::string& name, const std::u16str
     const bool cjk = HasCjk(text);
     if (IsInstalled(own) && (!cjk || CoversChinese(own))) return own;
     if (cjk) {
-        if (name.find("Mono") != std::string::npos) {
-            for (const wchar_t* family : CHINESE_MONO_FAMILIES) {
+        if (IsMonospacedFaceName(name)) {
+            for (const wchar_t* family : CHINESE_MONO_FACES) {
                 if (IsInstalled(family)) return family;
             }
         }
-        for (const wchar_t* family : CHINESE_FAMILIES) {
+        for (const wchar_t* family : CHINESE_FACES) {
             if (IsInstalled(family)) return family;
         }
     }
     for (const wchar_t* family : LATIN_FAMILIES) {
         if (IsInstalled(family)) return family;
     }
-    for (const wchar_t* family : CHINESE_FAMILIES) {
+    for (const wchar_t* family : CHINESE_FACES) {
         if (IsInstalled(family)) return family;
     }
     return own;

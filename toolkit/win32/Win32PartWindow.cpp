@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cmath>
 #include <vector>
 
 namespace tavrin::ui::win32::parts {
@@ -43,20 +42,6 @@ std::u16string WindowText(HWND control) {
     std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
     const int copied = GetWindowTextW(control, buffer.data(), length + 1);
     return std::u16string(buffer.begin(), buffer.begin() + std::max(0, copied));
-}
-
-RECT ToDeviceRect(const Rect& area, double scale) {
-    if (scale <= 0) scale = 1.0;
-    return RECT{static_cast<LONG>(std::floor(area.left * scale)), static_cast<LONG>(std::floor(area.top * scale)),
-                static_cast<LONG>(std::ceil(area.right * scale)), static_cast<LONG>(std::ceil(area.bottom * scale))};
-}
-
-unsigned HeldModifiers() {
-    unsigned held = MODIFIER_NONE;
-    if (GetKeyState(VK_SHIFT) < 0) held |= MODIFIER_SHIFT;
-    if (GetKeyState(VK_CONTROL) < 0) held |= MODIFIER_CONTROL;
-    if (GetKeyState(VK_MENU) < 0) held |= MODIFIER_ALT;
-    return held;
 }
 
 std::optional<WindowMessage> HandedBackKey(WPARAM virtualKey, bool multiLine) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "toolkit/win32/Win32Parts.h"
+#include "toolkit/win32/Win32Text.h"
 
 // The parts' own helpers, apart from the window backend's.
 namespace tavrin::ui::win32::parts {
@@ -23,17 +24,10 @@ constexpr UINT PART_AFTER_KEY = WM_APP + 0x2001;  // a key handed back has reach
 constexpr UINT PART_REPORT = WM_APP + 0x2002;     // tell the owner what waited for the loop
 static_assert(PART_DISPOSE > REFLECTED_BASE + 0x3FF, "a reflected message would read as a part's own");
 
-inline std::wstring ToWide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 // The control's whole text.
 std::u16string WindowText(HWND control);
 
 inline COLORREF ToColorRef(Argb color) { return RGB((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF); }
-// Logical client pixels to device pixels at `scale`, keeping every device pixel touched.
-RECT ToDeviceRect(const Rect& area, double scale);
-inline int ToLogical(int device, double scale) { return scale > 0 ? static_cast<int>(device / scale + 0.5) : device; }
-
-// The modifiers held now, in the toolkit's terms.
-unsigned HeldModifiers();
 // The KeyDown a native editor gives back to the window for WM_KEYDOWN of `virtualKey`:
 // Escape, Tab and Shift+Tab, Enter of a single-line editor, and Ctrl with plus or minus (the
 // window's zoom); nothing for the keys it edits with.

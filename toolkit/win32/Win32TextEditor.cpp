@@ -199,7 +199,7 @@ void CWin32TextEditor::HandBackWheel(WPARAM wParam, LPARAM lParam) {
     POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};  // screen
     ScreenToClient(context->window, &at);
     const double scale = Scale();
-    const Point where{ToLogical(at.x, scale), ToLogical(at.y, scale)};
+    const Point where{ToLogicalRounded(at.x, scale), ToLogicalRounded(at.y, scale)};
     WindowMessage wheel = WindowMessage::Pointer(MessageKind::Wheel, where, HeldModifiers());
     wheel.wheelDelta = static_cast<short>(HIWORD(wParam));
     context->post(wheel);
@@ -212,8 +212,8 @@ void CWin32TextEditor::CheckScrolled() {
     if (at.x == scrolled.x && at.y == scrolled.y) return;
     scrolled = at;
     const double scale = Scale();
-    owner.OnEditorScrolled(Point{settings.horizontalBar ? ToLogical(at.x, scale) : 0,
-                                 settings.verticalBar ? ToLogical(at.y, scale) : 0});
+    owner.OnEditorScrolled(Point{settings.horizontalBar ? ToLogicalRounded(at.x, scale) : 0,
+                                 settings.verticalBar ? ToLogicalRounded(at.y, scale) : 0});
 }
 
 void CWin32TextEditor::RequestSize() {

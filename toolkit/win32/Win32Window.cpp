@@ -13,14 +13,6 @@ namespace {
 // starts.
 constexpr int MOVE_START_DISTANCE = 2;
 
-unsigned HeldModifiers() {
-    unsigned out = MODIFIER_NONE;
-    if (GetKeyState(VK_SHIFT) < 0) out |= MODIFIER_SHIFT;
-    if (GetKeyState(VK_CONTROL) < 0) out |= MODIFIER_CONTROL;
-    if (GetKeyState(VK_MENU) < 0) out |= MODIFIER_ALT;
-    return out;
-}
-
 Key ToKey(WPARAM virtualKey) {
     switch (virtualKey) {
         case VK_TAB: return Key::Tab;
@@ -49,6 +41,14 @@ bool AnyButtonHeld(WPARAM wParam) {
 }
 
 }  // namespace
+
+unsigned HeldModifiers() {
+    unsigned out = MODIFIER_NONE;
+    if (GetKeyState(VK_SHIFT) < 0) out |= MODIFIER_SHIFT;
+    if (GetKeyState(VK_CONTROL) < 0) out |= MODIFIER_CONTROL;
+    if (GetKeyState(VK_MENU) < 0) out |= MODIFIER_ALT;
+    return out;
+}
 
 LRESULT CALLBACK CWin32Backend::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {

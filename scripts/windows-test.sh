@@ -103,17 +103,9 @@ check "tavrin-cli.exe on a console" python3 tests/app/check_console.py scripts/w
 cmake --preset windows-tests >&2
 cmake --build --preset windows-tests >&2
 start_display
-# Wine's own error messages are on (a passing run prints none): a test program that ends at
-# once with nothing of its own printed has failed to start under Wine, and what Wine says is
-# then the only account of it. Such a failure has been seen once in many runs, with the
-# machine starting a dozen Wine processes at a time: the tests that failed run once more, one
-# at a time, and only a test that fails twice fails the step. The retried ones are named.
-unit_tests_under_wine() {
-  WINEDEBUG=fixme-all ctest --preset windows-tests --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" &&
-    return 0
-  echo "== once more, one at a time: $(cut -d: -f2 build-windows-tests/Testing/Temporary/LastTestsFailed.log | paste -sd ' ') =="
-  WINEDEBUG=fixme-all ctest --preset windows-tests --rerun-failed
-}
-check "the unit tests under Wine" unit_tests_under_wine
+# With Wine's own error messages on (a passing run prints none): the only account of a test
+# program that fails under Wine before any of it runs.
+check "the unit tests under Wine" \
+  env WINEDEBUG=fixme-all ctest --preset windows-tests --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
 passed

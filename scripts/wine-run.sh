@@ -15,4 +15,12 @@ for candidate in /usr/lib/wine/wine64 "$(command -v wine64 || true)" "$(command 
 done
 [ -n "$loader" ] || { echo "wine-run.sh: no Wine loader (apt-get install wine64)" >&2; exit 127; }
 mkdir -p "$WINEPREFIX"
-exec "$loader" "$@"
+# The 64-bit loader starts from a static preloader, and the kernel puts a static program's heap
+# anywhere in the gigabyte above it: about one start in several hundred, the heap lies where
+# Wine keeps the shared user data, and the process ends at once with status 1 and nothing
+# printed ("failed to map the shared user data", one of the error messages that WINEDEBUG=-all
+# hides). Without address-space randomisation the heap follows the preloader and every start
+# succeeds; the personality is inherited by the processes Wine starts in its turn.
+runner=()
+if setarch -R true 2>/dev/null; then runner=(setarch -R); fi
+exec ${runner[@]+"${runner[@]}"} "$loader" "$@"

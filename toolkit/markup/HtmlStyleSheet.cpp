@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/Utf.h"
+#include "toolkit/core/AttributeParse.h"
 
 namespace tavrin::ui {
 namespace {
@@ -14,14 +15,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsCssSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && IsCssSpace(text.back())) text.remove_suffix(1);
     return text;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
 }
 
 // Drops /* ... */ comments; an unclosed one runs to the end.
@@ -103,7 +96,7 @@ std::optional<bool> ParseWeight(std::string_view value) {
 }
 
 void ApplyDeclaration(std::string_view property, std::string_view value, HtmlDeclarations& into) {
-    const std::string lower = Lower(value);
+    const std::string lower = ToLowerAscii(value);
     if (property == "color") {
         into.color = ParseCssColor(Utf8ToUtf16(lower));
     } else if (property == "background-color" || property == "background") {
@@ -142,7 +135,7 @@ HtmlDeclarations ParseDeclarationsUtf8(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         const std::string_view item = text.substr(at, end - at);
         if (const size_t colon = item.find(':'); colon != std::string_view::npos) {
-            ApplyDeclaration(Lower(Trim(item.substr(0, colon))), Trim(item.substr(colon + 1)), out);
+            ApplyDeclaration(ToLowerAscii(Trim(item.substr(0, colon))), Trim(item.substr(colon + 1)), out);
         }
         at = end + 1;
     }
@@ -165,7 +158,7 @@ bool ParseSelector(std::string_view selector, std::string& tag, std::string& kla
     if (!tagPart.empty() && !IsName(tagPart)) return false;
     if (dot != std::string_view::npos && !IsName(classPart)) return false;
     if (tagPart.empty() && classPart.empty()) return false;
-    tag = Lower(tagPart);
+    tag = ToLowerAscii(tagPart);
     klass = std::string(classPart);
     return true;
 }
@@ -201,7 +194,7 @@ void HtmlDeclarations::Merge(const HtmlDeclarations& other) {
 HtmlDeclarations ParseDeclarations(std::u16string_view text) { return ParseDeclarationsUtf8(Utf16ToUtf8(text)); }
 
 std::optional<Argb> ParseCssColor(std::u16string_view value) {
-    const std::string text = Lower(Trim(Utf16ToUtf8(value)));
+    const std::string text = ToLowerAscii(Trim(Utf16ToUtf8(value)));
     struct Named {
         const char* name;
         Argb rgb;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "toolkit/core/AttributeParse.h"
 #include "toolkit/win32/Win32Text.h"
 
 namespace tavrin::ui::win32 {
@@ -45,11 +46,7 @@ std::wstring PickFace(const std::string& skinFace) {
 }  // namespace
 
 bool IsMonospacedFaceName(const std::string& face) {
-    std::string lower = face;
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower.find("mono") != std::string::npos;
+    return ToLowerAscii(face).find("mono") != std::string::npos;
 }
 
 std::wstring ChineseCapableFace(const std::string& skinFace) {

@@ -91,21 +91,16 @@ LRESULT CWin32Backend::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 bool CWin32Backend::HandleInput(UINT message, WPARAM wParam) {
     switch (message) {
         case WM_KEYDOWN:
-        case WM_KEYUP: {
-            WindowMessage m = WindowMessage::Of(message == WM_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp);
-            m.key = ToKey(wParam);
-            m.modifiers = HeldModifiers();
-            Deliver(m);
-            return true;
-        }
+        case WM_KEYUP:
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP: {
-            // Delivered, and left to the system as well: Alt+F4 and Alt+Space are its own.
-            WindowMessage m = WindowMessage::Of(message == WM_SYSKEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp);
+            const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+            WindowMessage m = WindowMessage::Of(down ? MessageKind::KeyDown : MessageKind::KeyUp);
             m.key = ToKey(wParam);
             m.modifiers = HeldModifiers();
             Deliver(m);
-            return false;
+            // The system keys are left to the system as well: Alt+F4 and Alt+Space are its own.
+            return message == WM_KEYDOWN || message == WM_KEYUP;
         }
         case WM_CHAR: OnChar(static_cast<char16_t>(wParam)); return true;
         case WM_ACTIVATE:

@@ -18,6 +18,8 @@ constexpr char SECTION_CHART[] = "chart";
 constexpr char SECTION_WINDOW[] = "window";
 constexpr char SECTION_INPUT[] = "input";
 constexpr char BROKEN_SUFFIX[] = ".broken";
+// How many names a broken file may be set aside under (.broken, .broken-2, ...).
+constexpr int SET_ASIDE_NAMES = 100;
 // A settings file is a few hundred bytes; anything far larger is not ours.
 constexpr std::uintmax_t SETTINGS_FILE_LIMIT = 64 * 1024;
 // The result box's font size on screen, pixels.
@@ -130,12 +132,29 @@ std::optional<std::string> ReadSmallFile(const std::string& utf8, bool& missing)
     return bytes.str();
 }
 
-// Renames the file out of the way; the message for the user.
+// path + ".broken", or when that name is taken (by anything, a folder or a link too) the first
+// free one of path + ".broken-2" .. ".broken-SET_ASIDE_NAMES"; empty when all are taken.
+std::string FreeSetAsideName(const std::string& path) {
+    for (int i = 1; i <= SET_ASIDE_NAMES; ++i) {
+        std::string name = path + BROKEN_SUFFIX;
+        if (i > 1) name += "-" + std::to_string(i);
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(Utf8Path(name), ec);
+        if (status.type() == std::filesystem::file_type::not_found) return name;
+    }
+    return {};
+}
+
+// Renames the file to a free name beside it, never over anything already there; the message
+// for the user.
 std::u16string SetAside(const std::string& path, const std::string& reason) {
     std::error_code ec;
-    const std::string aside = path + BROKEN_SUFFIX;
-    std::filesystem::remove_all(Utf8Path(aside), ec);
-    std::filesystem::rename(Utf8Path(path), Utf8Path(aside), ec);
+    const std::string aside = FreeSetAsideName(path);
+    if (aside.empty()) {
+        ec = std::make_error_code(std::errc::file_exists);
+    } else {
+        std::filesystem::rename(Utf8Path(path), Utf8Path(aside), ec);
+    }
     const std::u16string where = Utf8ToUtf16(ec ? path : aside);
     return u"设置文件无法读取（" + Utf8ToUtf16(reason) + u"），" + (ec ? u"未能移开：" : u"已移到 ") + where +
            u"，本次使用默认设置。";

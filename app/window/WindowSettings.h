@@ -59,13 +59,14 @@ std::optional<WindowSettings> SettingsFromIni(const CIniDocument& document, std:
 struct SettingsLoad {
     WindowSettings settings;  // the defaults unless a readable file was there
     // Empty, or what the window tells the user: the file could not be read and was set
-    // aside (renamed to path + ".broken"), the defaults hold.
+    // aside (renamed to path + ".broken" or the next free name), the defaults hold.
     std::u16string message;
 };
 
 // Reads the file at path. No file: the defaults and no message. A file that cannot be read
 // (a folder, no permission, not UTF-8, not an INI file, a bad value) is renamed to
-// path + ".broken", replacing an older one, and the message says so. Never throws.
+// path + ".broken", or to path + ".broken-2", "-3", ... when that name is taken: nothing
+// already there is removed or replaced. The message says where it went. Never throws.
 SettingsLoad LoadSettings(const std::string& path);
 
 // Writes settings to path (its folder made when missing) through a temporary file beside it

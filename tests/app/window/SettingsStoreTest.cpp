@@ -178,6 +178,7 @@ TEST_F(SettingsFile, ABrokenFileIsSetAsideWithAMessage) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);
+        std::filesystem::remove(folder / "settings.ini.broken");  // the last row's, looked at and gone
         Write("settings.ini", r.bytes);
         const SettingsLoad load = LoadSettings(PathOf("settings.ini"));
         const std::string message = Utf16ToUtf8(load.message);
@@ -196,6 +197,31 @@ TEST_F(SettingsFile, AFolderInItsPlaceIsSetAsideToo) {
     EXPECT_FALSE(load.message.empty());
     EXPECT_TRUE(std::filesystem::is_directory(PathOf("settings.ini.broken")));
     EXPECT_TRUE(SaveSettings(PathOf("settings.ini"), load.settings)) << "and the place is free again";
+}
+
+TEST_F(SettingsFile, SettingAsideNeverRemovesWhatIsThere) {
+    // What held the names before: a folder of the user's with a file in it, an earlier
+    // broken file. Each new broken file takes the next free name.
+    std::filesystem::create_directories(folder / "settings.ini.broken" / "keep");
+    Write("settings.ini.broken/keep/notes.txt", "mine");
+    Write("settings.ini.broken-2", "[chart\n");
+    const struct Row {
+        const char* bytes;
+        const char* aside;
+        const char* note;
+    } rows[] = {
+        {"[chart]\nterms = exact\n", "settings.ini.broken-3", ".broken and .broken-2 taken"},
+        {"[window]\nwidth = 0\n", "settings.ini.broken-4", "and then -3 as well"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        Write("settings.ini", r.bytes);
+        const SettingsLoad load = LoadSettings(PathOf("settings.ini"));
+        EXPECT_NE(Utf16ToUtf8(load.message).find(PathOf(r.aside)), std::string::npos) << Utf16ToUtf8(load.message);
+        EXPECT_EQ(Read(r.aside), r.bytes);
+        EXPECT_EQ(Read("settings.ini.broken/keep/notes.txt"), "mine") << "the folder and its file stay";
+        EXPECT_EQ(Read("settings.ini.broken-2"), "[chart\n") << "the earlier broken file stays";
+    }
 }
 
 TEST_F(SettingsFile, UnknownKeysArePassedOver) {

@@ -31,9 +31,18 @@ void CLineHistory::Add(std::u16string line) {
 
 CLineHistory CLineHistory::Load(const std::string& path) {
     CLineHistory history;
+    if (path.empty()) return history;
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(Utf8Path(path), ec)) return history;
-    std::ifstream in(Utf8Path(path), std::ios::binary);
+    const std::filesystem::file_status status = std::filesystem::status(Utf8Path(path), ec);
+    if (status.type() == std::filesystem::file_type::not_found) return history;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(status)) in.open(Utf8Path(path), std::ios::binary);
+    if (!in.is_open()) {
+        // Not ours to replace with a history of the lines searched from now on.
+        history.unreadable = true;
+        history.message = u"历史文件无法读取：" + Utf8ToUtf16(path) + u"，本次不保存历史。";
+        return history;
+    }
     std::string bytes;
     // Oldest last in the file: adding from the end keeps the file's order.
     std::vector<std::u16string> read;
@@ -47,6 +56,7 @@ CLineHistory CLineHistory::Load(const std::string& path) {
 }
 
 bool CLineHistory::Save(const std::string& path) const {
+    if (unreadable) return false;
     std::string text;
     for (const std::u16string& line : lines) text += Utf16ToUtf8(line) + "\n";
     return ReplaceFileText(path, text);

@@ -221,7 +221,9 @@ void CTavrinCx::InitWindow() {
         inputEdit->SetCompletions(history.Lines(), ui::CompletionMode::COMPLETE_ALL);
     }
     if (resultEdit != nullptr) {
-        if (!settingsMessage.empty()) resultEdit->SetText(settingsMessage);
+        std::u16string message = settingsMessage;
+        if (!history.Message().empty()) message += (message.empty() ? u"" : u"\n") + history.Message();
+        if (!message.empty()) resultEdit->SetText(message);
         if (settings.textSize > 0) resultEdit->SetFontSize(settings.textSize);
     }
     settingsPage.Attach(*this);

@@ -77,7 +77,10 @@ bool SaveSettings(const std::string& path, const WindowSettings& settings);
 // relative); on Windows %APPDATA%\tavrin\settings.ini. Empty when no folder is named.
 std::string SettingsFilePath();
 
-// Writes text to path through path + ".tmp" and a rename; makes the folder. False on failure.
+// Writes text to path through a temporary file of this save's own beside it, flushed to the
+// disk, and a rename, so that two processes saving at once leave one's text whole; makes the
+// folder. A link is followed and the file it names replaced. False on failure, and when path
+// names a dangling link or something other than a file (a folder, a FIFO): that is left alone.
 bool ReplaceFileText(const std::string& path, const std::string& text);
 
 // The folder of an XDG base directory: the variable when it names an absolute path, else

@@ -2,10 +2,15 @@
 // live in (a broken one set aside), the history of lines, and the command line over them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#endif
 #include <vector>
 
 #include "app/window/IniFile.h"
@@ -292,6 +297,96 @@ TEST_F(HistoryFile, AMessyFileGivesWhatCanBeRead) {
     EXPECT_TRUE(CLineHistory::Load(PathOf("none.txt")).Lines().empty());
     EXPECT_TRUE(CLineHistory::Load(folder.string()).Lines().empty()) << "a folder";
 }
+
+TEST_F(HistoryFile, WhatCannotBeReadIsNeverWrittenAndLinksStay) {
+    // A history that is there but cannot be read is kept as it is: searching on does not
+    // replace it with a file of only the new line.
+    const struct Row {
+        const char* note;
+        void (*make)(const std::filesystem::path& at);
+    } rows[] = {
+        {"a folder", [](const std::filesystem::path& at) { std::filesystem::create_directories(at / "inner"); }},
+#ifndef _WIN32
+        {"a FIFO", [](const std::filesystem::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+#endif
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const std::filesystem::path at = folder / "history.txt";
+        std::filesystem::remove_all(at);
+        r.make(at);
+        CLineHistory history = CLineHistory::Load(at.string());
+        EXPECT_TRUE(history.Lines().empty());
+        EXPECT_EQ(Utf16ToUtf8(history.Message()), "历史文件无法读取：" + at.string() + "，本次不保存历史。");
+        history.Add(u"张三 男 1992年12月3日19点");
+        EXPECT_FALSE(history.Save(at.string()));
+        EXPECT_FALSE(std::filesystem::is_regular_file(at)) << "still what it was";
+        EXPECT_FALSE(ReplaceFileText(at.string(), "x\n")) << "not a file: left alone";
+    }
+    EXPECT_TRUE(CLineHistory::Load(PathOf("none.txt")).Message().empty()) << "a missing file is no problem";
+}
+
+#ifndef _WIN32
+TEST_F(HistoryFile, ALinkIsFollowedNotReplaced) {
+    Write("mine.txt", "a\n");
+    std::filesystem::create_symlink(folder / "mine.txt", folder / "history.txt");
+    CLineHistory history = CLineHistory::Load(PathOf("history.txt"));
+    history.Add(u"b");
+    ASSERT_TRUE(history.Save(PathOf("history.txt")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "history.txt")) << "the link stays";
+    EXPECT_EQ(Read("mine.txt"), "b\na\n") << "the file it names has the history";
+
+    std::filesystem::create_symlink(folder / "gone.txt", folder / "dangling.txt");
+    EXPECT_FALSE(ReplaceFileText(PathOf("dangling.txt"), "x\n"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.txt")) << "a dangling link stays too";
+    EXPECT_FALSE(std::filesystem::exists(folder / "gone.txt"));
+}
+
+TEST_F(SettingsFile, TwoProcessesSavingAtOnceLeaveOneWholeFile) {
+    // Two windows ending at once. Each save must leave the one text or the other, whole,
+    // whenever the file is read; with one temporary name for both, a save renamed the file
+    // the other was still writing (one read in eight saw a torn file).
+    WindowSettings first;
+    first.place = u"四川成都";
+    first.lastLine = Utf8ToUtf16(std::string(3000, 'a'));
+    WindowSettings second;
+    second.terms = TermSource::TERMS_PRECISE;
+    second.lastLine = Utf8ToUtf16(std::string(20000, 'b'));
+    ASSERT_TRUE(SaveSettings(PathOf("first.ini"), first));
+    ASSERT_TRUE(SaveSettings(PathOf("second.ini"), second));
+    const std::string texts[] = {Read("first.ini"), Read("second.ini")};
+    ASSERT_NE(texts[0], texts[1]);
+    ASSERT_TRUE(SaveSettings(PathOf("settings.ini"), first));
+
+    constexpr int SAVES = 300;  // by each process
+    pid_t children[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            bool saved = true;
+            for (int n = 0; n < SAVES; ++n) saved = SaveSettings(PathOf("settings.ini"), i == 0 ? first : second) && saved;
+            _exit(saved ? 0 : 1);
+        }
+    }
+    int torn = 0;
+    int reads = 0;
+    for (bool running = true; running; ++reads) {
+        const std::string text = Read("settings.ini");
+        if (text != texts[0] && text != texts[1]) ++torn;
+        running = false;
+        for (pid_t child : children) running = running || waitpid(child, nullptr, WNOHANG) == 0;
+    }
+    for (pid_t child : children) waitpid(child, nullptr, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    const std::string last = Read("settings.ini");
+    EXPECT_TRUE(last == texts[0] || last == texts[1]) << "the last writer's text, whole";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"first.ini", "second.ini", "settings.ini"})) << "no temporary left";
+}
+#endif
 
 TEST(ApplyQueryArguments, TheCommandLineWinsOverTheSavedSettings) {
     WindowSettings saved;

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #ifndef _WIN32
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #endif
@@ -387,6 +389,50 @@ TEST_F(SettingsFile, TwoProcessesSavingAtOnceLeaveOneWholeFile) {
     EXPECT_EQ(left, (std::vector<std::string>{"first.ini", "second.ini", "settings.ini"})) << "no temporary left";
 }
 #endif
+
+TEST_F(HistoryFile, AHugeFileIsReadOnlyAsFarAsThirtyLinesNeed) {
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+    GTEST_SKIP() << "an address-space limit (AddressSanitizer reserves more than it allows)";
+#else
+    // Sparse files of 3 GiB: the zeros after the written start take no disk. Read whole they
+    // kept the window from appearing for seconds at gigabytes of memory. Under a limit of
+    // 256 MiB of address space the reading stops where memory runs out, after filling
+    // a hundred MiB and more; reading what thirty lines need takes 120 KB, far within 16 MiB.
+    constexpr off_t GIB = off_t{1} << 30;
+    const struct Row {
+        std::string start;
+        std::vector<std::u16string> lines;
+        const char* note;
+    } rows[] = {
+        {"", {}, "one endless line of NULs"},
+        {"b\r\na\n", {u"b", u"a"}, "two lines, then the endless one"},
+        {std::string(5000, 'x') + "\nc\n", {u"c"}, "a line past 4,096 bytes passed over"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        Write("history.txt", r.start);
+        ASSERT_EQ(truncate(PathOf("history.txt").c_str(), 3 * GIB), 0);
+        const auto loadUnderLimit = [&] {
+            const rlimit limit{256 << 20, 256 << 20};
+            setrlimit(RLIMIT_AS, &limit);
+            rusage before{};
+            getrusage(RUSAGE_SELF, &before);
+            const CLineHistory history = CLineHistory::Load(PathOf("history.txt"));
+            rusage after{};
+            getrusage(RUSAGE_SELF, &after);
+            if (history.Lines() != r.lines) std::_Exit(2);
+            std::_Exit(after.ru_maxrss - before.ru_maxrss < 16 * 1024 ? 0 : 3);  // KiB
+        };
+        EXPECT_EXIT(loadUnderLimit(), testing::ExitedWithCode(0), "");
+    }
+    // Thirty lines of 4,096 bytes and their CR LF are read; what lies beyond is not.
+    std::string full;
+    for (int i = 0; i < 30; ++i) full += std::string(4096, 'x') + "\r\n";
+    Write("history.txt", full + "y\n");
+    EXPECT_EQ(CLineHistory::Load(PathOf("history.txt")).Lines(), std::vector<std::u16string>{Utf8ToUtf16(std::string(4096, 'x'))})
+        << "the thirty equal lines are one; y lies past the limit";
+#endif
+}
 
 TEST(ApplyQueryArguments, TheCommandLineWinsOverTheSavedSettings) {
     WindowSettings saved;

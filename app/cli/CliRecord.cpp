@@ -17,11 +17,18 @@ namespace {
 
 constexpr char16_t REPLACEMENT_CHARACTER = u'\uFFFD';
 
+// A field passed through from CSV input: as it is, but a malformed sequence as U+FFFD.
+void AppendPassedField(std::string& record, std::string_view field) {
+    const bool ascii = std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    ascii ? AppendCsvField(record, field) : AppendCsvField(record, Utf8ToUtf16(field));
+}
+
 // The record of a line that was not queried, with the JSON outcome named: one line, and in a batch the empty line that ends every record.
 void AppendMessage(const RecordStyle& style, std::string_view outcome, std::u16string_view message,
-                   std::string& record) {
+                   std::string& record, std::string_view csvInput = {}) {
     if (style.csv) {
         record.append(style.passedColumns, ',');
+        AppendPassedField(record, csvInput);
         AppendUnqueriedCsv(record, outcome, message, style.query);
         record += "\r\n";
         return;
@@ -33,12 +40,6 @@ void AppendMessage(const RecordStyle& style, std::string_view outcome, std::u16s
         if (style.batch) record += style.crlf ? "\r\n" : "\n";
     }
     record += style.crlf ? "\r\n" : "\n";
-}
-
-// A field passed through from CSV input: as it is, but a malformed sequence as U+FFFD.
-void AppendPassedField(std::string& record, std::string_view field) {
-    const bool ascii = std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    ascii ? AppendCsvField(record, field) : AppendCsvField(record, Utf8ToUtf16(field));
 }
 
 // The birth line of a CSV record (its style.column-th field, empty when it has fewer) after
@@ -131,9 +132,18 @@ RecordOutcome AppendLineRecord(const RecordStyle& style, std::string_view utf8Li
     return RecordOutcome::RECORD_FAILED;
 }
 
-RecordOutcome AppendUnreadLineRecord(const RecordStyle& style, LineStatus status, std::string& record) {
+RecordOutcome AppendUnreadLineRecord(const RecordStyle& style, LineStatus status, std::string& record,
+                                     std::string_view line) {
     if (status == LineStatus::LINE_TOO_LONG) {
         AppendMessage(style, "line_too_long", CLI_MESSAGE_TOO_LONG, record);
+        return RecordOutcome::RECORD_MESSAGE;
+    }
+    if (status == LineStatus::LINE_TOO_MANY_FIELDS) {
+        AppendMessage(style, "too_many_fields", CLI_MESSAGE_TOO_MANY_FIELDS, record);
+        return RecordOutcome::RECORD_MESSAGE;
+    }
+    if (status == LineStatus::LINE_OPEN_QUOTE) {
+        AppendMessage(style, "open_quote", CLI_MESSAGE_OPEN_QUOTE, record, line);
         return RecordOutcome::RECORD_MESSAGE;
     }
     AppendMessage(style, "no_memory", CLI_MESSAGE_NO_MEMORY, record);

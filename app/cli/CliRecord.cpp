@@ -17,10 +17,12 @@ namespace {
 
 constexpr char16_t REPLACEMENT_CHARACTER = u'\uFFFD';
 
-// A field passed through from CSV input: as it is, but a malformed sequence as U+FFFD.
-void AppendPassedField(std::string& record, std::string_view field) {
+// A field passed through from CSV input: as AppendCsvTextField writes it, a malformed sequence
+// as U+FFFD; with raw as it came.
+void AppendPassedField(std::string& record, std::string_view field, bool raw) {
+    if (raw) return AppendCsvField(record, field);
     const bool ascii = std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    ascii ? AppendCsvField(record, field) : AppendCsvField(record, Utf8ToUtf16(field));
+    ascii && !CsvTextNeedsGuard(field) ? AppendCsvField(record, field) : AppendCsvTextField(record, Utf8ToUtf16(field));
 }
 
 // The record of a line that was not queried, with the JSON outcome named: one line, and in a batch the empty line that ends every record.
@@ -28,7 +30,7 @@ void AppendMessage(const RecordStyle& style, std::string_view outcome, std::u16s
                    std::string& record, std::string_view csvInput = {}) {
     if (style.csv) {
         record.append(style.passedColumns, ',');
-        AppendPassedField(record, csvInput);
+        AppendPassedField(record, csvInput, style.csvRaw);
         AppendUnqueriedCsv(record, outcome, message, style.query);
         record += "\r\n";
         return;
@@ -53,7 +55,7 @@ std::string PassFields(const RecordStyle& style, std::string_view csvRecord, std
             birthLine.swap(field);
             return;
         }
-        AppendPassedField(record, field);
+        AppendPassedField(record, field, style.csvRaw);
         record += ',';
         ++passed;
     });
@@ -79,7 +81,7 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
     QueryOptions query = style.query;
     if (query.now.status == DateTimeStatus::Null) query.now = CurrentDateTime();
     if (style.csv) {
-        const QueryResult result = AppendQueryCsv(record, std::move(line), query);
+        const QueryResult result = AppendQueryCsv(record, std::move(line), query, style.csvRaw, utf8Line);
         record += "\r\n";
         return result.outcome == QueryOutcome::QUERY_CHART ? RecordOutcome::RECORD_CHART : RecordOutcome::RECORD_MESSAGE;
     }
@@ -111,7 +113,7 @@ void AppendCsvHeaderRow(const RecordStyle& style, std::string_view inputHeader, 
     if (style.column > 0) {
         const std::string name = PassFields(style, inputHeader, record, passedColumns);
         if (!name.empty()) {
-            AppendPassedField(record, name);
+            AppendPassedField(record, name, style.csvRaw);
             chartHeader.remove_prefix(chartHeader.find(','));  // "input" gives way to the input's own name
         }
     }

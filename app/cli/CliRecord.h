@@ -37,6 +37,9 @@ struct RecordStyle {
     // are passed through in front of the chart's, padded with empty ones to passedColumns.
     size_t column = 0;
     size_t passedColumns = 0;
+    // The input's text in CSV fields as it came, byte for byte: no formula guard, control
+    // characters and malformed UTF-8 kept.
+    bool csvRaw = false;
 };
 
 // The UTF-8 byte order mark that --bom writes first.

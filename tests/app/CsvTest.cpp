@@ -283,6 +283,39 @@ TEST(TavrinCliCsv, AHeaderOfAQuarterMillionFieldsUnderAMemoryLimit) {
 #endif
 }
 
+TEST(TavrinCliCsv, FieldsASpreadsheetWouldTakeForFormulasAreGuarded) {
+    const struct GuardRow {
+        std::string field;
+        std::string guarded;
+        const char* note;
+    } rows[] = {
+        {"=1+2", "'=1+2", "an equals sign"},
+        {"+86 10 1234", "'+86 10 1234", "a plus sign"},
+        {"-5", "'-5", "a minus sign"},
+        {"@SUM(A1)", "'@SUM(A1)", "an at sign"},
+        {"\tx", "'\tx", "a tab"},
+        {"\"\rx\"", "\"'\rx\"", "a CR, quoted"},
+        {"a\x01" "b\x7F", "a\xE2\x90\x81" "b\xE2\x90\xA1", "control characters as their pictures"},
+        {"a=b", "a=b", "a sign inside is nothing"},
+        {"张三", "张三", "plain text"},
+    };
+    for (const GuardRow& row : rows) {
+        SCOPED_TRACE(row.note);
+        const CliRun passed = RunCli({"--column", "2", "--now", NOW_ARG}, "a,b\n" + row.field + ",x\n");
+        EXPECT_EQ(passed.out, "a,b" + HEADER.substr(HEADER.find(',')) + row.guarded + ",x" + NO_DATE_FIELDS);
+        const CliRun raw = RunCli({"--column", "2", "--csv-raw", "--now", NOW_ARG}, "a,b\n" + row.field + ",x\n");
+        EXPECT_EQ(raw.out, "a,b" + HEADER.substr(HEADER.find(',')) + row.field + ",x" + NO_DATE_FIELDS)
+            << "--csv-raw: as it came";
+    }
+    RunRows({
+        {"the input column of --csv", {"--csv", "--now", NOW_ARG}, "=HYPERLINK(\"x\")\n",
+         HEADER + "\"'=HYPERLINK(\"\"x\"\")\"" + NO_DATE_FIELDS, 1},
+        {"--csv-raw keeps malformed bytes", {"--csv-raw", "--now", NOW_ARG}, "\xFF" "abc\n",
+         HEADER + "\xFF" "abc" + NO_DATE_FIELDS, 1},
+        {"the header's fields too", {"--column", "2", "--now", NOW_ARG}, "=a,b\n", "'=a,b" + HEADER.substr(HEADER.find(',')), 0},
+    });
+}
+
 TEST(TavrinCliCsv, TheFirstFailedWriteStopsTheRun) {
     std::string input;
     for (int i = 0; i < 20000; ++i) input += EXAMPLE_LINE + "\n";

@@ -304,6 +304,7 @@ int Run(int argc, const char* const* argv) {
     std::optional<CScopedClock> clock;
     if (options.now) clock.emplace(*options.now);
     ReturnLargeBlocksToTheSystem();
+    FailWritesPastTheFileSizeLimit();
 
     RunTally tally;
     // A batch asked to stop answers the lines it has read, writes their records whole and

@@ -76,6 +76,8 @@ void CQtLineEditor::SetCompletions(const std::vector<std::u16string>& entries, C
         offered->setCaseSensitivity(Qt::CaseInsensitive);
         offered->setMaxVisibleItems(COMPLETION_VISIBLE_ROWS);
         setCompleter(offered);
+        // After the completer's own filter, so this one sees the list's keys first.
+        offered->popup()->installEventFilter(this);
     }
     completer()->setFilterMode(completeAll ? Qt::MatchStartsWith : Qt::MatchContains);
     if (auto* model = qobject_cast<QStringListModel*>(completer()->model())) model->setStringList(list);
@@ -90,12 +92,39 @@ void CQtLineEditor::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (offered != nullptr && offered->popup()->isVisible() &&
-        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)) {
-        QLineEdit::keyPressEvent(event);  // the drop list's own: take an entry, or close it
-        return;
+    if (offered != nullptr && offered->popup()->isVisible()) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return EnterFromList(*event);
+        if (event->key() == Qt::Key_Escape) {
+            offered->popup()->hide();  // the list only
+            event->accept();
+            return;
+        }
     }
     if (!HandBackKey(event, false, detached ? HandBack() : handBack)) QLineEdit::keyPressEvent(event);
+}
+
+bool CQtLineEditor::eventFilter(QObject* watched, QEvent* event) {
+    QCompleter* offered = completer();
+    if (offered != nullptr && watched == offered->popup() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            EnterFromList(*key);
+            return true;
+        }
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void CQtLineEditor::EnterFromList(QKeyEvent& event) {
+    event.accept();
+    if (QCompleter* offered = completer()) {
+        QAbstractItemView* list = offered->popup();
+        const QModelIndex chosen = list->currentIndex();
+        // The entry is taken as typed text: reported back as an edit.
+        if (chosen.isValid() && list->selectionModel()->isSelected(chosen)) setText(chosen.data().toString());
+        list->hide();
+    }
+    if (!detached && handBack) handBack(KeyMessage(MessageKind::KeyDown, event));
 }
 
 void CQtLineEditor::focusOutEvent(QFocusEvent* event) {

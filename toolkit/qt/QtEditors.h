@@ -36,8 +36,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Enter in the open drop list (which has the keyboard on a desktop).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Enter while the drop list is open: the chosen entry, if any, becomes the text, the list
+    // closes and Enter goes on to the window, as when the list is closed: one Enter searches.
+    void EnterFromList(QKeyEvent& event);
+
     bool quiet = false;
     bool detached = false;
     bool completeAll = false;  // Down opens the whole list

@@ -147,6 +147,31 @@ TEST(TavrinOnScreen, MessagesReplaceTheResultAndEnterSearches) {
                                                       RESULT_BOX + OUT_OF_RANGE}));
 }
 
+TEST(TavrinOnScreen, EnterSearchesWhileTheHistoryListIsOpen) {
+    const std::string line = "张三 男 1992年12月3日19点";
+    const struct Row {
+        std::vector<std::string> keys;  // after a click on the input box
+        const char* note;
+    } rows[] = {
+        {{"type " + line, "key Return"}, "the whole line retyped: the list opened by itself"},
+        {{"key Down", "key Down", "key Return"}, "Down opens the history, Down chooses, Enter searches it"},
+        {{"type 张三", "key Down", "key Enter"}, "a beginning typed, its entry chosen, the keypad's Enter"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const CScratchHome home;
+        std::filesystem::create_directories(home.Data() / "tavrin");
+        std::ofstream(home.Data() / "tavrin" / "history.txt", std::ios::binary) << line << "\n李四 女 1990年5月1日8点\n";
+        std::vector<std::string> script{"click " + At(skin::CONTROL_INPUT)};
+        if (row.keys[0] == "key Down") script.push_back("type x");  // an unknown line: no list yet
+        script.insert(script.end(), row.keys.begin(), row.keys.end());
+        script.insert(script.end(), {"settle 100", "text " + At(skin::CONTROL_RESULT), "close"});
+        const ScreenRun screen = RunOnScreen({"--now", FIXED_NOW}, script, &home);
+        EXPECT_EQ(screen.run.exitCode, 0) << screen.run.err;
+        EXPECT_EQ(screen.texts, (std::vector<std::string>{RESULT_BOX + EXAMPLE_REPORT})) << screen.run.out;
+    }
+}
+
 TEST(TavrinOnScreen, TheHelpTabShowsTheOwnPageAndTheReportWaitsOnItsTab) {
     const ScreenRun screen = RunOnScreen({"--now", FIXED_NOW}, {
         "click " + At(skin::CONTROL_SEARCH_BUTTON),

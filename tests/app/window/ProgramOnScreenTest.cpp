@@ -285,7 +285,19 @@ TEST(TavrinOnScreen, ABrokenSettingsFileIsSetAsideWithAMessage) {
         << "the defaults written anew at the end";
 }
 
+// An X display number nobody serves here: no socket and no lock file (other programs on this
+// machine may run their own virtual displays).
+std::string UnservedDisplay() {
+    for (int n = 93;; ++n) {
+        const std::string number = std::to_string(n);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) && !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+            return ":" + number;
+    }
+}
+
 TEST(TavrinProgram, HelpBadOptionsAndNoDisplay) {
+    const std::string unserved = UnservedDisplay();
+    const std::string deadWayland = "tavrin-no-compositor-" + std::to_string(getpid());
     // Offscreen no person sees a message box; the bad options' box is left to the Xvfb run.
     const ProgramEnvironment offscreen{{"QT_QPA_PLATFORM=offscreen"}, {"DISPLAY", "WAYLAND_DISPLAY"}};
     const struct Row {
@@ -307,9 +319,24 @@ TEST(TavrinProgram, HelpBadOptionsAndNoDisplay) {
         {{}, {{}, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}}, 0, "",
          "tavrin: no display (DISPLAY or WAYLAND_DISPLAY); tavrin-cli works without one\n",
          "no screen: no window, and no crash"},
-        {{}, {{"DISPLAY=:93"}, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}}, 2, "",
-         "tavrin: cannot open the display \":93\" (the connection failed); tavrin-cli works without one\n",
+        {{}, {{"DISPLAY=" + unserved}, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}}, 2, "",
+         "tavrin: cannot open the display \"" + unserved + "\" (the connection failed); tavrin-cli works without one\n",
          "an X display nobody serves: one line, not Qt's abort"},
+        {{}, {{"DISPLAY="}, {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}}, 2, "",
+         "tavrin: cannot open the display (DISPLAY is empty); tavrin-cli works without one\n", "an empty DISPLAY"},
+        {{}, {{"WAYLAND_DISPLAY="}, {"DISPLAY", "QT_QPA_PLATFORM"}}, 2, "",
+         "tavrin: cannot open the display (WAYLAND_DISPLAY is empty); tavrin-cli works without one\n",
+         "an empty WAYLAND_DISPLAY"},
+        {{}, {{"WAYLAND_DISPLAY=" + deadWayland, "XDG_RUNTIME_DIR=/tmp"}, {"DISPLAY", "QT_QPA_PLATFORM"}}, 2, "",
+         "tavrin: cannot open the display \"" + deadWayland +
+             "\" (no Wayland display listens there); tavrin-cli works without one\n",
+         "a Wayland display that is gone"},
+        {{}, {{"WAYLAND_DISPLAY=" + deadWayland, "DISPLAY=" + unserved}, {"QT_QPA_PLATFORM"}}, 2, "",
+         "tavrin: cannot open the display \"" + unserved + "\" (the connection failed); tavrin-cli works without one\n",
+         "a Wayland display that is gone and an X display nobody serves"},
+        {{}, {{"QT_QPA_PLATFORM=xcb"}, {"DISPLAY", "WAYLAND_DISPLAY"}}, 2, "",
+         "tavrin: cannot open the display (DISPLAY is not set); tavrin-cli works without one\n",
+         "Qt's X platform named without a display"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);

@@ -184,12 +184,11 @@ void CTavrinCx::PrintChart() {
 }
 
 void CTavrinCx::SaveState() {
-    // Maximised, the window keeps the normal rectangle it had (the one it returns to).
+    // Maximised or minimised, the window keeps the normal rectangle it returns to, never the
+    // work area it fills.
     const bool maximized = State() == ui::ShowState::Maximized;
-    if (State() == ui::ShowState::Normal || !settings.geometry) {
-        const ui::Rect& r = WindowRect();
-        if (r.Width() > 0 && r.Height() > 0) settings.geometry = SavedGeometry{r.left, r.top, r.Width(), r.Height(), false};
-    }
+    const ui::Rect& r = NormalRect();
+    if (r.Width() > 0 && r.Height() > 0) settings.geometry = SavedGeometry{r.left, r.top, r.Width(), r.Height(), false};
     if (settings.geometry) settings.geometry->maximized = maximized;
     SaveSettings(stores.settingsPath, settings);
 }

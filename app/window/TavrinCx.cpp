@@ -10,6 +10,7 @@
 #include "chart/Clock.h"
 #include "base/Utf.h"
 #include "chart/Sexagenary.h"
+#include "report/Report.h"
 #include "report/SheetText.h"
 #include "skin/ProgramResources.h"
 #include "skin/SkinControls.h"
@@ -60,6 +61,16 @@ std::u16string OwnHelpPage(std::u16string page, std::u16string_view webPage) {
     page.insert(body + 6, u"\n<p class=\"note\">网上的帮助页在这里打不开，可以在浏览器中打开：<a href=\"" +
                               address + u"\">" + address + u"</a></p>");
     return page;
+}
+
+// The first line of a query's text that wraps at the result box's width: a message's whole
+// text, a chart's warning lines; the chart's own lines keep their columns.
+size_t WrapFromLine(const QueryResult& result) {
+    if (!result.reading) return 0;
+    if (result.warnings.empty()) return ui::TEXT_WRAP_NONE;
+    // The warnings end the report: they start on the line after the report without them.
+    const std::u16string chart = ComposeReport(*result.reading, ReportAdditions{result.placeName, nullptr});
+    return static_cast<size_t>(std::count(chart.begin(), chart.end(), u'\n'));
 }
 
 }  // namespace
@@ -220,7 +231,10 @@ void CTavrinCx::InitWindow() {
         inputEdit->SetCompletions(history.Lines(), ui::CompletionMode::COMPLETE_ALL);
     }
     if (resultEdit != nullptr) {
-        if (!settingsMessage.empty()) resultEdit->SetText(settingsMessage);
+        if (!settingsMessage.empty()) {
+            resultEdit->SetText(settingsMessage);
+            resultEdit->SetWrapFromLine(0);
+        }
         if (settings.textSize > 0) resultEdit->SetFontSize(settings.textSize);
     }
     settingsPage.Attach(*this);
@@ -324,6 +338,7 @@ void CTavrinCx::RunQuery() {
     options.sheet = true;
     const QueryResult result = tavrin::RunQuery(line, options);
     resultEdit->SetText(ResultText(result));
+    resultEdit->SetWrapFromLine(WrapFromLine(result));
     ShowSheet(result);
     // The answer shows: the result page comes forward from any page but the sheet, which
     // shows the same chart.
@@ -368,6 +383,7 @@ void CTavrinCx::ShowSheet(const QueryResult& result) {
         ShowSheetText(shownStep);
     } else if (sheetEdit != nullptr) {
         sheetEdit->SetText(result.message);
+        sheetEdit->SetWrapFromLine(0);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -137,7 +138,8 @@ void CQtLineEditor::focusOutEvent(QFocusEvent* event) {
 CQtTextEditor::CQtTextEditor(QWidget* parent, const TextEditorSettings& settings, CQtFonts& fonts)
     : QTextEdit(parent),
       horizontalBar(settings.horizontalBar),
-      verticalBar(settings.verticalBar) {
+      verticalBar(settings.verticalBar),
+      wordWrap(settings.wordWrap) {
     setFrameShape(QFrame::NoFrame);
     Colour(*this, settings.textColor);
     Colour(*viewport(), settings.textColor);
@@ -156,6 +158,7 @@ CQtTextEditor::CQtTextEditor(QWidget* parent, const TextEditorSettings& settings
     setGeometry(ToQRect(settings.area));
     SetTextQuietly(ToQString(settings.text));
     SetColorsQuietly(settings.colors);
+    if (settings.wrapFrom != TEXT_WRAP_NONE) SetWrapFromLineQuietly(settings.wrapFrom);
     setVisible(settings.visible);
 
     connect(this, &QTextEdit::textChanged, this, [this] {
@@ -193,6 +196,30 @@ void CQtTextEditor::SetColorsQuietly(const std::vector<TextColorRun>& runs) {
     quiet = false;
 }
 
+void CQtTextEditor::SetWrapFromLineQuietly(size_t line) {
+    if (wordWrap) return;
+    quiet = true;
+    const bool wraps = line != TEXT_WRAP_NONE;
+    if (!wraps) {
+        setLineWrapMode(QTextEdit::NoWrap);
+        quiet = false;
+        return;
+    }
+    // Chinese breaks between any two characters; a word of Latin letters at its spaces.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextCursor cursor(document());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        const bool keep = static_cast<size_t>(block.blockNumber()) < line;
+        if (format.nonBreakableLines() == keep) continue;
+        format.setNonBreakableLines(keep);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    quiet = false;
+}
+
 void CQtTextEditor::ScrollQuietly(Point offset) {
     quiet = true;
     if (horizontalBar) horizontalScrollBar()->setValue(offset.x);
@@ -203,9 +230,11 @@ void CQtTextEditor::ScrollQuietly(Point offset) {
 Size CQtTextEditor::ContentSize() const {
     // The text's own extent: without wrapping the widest line (a QTextEdit keeps its document
     // as wide as the widest viewport it has seen, which would leave a bar after a shrink).
+    // Wrapped from an offset on, the paragraphs before it may still reach past the editor.
     QTextDocument* doc = document();
     const int width = lineWrapMode() == QTextEdit::NoWrap ? static_cast<int>(std::ceil(doc->idealWidth()))
-                                                          : viewport()->width();
+                      : wordWrap ? viewport()->width()
+                                 : std::max(viewport()->width(), static_cast<int>(std::ceil(doc->size().width())));
     return Size{width, static_cast<int>(std::ceil(doc->size().height()))};
 }
 

@@ -55,6 +55,9 @@ public:
     void SetTextQuietly(const QString& text);
     // Colours runs of the text, without reporting it back as an edit.
     void SetColorsQuietly(const std::vector<TextColorRun>& runs);
+    // The text from paragraph `line` on wraps at the editor's width, the paragraphs before it
+    // do not (TextEditorSettings::wrapFrom); not reported back as an edit.
+    void SetWrapFromLineQuietly(size_t line);
     // Scrolls to `offset` on the axes the toolkit's bars scroll, without reporting it back.
     void ScrollQuietly(Point offset);
     // The extent of the laid-out text (pixels), what the toolkit's bars scroll over.
@@ -78,6 +81,7 @@ protected:
 private:
     bool horizontalBar;
     bool verticalBar;
+    bool wordWrap;  // the whole text, always
     bool quiet = false;
     bool detached = false;
 };

@@ -195,6 +195,42 @@ TEST_F(WindowUse, SettingsChosenOnScreenHoldAtOnceAndAfterARestart) {
     EXPECT_EQ(Input(again).Text(), u"1988年6月1日23点30分") << "the last line";
 }
 
+TEST_F(WindowUse, MessagesAndWarningLinesWrapTheChartKeepsItsColumns) {
+    const size_t none = ui::TEXT_WRAP_NONE;
+    const struct Row {
+        std::u16string line;
+        bool warnings;
+        size_t resultWrap;  // the first line that wraps at the box's width
+        size_t sheetWrap;
+        const char* note;
+    } rows[] = {
+        {EXAMPLE_LINE, false, none, none, "a chart: its columns kept, nothing wraps"},
+        {u"张三 男 1992年12月3日23点30分 上海", true, 14, none,
+         "the warning after the chart's 14 lines (tavrin-cli --warnings prints it on its 15th)"},
+        {u"1990年1月1日8点 朝阳", false, 0, 0, "the ambiguous place's message, on the sheet too"},
+        {u"1986年5月4日2点30分 上海", false, 0, 0, "the summer-time gap's message"},
+        {u"明天", false, 0, 0, "no date"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        CWindowFixture f;
+        QueryOptions options = f.window->Options();
+        options.warnings = row.warnings;
+        f.window->SetQueryOptions(options);
+        Search(f, row.line);
+        EXPECT_EQ(Result(f).WrapFromLine(), row.resultWrap) << Utf16ToUtf8(Result(f).Text());
+        EXPECT_EQ(f.window->FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET)->WrapFromLine(), row.sheetWrap);
+    }
+    // The notice of a settings file that could not be read wraps too.
+    std::filesystem::create_directories(scratch.folder / "config");
+    std::ofstream(scratch.folder / "config/settings.ini", std::ios::binary) << "[chart]\nterms = exact\n";
+    CWindowFixture broken(scratch.Stores());
+    EXPECT_NE(Utf16ToUtf8(Result(broken).Text()).find("设置文件"), std::string::npos);
+    EXPECT_EQ(Result(broken).WrapFromLine(), 0u);
+    // The place note under the birthplace box breaks its lines.
+    EXPECT_FALSE(broken.window->FindControlAs<ui::CLabel>(skin::CONTROL_SET_PLACE_NOTE)->Format().singleLine);
+}
+
 TEST_F(WindowUse, TheCommandLineWinsForItsRunAndIsNotSaved) {
     {
         CWindowFixture f(scratch.Stores());

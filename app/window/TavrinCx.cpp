@@ -85,8 +85,9 @@ CTavrinCx::CTavrinCx(ui::IWindowBackend& backend, const ui::CResourceRegistry& r
     notifyMap.Add("selectchanged", "",
                   [this](const ui::Notification& message) { OnSelectChanged(message); });
     notifyMap.Add(ui::NOTIFY_TEXT_CHANGED, skin::CONTROL_SET_PLACE, [this](const ui::Notification&) {
-        settingsPage.OnPlaceTyped(settings, queryOptions);
+        if (!settingsPage.OnPlaceTyped(settings, queryOptions)) return;
         SettingsChanged();
+        CastShownAgain();
     });
     queryOptions.settingsPlace = SettingsPlace::SETTINGS_WINDOW;
 }
@@ -290,6 +291,7 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     const std::string& name = message.sender->Name();
     if (settingsPage.OnSelectChanged(name, settings, queryOptions)) {
         SettingsChanged();
+        CastShownAgain();
         return;
     }
     for (size_t i = 0; i < luckSteps.size(); ++i) {
@@ -328,9 +330,7 @@ void CTavrinCx::ShowOwnHelp(ui::CWebBrowser& browser) {
     ownHelpShown = true;
 }
 
-void CTavrinCx::RunQuery() {
-    if (inputEdit == nullptr || resultEdit == nullptr) return;
-    const std::u16string line = inputEdit->Text();
+void CTavrinCx::CastLine(const std::u16string& line) {
     // The query's one reading of the clock. The result is a value: the parser, its tokens
     // and the chart ended inside the flow.
     QueryOptions options = queryOptions;
@@ -340,6 +340,17 @@ void CTavrinCx::RunQuery() {
     resultEdit->SetText(ResultText(result));
     resultEdit->SetWrapFromLine(WrapFromLine(result));
     ShowSheet(result);
+    shownLine = line;
+}
+
+void CTavrinCx::CastShownAgain() {
+    if (shownLine && resultEdit != nullptr) CastLine(*shownLine);
+}
+
+void CTavrinCx::RunQuery() {
+    if (inputEdit == nullptr || resultEdit == nullptr) return;
+    const std::u16string line = inputEdit->Text();
+    CastLine(line);
     // The answer shows: the result page comes forward from any page but the sheet, which
     // shows the same chart.
     auto* pages = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES);

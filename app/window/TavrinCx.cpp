@@ -10,6 +10,7 @@
 #include "chart/Clock.h"
 #include "base/Utf.h"
 #include "chart/Sexagenary.h"
+#include "report/Report.h"
 #include "report/SheetText.h"
 #include "skin/ProgramResources.h"
 #include "skin/SkinControls.h"
@@ -62,6 +63,16 @@ std::u16string OwnHelpPage(std::u16string page, std::u16string_view webPage) {
     return page;
 }
 
+// The first line of a query's text that wraps at the result box's width: a message's whole
+// text, a chart's warning lines; the chart's own lines keep their columns.
+size_t WrapFromLine(const QueryResult& result) {
+    if (!result.reading) return 0;
+    if (result.warnings.empty()) return ui::TEXT_WRAP_NONE;
+    // The warnings end the report: they start on the line after the report without them.
+    const std::u16string chart = ComposeReport(*result.reading, ReportAdditions{result.placeName, nullptr});
+    return static_cast<size_t>(std::count(chart.begin(), chart.end(), u'\n'));
+}
+
 }  // namespace
 
 CTavrinCx::CTavrinCx(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources,
@@ -74,8 +85,9 @@ CTavrinCx::CTavrinCx(ui::IWindowBackend& backend, const ui::CResourceRegistry& r
     notifyMap.Add("selectchanged", "",
                   [this](const ui::Notification& message) { OnSelectChanged(message); });
     notifyMap.Add(ui::NOTIFY_TEXT_CHANGED, skin::CONTROL_SET_PLACE, [this](const ui::Notification&) {
-        settingsPage.OnPlaceTyped(settings, queryOptions);
+        if (!settingsPage.OnPlaceTyped(settings, queryOptions)) return;
         SettingsChanged();
+        CastShownAgain();
     });
     queryOptions.settingsPlace = SettingsPlace::SETTINGS_WINDOW;
 }
@@ -184,12 +196,11 @@ void CTavrinCx::PrintChart() {
 }
 
 void CTavrinCx::SaveState() {
-    // Maximised, the window keeps the normal rectangle it had (the one it returns to).
+    // Maximised or minimised, the window keeps the normal rectangle it returns to, never the
+    // work area it fills.
     const bool maximized = State() == ui::ShowState::Maximized;
-    if (State() == ui::ShowState::Normal || !settings.geometry) {
-        const ui::Rect& r = WindowRect();
-        if (r.Width() > 0 && r.Height() > 0) settings.geometry = SavedGeometry{r.left, r.top, r.Width(), r.Height(), false};
-    }
+    const ui::Rect& r = NormalRect();
+    if (r.Width() > 0 && r.Height() > 0) settings.geometry = SavedGeometry{r.left, r.top, r.Width(), r.Height(), false};
     if (settings.geometry) settings.geometry->maximized = maximized;
     SaveSettings(stores.settingsPath, settings);
 }
@@ -223,7 +234,10 @@ void CTavrinCx::InitWindow() {
     if (resultEdit != nullptr) {
         std::u16string message = settingsMessage;
         if (!history.Message().empty()) message += (message.empty() ? u"" : u"\n") + history.Message();
-        if (!message.empty()) resultEdit->SetText(message);
+        if (!message.empty()) {
+            resultEdit->SetText(message);
+            resultEdit->SetWrapFromLine(0);
+        }
         if (settings.textSize > 0) resultEdit->SetFontSize(settings.textSize);
     }
     settingsPage.Attach(*this);
@@ -279,6 +293,7 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     const std::string& name = message.sender->Name();
     if (settingsPage.OnSelectChanged(name, settings, queryOptions)) {
         SettingsChanged();
+        CastShownAgain();
         return;
     }
     for (size_t i = 0; i < luckSteps.size(); ++i) {
@@ -317,9 +332,7 @@ void CTavrinCx::ShowOwnHelp(ui::CWebBrowser& browser) {
     ownHelpShown = true;
 }
 
-void CTavrinCx::RunQuery() {
-    if (inputEdit == nullptr || resultEdit == nullptr) return;
-    const std::u16string line = inputEdit->Text();
+void CTavrinCx::CastLine(const std::u16string& line) {
     // The query's one reading of the clock. The result is a value: the parser, its tokens
     // and the chart ended inside the flow.
     QueryOptions options = queryOptions;
@@ -327,7 +340,19 @@ void CTavrinCx::RunQuery() {
     options.sheet = true;
     const QueryResult result = tavrin::RunQuery(line, options);
     resultEdit->SetText(ResultText(result));
+    resultEdit->SetWrapFromLine(WrapFromLine(result));
     ShowSheet(result);
+    shownLine = line;
+}
+
+void CTavrinCx::CastShownAgain() {
+    if (shownLine && resultEdit != nullptr) CastLine(*shownLine);
+}
+
+void CTavrinCx::RunQuery() {
+    if (inputEdit == nullptr || resultEdit == nullptr) return;
+    const std::u16string line = inputEdit->Text();
+    CastLine(line);
     // The answer shows: the result page comes forward from any page but the sheet, which
     // shows the same chart.
     auto* pages = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES);
@@ -371,6 +396,7 @@ void CTavrinCx::ShowSheet(const QueryResult& result) {
         ShowSheetText(shownStep);
     } else if (sheetEdit != nullptr) {
         sheetEdit->SetText(result.message);
+        sheetEdit->SetWrapFromLine(0);
     }
 }
 

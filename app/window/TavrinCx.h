@@ -116,6 +116,12 @@ public:
 private:
     // The settings changed on screen: written out at once.
     void SettingsChanged();
+    // Casts line with the options in effect into the result box and the sheet (the page shown
+    // and the history stay as they are).
+    void CastLine(const std::u16string& line);
+    // A setting that changes the chart changed: the line last searched is cast again, so the
+    // pages never show a chart of other settings than the settings page.
+    void CastShownAgain();
     // Copy, save as text, save as a picture, print: the chart of the result box.
     void CopyChart();
     void SaveChartText();
@@ -150,6 +156,7 @@ private:
     CSettingsPage settingsPage;
     ui::CNotifyMap notifyMap;
     QueryOptions queryOptions;
+    std::optional<std::u16string> shownLine;  // the line the result box shows the answer to
     bool quitPosted = false;
     bool ownHelpShown = false;
     // The last chart's sheet and its current luck step, while the strip shows its steps.

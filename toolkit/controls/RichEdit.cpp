@@ -37,7 +37,19 @@ void CRichEdit::DoEvent(const ControlEvent& event) {
 void CRichEdit::SetText(const std::u16string& value) {
     CContainer::SetText(value);
     colors.clear();
-    if (editor) editor->SetText(Text());
+    const bool wrapped = wrapFrom != TEXT_WRAP_NONE;
+    wrapFrom = TEXT_WRAP_NONE;
+    if (editor) {
+        editor->SetText(Text());
+        if (wrapped) editor->SetWrapFromLine(TEXT_WRAP_NONE);
+    }
+}
+
+void CRichEdit::SetWrapFromLine(size_t line) {
+    if (line == wrapFrom) return;
+    wrapFrom = line;
+    if (editor) editor->SetWrapFromLine(line);
+    Invalidate();
 }
 
 void CRichEdit::SetTextColors(std::vector<TextColorRun> runs) {
@@ -56,6 +68,7 @@ TextEditorSettings CRichEdit::EditorSettings() const {
     settings.readOnly = readOnly;
     settings.multiLine = multiLine;
     settings.wordWrap = multiLine && !autoHScroll;
+    settings.wrapFrom = multiLine ? wrapFrom : TEXT_WRAP_NONE;
     settings.horizontalBar = HorizontalScrollBar() != nullptr;
     settings.verticalBar = VerticalScrollBar() != nullptr;
     settings.visible = IsVisibleInTree();

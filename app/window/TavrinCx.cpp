@@ -254,6 +254,7 @@ void CTavrinCx::OnClick(const ui::Notification& message) {
     }
     if (message.sender == searchButton) {
         RunQuery();
+        FocusInput();  // the next line is typed at once, over this one
         return;
     }
     const std::string& name = message.sender->Name();

@@ -133,6 +133,10 @@ void CTavrinCx::ZoomResult(int steps) {
 bool CTavrinCx::PreTranslate(const ui::WindowMessage& message) {
     const bool control = (message.modifiers & ui::MODIFIER_CONTROL) != 0;
     if (message.kind == ui::MessageKind::KeyDown) {
+        // Escape closes what is open over the window (the drop list, a dialog, the context
+        // menu), each of which takes it before the window; the window itself closes by its
+        // button or the desktop's close (Alt+F4), never by a key pressed by accident.
+        if (message.key == ui::Key::Escape) return true;
         if (message.key == ui::Key::Return && inputEdit != nullptr && Manager().Focus() == inputEdit) {
             RunQuery();
             return true;

@@ -79,7 +79,7 @@ public:
     virtual void OnSelectChanged(const ui::Notification& message);
     // Keys before the base's: Enter (keypad Enter too) in the input box searches; Ctrl+plus and
     // Ctrl+minus, and the wheel turned with Ctrl over the result box, change the result's
-    // text size. Escape, from every page, closes the window (the base's).
+    // text size. Escape does not reach the base, which would close the window.
     bool PreTranslate(const ui::WindowMessage& message) override;
     // The help page could not be loaded: the program's own page takes its place.
     void OnLoadFailed(const ui::Notification& message) override;

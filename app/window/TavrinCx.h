@@ -105,7 +105,7 @@ public:
     // remembered in the settings.
     void ZoomResult(int steps);
     // The result box's text (the sheet's while its page shows) with LF line ends, as
-    // tavrin-cli prints it; empty before a search.
+    // tavrin-cli prints it (a message too ends with its line end); empty before a search.
     std::u16string ResultLines() const;
 
     // The text of "txtInput" through the query flow into "txtPlan", and its sheet into
@@ -124,6 +124,8 @@ private:
     void CastShownAgain();
     // Copy, save as text, save as a picture, print: the chart of the result box.
     void CopyChart();
+    // The copy button says "复制" again: what it would copy changed.
+    void ForgetCopied();
     void SaveChartText();
     void SaveChartPicture();
     void PrintChart();
@@ -153,6 +155,8 @@ private:
     std::array<ui::COption*, skin::LUCK_STEP_CONTROLS> luckSteps{};
     ui::CControl* maximizeButton = nullptr;
     ui::CControl* restoreButton = nullptr;
+    ui::CControl* copyButton = nullptr;
+    std::u16string copyButtonText;  // the skin's
     CSettingsPage settingsPage;
     ui::CNotifyMap notifyMap;
     QueryOptions queryOptions;

@@ -137,6 +137,33 @@ TEST_F(WindowUse, TheKeyboardsFocusShowsOnEveryStopAndTheMagnifierGivesTheKeyboa
     EXPECT_TRUE(Input(f).IsEditing());
 }
 
+TEST_F(WindowUse, CopySaysItCopiedAndCopiesWhatTavrinCliPrints) {
+    const struct Row {
+        std::u16string line;
+        std::u16string copied;  // tavrin-cli's output for the line
+        const char* note;
+    } rows[] = {
+        {EXAMPLE_LINE, ExampleLines(), "a chart"},
+        {u"明天", u"输入日期格式不合法,请重新输入!\n", "a message, with its line end"},
+        {u"2051年1月1日", u"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!\n", "the range's message"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        CWindowFixture f;
+        Search(f, row.line);
+        ui::CControl& copy = *f.window->FindControl(skin::CONTROL_COPY_BUTTON);
+        EXPECT_EQ(copy.Text(), u"复制");
+        f.Click(skin::CONTROL_COPY_BUTTON);
+        EXPECT_EQ(f.backend.clipboard, row.copied);
+        EXPECT_EQ(copy.Text(), u"已复制") << "the sign that it copied";
+        Search(f, row.line);
+        EXPECT_EQ(copy.Text(), u"复制") << "a new search: not copied yet";
+        f.Click(skin::CONTROL_COPY_BUTTON);
+        f.Click(skin::CONTROL_SHEET_TAB);
+        EXPECT_EQ(copy.Text(), u"复制") << "another page: its text not copied yet";
+    }
+}
+
 TEST_F(WindowUse, ASearchBringsTheResultPageForward) {
     for (const char* tab : {skin::CONTROL_HELP_TAB, skin::CONTROL_SETTINGS_TAB}) {
         SCOPED_TRACE(tab);

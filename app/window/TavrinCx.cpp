@@ -29,6 +29,7 @@ namespace {
 
 constexpr int QUIT_EXIT_CODE = 0;
 constexpr char16_t CHART_FILE_NAME[] = u"八字排盘";  // what the save dialogs offer
+constexpr char16_t COPIED_TEXT[] = u"已复制";  // the copy button's text once it copied
 
 // Every control of the title bar: the pointer's, not the keyboard's.
 constexpr const char* TITLE_BAR_CONTROLS[] = {skin::CONTROL_LOGO, skin::CONTROL_MAXIMIZE_BUTTON,
@@ -133,6 +134,10 @@ void CTavrinCx::ZoomResult(int steps) {
 bool CTavrinCx::PreTranslate(const ui::WindowMessage& message) {
     const bool control = (message.modifiers & ui::MODIFIER_CONTROL) != 0;
     if (message.kind == ui::MessageKind::KeyDown) {
+        // Escape closes what is open over the window (the drop list, a dialog, the context
+        // menu), each of which takes it before the window; the window itself closes by its
+        // button or the desktop's close (Alt+F4), never by a key pressed by accident.
+        if (message.key == ui::Key::Escape) return true;
         if (message.key == ui::Key::Return && inputEdit != nullptr && Manager().Focus() == inputEdit) {
             RunQuery();
             return true;
@@ -158,12 +163,21 @@ std::u16string CTavrinCx::ResultLines() const {
     if (shown == nullptr) return {};
     std::u16string text = shown->Text();
     std::erase(text, u'\r');
+    // A message is one line: tavrin-cli ends it with a line end as every line.
+    if (!text.empty() && text.back() != u'\n') text.push_back(u'\n');
     return text;
 }
 
 void CTavrinCx::CopyChart() {
     const std::u16string text = ResultLines();
-    if (!text.empty()) Backend().CopyToClipboard(text);
+    if (text.empty()) return;
+    Backend().CopyToClipboard(text);
+    // The sign that it was copied, until the chart or the page shown changes.
+    if (copyButton != nullptr) copyButton->SetText(COPIED_TEXT);
+}
+
+void CTavrinCx::ForgetCopied() {
+    if (copyButton != nullptr && !copyButtonText.empty()) copyButton->SetText(copyButtonText);
 }
 
 void CTavrinCx::SaveChartText() {
@@ -223,6 +237,8 @@ void CTavrinCx::InitWindow() {
     resultEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_RESULT);
     helpBrowser = FindControlAs<ui::CWebBrowser>(skin::CONTROL_HELP_BROWSER);
     maximizeButton = FindControl(skin::CONTROL_MAXIMIZE_BUTTON);
+    copyButton = FindControl(skin::CONTROL_COPY_BUTTON);
+    if (copyButton != nullptr) copyButtonText = copyButton->Text();
     restoreButton = FindControl(skin::CONTROL_RESTORE_BUTTON);
     for (const char* name : TITLE_BAR_CONTROLS) {
         if (ui::CControl* c = FindControl(name)) c->SetTabStop(false);
@@ -256,6 +272,7 @@ void CTavrinCx::OnClick(const ui::Notification& message) {
     }
     if (message.sender == searchButton) {
         RunQuery();
+        FocusInput();  // the next line is typed at once, over this one
         return;
     }
     const std::string& name = message.sender->Name();
@@ -298,7 +315,10 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     }
     for (size_t i = 0; i < luckSteps.size(); ++i) {
         if (message.sender != luckSteps[i] || luckSteps[i] == nullptr) continue;
-        if (!fillingStrip) ShowSheetText(static_cast<int64_t>(i));
+        if (!fillingStrip) {
+            ShowSheetText(static_cast<int64_t>(i));
+            ForgetCopied();
+        }
         return;
     }
     int page = -1;
@@ -307,6 +327,7 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     if (name == skin::CONTROL_SHEET_TAB) page = skin::PAGE_SHEET;
     if (name == skin::CONTROL_SETTINGS_TAB) page = skin::PAGE_SETTINGS;
     if (page < 0) return;
+    ForgetCopied();  // the strip's buttons take another page's text
     if (auto* tab = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES)) tab->SelectItem(page);
     if (page == skin::PAGE_HELP) ShowOwnHelpWithoutHost();
     if (page == skin::PAGE_SETTINGS) settingsPage.OfferPlaces();
@@ -343,6 +364,7 @@ void CTavrinCx::CastLine(const std::u16string& line) {
     resultEdit->SetWrapFromLine(WrapFromLine(result));
     ShowSheet(result);
     shownLine = line;
+    ForgetCopied();
 }
 
 void CTavrinCx::CastShownAgain() {

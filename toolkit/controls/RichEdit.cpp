@@ -1,6 +1,7 @@
 #include "toolkit/controls/RichEdit.h"
 
 #include "toolkit/controls/ControlHost.h"
+#include "toolkit/controls/Button.h"
 #include "toolkit/controls/Label.h"
 
 namespace tavrin::ui {
@@ -21,6 +22,8 @@ bool CRichEdit::SetAttribute(std::string_view attrName, std::string_view value,
         fontIndex = ParseInt(value);
     } else if (attrName == "textcolor") {
         textColor = ParseColor(value);
+    } else if (attrName == "focusbordercolor") {
+        focusBorderColor = ParseColor(value);
     } else {
         return CContainer::SetAttribute(attrName, value, problems);
     }
@@ -140,6 +143,13 @@ void CRichEdit::OnEditorFocused() {
 }
 
 Size CRichEdit::ContentExtent(Size /*arranged*/) const { return contentSize; }
+
+void CRichEdit::PaintBorder(IPainter& painter) {
+    CContainer::PaintBorder(painter);
+    if (IsFocused() && Host() != nullptr && Host()->FocusByKeyboard()) {
+        painter.DrawBorder(Pos(), 1, FocusMarkColor(focusBorderColor));
+    }
+}
 
 void CRichEdit::PaintText(IPainter& painter) {
     // A native editor shows the text itself; drawing it too would show it twice.

@@ -61,6 +61,9 @@ public:
 protected:
     Size ContentExtent(Size arranged) const override;
     void PaintText(IPainter& painter) override;
+    // The border, then a one-pixel focus mark on the control's edge while the focus came by
+    // the keyboard (it shows through a transparent native editor).
+    void PaintBorder(IPainter& painter) override;
 
 private:
     bool OwnerHasFocus() const override { return IsFocused(); }
@@ -74,6 +77,7 @@ private:
     int fontIndex = -1;
     int fontSize = 0;  // pixels; 0: the font's own
     Argb textColor = 0;
+    Argb focusBorderColor = 0;
     std::vector<TextColorRun> colors;
     size_t wrapFrom = TEXT_WRAP_NONE;
     Size contentSize;

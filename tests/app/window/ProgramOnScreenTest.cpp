@@ -140,11 +140,14 @@ TEST(TavrinOnScreen, MessagesReplaceTheResultAndEnterSearches) {
         "settle 100",
         "text " + At(skin::CONTROL_RESULT),
         "click " + At(skin::CONTROL_INPUT),
-        "key Escape",
+        "key Escape",  // closes nothing: the window stays
+        "settle 200",
+        "text " + At(skin::CONTROL_INPUT),
+        "close",
     });
-    EXPECT_EQ(screen.run.exitCode, 0) << "Escape ends the program as the close button does\n" << screen.run.err;
+    EXPECT_EQ(screen.run.exitCode, 0) << screen.run.err;
     EXPECT_EQ(screen.texts, (std::vector<std::string>{RESULT_BOX + EXAMPLE_REPORT, RESULT_BOX + NO_DATE,
-                                                      RESULT_BOX + OUT_OF_RANGE}));
+                                                      RESULT_BOX + OUT_OF_RANGE, "QLineEdit 2051年1月1日"}));
 }
 
 TEST(TavrinOnScreen, EnterSearchesWhileTheHistoryListIsOpen) {
@@ -190,7 +193,7 @@ TEST(TavrinOnScreen, TheHelpTabShowsTheOwnPageAndTheReportWaitsOnItsTab) {
     EXPECT_EQ(screen.texts[1], RESULT_BOX + EXAMPLE_REPORT) << "the last report is still there";
 }
 
-TEST(TavrinOnScreen, EnterFromTheHelpPageShowsTheChartAndEscapeClosesFromThere) {
+TEST(TavrinOnScreen, EnterFromTheHelpPageShowsTheChartAndEscapeLeavesTheWindowOpen) {
     const ScreenRun search = RunOnScreen({"--now", FIXED_NOW}, {
         "click " + At(skin::CONTROL_HELP_TAB),
         "click " + At(skin::CONTROL_INPUT),
@@ -208,8 +211,13 @@ TEST(TavrinOnScreen, EnterFromTheHelpPageShowsTheChartAndEscapeClosesFromThere) 
         "wait-text " + At(skin::CONTROL_RESULT) + " 5000 使用帮助",
         "click " + At(skin::CONTROL_RESULT),  // the keyboard inside the help page
         "key Escape",
+        "settle 200",
+        "text " + At(skin::CONTROL_RESULT),
+        "close",
     });
-    EXPECT_EQ(escape.run.exitCode, 0) << "Escape closes from the help page too\n" << escape.run.err;
+    EXPECT_EQ(escape.run.exitCode, 0) << escape.run.err;
+    ASSERT_EQ(escape.texts.size(), 2u) << "the window is still there after Escape";
+    EXPECT_NE(escape.texts[1].find("使用帮助"), std::string::npos) << "the help page shows still";
 }
 
 TEST(TavrinOnScreen, TheHelpTabStartsNoBrowserEngine) {

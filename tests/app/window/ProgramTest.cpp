@@ -52,19 +52,20 @@ TEST(RunTavrin, StartsCentredShowsAndEndsAtTheCloseButton) {
     EXPECT_TRUE(backend.exitRequests.empty());
 }
 
-TEST(RunTavrin, EscapeAndTheDesktopsCloseEndWithZero) {
+TEST(RunTavrin, TheDesktopsCloseEndsWithZeroEscapeDoesNotClose) {
     const struct Row {
-        ui::WindowMessage message;
+        std::vector<ui::WindowMessage> messages;
         const char* note;
     } rows[] = {
-        {ui::WindowMessage::KeyPress(ui::Key::Escape), "Escape"},
-        {ui::WindowMessage::Of(ui::MessageKind::Close), "the desktop's close"},
+        {{ui::WindowMessage::Of(ui::MessageKind::Close)}, "the desktop's close"},
+        {{ui::WindowMessage::KeyPress(ui::Key::Escape), ui::WindowMessage::Of(ui::MessageKind::Close)},
+         "Escape leaves the window open; the desktop's close ends it"},
     };
     const ui::CResourceRegistry resources(skin::ProgramResources());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
         ui::CHeadlessBackend backend;
-        backend.queue.push_back(row.message);
+        for (const ui::WindowMessage& message : row.messages) backend.queue.push_back(message);
         EXPECT_EQ(RunTavrin(backend, resources), 0);
         EXPECT_TRUE(backend.destroyed);
         EXPECT_TRUE(backend.queue.empty());

@@ -15,6 +15,7 @@
 #include "skin/SkinControls.h"
 #include "tests/ExampleReport.h"
 #include "tests/app/window/WindowTestSupport.h"
+#include "tests/toolkit/TestSupport.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Container.h"
 #include "toolkit/controls/Edit.h"
@@ -96,6 +97,71 @@ TEST_F(WindowUse, TabGoesFromTheInputOverTheTabsToTheResultNeverToTheTitleBar) {
     EXPECT_TRUE(f.window->Manager().FocusByKeyboard()) << "the focused button shows its mark";
     f.Press(ui::Key::Space);  // on the search button
     EXPECT_FALSE(Result(f).Text().empty());
+}
+
+TEST_F(WindowUse, TheKeyboardsFocusShowsOnEveryStopAndTheMagnifierGivesTheKeyboardBack) {
+    CWindowFixture f;
+    Search(f, EXAMPLE_LINE);
+    f.window->FocusInput();
+    // Each stop's mark as drawn: the strip's buttons lie on dark blue, the others on light.
+    const struct Row {
+        const char* control;
+        int tabs;  // from the input box
+        ui::Argb mark;
+    } rows[] = {
+        {skin::CONTROL_SEARCH_BUTTON, 1, 0xFF164976u},
+        {skin::CONTROL_RESULT, 6, 0xFF164976u},
+        {skin::CONTROL_COPY_BUTTON, 7, 0xFFFFFFFFu},
+        {skin::CONTROL_SAVE_TEXT_BUTTON, 8, 0xFFFFFFFFu},
+        {skin::CONTROL_SAVE_IMAGE_BUTTON, 9, 0xFFFFFFFFu},
+        {skin::CONTROL_PRINT_BUTTON, 10, 0xFFFFFFFFu},
+    };
+    int pressed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control);
+        for (; pressed < row.tabs; ++pressed) f.Press(ui::Key::Tab);
+        ASSERT_EQ(FocusName(f), row.control);
+        ui::test::CRecordingPainter painter;
+        f.backend.RenderFrame(painter);
+        const ui::Rect pos = f.window->FindControl(row.control)->Pos();
+        bool marked = false;
+        for (const auto& call : painter.calls) {
+            if (call.what == "border" && call.color == row.mark && pos.Intersect(call.area) == call.area) marked = true;
+        }
+        EXPECT_TRUE(marked);
+    }
+    // A click on the magnifier searches and gives the keyboard back to the input box, its text
+    // selected: the next line is typed over it.
+    f.Click(skin::CONTROL_SEARCH_BUTTON);
+    EXPECT_EQ(FocusName(f), skin::CONTROL_INPUT);
+    EXPECT_TRUE(Input(f).IsEditing());
+}
+
+TEST_F(WindowUse, CopySaysItCopiedAndCopiesWhatTavrinCliPrints) {
+    const struct Row {
+        std::u16string line;
+        std::u16string copied;  // tavrin-cli's output for the line
+        const char* note;
+    } rows[] = {
+        {EXAMPLE_LINE, ExampleLines(), "a chart"},
+        {u"明天", u"输入日期格式不合法,请重新输入!\n", "a message, with its line end"},
+        {u"2051年1月1日", u"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!\n", "the range's message"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        CWindowFixture f;
+        Search(f, row.line);
+        ui::CControl& copy = *f.window->FindControl(skin::CONTROL_COPY_BUTTON);
+        EXPECT_EQ(copy.Text(), u"复制");
+        f.Click(skin::CONTROL_COPY_BUTTON);
+        EXPECT_EQ(f.backend.clipboard, row.copied);
+        EXPECT_EQ(copy.Text(), u"已复制") << "the sign that it copied";
+        Search(f, row.line);
+        EXPECT_EQ(copy.Text(), u"复制") << "a new search: not copied yet";
+        f.Click(skin::CONTROL_COPY_BUTTON);
+        f.Click(skin::CONTROL_SHEET_TAB);
+        EXPECT_EQ(copy.Text(), u"复制") << "another page: its text not copied yet";
+    }
 }
 
 TEST_F(WindowUse, ASearchBringsTheResultPageForward) {

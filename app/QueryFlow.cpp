@@ -69,19 +69,37 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     // while it holds one (a name it keeps fits a string's own storage), so a parse leaves the
     // parser as the next line needs it.
     thread_local CBirthLineLexer parser;
-    const BirthLine read = ParseBirthInput(parser, std::move(line), now, options.terms);
+    LineReading parts = ReadLineParts(line, now);
+    // The naming line of a refusal, worked out while the line is at hand (the grammar takes the
+    // line over); ReadLineParts passes over a line too long to be a birth's, and so does this.
+    const std::u16string naming = line.size() <= LINE_PARTS_MAX_UNITS ? NameMissingDate(line) : std::u16string();
+    result.parts = std::move(parts.parts);
+    if (!parts.refusal.empty()) {
+        result.outcome = QueryOutcome::QUERY_NO_DATE;
+        result.message = std::u16string(QUERY_MESSAGE_NO_DATE) + u"\r\n" + parts.refusal;
+        return result;
+    }
+    BirthLine read = ParseBirthInput(parser, parts.rewritten ? std::move(parts.grammarText) : std::move(line), now,
+                                     options.terms);
+    if (parts.gender) read.gender = *parts.gender;
     if (!read.moment) {
         // A lunar year the table does not hold is out of range, like a solar date outside
         // it, not a mistake in the writing.
         const bool outside = read.status == BirthLineStatus::BIRTH_OUTSIDE_TABLE;
         result.outcome = outside ? QueryOutcome::QUERY_OUT_OF_RANGE : QueryOutcome::QUERY_NO_DATE;
         result.message = outside ? QUERY_MESSAGE_OUT_OF_RANGE : QUERY_MESSAGE_NO_DATE;
+        if (!outside && !naming.empty()) result.message += u"\r\n" + naming;
         return result;
     }
     if (linePlace.result.status == PlaceLookupStatus::Ambiguous) {
         result.outcome = QueryOutcome::QUERY_AMBIGUOUS_PLACE;
         result.placeFromLine = true;
         result.message = PlaceLookupMessage(linePlace.name, linePlace.result);
+        return result;
+    }
+    if (const std::u16string why = CheckMoment(parts, *read.moment, read.lunar, now); !why.empty()) {
+        result.outcome = QueryOutcome::QUERY_NO_DATE;
+        result.message = std::u16string(QUERY_MESSAGE_NO_DATE) + u"\r\n" + why;
         return result;
     }
     result.birth = *read.moment;

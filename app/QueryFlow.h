@@ -14,6 +14,7 @@
 #include "chart/Gender.h"
 #include "chart/TermSource.h"
 #include "chart/ZiHourSchool.h"
+#include "input/LineParts.h"
 #include "place/PlaceTable.h"
 #include "report/ChartWarnings.h"
 #include "report/Report.h"
@@ -60,6 +61,8 @@ struct QueryResult {
     std::vector<ChartWarning> warnings;
     // Everything the chart says, for a chart only.
     std::optional<ChartReading> reading;
+    // The parts of the line and the role each was given, in the order they were read.
+    std::vector<LinePart> parts;
 };
 
 void PrintTo(QueryOutcome outcome, std::ostream* os);

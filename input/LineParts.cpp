@@ -204,6 +204,7 @@ private:
     void ReadFestivals();
     bool ReadFestival(size_t at, const Festival& f);
     void ReadEnglishDates();
+    void ReadEnglishClock();
     bool ReadEnglishDateAt(size_t i);
     void ReadSlashDates();
     void ReadCompactDigits();
@@ -756,12 +757,12 @@ void CPartReader::ReadGender() {
             // 其他 and 他们 are no person; 他妈 is his mother, a person word of its own below
             if (p.word == u"他" && ((i > 0 && t[i - 1] == u'其') || C(i + 1) == u'们')) break;
             if (p.word == u"她" && C(i + 1) == u'们') break;
-            const bool bare = p.word.size() == 1;
-            (void)bare;
             if (found < 0) {
                 found = p.female;
                 AddPart(std::u16string(p.word), PartRole::ROLE_GENDER, p.female ? u"女" : u"男");
                 Replace(i, i + p.word.size(), u" ");
+            } else if (p.word.find_first_of(u"男女乾坤") == 0) {
+                Replace(i, i + p.word.size(), u" ");  // the gender said again (女 … 女孩)
             } else {
                 // Another person: the birth is the first one's (弟弟…比姐姐晚5分钟).
                 Replace(i, i + p.word.size(), std::u16string(1, OTHER_PERSON));
@@ -1078,10 +1079,18 @@ bool CPartReader::ReadEnglishDateAt(size_t i) {
     // Day before the month: 2 June 1979.
     size_t b = i;
     while (b > 0 && t[b - 1] == u' ') --b;
+    // the 4th of October: back over "of" and the ordinal's letters
+    if (b >= 2 && AtLower(b - 2, u"of") && (b == 2 || t[b - 3] == u' ')) {
+        b -= 2;
+        while (b > 0 && t[b - 1] == u' ') --b;
+    }
+    if (b >= 2 && IsLatin(t[b - 1]) && IsLatin(t[b - 2]) && b >= 3 && IsDigit(t[b - 3])) b -= 2;
     size_t digitsBegin = b;
     while (digitsBegin > 0 && IsDigit(t[digitsBegin - 1])) --digitsBegin;
-    if (digitsBegin < b && b - digitsBegin <= 2) {
-        day = static_cast<int32_t>(NumberAt(digitsBegin)->value);
+    if (digitsBegin < b && digitsBegin >= 4 && AtLower(digitsBegin - 4, u"the ")) digitsBegin -= 4;
+    const size_t dayDigits = IsDigit(C(digitsBegin)) ? digitsBegin : digitsBegin + 4;
+    if (digitsBegin < b && NumberAt(dayDigits) && NumberAt(dayDigits)->end - dayDigits <= 2) {
+        day = static_cast<int32_t>(NumberAt(dayDigits)->value);
         begin = digitsBegin;
     } else {
         size_t k = skip(e);
@@ -1106,6 +1115,54 @@ bool CPartReader::ReadEnglishDateAt(size_t i) {
     Replace(begin, end, u" " + GrammarDate(m) + u" ");
     yearWritten = true;
     return true;
+}
+
+// half past six, a quarter to seven, six o'clock, with in the evening, afternoon or at night.
+void CPartReader::ReadEnglishClock() {
+    static constexpr std::array<std::u16string_view, 12> numbers{u"one", u"two", u"three", u"four", u"five", u"six",
+                                                                 u"seven", u"eight", u"nine", u"ten", u"eleven", u"twelve"};
+    const auto hourAt = [&](size_t k, size_t& end) {
+        while (C(k) == u' ') ++k;
+        for (size_t n = numbers.size(); n-- > 0;) {
+            if (AtLower(k, numbers[n]) && !IsLatin(C(k + numbers[n].size()))) {
+                end = k + numbers[n].size();
+                return static_cast<int32_t>(n) + 1;
+            }
+        }
+        if (const std::optional<Number> d = NumberAt(k); d && !d->chinese && d->value >= 1 && d->value <= 12) {
+            end = d->end;
+            return static_cast<int32_t>(d->value);
+        }
+        return -1;
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (i > 0 && IsLatin(t[i - 1])) continue;
+        size_t start = i, end = 0;
+        int32_t hour = -1, minute = 0;
+        if (AtLower(i, u"a quarter") || AtLower(i, u"quarter") || AtLower(i, u"half")) {
+            const size_t word = AtLower(i, u"a quarter") ? 9 : AtLower(i, u"quarter") ? 7 : 4;
+            size_t k = i + word;
+            while (C(k) == u' ') ++k;
+            const bool past = AtLower(k, u"past"), to = AtLower(k, u"to");
+            if (!past && !to) continue;
+            hour = hourAt(k + (past ? 4 : 2), end);
+            if (hour < 0) continue;
+            minute = word == 4 ? 30 : 15;
+            if (to) minute = -minute;
+        } else {
+            hour = hourAt(i, end);
+            if (hour < 0 || IsDigit(C(i)) || !AtLower(end, u" o'clock")) continue;
+            end += 8;
+        }
+        bool pm = false;
+        for (std::u16string_view w : {u"evening"sv, u"afternoon"sv, u"at night"sv, u"tonight"sv}) {
+            for (size_t k = 0; k < t.size(); ++k) pm = pm || AtLower(k, w);
+        }
+        const int32_t minutes = ((hour % 12 + (pm ? 12 : 0)) * 60 + minute + MINUTES_PER_DAY) % MINUTES_PER_DAY;
+        AddPart(t.substr(start, end - start), PartRole::ROLE_TIME, ClockText(minutes));
+        Replace(start, end, GrammarTime(minutes));
+        return;
+    }
 }
 
 void CPartReader::ReadEnglishDates() {
@@ -1738,6 +1795,7 @@ LineReading CPartReader::Read() {
     ReadZodiac();
     ReadRelativeDays();
     ReadEnglishDates();
+    ReadEnglishClock();
     ReadSlashDates();
     ReadLatinHalfDays();
     ReadCompactDigits();
@@ -1815,6 +1873,31 @@ std::u16string CheckMoment(const LineReading& reading, DateTimeValue moment, boo
         }
     }
     return {};
+}
+
+std::u16string PlaceSearchText(const std::u16string& line) {
+    std::u16string text;
+    const auto blank = [&](size_t begin, size_t end) {
+        if (text.empty()) text = line;
+        for (size_t k = begin; k < end; ++k) text[k] = u' ';
+    };
+    static constexpr std::u16string_view opening = u"（(【[「『", closing = u"）)】]」』";
+    static constexpr std::u16string_view units = u"年月日号点时分秒";
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (const size_t kind = opening.find(line[i]); kind != NPOS) {
+            const size_t close = line.find(closing[kind], i + 1);
+            if (close == NPOS) continue;
+            blank(i + 1, close);
+            i = close;
+            continue;
+        }
+        if (!IsNumeralUnit(line[i]) && line[i] != u'〇') continue;
+        size_t end = i;
+        while (end < line.size() && (IsNumeralUnit(line[end]) || line[end] == u'〇')) ++end;
+        if (end < line.size() && units.find(line[end]) != NPOS) blank(i, end);
+        i = end - 1;
+    }
+    return text;
 }
 
 std::u16string NameMissingDate(const std::u16string& line) {

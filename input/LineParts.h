@@ -82,6 +82,10 @@ LineReading ReadLineParts(const std::u16string& line, DateTimeValue now);
 // a lunar one (its year then changes at the lunar new year).
 std::u16string CheckMoment(const LineReading& reading, DateTimeValue moment, bool lunar, DateTimeValue now);
 
+// The line with what can be no birthplace blanked: a numeral of a date or time (二〇二七年 holds
+// 二七) and the text inside brackets (「龙文」 is a name). Empty when nothing is blanked.
+std::u16string PlaceSearchText(const std::u16string& line);
+
 // The line naming what is missing from a line the grammar found no moment in: the date as
 // far as it is written (日期不完整：1990年5月, 没有这一天：1991年2月29日); empty for a line that holds
 // no number and no date word, which has nothing to name.

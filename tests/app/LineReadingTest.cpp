@@ -181,3 +181,37 @@ TEST(LineReading, ChecksThatDisagree) {
 
 }  // namespace
 }  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+TEST(LineReading, BirthplacesWhereThereAreNone) {
+    struct PlaceRow {
+        const char* line;
+        QueryOutcome outcome;
+        const char* place;  // the report's name of the place, "" for none
+        const char* note;
+    };
+    const PlaceRow rows[] = {
+        {"二〇〇七年一月一日 女", QueryOutcome::QUERY_CHART, "", "二七 inside a year is no 二七区"},
+        {"女 金秀 1990年5月3日", QueryOutcome::QUERY_CHART, "", "a name after the gender word"},
+        {"「龙文」1990年5月3日", QueryOutcome::QUERY_CHART, "", "a name in brackets"},
+        {"1990年5月3日 出生于金秀", QueryOutcome::QUERY_CHART, "广西来宾金秀瑶族自治县", "a county after a birth label"},
+        {"1990年5月3日 金秀县", QueryOutcome::QUERY_CHART, "广西来宾金秀瑶族自治县", "a county with its suffix"},
+        {"1990年5月3日 西安", QueryOutcome::QUERY_CHART, "陕西西安", "a city counts alone, its namesake districts do not"},
+        {"1990年5月3日 朝阳", QueryOutcome::QUERY_AMBIGUOUS_PLACE, "", "a city and a district of 北京: still both"},
+        {"我女儿1990年5月3日在杭州出生", QueryOutcome::QUERY_CHART, "浙江杭州", "a place after 在"},
+        {"1999年12月20日澳门回归那天 女", QueryOutcome::QUERY_CHART, "", "a named day is no place"},
+    };
+    QueryOptions options;
+    options.now = NOW;
+    for (const PlaceRow& row : rows) {
+        SCOPED_TRACE(std::string(row.line) + " (" + row.note + ")");
+        const QueryResult result = RunQuery(Utf8ToUtf16(row.line), options);
+        EXPECT_EQ(result.outcome, row.outcome);
+        EXPECT_EQ(Utf16ToUtf8(result.placeName), row.place);
+    }
+}
+
+}  // namespace
+}  // namespace tavrin

@@ -61,6 +61,15 @@ LinePlace BirthplaceInLine(const std::u16string& line, const std::vector<LinePar
         for (size_t at = line.find(part.text); at != std::u16string::npos; at = line.find(part.text, at + part.text.size()))
             blank(at, part.text.size());
     }
+    // Where one lives or works now (现居:福建厦门) is no birthplace.
+    for (std::u16string_view label : {u"现居", u"现住", u"居住", u"住在", u"工作地", u"现在在"}) {
+        for (size_t at = line.find(label); at != std::u16string::npos; at = line.find(label, at + 1)) {
+            size_t end = at + label.size();
+            while (end < line.size() && (line[end] == u':' || line[end] == u'：' || line[end] == u' ')) ++end;
+            while (end < line.size() && line[end] > 0x2FFF && line[end] != u'，' && line[end] != u'。' && line[end] != u'；') ++end;
+            blank(at, end - at);
+        }
+    }
     for (size_t at = line.find(u'在'); at != std::u16string::npos && at + 2 < line.size(); at = line.find(u'在', at + 1)) {
         if (OpensPlaceName(line[at + 1], line[at + 2])) blank(at, 1);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <vector>
 #include <cstdint>
 #include <string_view>
 
@@ -78,7 +80,8 @@ struct PersonWord {
     std::u16string_view word;
     int32_t female;
 };
-constexpr std::array<PersonWord, 69> PERSON_WORDS{{
+constexpr std::array<PersonWord, 76> PERSON_WORDS{{
+    {u"大胖小子", 0}, {u"小子", 0}, {u"小丫头", 1}, {u"丫头", 1}, {u"老爷子", 0}, {u"老太太", 1}, {u"男娃", 0},
     {u"俺娘", 1}, {u"我娘", 1}, {u"他娘", 1}, {u"俺爹", 0}, {u"我爹", 0}, {u"老爹", 0},
     {u"外孙女", 1}, {u"小棉袄", 1}, {u"女婿", 0}, {u"儿媳", 1}, {u"儿子", 0}, {u"女儿", 1}, {u"闺女", 1},
     {u"千金", 1}, {u"公主", 1}, {u"男孩", 0}, {u"女孩", 1}, {u"男宝", 0}, {u"女宝", 1}, {u"妻子", 1},
@@ -158,6 +161,14 @@ constexpr std::array<WeekdayFestival, 2> SUNDAY_FESTIVALS{{{u"母亲节", 5, 2},
 constexpr std::array<std::u16string_view, 12> ENGLISH_MONTHS{
     u"jan", u"feb", u"mar", u"apr", u"may", u"jun", u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
 
+// A person or gender word of the line (GenderWordsAt): where it stands, its gender and whether
+// it names a relation (女儿, 老婆) rather than the gender alone (男, 女孩).
+struct GenderCandidate {
+    size_t at = 0, size = 0;
+    int32_t female = 0;
+    bool relation = false;
+};
+
 class CPartReader {
 public:
     CPartReader(const std::u16string& line, DateTimeValue now) : original(line), t(line), now(now) {
@@ -181,6 +192,9 @@ private:
 
     void Normalize();
     void ReadPinyinAndWords();
+    void CloseSpaces();
+    void ReadRemarks();
+    void CheckBranchAgainstClock();
     void BlankLabels();
     void CutCorrection();
     void ReadRelativeYears();
@@ -197,6 +211,7 @@ private:
     std::optional<Moment> SolarDateOf() const;
     void ReadQuantities();
     size_t QuantityNumberEnd(size_t i) const;
+    GenderCandidate GenderWordAt(size_t i) const;
     void ReadGender();
     void ReadUnknownHour();
     void ReadZodiac();
@@ -302,6 +317,45 @@ void CPartReader::Normalize() {
     }
 }
 
+// Remarks that would read as a date: 不是闰四月, 是头一个四月; and words standing for a date:
+// 春节前一天 and 除夕夜 are 除夕 (the night: 夜), 元月 is the first month.
+void CPartReader::ReadRemarks() {
+    for (std::u16string_view w : {u"不是闰"sv, u"头一个"sv, u"第一个"sv}) {
+        const size_t i = t.find(w);
+        if (i == NPOS) continue;
+        const size_t month = t.find(u'月', i);
+        if (month == NPOS || month > i + w.size() + 3) continue;
+        size_t b = i;
+        if (b > 0 && t[b - 1] == u'是') --b;
+        AddPart(t.substr(b, month + 1 - b), PartRole::ROLE_QUANTITY, u"不用（说明）");
+        Replace(b, month + 1, u" ");
+    }
+    for (std::u16string_view w : {u"春节前一天"sv, u"大年初一前一天"sv}) {
+        const size_t i = t.find(w);
+        if (i != NPOS) Replace(i, i + w.size(), u"除夕");
+    }
+    if (const size_t i = t.find(u"除夕夜"); i != NPOS) Replace(i, i + 3, u"除夕 夜");
+    for (size_t i = t.find(u"元月"); i != NPOS; i = t.find(u"元月", i + 1)) {
+        const bool lunar = IsNumeralUnit(C(i + 2));
+        Replace(i, i + 2, lunar ? u"正月" : u"1月");
+    }
+}
+
+// Spaces inside a date or a time (2003年 11月 7日 下 午 2 点, 4月 初八) are dropped.
+void CPartReader::CloseSpaces() {
+    for (size_t i = 1; i + 1 < t.size(); ++i) {
+        if (t[i] != u' ') continue;
+        size_t e = i;
+        while (e < t.size() && t[e] == u' ') ++e;
+        if (e >= t.size()) break;
+        const char16_t a = t[i - 1], b = t[e];
+        const bool unitThenNumber = (a == u'年' || a == u'月') && (IsDigit(b) || IsNumeralUnit(b));
+        const bool numberThenUnit = IsDigit(a) && std::u16string_view(u"点时分").find(b) != NPOS;
+        const bool halfDay = (a == u'上' || a == u'下') && b == u'午';
+        if (unitThenNumber || numberThenUnit || halfDay) Replace(i, e, u"");
+    }
+}
+
 // Pinyin units after a number (1994nian 6yue 18ri, 8 dian) and day-part words (wanshang,
 // 午后, 后晌) become the words the grammar reads.
 void CPartReader::ReadPinyinAndWords() {
@@ -394,7 +448,8 @@ void CPartReader::ReadShortYears() {
     for (size_t i = 0; i < t.size(); ++i) {
         const std::optional<Number> n = NumberAt(i);
         if (!n) continue;
-        if (C(n->end) == u'年' && n->end - n->begin == 2 && (i == 0 || (!IsDigit(t[i - 1]) && !IsNumeralUnit(t[i - 1]))) &&
+        const bool republic = i >= 2 && At(i - 2, u"民国");
+        if (!republic && C(n->end) == u'年' && n->end - n->begin == 2 && (i == 0 || (!IsDigit(t[i - 1]) && !IsNumeralUnit(t[i - 1]))) &&
             n->value > today.year % 100 && n->value <= 50) {
             AddPart(t.substr(i, n->end + 1 - i), PartRole::ROLE_DATE, Decimal(1900 + n->value) + u"年");
             Replace(i, n->end, Decimal(1900 + n->value));
@@ -473,6 +528,19 @@ void CPartReader::CutSecondBirth() {
         }
         Replace(other, other + 1, u" ");
     }
+    // ，我是1990年的: the writer's own year after the birth's date
+    for (std::u16string_view w : {u"，我是"sv, u",我是"sv, u"，我"sv}) {
+        const size_t i = t.find(w);
+        if (i == NPOS) continue;
+        const std::u16string_view before = std::u16string_view(t).substr(0, i);
+        if (before.find(u'月') == NPOS || (before.find(u'日') == NPOS && before.find(u'号') == NPOS)) continue;
+        if (!std::any_of(t.begin() + static_cast<ptrdiff_t>(i), t.end(), IsDigit)) continue;
+        AddPart(t.substr(i + 1), PartRole::ROLE_QUANTITY, u"不用（另一人）");
+        Replace(i, t.size(), u"");
+        reading.zodiac = -1;  // 属马 there is the writer's
+        zodiac = -1;
+        break;
+    }
     size_t firstDay = NPOS;
     for (size_t i = 0; i < t.size(); ++i) {
         const std::optional<Number> n = NumberAt(i);
@@ -504,7 +572,22 @@ void CPartReader::CutSecondBirth() {
 
 // 或者, 还是, 不是…就是, 记不清: the writer is not sure of the moment.
 void CPartReader::ReadDoubts() {
-    for (std::u16string_view w : {u"或者"sv, u"还是"sv, u"要么"sv, u"就是"sv, u"或"sv, u"记不清"sv, u"不确定"sv}) {
+    // A time forgotten (出生时间记不清了, 几点不记得) is no doubt of the date: the hour is unknown.
+    for (std::u16string_view w : {u"记不清"sv, u"不记得"sv, u"忘了"sv}) {
+        const size_t i = t.find(w);
+        if (i == NPOS) continue;
+        const size_t from = i >= 6 ? i - 6 : 0;
+        const std::u16string_view before = std::u16string_view(t).substr(from, i - from);
+        const bool time = before.find(u"时间") != NPOS || before.find(u"时辰") != NPOS || before.find(u"几点") != NPOS ||
+                          before.find(u"   ") != NPOS;  // a blanked label
+        const bool numbersAfter = std::any_of(t.begin() + static_cast<ptrdiff_t>(i), t.end(), IsDigit);
+        if (time && !numbersAfter) {
+            AddPart(std::u16string(w), PartRole::ROLE_UNKNOWN_HOUR, u"时辰不详");
+            Replace(i, i + w.size(), std::u16string(w.size(), u' '));
+        }
+    }
+    for (std::u16string_view w : {u"或者"sv, u"还是"sv, u"要么"sv, u"就是"sv, u"也可能"sv, u"可能是"sv, u"或"sv,
+                                  u"记不清"sv, u"不确定"sv}) {
         const size_t i = t.find(w);
         if (i == NPOS) continue;
         // A doubt counts when numbers stand on both sides (8点或者9点) or it ends the line's date.
@@ -690,97 +773,128 @@ void CPartReader::ReadQuantities() {
             }
         }
         if (end > i) {
+            if (what == u"年龄" && reading.age < 0) {
+                for (size_t k = i; k < end; ++k) {
+                    if (const std::optional<Number> n = NumberAt(k)) {
+                        reading.age = static_cast<int32_t>(std::min<int64_t>(n->value, 999));
+                        break;
+                    }
+                }
+            }
             AddPart(t.substr(i, end - i), PartRole::ROLE_QUANTITY, u"不用（" + std::u16string(what) + u"）");
             Replace(i, end, u" ");
         }
     }
 }
 
+// The gender word at i, English (Gender: F, Sex: M, girl) or Chinese; size 0 for none.
+GenderCandidate CPartReader::GenderWordAt(size_t i) const {
+    GenderCandidate c{i, 0, 0, false};
+    if (IsLatin(t[i])) {
+        if (i > 0 && IsLatin(t[i - 1])) return c;
+        size_t e = i;
+        while (e < t.size() && (IsLatin(t[e]) || t[e] == u'ü')) ++e;
+        if (AtLower(i, u"gender") || AtLower(i, u"sex")) {
+            size_t k = e;
+            while (C(k) == u' ' || C(k) == u':' || C(k) == u'=') ++k;
+            size_t w = k;
+            while (IsLatin(C(w))) ++w;
+            if (w == k + 1 && (LowerAscii(C(k)) == u'f' || LowerAscii(C(k)) == u'm')) return {i, w - i, LowerAscii(C(k)) == u'f', false};
+            for (const PersonWord& p : LATIN_PERSON_WORDS) {
+                if (w - k == p.word.size() && AtLower(k, p.word) && p.female >= 0) return {i, w - i, p.female, false};
+            }
+            return c;
+        }
+        if (e == i + 1 && (t[i] == u'F' || t[i] == u'M') && (i == 0 || t[i - 1] == u' ' || t[i - 1] == u',') &&
+            (e == t.size() || t[e] == u' ' || t[e] == u','))
+            return {i, 1, t[i] == u'F', false};  // a form's lone F or M
+        for (const PersonWord& p : LATIN_PERSON_WORDS) {
+            if (e - i == p.word.size() && AtLower(i, p.word) && p.female >= 0) return {i, e - i, p.female, false};
+        }
+        return c;
+    }
+    for (const PersonWord& p : PERSON_WORDS) {
+        if (!At(i, p.word)) continue;
+        if (p.female < 0) return {i, p.word.size(), -1, false};  // 宝宝: a word, no gender
+        // alone 儿, 娘 and 孙 are parts of words (女儿 is read above)
+        if (p.word == u"儿" || p.word == u"娘" || p.word == u"孙") return c;
+        if ((p.word == u"妈" || p.word == u"爸") && (C(i + 1) == u'妈' || C(i + 1) == u'爸')) return c;
+        // 其他 and 他们 are no person; 他妈 is his mother, a person word of its own
+        if (p.word == u"他" && ((i > 0 && t[i - 1] == u'其') || C(i + 1) == u'们')) return c;
+        if (p.word == u"她" && C(i + 1) == u'们') return c;
+        const bool relation = p.word.find_first_of(u"男女乾坤") != 0 && p.word != u"小子" && p.word != u"丫头";
+        return {i, p.word.size(), p.female, relation};
+    }
+    return c;
+}
+
+// The gender of the person born. Where the line speaks of several people, the birth is the one
+// written last before the date (我和我老公：我女 1991年…), else the first after it; one who speaks
+// (奶奶说) or gives birth (媳妇顺产了, 老婆给我生了个) is not it, and the one after 生了个 is.
 void CPartReader::ReadGender() {
-    int32_t found = -1;
+    std::vector<GenderCandidate> words;
+    size_t firstNumber = NPOS;
     for (size_t i = 0; i < t.size(); ++i) {
-        // English: Gender: F, Sex: M, and the words of LATIN_PERSON_WORDS whole.
-        if (IsLatin(t[i]) && (i == 0 || !IsLatin(t[i - 1]))) {
-            size_t e = i;
-            while (e < t.size() && (IsLatin(t[e]) || t[e] == u'ü')) ++e;
-            const std::u16string_view word = std::u16string_view(t).substr(i, e - i);
-            int32_t female = -1;
-            size_t end = e;
-            if (AtLower(i, u"gender") || AtLower(i, u"sex")) {
-                size_t k = e;
-                while (C(k) == u' ' || C(k) == u':' || C(k) == u'=') ++k;
-                if ((LowerAscii(C(k)) == u'f' || LowerAscii(C(k)) == u'm') && !IsLatin(C(k + 1))) {
-                    female = LowerAscii(C(k)) == u'f' ? 1 : 0;
-                    end = k + 1;
-                } else {
-                    size_t w = k;
-                    while (IsLatin(C(w))) ++w;
-                    for (const PersonWord& p : LATIN_PERSON_WORDS) {
-                        if (w - k == p.word.size() && AtLower(k, p.word) && p.female >= 0) {
-                            female = p.female;
-                            end = w;
-                        }
-                    }
-                }
-            } else if (e == i + 1 && (t[i] == u'F' || t[i] == u'M') && (i == 0 || t[i - 1] == u' ' || t[i - 1] == u',') &&
-                       (e == t.size() || t[e] == u' ' || t[e] == u',')) {
-                female = t[i] == u'F' ? 1 : 0;  // a form's lone F or M
-            } else {
-                for (const PersonWord& p : LATIN_PERSON_WORDS) {
-                    if (word.size() == p.word.size() && AtLower(i, p.word)) {
-                        female = p.female;
-                        if (female < 0) end = i;  // baby: a word, no gender
-                    }
-                }
+        if (firstNumber == NPOS && (IsDigit(t[i]) || (IsNumeralUnit(t[i]) && std::u16string_view(u"年月").find(C(i + 1)) != NPOS)))
+            firstNumber = i;
+        const GenderCandidate c = GenderWordAt(i);
+        if (c.size == 0) continue;
+        if (c.female >= 0) words.push_back(c);
+        i += c.size - 1;
+    }
+    const auto follows = [&](const GenderCandidate& c, std::initializer_list<std::u16string_view> list) {
+        for (std::u16string_view w : list) {
+            for (size_t k = c.at + c.size; k <= c.at + c.size + 4 && k < t.size(); ++k) {
+                if (At(k, w)) return true;
             }
-            if (female >= 0 && end > i) {
-                if (found < 0) found = female;
-                AddPart(t.substr(i, end - i), PartRole::ROLE_GENDER, female ? u"女" : u"男");
-                Replace(i, end, u" ");
-                continue;
-            }
-            i = e - 1;
-            continue;
         }
-        for (const PersonWord& p : PERSON_WORDS) {
-            if (!At(i, p.word)) continue;
-            if (p.female < 0) {
-                i += p.word.size() - 1;
+        return false;
+    };
+    const auto born = [&](const GenderCandidate& c) {
+        for (std::u16string_view w : {u"生了个"sv, u"生了一个"sv, u"生下"sv, u"喜得"sv, u"添了"sv, u"生了"sv}) {
+            const size_t k = t.rfind(w, c.at);
+            if (k != NPOS && k + w.size() + 3 >= c.at) return true;
+        }
+        return false;
+    };
+    const GenderCandidate* chosen = nullptr;
+    for (const GenderCandidate& c : words) {
+        if (born(c)) chosen = &c;
+    }
+    if (chosen == nullptr) {
+        for (const GenderCandidate& c : words) {
+            if (follows(c, {u"说"sv, u"顺产"sv, u"剖"sv, u"生了个"sv, u"生下"sv, u"给我生"sv, u"怀"sv})) continue;
+            if (firstNumber != NPOS && c.at < firstNumber) {
+                chosen = &c;  // the last one before the date
+            } else if (chosen == nullptr) {
+                chosen = &c;
+                break;
+            } else {
                 break;
             }
-            if (p.word.size() == 1 && (p.word == u"儿" || p.word == u"娘" || p.word == u"孙")) {
-                // alone these are parts of words (女儿 is read above); only 儿 after a number
-                // of children (二儿) or 娘 of 老娘 would count: none do.
-                break;
-            }
-            if ((p.word == u"妈" || p.word == u"爸") && (C(i + 1) == u'妈' || C(i + 1) == u'爸')) break;
-            // 其他 and 他们 are no person; 他妈 is his mother, a person word of its own below
-            if (p.word == u"他" && ((i > 0 && t[i - 1] == u'其') || C(i + 1) == u'们')) break;
-            if (p.word == u"她" && C(i + 1) == u'们') break;
-            if (found < 0) {
-                found = p.female;
-                AddPart(std::u16string(p.word), PartRole::ROLE_GENDER, p.female ? u"女" : u"男");
-                Replace(i, i + p.word.size(), u" ");
-            } else if (p.word.find_first_of(u"男女乾坤") == 0) {
-                Replace(i, i + p.word.size(), u" ");  // the gender said again (女 … 女孩)
-            } else {
-                // Another person: the birth is the first one's (弟弟…比姐姐晚5分钟).
-                Replace(i, i + p.word.size(), std::u16string(1, OTHER_PERSON));
-            }
-            break;
         }
+    }
+    if (chosen != nullptr) {
+        AddPart(t.substr(chosen->at, chosen->size), PartRole::ROLE_GENDER, chosen->female ? u"女" : u"男");
+        reading.gender = chosen->female ? Gender::GENDER_FEMALE : Gender::GENDER_MALE;
+    }
+    // From the end, so the places of the words before stay: the gender words go, another
+    // person leaves a mark where the line may turn to that person's birth.
+    for (size_t k = words.size(); k-- > 0;) {
+        const GenderCandidate& c = words[k];
+        const bool other = &c != chosen && c.relation;
+        Replace(c.at, c.at + c.size, other ? std::u16string(1, OTHER_PERSON) : u" ");
     }
     // 乾 and 坤 alone (乾 1990…) are the gender; inside a name (王坤) they are part of it.
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i] != u'乾' && t[i] != u'坤') continue;
         const bool alone = (i == 0 || !IsIdeograph(t[i - 1])) && !IsIdeograph(C(i + 1));
-        if (alone && found < 0) {
-            found = t[i] == u'坤' ? 1 : 0;
-            AddPart(t.substr(i, 1), PartRole::ROLE_GENDER, found ? u"女" : u"男");
+        if (alone && !reading.gender) {
+            reading.gender = t[i] == u'坤' ? Gender::GENDER_FEMALE : Gender::GENDER_MALE;
+            AddPart(t.substr(i, 1), PartRole::ROLE_GENDER, t[i] == u'坤' ? u"女" : u"男");
         }
         Replace(i, i + 1, u" ");
     }
-    if (found >= 0) reading.gender = found ? Gender::GENDER_FEMALE : Gender::GENDER_MALE;
 }
 
 void CPartReader::ReadUnknownHour() {
@@ -1220,6 +1334,22 @@ void CPartReader::ReadLatinHalfDays() {
         const bool pm = LowerAscii(t[i]) == u'p';
         const size_t wordEnd = i + (C(i + 1) == u'.' ? 4 : 2);
         if (IsLatin(C(wordEnd))) continue;
+        // pm 11:20: the word before its clock
+        size_t ahead = wordEnd;
+        while (C(ahead) == u' ') ++ahead;
+        size_t before = i;
+        while (before > 0 && t[before - 1] == u' ') --before;
+        const bool clockBefore = before > 0 && (IsDigit(t[before - 1]) || t[before - 1] == u'分');
+        if (const std::optional<Number> h = NumberAt(ahead); h && !h->chinese && !clockBefore) {
+            size_t end = 0;
+            const int32_t clock = ClockAt(ahead, end, -1);
+            if (clock >= 0 && clock / 60 >= 1 && clock / 60 <= 12) {
+                const int32_t minutes = (clock / 60 % 12 + (pm ? 12 : 0)) * 60 + clock % 60;
+                AddPart(t.substr(i, end - i), PartRole::ROLE_TIME, ClockText(minutes));
+                Replace(i, end, GrammarTime(minutes));
+                return;
+            }
+        }
         // The clock before: back over spaces and 分 to its digits.
         size_t k = i;
         while (k > 0 && (t[k - 1] == u' ' || t[k - 1] == u'分')) --k;
@@ -1563,7 +1693,10 @@ void CPartReader::MoveYearAfterDate() {
         if (!n) continue;
         if (C(n->end) == u'年' && n->end - n->begin == 4) {
             const std::u16string year = t.substr(n->begin, n->end + 1 - n->begin);
-            Replace(n->begin, n->end + 1, u" ");
+            // 1977年腊月 after 腊月初八: the month said again goes with its year
+            size_t yearEnd = n->end + 1;
+            if (C(yearEnd + 1) == u'月' && C(yearEnd) != u'\0' && t.find(t.substr(yearEnd, 2)) < n->begin) yearEnd += 2;
+            Replace(n->begin, yearEnd, u" ");
             // before the month's number
             size_t at = month;
             while (at > 0 && (IsDigit(t[at - 1]) || IsNumeralUnit(t[at - 1]) || t[at - 1] == u'闰' ||
@@ -1754,6 +1887,22 @@ void CPartReader::ReadBranchAfterPunctuation() {
             --b;
         if (b == i || b == 0) continue;
         const std::u16string_view before = std::u16string_view(t).substr(0, b);
+        // After a clock time (23:30出生，子时) the double hour is a check of it.
+        int32_t clock = -1;
+        for (size_t k = 0; k < b && clock < 0; ++k) {
+            size_t end = 0;
+            if (IsDigit(t[k]) && (k == 0 || !IsDigit(t[k - 1]))) clock = C(NumberAt(k)->end) == u':' ? ClockAt(k, end, -1) : -1;
+        }
+        if (clock >= 0) {
+            const int32_t branch = EarthlyBranchIndex(t[i]);
+            if ((clock / 60 + 1) / 2 % 12 != branch) {
+                Refuse(u"时间与时辰对不上：" + t.substr(i, 2));
+                return;
+            }
+            AddPart(t.substr(i, 2), PartRole::ROLE_BRANCH_HOUR, u"核对（时辰）");
+            Replace(i, i + 2, u"  ");
+            continue;
+        }
         const size_t month = before.rfind(u'月');
         const bool lunarDay = month != NPOS && month + 1 < before.size() && IsNumeralUnit(before[month + 1]);
         if (before.find(u'日') == NPOS && before.find(u'号') == NPOS && before.find(u'-') == NPOS && !lunarDay) continue;
@@ -1784,7 +1933,9 @@ void CPartReader::CheckYearEvent() {
 
 LineReading CPartReader::Read() {
     Normalize();
+    CloseSpaces();
     ReadPinyinAndWords();
+    ReadRemarks();
     ReadQuantities();
     ReadRelativeYears();
     ReadShortYears();
@@ -1817,7 +1968,15 @@ LineReading CPartReader::Read() {
     AddYearToMonthDay();
     CheckNumbers();
     CheckTimes();
-    if (zodiac >= 0 && t.find(u'年') == NPOS && !yearWritten) Refuse(u"生肖不能确定年份：属" + std::u16string(1, u"鼠牛虎兔龙蛇马羊猴鸡狗猪"[zodiac]));
+    const bool fourDigits = [&] {
+        for (size_t i = 0; i < t.size(); ++i) {
+            const std::optional<Number> n = NumberAt(i);
+            if (n && !n->chinese && n->end - n->begin >= 4) return true;
+            if (n) i = n->end - 1;
+        }
+        return false;
+    }();
+    if (zodiac >= 0 && t.find(u'年') == NPOS && !yearWritten && !fourDigits) Refuse(u"生肖不能确定年份：属" + std::u16string(1, u"鼠牛虎兔龙蛇马羊猴鸡狗猪"[zodiac]));
     if (reading.rewritten) reading.grammarText = t;
     return std::move(reading);
 }
@@ -1850,6 +2009,16 @@ std::u16string CheckMoment(const LineReading& reading, DateTimeValue moment, boo
         (l->month != reading.lunarMonth || l->day != reading.lunarDay || l->leap != reading.lunarLeap)) {
         return u"公历与农历对不上：公历" + Decimal(f->year) + u"年" + Decimal(f->month) + u"月" + Decimal(f->day) +
                u"日是农历" + (l->leap ? std::u16string(u"闰") : std::u16string()) + Decimal(l->month) + u"月" + Decimal(l->day) + u"日";
+    }
+    if (reading.age >= 0) {
+        // Whole years at the clock; an age counted the traditional way may be one or two more.
+        const std::optional<DateTimeFieldSet> n = DateTimeFields(now);
+        if (n) {
+            int32_t years = n->year - f->year;
+            if (n->month < f->month || (n->month == f->month && n->day < f->day)) --years;
+            if (reading.age < years || reading.age > years + 2)
+                return u"年龄与出生日期对不上：" + Decimal(reading.age) + u"岁";
+        }
     }
     if (reading.weekday > 0) {
         // Day 0 (1899-12-30) was a Saturday, weekday 6.

@@ -66,6 +66,7 @@ struct LineReading {
     int32_t lunarDay = -1;
     bool lunarLeap = false;
     bool fromClock = false;
+    int32_t age = -1;  // an age written (今年25岁), in years; -1 for none
 };
 
 // A line longer than this (in UTF-16 units) is no birth as people write one: ReadLineParts

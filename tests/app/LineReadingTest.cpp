@@ -54,6 +54,18 @@ TEST(LineReading, GenderFromPersonWords) {
     RunRows(std::begin(rows), std::end(rows));
 }
 
+TEST(LineReading, TheBirthOfALineAboutSeveralPeople) {
+    const Row rows[] = {
+        {"我和我老公：我女 1991年4月4日 上午9点；他 1989年9月9日 晚上9点", "1991-04-04 09:00 女", "the writer, last before the date"},
+        {"元旦那天晚上9点整，我老婆给我生了个大胖小子！8斤！", "2027-01-01 21:00 男", "the one after 生了个"},
+        {"媳妇今天上午顺产了，儿子，7斤", "2027-01-04 00:00 男", "the one who gives birth is not born"},
+        {"奶奶说我是阴历九二年五月初五端午节中午生的", "1992-06-05 00:00 男", "the one who speaks is not born (lunar-javascript: 1992-06-05)"},
+        {"我女儿1月3号下午出生，我是1990年的属马", "2027-01-03 00:00 女", "the writer's own year after the daughter's date"},
+        {"我1990年5月3日生的，今年25岁，女，晚上8点", "年龄与出生日期对不上：25岁", "an age that disagrees"},
+    };
+    RunRows(std::begin(rows), std::end(rows));
+}
+
 TEST(LineReading, ATimeNeverBecomesADate) {
     const Row rows[] = {
         {"宝宝今天凌晨4点25分出生", "2027-01-04 04:25 男", "今天 counts from the clock"},
@@ -88,6 +100,11 @@ TEST(LineReading, Numerals) {
         {"２００４年５月６日１９：３０", "2004-05-06 19:30 男", "full-width digits and colon"},
         {"2004年5月6日凌晨12点30", "2004-05-06 00:30 男", "凌晨12点 is midnight"},
         {"2004年5月6日7点05分pm", "2004-05-06 19:05 男", "pm after 分"},
+        {"1996年10月10号 pm 11:20 女", "1996-10-10 23:20 女", "pm before the clock"},
+        {"帮看下 2003年 11月 7日 下 午 2 点 女", "2003-11-07 14:00 女", "spaces inside the date and the time"},
+        {"1979年元月12日 傍晚 男", "1979-01-12 00:00 男", "元月 is January"},
+        {"老爷子生于民国三十年腊月初八", "1942-01-24 00:00 男", "民国三十年 is 1941 (lunar-javascript: 1942-01-24)"},
+        {"男，2026年12月31日23:30出生，子时", "2026-12-31 23:30 男", "a double hour that agrees with the clock"},
     };
     RunRows(std::begin(rows), std::end(rows));
 }

@@ -143,5 +143,8 @@ void RunTable(const std::string& path) {
 
 TEST(WrittenLines, FirstSetReadsAsWritten) { RunTable(TAVRIN_WRITTEN_LINES_DIR "/written-lines-a.tsv"); }
 
+// A second set, written independently of the first and read only once the first passed.
+TEST(WrittenLines, SecondSetReadsAsWritten) { RunTable(TAVRIN_WRITTEN_LINES_DIR "/written-lines-b.tsv"); }
+
 }  // namespace
 }  // namespace tavrin

@@ -138,6 +138,8 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         result.message = std::u16string(QUERY_MESSAGE_NO_DATE) + u"\r\n" + parts.refusal;
         return result;
     }
+    // The line as typed, for the explanation's date and time parts; the grammar takes it over.
+    const std::u16string typed = options.explain ? line : std::u16string();
     BirthLine read = ParseBirthInput(parser, parts.rewritten ? std::move(parts.grammarText) : std::move(line), now,
                                      options.terms);
     if (parts.gender) read.gender = *parts.gender;
@@ -156,6 +158,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         result.message = PlaceLookupMessage(linePlace.name, linePlace.result);
         return result;
     }
+    if (options.explain) CompleteLineParts(result.parts, typed, *read.moment, read.lunar);
     if (const std::u16string why = CheckMoment(parts, *read.moment, read.lunar, now); !why.empty()) {
         result.outcome = QueryOutcome::QUERY_NO_DATE;
         result.message = std::u16string(QUERY_MESSAGE_NO_DATE) + u"\r\n" + why;
@@ -209,6 +212,24 @@ QueryResult RunQuery(std::u16string line) { return RunQuery(std::move(line), Que
 
 ReportAdditions AdditionsOf(const QueryResult& result) {
     return ReportAdditions{result.placeName, &result.warnings};
+}
+
+std::u16string ExplainText(const QueryResult& result) {
+    std::u16string text;
+    for (const LinePart& part : result.parts) {
+        if (!text.empty()) text += u"\r\n";
+        text += (part.text.empty() ? std::u16string(u"（未写）") : part.text) + u" → " + part.value;
+    }
+    return text;
+}
+
+std::u16string ExplainLine(const QueryResult& result) {
+    std::u16string text;
+    for (const LinePart& part : result.parts) {
+        if (!text.empty()) text += u"；";
+        text += (part.text.empty() ? std::u16string(u"（未写）") : part.text) + u" → " + part.value;
+    }
+    return text;
 }
 
 std::u16string ResultText(const QueryResult& result) {

@@ -1617,6 +1617,7 @@ void CPartReader::ReadRanges() {
         const auto doubleHour = [](int32_t m) { return (m / 60 + 1) / 2 % 12; };
         const int32_t last = second - 1;
         if (second <= first || doubleHour(first) != doubleHour(last < 0 ? 0 : last)) {
+            AddPart(text, PartRole::ROLE_RANGE, u"跨两个时辰");
             Refuse(u"时间跨两个时辰：" + text);
             return;
         }
@@ -2067,6 +2068,75 @@ std::u16string PlaceSearchText(const std::u16string& line) {
         i = end - 1;
     }
     return text;
+}
+
+void CompleteLineParts(std::vector<LinePart>& parts, const std::u16string& line, DateTimeValue moment, bool lunar) {
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(moment);
+    if (!f || line.size() > LINE_PARTS_MAX_UNITS) return;
+    const auto covered = [&](size_t begin, size_t end) {
+        for (const LinePart& p : parts) {
+            const size_t at = p.text.empty() ? NPOS : line.find(p.text);
+            if (at != NPOS && at < end && begin < at + p.text.size()) return true;
+        }
+        return false;
+    };
+    static constexpr std::u16string_view dateUnits = u"年月日号-/.闰初廿卅正腊冬";
+    static constexpr std::u16string_view timeUnits = u"点时分秒:刻半";
+    bool dateFound = false, timeFound = false;
+    std::vector<LinePart> found;
+    for (size_t i = 0; i < line.size();) {
+        const auto inRun = [&](char16_t c) {
+            return IsDigit(c) || IsNumeralUnit(c) || c == u'〇' || dateUnits.find(c) != NPOS || timeUnits.find(c) != NPOS;
+        };
+        if (!inRun(line[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && inRun(line[end])) ++end;
+        const std::u16string_view run = std::u16string_view(line).substr(i, end - i);
+        const bool digits = std::any_of(run.begin(), run.end(), [](char16_t c) { return IsDigit(c) || IsNumeralUnit(c); });
+        if (digits && !covered(i, end)) {
+            // a run may hold the date and then the time (1992年12月3日19点30分)
+            size_t split = run.size();
+            for (size_t k = 0; k < run.size(); ++k) {
+                if (run[k] == u'日' || run[k] == u'号') {
+                    split = k + 1;
+                    break;
+                }
+            }
+            const bool hasTime = run.find_first_of(u"点时:") != NPOS;
+            const bool hasDate = run.find_first_of(u"年月日号-/") != NPOS || run.size() >= 8;
+            if (hasDate && !dateFound) {
+                const size_t dateEnd = hasTime && split < run.size() ? split : run.size();
+                found.push_back({std::u16string(run.substr(0, dateEnd)), PartRole::ROLE_DATE,
+                                 lunar ? u"日期（农历）" : u"日期（公历）"});
+                dateFound = true;
+                if (hasTime && dateEnd < run.size() && !timeFound) {
+                    found.push_back({std::u16string(run.substr(dateEnd)), PartRole::ROLE_TIME,
+                                     ClockText(f->hour * 60 + f->minute)});
+                    timeFound = true;
+                }
+            } else if (hasTime && !timeFound) {
+                // with the day part written before it (晚上7点)
+                size_t begin = i;
+                for (const DayPartWord& w : DAY_PART_WORDS) {
+                    if (w.word.size() == 2 && begin >= 2 && line.compare(begin - 2, 2, w.word) == 0) {
+                        begin -= 2;
+                        break;
+                    }
+                }
+                found.push_back({line.substr(begin, end - begin), PartRole::ROLE_TIME, ClockText(f->hour * 60 + f->minute)});
+                timeFound = true;
+            }
+        }
+        i = end;
+    }
+    parts.insert(parts.begin(), found.begin(), found.end());
+    // In the order of the line; a part it does not show (the clock's year) goes last.
+    std::stable_sort(parts.begin(), parts.end(), [&](const LinePart& a, const LinePart& b) {
+        return (a.text.empty() ? NPOS : line.find(a.text)) < (b.text.empty() ? NPOS : line.find(b.text));
+    });
 }
 
 std::u16string NameMissingDate(const std::u16string& line) {

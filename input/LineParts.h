@@ -87,6 +87,11 @@ std::u16string CheckMoment(const LineReading& reading, DateTimeValue moment, boo
 // 二七) and the text inside brackets (「龙文」 is a name). Empty when nothing is blanked.
 std::u16string PlaceSearchText(const std::u16string& line);
 
+// Adds to parts the date and the time the grammar read from line as written (1992年12月3日 →
+// 日期（公历）, 晚上7点 → 19:00), where no part covers them yet, in the order of the line. moment:
+// what the grammar read; lunar: it read a lunar date.
+void CompleteLineParts(std::vector<LinePart>& parts, const std::u16string& line, DateTimeValue moment, bool lunar);
+
 // The line naming what is missing from a line the grammar found no moment in: the date as
 // far as it is written (日期不完整：1990年5月, 没有这一天：1991年2月29日); empty for a line that holds
 // no number and no date word, which has nothing to name.

@@ -101,6 +101,8 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             options.crlf = true;
         } else if (arg == "--sheet") {
             options.query.sheet = true;
+        } else if (arg == "--explain") {
+            options.query.explain = true;
         } else if (arg == "--csv") {
             options.csv = true;
         } else if (arg == "--bom") {
@@ -149,6 +151,10 @@ gets a message of its own.
              Add the professional sheet after the report (ten gods, hidden stems, growth
              stages, nayin, spirits, palaces, relations, luck steps and annual pillars); with
              --json the record gets "sheet".
+  --explain  在报告或提示之后逐行写出这一行的各部分及其作用 (1992年12月3日 → 日期（公历）,
+             晚上7点 → 19:00, 体重6斤6两 → 不用（体重）); 与 --json 同用时记录里加上 "reading"。
+             After the report or the message, one line per part of the line and what it was
+             read as; with --json the record gets "reading", a list of {text, role, value}.
   --csv      输出 CSV (RFC 4180, UTF-8, CR LF 行尾): 一行表头, 之后每行输入一行, 列为输入、
              结果、提示、出生时刻、性别、农历、四柱、空亡、前后两个节及其时刻、起运、八步大运
              与当前大运; 与 --sheet 同用时再加四柱的十神、藏干及其十神、纳音和胎元、胎息、

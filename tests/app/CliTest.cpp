@@ -154,6 +154,10 @@ TEST(TavrinCli, OneLineFromWords) {
         {"an ambiguous place in the line: the candidates", {"--now", NOW_ARG, EXAMPLE_LINE + " 朝阳"}, "",
          "地名“朝阳”有3处：北京市朝阳区、辽宁省朝阳市、吉林省长春市朝阳区，请加上省名或市名，如“北京朝阳区”\n", 1, false},
         {"a province alone corrects nothing", {"--now", NOW_ARG, EXAMPLE_LINE + " 四川"}, "", REPORT_EXAMPLE, 0, false},
+        {"--explain: a line per part after the report", {"--explain", "--now", NOW_ARG, EXAMPLE_LINE + " 体重6斤6两"}, "",
+         REPORT_EXAMPLE + "男 → 男\n1992年12月3日 → 日期（公历）\n19点 → 19:00\n体重6斤6两 → 不用（体重）\n\n", 0, false},
+        {"--explain after a message", {"--explain", "--now", NOW_ARG, "1990年5月3日 早上7点到10点 女"}, "",
+         NO_DATE + "\n时间跨两个时辰：早上7点到10点\n女 → 女\n早上7点到10点 → 跨两个时辰\n", 1, false},
         {"words are not read from standard input", {"--now", NOW_ARG, "abc"}, EXAMPLE_LINE + "\n",
          NO_DATE + "\n", 1, false},
         {"--terms precise: the table's terms", {"--terms", "precise", "--now", NOW_ARG, EXAMPLE_LINE},
@@ -540,6 +544,27 @@ TEST(TavrinCli, BatchAnswersBeforeTheInputEnds) {
     session.Write(EXAMPLE_LINE + "\n");
     EXPECT_EQ(session.ReadAtLeast(both.size(), 20000), both);
     EXPECT_EQ(session.Finish(), 1);
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// With --json, --explain adds "reading": the parts of the line as the text lists them.
+TEST(TavrinCli, ExplainAddsTheReadingToTheRecord) {
+    const CliRun run = RunCli({"--json", "--explain", "--now", NOW_ARG}, "张三 女 1992年12月3日晚上7点 体重6斤6两\n");
+    const nlohmann::json record = nlohmann::json::parse(run.out);
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        {"text": "女", "role": "gender", "value": "女"},
+        {"text": "1992年12月3日", "role": "date", "value": "日期（公历）"},
+        {"text": "晚上7点", "role": "time", "value": "19:00"},
+        {"text": "体重6斤6两", "role": "quantity", "value": "不用（体重）"}
+    ])");
+    EXPECT_EQ(record["reading"], expected);
+    const CliRun plain = RunCli({"--json", "--now", NOW_ARG}, "张三 女 1992年12月3日晚上7点 体重6斤6两\n");
+    EXPECT_FALSE(nlohmann::json::parse(plain.out).contains("reading")) << "only --explain adds the key";
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ namespace {
 constexpr int QUIT_EXIT_CODE = 0;
 constexpr char16_t CHART_FILE_NAME[] = u"八字排盘";  // what the save dialogs offer
 constexpr char16_t COPIED_TEXT[] = u"已复制";  // the copy button's text once it copied
+// The history's button: asking before it clears, then offering the lines back.
+constexpr char16_t CLEAR_ASK_TEXT[] = u"再点一次清除";
+constexpr char16_t CLEAR_UNDO_TEXT[] = u"撤销清除";
 
 // Every control of the title bar: the pointer's, not the keyboard's.
 constexpr const char* TITLE_BAR_CONTROLS[] = {skin::CONTROL_LOGO, skin::CONTROL_MAXIMIZE_BUTTON,
@@ -278,12 +281,7 @@ void CTavrinCx::OnClick(const ui::Notification& message) {
     if (name == skin::CONTROL_SAVE_TEXT_BUTTON) return SaveChartText();
     if (name == skin::CONTROL_SAVE_IMAGE_BUTTON) return SaveChartPicture();
     if (name == skin::CONTROL_PRINT_BUTTON) return PrintChart();
-    if (name == skin::CONTROL_SET_CLEAR_HISTORY) {
-        history.Clear();
-        if (!stores.historyPath.empty()) history.Save(stores.historyPath);
-        if (inputEdit != nullptr) inputEdit->SetCompletions({}, ui::CompletionMode::COMPLETE_ALL);
-        return;
-    }
+    if (name == skin::CONTROL_SET_CLEAR_HISTORY) return ClearHistoryStep(*message.sender);
     if (EqualsIgnoreAsciiCase(name, skin::CONTROL_MINIMIZE_BUTTON)) {
         ShowWindow(ui::ShowCommand::Minimize);
     } else if (EqualsIgnoreAsciiCase(name, skin::CONTROL_RESTORE_BUTTON)) {
@@ -291,6 +289,40 @@ void CTavrinCx::OnClick(const ui::Notification& message) {
     } else if (EqualsIgnoreAsciiCase(name, skin::CONTROL_MAXIMIZE_BUTTON)) {
         ShowWindow(ui::ShowCommand::Maximize);
     }
+}
+
+void CTavrinCx::ClearHistoryStep(ui::CControl& button) {
+    if (clearButtonText.empty()) clearButtonText = button.Text();
+    switch (clearing) {
+        case HistoryClearing::CLEAR_NONE:
+            if (history.Lines().empty()) return;
+            clearing = HistoryClearing::CLEAR_ASKED;
+            button.SetText(CLEAR_ASK_TEXT);
+            return;
+        case HistoryClearing::CLEAR_ASKED:
+            clearedLines = history.Lines();
+            history.Clear();
+            clearing = HistoryClearing::CLEAR_UNDOABLE;
+            button.SetText(CLEAR_UNDO_TEXT);
+            break;
+        case HistoryClearing::CLEAR_UNDOABLE:
+            // Add puts each line first: the oldest goes in first.
+            for (auto it = clearedLines.rbegin(); it != clearedLines.rend(); ++it) history.Add(*it);
+            clearedLines.clear();
+            clearing = HistoryClearing::CLEAR_NONE;
+            button.SetText(clearButtonText);
+            break;
+    }
+    if (!stores.historyPath.empty()) history.Save(stores.historyPath);
+    if (inputEdit != nullptr) inputEdit->SetCompletions(history.Lines(), ui::CompletionMode::COMPLETE_ALL);
+}
+
+void CTavrinCx::EndClearing() {
+    if (clearing == HistoryClearing::CLEAR_NONE) return;
+    clearing = HistoryClearing::CLEAR_NONE;
+    clearedLines.clear();
+    if (ui::CControl* button = FindControl(skin::CONTROL_SET_CLEAR_HISTORY); button != nullptr && !clearButtonText.empty())
+        button->SetText(clearButtonText);
 }
 
 void CTavrinCx::OnShowStateChanged(ui::ShowState state) {
@@ -326,6 +358,7 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     if (name == skin::CONTROL_SETTINGS_TAB) page = skin::PAGE_SETTINGS;
     if (page < 0) return;
     ForgetCopied();  // the strip's buttons take another page's text
+    EndClearing();
     if (auto* tab = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES)) tab->SelectItem(page);
     if (page == skin::PAGE_HELP) ShowOwnHelpWithoutHost();
     if (page == skin::PAGE_SETTINGS) settingsPage.OfferPlaces();
@@ -371,6 +404,7 @@ void CTavrinCx::CastShownAgain() {
 
 void CTavrinCx::RunQuery() {
     if (inputEdit == nullptr || resultEdit == nullptr) return;
+    EndClearing();
     const std::u16string line = inputEdit->Text();
     CastLine(line);
     // The answer shows: the result page comes forward from any page but the sheet, which

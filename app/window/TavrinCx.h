@@ -126,6 +126,11 @@ private:
     void CopyChart();
     // The copy button says "复制" again: what it would copy changed.
     void ForgetCopied();
+    // The history's button, one click a step: the first asks (its text says to click again),
+    // the second clears the history and offers it back, the third puts it back.
+    void ClearHistoryStep(ui::CControl& button);
+    // Another page or a search: a question left unanswered lapses, the cleared lines stay gone.
+    void EndClearing();
     void SaveChartText();
     void SaveChartPicture();
     void PrintChart();
@@ -157,6 +162,10 @@ private:
     ui::CControl* restoreButton = nullptr;
     ui::CControl* copyButton = nullptr;
     std::u16string copyButtonText;  // the skin's
+    enum class HistoryClearing { CLEAR_NONE, CLEAR_ASKED, CLEAR_UNDOABLE };
+    HistoryClearing clearing = HistoryClearing::CLEAR_NONE;
+    std::vector<std::u16string> clearedLines;  // while they can be put back
+    std::u16string clearButtonText;            // the skin's
     CSettingsPage settingsPage;
     ui::CNotifyMap notifyMap;
     QueryOptions queryOptions;

@@ -359,7 +359,7 @@ TEST_F(WindowUse, TheCommandLineWinsForItsRunAndIsNotSaved) {
         << "the saved choice stays for the next run";
 }
 
-TEST_F(WindowUse, TheHistoryOffersTheLastLinesNewestFirstAndCanBeCleared) {
+TEST_F(WindowUse, TheHistoryOffersTheLastLinesNewestFirstAndIsClearedAfterAskingWithUndo) {
     {
         CWindowFixture f(scratch.Stores());
         Search(f, u"李四 女 1990年5月1日8点");
@@ -371,10 +371,36 @@ TEST_F(WindowUse, TheHistoryOffersTheLastLinesNewestFirstAndCanBeCleared) {
     EXPECT_EQ(scratch.Read("data/history.txt"), "李四 女 1990年5月1日8点\n张三 男 1992年12月3日19点\n");
     CWindowFixture again(scratch.Stores());
     EXPECT_EQ(Input(again).Completions().size(), 2u) << "after a restart";
+    const std::string kept = "李四 女 1990年5月1日8点\n张三 男 1992年12月3日19点\n";
+    ui::CControl& button = *again.window->FindControl(skin::CONTROL_SET_CLEAR_HISTORY);
+    again.Click(skin::CONTROL_SETTINGS_TAB);
+    const struct Step {
+        const char* click;          // clicked now
+        std::u16string buttonText;  // what the history's button says then
+        size_t offered;             // lines under the input box
+        std::string file;
+        const char* note;
+    } steps[] = {
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"再点一次清除", 2, kept, "the first click asks"},
+        {skin::CONTROL_RESULT_TAB, u"清除历史", 2, kept, "another page: the question lapses"},
+        {skin::CONTROL_SETTINGS_TAB, u"清除历史", 2, kept, "back on the settings page"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"再点一次清除", 2, kept, "asked again"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"撤销清除", 0, "", "the second clears and offers it back"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"清除历史", 2, kept, "undone: the lines in their order"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"再点一次清除", 2, kept, "and once more"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"撤销清除", 0, "", "cleared"},
+        {skin::CONTROL_RESULT_TAB, u"清除历史", 0, "", "another page: cleared for good"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        again.Click(step.click);
+        EXPECT_EQ(button.Text(), step.buttonText);
+        EXPECT_EQ(Input(again).Completions().size(), step.offered);
+        EXPECT_EQ(scratch.Read("data/history.txt"), step.file);
+    }
     again.Click(skin::CONTROL_SETTINGS_TAB);
     again.Click(skin::CONTROL_SET_CLEAR_HISTORY);
-    EXPECT_TRUE(Input(again).Completions().empty());
-    EXPECT_EQ(scratch.Read("data/history.txt"), "");
+    EXPECT_EQ(button.Text(), u"清除历史") << "nothing to clear: nothing asked";
 }
 
 TEST_F(WindowUse, TheChartIsCopiedSavedAndPrintedAsTheCommandLinePrintsIt) {

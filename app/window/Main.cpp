@@ -32,7 +32,7 @@ int RefuseOption(const std::string& error, char* programName) {
     std::fprintf(stderr, "tavrin: %s\n", error.c_str());
     std::string unreachable;
     if (isatty(STDERR_FILENO) == 0 && tavrin::ui::ProbeScreen(unreachable) == tavrin::ui::ScreenReach::SCREEN_VISIBLE) {
-        MakeBackend(programName)->ShowMessageBox(tavrin::Utf8ToUtf16("选项错误 / bad option:\n" + error),
+        MakeBackend(programName)->ShowMessageBox(tavrin::Utf8ToUtf16("选项错误：\n" + error),
                                                  u"八字排盘-青禾", tavrin::ui::MessageIcon::Error);
     }
     return TAVRIN_EXIT_USAGE;

@@ -131,14 +131,14 @@ std::optional<std::string> ReadSmallFile(const std::string& utf8, bool& missing)
 }
 
 // Renames the file out of the way; the message for the user.
-std::u16string SetAside(const std::string& path, const std::string& reason) {
+std::u16string SetAside(const std::string& path, std::u16string_view reason, const std::string& detail) {
     std::error_code ec;
     const std::string aside = path + BROKEN_SUFFIX;
     std::filesystem::remove_all(Utf8Path(aside), ec);
     std::filesystem::rename(Utf8Path(path), Utf8Path(aside), ec);
     const std::u16string where = Utf8ToUtf16(ec ? path : aside);
-    return u"设置文件无法读取（" + Utf8ToUtf16(reason) + u"），" + (ec ? u"未能移开：" : u"已移到 ") + where +
-           u"，本次使用默认设置。";
+    return u"设置文件无法读取：" + std::u16string(reason) + u"（" + Utf8ToUtf16(detail) + u"），" +
+           (ec ? u"未能移开：" : u"已移到 ") + where + u"，本次使用默认设置。";
 }
 
 }  // namespace
@@ -195,18 +195,19 @@ SettingsLoad LoadSettings(const std::string& path) {
     const std::optional<std::string> bytes = ReadSmallFile(path, missing);
     if (missing) return load;
     if (!bytes) {
-        load.message = SetAside(path, "not a readable file of at most 64 KB");
+        load.message = SetAside(path, u"不是 64 KB 以内的可读文件", "not a readable file of at most 64 KB");
         return load;
     }
     const IniParseResult parsed = ParseIni(*bytes);
     if (!parsed.document) {
-        load.message = SetAside(path, "line " + std::to_string(parsed.errorLine) + ": " + parsed.error);
+        load.message = SetAside(path, u"第" + Utf8ToUtf16(std::to_string(parsed.errorLine)) + u"行不是设置的写法",
+                                "line " + std::to_string(parsed.errorLine) + ": " + parsed.error);
         return load;
     }
     std::string error;
     std::optional<WindowSettings> settings = SettingsFromIni(*parsed.document, error);
     if (!settings) {
-        load.message = SetAside(path, error);
+        load.message = SetAside(path, u"有一项的值无法识别", error);
         return load;
     }
     load.settings = std::move(*settings);

@@ -280,6 +280,25 @@ TEST(TavrinOnScreen, TheLastLineAndTheSettingsComeBackAfterARestart) {
     EXPECT_EQ(second.texts, (std::vector<std::string>{"QLineEdit 李四 女 1990年5月1日8点"})) << second.run.out;
 }
 
+TEST(TavrinOnScreen, WithoutARuntimeFolderQtSaysNothingAndNoFolderIsLeft) {
+    const CScratchHome home;
+    const std::filesystem::path tmp = home.Config().parent_path() / "tmp";
+    std::filesystem::create_directories(tmp);
+    const std::filesystem::path script = tmp / "script.txt";
+    std::ofstream(script, std::ios::binary) << "settle 200\nclose\n";
+    ProgramEnvironment environment;
+    environment.set = {"QT_QPA_PLATFORM=offscreen", std::string("LD_PRELOAD=") + TAVRIN_QT_ROBOT_PATH,
+                       "TAVRIN_ROBOT_SCRIPT=" + script.string(), SanitizerOptions(), "TMPDIR=" + tmp.string()};
+    for (const std::string& variable : home.Environment()) environment.set.push_back(variable);
+    environment.unset = {"XDG_RUNTIME_DIR"};
+    const ProgramRun run = RunProgram(TAVRIN_WINDOW_PATH, {}, environment, RUN_TIMEOUT_MS);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("XDG_RUNTIME_DIR"), std::string::npos) << run.err;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"script.txt"}) << "the program's own runtime folder is gone";
+}
+
 TEST(TavrinOnScreen, ABrokenSettingsFileIsSetAsideWithAMessage) {
     const CScratchHome home;
     std::filesystem::create_directories(home.Config() / "tavrin");

@@ -337,6 +337,46 @@ TEST_F(WindowUse, TheShownChartFollowsASettingsChangeAtOnce) {
     EXPECT_TRUE(Result(f).Text().empty());
 }
 
+TEST_F(WindowUse, AnAmbiguousPlaceIsNotSetUntilOneIsChosenAndItsPlacesAreOffered) {
+    CWindowFixture f(scratch.Stores());
+    Search(f, EXAMPLE_LINE);
+    f.Click(skin::CONTROL_SETTINGS_TAB);
+    auto& place = *f.window->FindControlAs<ui::CEdit>(skin::CONTROL_SET_PLACE);
+    const ui::CControl& note = *f.window->FindControl(skin::CONTROL_SET_PLACE_NOTE);
+    f.Click(skin::CONTROL_SET_PLACE);
+    const struct Step {
+        std::u16string typed;
+        const char* placeName;   // in effect after it; nullptr: none
+        std::u16string noteStart;
+        const char* resultHas;   // the shown chart, cast again
+        const char* note;
+    } steps[] = {
+        {u"四川成都", "成都市", u"按四川成都", "（四川成都，东经104.12°）", "a place set"},
+        {u"朝阳", nullptr,
+         u"出生地未设定，选定前按北京时间排盘：“朝阳”有3处，请选一处：北京朝阳区、辽宁朝阳、吉林长春朝阳区", "农历：",
+         "three places: none set, not Chengdu kept, each offered"},
+        {u"辽宁朝阳", "朝阳市", u"按辽宁朝阳", "（辽宁朝阳，", "one of them chosen"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        place.OnEditorTextChanged(step.typed);
+        const PlaceRecord* inEffect = f.window->Options().place;
+        if (step.placeName == nullptr) {
+            EXPECT_EQ(inEffect, nullptr);
+            EXPECT_TRUE(f.window->Settings().place.empty()) << "nor is it saved";
+        } else {
+            ASSERT_NE(inEffect, nullptr);
+            EXPECT_EQ(Utf16ToUtf8(inEffect->name), step.placeName);
+        }
+        EXPECT_EQ(note.Text().rfind(step.noteStart, 0), 0u) << Utf16ToUtf8(note.Text());
+        const std::string report = Utf16ToUtf8(Result(f).Text());
+        EXPECT_NE(report.find(step.resultHas), std::string::npos) << report;
+        if (step.placeName == nullptr) {
+            EXPECT_EQ(report.find("真太阳时"), std::string::npos) << report;
+        }
+    }
+}
+
 TEST_F(WindowUse, TheCommandLineWinsForItsRunAndIsNotSaved) {
     {
         CWindowFixture f(scratch.Stores());

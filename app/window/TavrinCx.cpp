@@ -125,12 +125,16 @@ void CTavrinCx::FocusInput() {
 }
 
 void CTavrinCx::ZoomResult(int steps) {
-    if (resultEdit == nullptr) return;
-    const int current = settings.textSize > 0 ? settings.textSize : resultEdit->TextFont().size;
+    // The page shown zooms its own text: the sheet's on its page, else the result's.
+    ui::CRichEdit* box = ShownBox();
+    const bool sheet = box != nullptr && box == sheetEdit;
+    int32_t& kept = sheet ? settings.sheetTextSize : settings.textSize;
+    if (box == nullptr) return;
+    const int current = kept > 0 ? kept : box->TextFont().size;
     const int wanted = std::clamp(current + steps, TEXT_SIZE_LEAST, TEXT_SIZE_MOST);
-    if (wanted == current && settings.textSize > 0) return;
-    settings.textSize = wanted;
-    resultEdit->SetFontSize(wanted);
+    if (wanted == current && kept > 0) return;
+    kept = wanted;
+    box->SetFontSize(wanted);
     SettingsChanged();
 }
 
@@ -150,19 +154,25 @@ bool CTavrinCx::PreTranslate(const ui::WindowMessage& message) {
             return true;
         }
     }
-    if (message.kind == ui::MessageKind::Wheel && control && resultEdit != nullptr &&
-        resultEdit->Pos().Contains(message.point) && resultEdit->IsVisibleInTree()) {
+    const auto under = [&message](const ui::CRichEdit* box) {
+        return box != nullptr && box->Pos().Contains(message.point) && box->IsVisibleInTree();
+    };
+    if (message.kind == ui::MessageKind::Wheel && control && (under(resultEdit) || under(sheetEdit))) {
         ZoomResult(message.wheelDelta > 0 ? 1 : message.wheelDelta < 0 ? -1 : 0);
         return true;
     }
     return ui::CWindowImplBase::PreTranslate(message);
 }
 
-std::u16string CTavrinCx::ResultLines() const {
-    // The sheet's page shows the sheet: the strip's buttons take that.
+ui::CRichEdit* CTavrinCx::ShownBox() const {
     const auto* pages = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES);
     const bool sheet = pages != nullptr && pages->CurrentIndex() == skin::PAGE_SHEET && sheetEdit != nullptr;
-    const ui::CRichEdit* shown = sheet ? sheetEdit : resultEdit;
+    return sheet ? sheetEdit : resultEdit;
+}
+
+std::u16string CTavrinCx::ResultLines() const {
+    // The sheet's page shows the sheet: the strip's buttons take that.
+    const ui::CRichEdit* shown = ShownBox();
     if (shown == nullptr) return {};
     std::u16string text = shown->Text();
     std::erase(text, u'\r');
@@ -201,7 +211,7 @@ void CTavrinCx::SaveChartPicture() {
     const std::optional<std::string> path =
         Backend().AskSavePath(u"保存为图片", std::u16string(CHART_FILE_NAME) + u".png", u"PNG 图片 (*.png)");
     if (!path) return;
-    if (!Backend().SaveTextPicture(text, resultEdit->TextFont(), *path)) {
+    if (!Backend().SaveTextPicture(text, ShownBox()->TextFont(), *path)) {
         Backend().ShowMessageBox(u"无法写入 " + Utf8ToUtf16(*path), TAVRIN_WINDOW_TITLE, ui::MessageIcon::Error);
     }
 }
@@ -209,7 +219,7 @@ void CTavrinCx::SaveChartPicture() {
 void CTavrinCx::PrintChart() {
     const std::u16string text = ResultLines();
     if (text.empty() || resultEdit == nullptr) return;
-    Backend().PrintText(text, resultEdit->TextFont(), TAVRIN_WINDOW_TITLE);
+    Backend().PrintText(text, ShownBox()->TextFont(), TAVRIN_WINDOW_TITLE);
 }
 
 void CTavrinCx::SaveState() {
@@ -260,6 +270,7 @@ void CTavrinCx::InitWindow() {
     settingsPage.Attach(*this);
     settingsPage.Show(queryOptions);
     sheetEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET);
+    if (sheetEdit != nullptr && settings.sheetTextSize > 0) sheetEdit->SetFontSize(settings.sheetTextSize);
     for (size_t i = 0; i < luckSteps.size(); ++i)
         luckSteps[i] = FindControlAs<ui::COption>(skin::CONTROL_LUCK_STEP_PREFIX + std::to_string(i));
 }

@@ -108,7 +108,8 @@ bool ReadWindowSection(const CIniDocument& document, WindowSettings& s, std::str
                       ReadKey(document, SECTION_WINDOW, "width", extent, g.width, error) &&
                       ReadKey(document, SECTION_WINDOW, "height", extent, g.height, error) &&
                       ReadKey(document, SECTION_WINDOW, "maximized", BoolFromName, g.maximized, error) &&
-                      ReadKey(document, SECTION_WINDOW, "textsize", textSize, s.textSize, error);
+                      ReadKey(document, SECTION_WINDOW, "textsize", textSize, s.textSize, error) &&
+                      ReadKey(document, SECTION_WINDOW, "sheettextsize", textSize, s.sheetTextSize, error);
     if (!read) return false;
     if (hasGeometry && g.height > 0) s.geometry = g;
     return true;
@@ -176,6 +177,7 @@ CIniDocument SettingsToIni(const WindowSettings& s) {
         document.Set(SECTION_WINDOW, "maximized", s.geometry->maximized ? "true" : "false");
     }
     if (s.textSize > 0) document.Set(SECTION_WINDOW, "textsize", std::to_string(s.textSize));
+    if (s.sheetTextSize > 0) document.Set(SECTION_WINDOW, "sheettextsize", std::to_string(s.sheetTextSize));
     document.Set(SECTION_INPUT, "last", Utf16ToUtf8(s.lastLine));
     return document;
 }

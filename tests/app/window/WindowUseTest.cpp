@@ -164,6 +164,33 @@ TEST_F(WindowUse, CopySaysItCopiedAndCopiesWhatTavrinCliPrints) {
     }
 }
 
+TEST_F(WindowUse, EachPageZoomsItsOwnTextAndBothAreRemembered) {
+    const auto press = [](CWindowFixture& f, ui::Key key) {
+        f.Deliver(ui::WindowMessage::KeyPress(key, ui::MODIFIER_CONTROL));
+    };
+    const auto sizes = [](CWindowFixture& f) {
+        return std::vector<int>{Result(f).TextFont().size,
+                                f.window->FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET)->TextFont().size};
+    };
+    {
+        CWindowFixture f(scratch.Stores());
+        Search(f, EXAMPLE_LINE);
+        ASSERT_EQ(sizes(f), (std::vector<int>{13, 13})) << "the skin's 13 pixels";
+        f.Click(skin::CONTROL_SHEET_TAB);
+        press(f, ui::Key::Plus);
+        press(f, ui::Key::Plus);
+        EXPECT_EQ(sizes(f), (std::vector<int>{13, 15})) << "the sheet's own, the result's untouched";
+        f.Click(skin::CONTROL_RESULT_TAB);
+        press(f, ui::Key::Minus);
+        EXPECT_EQ(sizes(f), (std::vector<int>{12, 15}));
+    }
+    const std::string saved = scratch.Read("config/settings.ini");
+    EXPECT_NE(saved.find("textsize = 12\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("sheettextsize = 15\n"), std::string::npos) << saved;
+    CWindowFixture again(scratch.Stores());
+    EXPECT_EQ(sizes(again), (std::vector<int>{12, 15})) << "after a restart";
+}
+
 TEST_F(WindowUse, ASearchBringsTheResultPageForward) {
     for (const char* tab : {skin::CONTROL_HELP_TAB, skin::CONTROL_SETTINGS_TAB}) {
         SCOPED_TRACE(tab);

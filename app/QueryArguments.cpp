@@ -126,6 +126,16 @@ std::optional<bool> ReadQueryOption(int argc, const char* const* argv, int& i, Q
         query.chinaSummerTime = true;
         return true;
     }
+    if (arg == "--no-dst") {
+        // The settings page's 夏令时：从不: not even a mainland place implies it.
+        query.chinaSummerTime = false;
+        query.placeSummerTime = false;
+        return true;
+    }
+    if (arg == "--no-line-place") {
+        query.linePlace = false;
+        return true;
+    }
     if (arg == "--warnings") {
         query.warnings = true;
         return true;
@@ -204,6 +214,14 @@ const char* QueryOptionsHelpText() {
              comes off before anything else (the report says so); the first day's 02:00-02:59
              never existed (a message); the last day's 01:00-01:59 happened twice (charted as
              the first; --warnings says so).
+  --no-dst   从不按夏令时读出生时间, 中国大陆的出生地也不 (设置页的"夏令时：从不"); 与 --china-dst
+             同用时以后写的为准。
+             Never read the birth time as summer time, not even for a place in mainland
+             China (the settings page's 夏令时：从不); with --china-dst the later one holds.
+  --no-line-place
+             行中写的出生地不校正时间, 也不代替 --place (设置页的"行中地名：关")。
+             A birthplace written in the line corrects nothing and does not replace
+             --place (the settings page's 行中地名：关).
   --zi-hour next-day|same-day|split
              23 时至 24 时 (子时前半) 出生的日柱与时柱。next-day (默认): 23 时起算次日, 日柱与
              时柱都是次日的; same-day: 日柱与时柱都按当天 (时柱为当天的子时); split: 日柱按当天,

@@ -52,6 +52,12 @@ TEST(WindowOptions, QueryOptionsClockAndHelp) {
          [](const WindowOptions& o) { return o.query.longitude && *o.query.longitude == -75.5; }, "west negative"},
         {{"--china-dst", "--warnings"},
          [](const WindowOptions& o) { return o.query.chinaSummerTime && o.query.warnings; }, "the two flags"},
+        {{"--no-dst", "--no-line-place"},
+         [](const WindowOptions& o) {
+             return !o.query.chinaSummerTime && !o.query.placeSummerTime && !o.query.linePlace &&
+                    o.queryArguments == std::vector<std::string>{"--no-dst", "--no-line-place"};
+         },
+         "summer time never, no place from the line: kept for the run over the settings"},
         {{"--now", "2026-12-17 12:00:00"},
          [](const WindowOptions& o) {
              return o.now && o.now->value == DateTimeFromFields(2026, 12, 17, 12, 0, 0).value;
@@ -111,10 +117,12 @@ TEST(WindowOptions, RefusedWithAnExplanation) {
 TEST(WindowOptions, HelpExplainsEveryOption) {
     const std::string help = WindowHelpText();
     EXPECT_EQ(help.rfind("用法: tavrin [选项]\nUsage: tavrin [options]\n", 0), 0u);
-    for (const char* option : {"--now", "--terms", "--place", "--longitude", "--china-dst", "--warnings", "--help"}) {
+    for (const char* option :
+         {"--now", "--terms", "--place", "--longitude", "--china-dst", "--no-dst", "--warnings", "--help"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(help.find(std::string(" ") + option + " "), std::string::npos);
     }
+    EXPECT_NE(help.find("  --no-line-place\n"), std::string::npos);
     EXPECT_EQ(help.find("--json"), std::string::npos) << "no option the window does not take";
 }
 

@@ -30,8 +30,9 @@ const std::u16string& DisplayNameOf(const PlaceRecord& place) {
     return named.name;
 }
 
-// The options with the birthplace the line names in place of the options' own, as --place is
-// used; a province alone names the place but sets no longitude or summer time.
+// The options with the birthplace the line names in place of the options' own place and
+// longitude, as --place is used; a province alone names the place but sets no longitude or
+// summer time (nor does the options' longitude then: the line's place wins wholly).
 QueryOptions WithLinePlace(const QueryOptions& options, const LinePlace& linePlace, QueryResult& result) {
     QueryOptions effective = options;
     result.place = options.place;
@@ -39,6 +40,7 @@ QueryOptions WithLinePlace(const QueryOptions& options, const LinePlace& linePla
     result.place = linePlace.result.place;
     result.placeFromLine = true;
     effective.place = IsCoarsePlace(*result.place) ? nullptr : result.place;
+    effective.longitude.reset();
     return effective;
 }
 

@@ -194,6 +194,39 @@ TEST(TavrinCli, SummerTimeOnlyWhenAsked) {
     EXPECT_EQ(run.out.rfind("公历：1988年4月17日2时30分\n农历：", 0), 0u) << run.out;
 }
 
+// The settings page's 夏令时：从不 and 行中地名：关 from a terminal: each chart the window casts
+// so can be cast again with tavrin-cli.
+TEST(TavrinCli, NeverSummerTimeAndNoPlaceFromTheLine) {
+    const struct Row {
+        std::vector<std::string> options;
+        const char* line;
+        std::string secondLine;  // the figures of the place's own rows in the query's tests
+        const char* note;
+    } rows[] = {
+        {{}, "1988年6月1日10点 北京", "夏令时：已减1小时　真太阳时：1988年6月1日8时47分（北京，东经116.42°）",
+         "a mainland place implies summer time"},
+        {{"--no-dst"}, "1988年6月1日10点 北京", "真太阳时：1988年6月1日9时47分（北京，东经116.42°）",
+         "--no-dst: never, not even for the mainland"},
+        {{"--place", "北京", "--no-dst"}, "1988年6月1日10点", "真太阳时：1988年6月1日9时47分（北京，东经116.42°）",
+         "with --place too"},
+        {{"--no-dst", "--china-dst"}, "1988年6月1日10点", "夏令时：已减1小时", "the later option holds"},
+        {{"--no-line-place"}, "1988年6月1日10点 北京", "农历：戊辰年四月十七", "the line's place corrects nothing"},
+        {{"--no-line-place", "--place", "香港"}, "1988年6月1日10点 北京",
+         "真太阳时：1988年6月1日9时38分（香港，东经114.15°）", "nor takes the place of --place"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        std::vector<std::string> args{"--now", NOW_ARG};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        args.push_back(row.line);
+        const CliRun run = RunCli(args, "");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const size_t first = run.out.find('\n');
+        ASSERT_NE(first, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.substr(first + 1, run.out.find('\n', first + 1) - first - 1), row.secondLine) << run.out;
+    }
+}
+
 TEST(TavrinCli, BadOptions) {
     RunRows({
         {"unknown option", {"--jsn", EXAMPLE_LINE}, "", "", 2, true},

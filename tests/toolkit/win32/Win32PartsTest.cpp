@@ -365,6 +365,34 @@ TEST_F(Win32PartsTest, TextEditorReportsItsExtentAndScrollsAsTheToolkitAsks) {
     EXPECT_GT(owner.content.cy, before.cy * 3 / 2);
 }
 
+TEST_F(Win32PartsTest, TextEditorWrapsLongLinesWhenAskedAsTheQtEditorDoes) {
+    // A warning line as long as the chart's longest, in a box 290 px wide.
+    const std::u16string text = u"提示：出生在真太阳时23时至24时，各派子时换日不同，本盘按23时换日：日柱丙寅，零时换日则为乙丑\n";
+    struct Row {
+        bool wordWrap;
+        bool widerThanTheBox;
+        bool severalLines;
+        const char* note;
+    };
+    const Row rows[] = {
+        {false, true, false, "unwrapped: one line, wider than the box (the chart keeps its columns)"},
+        {true, false, true, "wrapped: as wide as the box, over several lines"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        TextOwner owner;
+        TextEditorSettings settings = TextSettings(text);
+        settings.wordWrap = row.wordWrap;
+        auto editor = CreateTextEditor(context, owner, settings);
+        ASSERT_NE(editor, nullptr);
+        Pump();
+        EXPECT_EQ(owner.content.cx > 290, row.widerThanTheBox) << "width " << owner.content.cx;
+        EXPECT_EQ(owner.content.cy > 2 * 20, row.severalLines) << "height " << owner.content.cy;
+        editor.reset();
+        Pump();
+    }
+}
+
 TEST_F(Win32PartsTest, TextEditorReportsEditsAndPresses) {
     TextOwner owner;
     TextEditorSettings settings = TextSettings(u"ab");

@@ -423,6 +423,35 @@ bool IsLink(HWND richEdit, const std::u16string& shown, const std::u16string& pa
     return (format.dwMask & CFM_LINK) != 0 && (format.dwEffects & CFE_LINK) != 0;
 }
 
+TEST_F(Win32PartsTest, HelpViewCollapsesWhiteSpaceAsHtmlDoes) {
+    PageOwner owner;
+    auto browser = CreateBrowser(context, owner, Rect{0, 0, 500, 300}, true, BrowserKind::BROWSER_WEB);
+    ASSERT_NE(browser, nullptr);
+    HWND rich = Child(MSFTEDIT_CLASS);
+    ASSERT_NE(rich, nullptr);
+    struct Row {
+        std::u16string html;
+        std::u16string shown;  // the view's text, a paragraph a line (Wine gives a <br> as a space)
+        const char* note;
+    };
+    const Row rows[] = {
+        {u"<p>一页就显示命盘。\n按回车键也一样。</p>", u"一页就显示命盘。按回车键也一样。",
+         "a paragraph over two source lines is one line; between Chinese characters the break is no space"},
+        {u"<p>Press\n  Enter\tto\r\nsearch.</p>", u"Press Enter to search.",
+         "between Latin words a run of spaces, tabs and line breaks is one space"},
+        {u"<p>\n  开头和结尾的空白  \n</p>", u"开头和结尾的空白", "white space at a paragraph's ends shows nothing"},
+        {u"<p>甲</p>\n\n<p>乙</p>", u"甲\n乙", "white space between blocks shows nothing"},
+        {u"<pre>a  b</pre>", u"a  b", "<pre> keeps its spaces"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        browser->SetHtml(row.html);
+        std::u16string shown = RichEditText(rich);
+        while (!shown.empty() && (shown.back() == u'\n' || shown.back() == u'\r')) shown.pop_back();
+        EXPECT_EQ(Utf16ToUtf8(shown), Utf16ToUtf8(row.shown));
+    }
+}
+
 TEST_F(Win32PartsTest, HelpViewShowsTheOwnPageAndFailsWebPagesFromTheLoop) {
     PageOwner owner;
     auto browser = CreateBrowser(context, owner, Rect{0, 0, 500, 300}, true, BrowserKind::BROWSER_WEB);

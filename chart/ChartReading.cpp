@@ -129,7 +129,7 @@ ChartReading ReadChart(const CBaziChart& chart, Gender gender, const BirthClock&
 
     const LuckCycles cycles = ComputeLuckCycles(chart, gender);
     r.luckStart = cycles.start;
-    r.luckStartMoment = LuckStartMoment(LuckCountingMoment(chart.birth, gender), cycles.start);
+    r.luckStartMoment = LuckStartMoment(chart.birth, cycles.start);
     r.luckForward = cycles.forward;
     for (size_t i = 0; i < cycles.pillars.size(); ++i) r.luckPillars[i] = PillarOf(cycles.pillars[i]);
     r.currentLuck = CurrentLuckIndexFrom(r.luckStartMoment, now);

@@ -69,14 +69,14 @@ struct ChartReading {
     bool HasCurrentLuck() const { return currentLuck >= 0 && currentLuck < LUCK_PILLAR_COUNT; }
 };
 
-// The moment the first luck period begins: luckFrom (LuckCountingMoment of the birth) plus
+// The moment the first luck period begins: luckFrom (the birth) plus
 // the start of luck, a year counted as 360 days and a month as 30.
 DateTimeValue LuckStartMoment(DateTimeValue luckFrom, const LuckStart& start);
 
 // The index of the luck period that contains now, counted from 0 for the period that starts
 // at the start of luck. Before the start of luck this is 0 for the first 3652.49 days and
 // negative further back; 8 or more after the eighth period. Ages count 360-day years and
-// 30-day months here. luckFrom: LuckCountingMoment of the birth.
+// 30-day months here. luckFrom: the birth.
 int64_t CurrentLuckIndex(DateTimeValue luckFrom, const LuckStart& start, DateTimeValue now);
 
 // The reading of chart, cast on clock (its birth is clock.instant), for a birth of gender,

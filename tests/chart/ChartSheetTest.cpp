@@ -163,11 +163,11 @@ TEST(ChartSheet, MinorLuckBeforeTheFirstStep) {
 
 TEST(ChartSheet, ReadFromTheChartReading) {
     // 李四 女 1992年12月3日19点: a yang year for a woman runs backward from 辛亥; the luck starts
-    // 8 years 9 months 5 days 2 hours (3155 days 2 hours) after 19:00:01, on 2001-07-24 21:00.
+    // 8 years 9 months 5 days 2 hours (3155 days 2 hours) after 19:00, on 2001-07-24 21:00.
     const CBaziChart chart(At(1992, 12, 3, 19), TermSource::TERMS_FORMULA);
     const ChartReading reading = ReadChart(chart, Gender::GENDER_FEMALE, BirthClock{}, At(2026, 12, 17, 12));
     EXPECT_FALSE(reading.luckForward);
-    EXPECT_EQ(test::SecondText(reading.luckStartMoment), "2001-07-24 21:00:01");
+    EXPECT_EQ(test::SecondText(reading.luckStartMoment), "2001-07-24 21:00:00");
     const ChartSheet sheet = ReadSheet(reading);
     std::string steps;
     for (const SheetLuckStep& s : sheet.luck) steps += Chars(s.pillar) + " ";

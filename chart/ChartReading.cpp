@@ -1,10 +1,12 @@
 #include "chart/ChartReading.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
 
 #include "base/Utf.h"
+#include "chart/DayCount.h"
 #include "chart/LunarCalendar.h"
 #include "chart/Sexagenary.h"
 
@@ -85,7 +87,18 @@ std::u16string_view VoidBranchesOf(int32_t dayIndex) {
 }  // namespace
 
 DateTimeValue LuckStartMoment(DateTimeValue luckFrom, const LuckStart& start) {
-    return AddSpan(luckFrom, SpanFromParts(360.0 * start.years + 30.0 * start.months + start.days, start.hours, 0, 0));
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(luckFrom);
+    if (!f) return AddSpan(luckFrom, SpanFromParts(start.days, start.hours, 0, 0));
+    // Years and months move the date in the calendar; a day the month lacks is its last day.
+    // Days and hours then count as days and hours. A start counted from terms set by hand
+    // may be negative: the months carry by floor division.
+    const int64_t months = int64_t{f->month} - 1 + start.months;
+    const int64_t carry = months >= 0 ? months / 12 : -((11 - months) / 12);
+    const auto year = static_cast<int32_t>(f->year + int64_t{start.years} + carry);
+    const auto month = static_cast<int32_t>(months - 12 * carry + 1);
+    const int32_t day = std::min(f->day, GregorianMonthLength(year, month));
+    const double calendarDays = DayNumber(year, month, day) - DayNumber(f->year, f->month, f->day);
+    return AddSpan(luckFrom, SpanFromParts(calendarDays + start.days, start.hours, 0, 0));
 }
 
 namespace {

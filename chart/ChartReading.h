@@ -69,8 +69,9 @@ struct ChartReading {
     bool HasCurrentLuck() const { return currentLuck >= 0 && currentLuck < LUCK_PILLAR_COUNT; }
 };
 
-// The moment the first luck period begins: luckFrom (the birth) plus
-// the start of luck, a year counted as 360 days and a month as 30.
+// The moment the first luck period begins: luckFrom (the birth) plus the start of luck in
+// the calendar, as its sentence (1年1月19日上运) reads: the years and months onto the date (a
+// day the month lacks read as its last), then the days and hours.
 DateTimeValue LuckStartMoment(DateTimeValue luckFrom, const LuckStart& start);
 
 // The index of the luck period that contains now, counted from 0 for the period that starts

@@ -163,19 +163,19 @@ TEST(ChartSheet, MinorLuckBeforeTheFirstStep) {
 
 TEST(ChartSheet, ReadFromTheChartReading) {
     // 李四 女 1992年12月3日19点: a yang year for a woman runs backward from 辛亥; the luck starts
-    // 8 years 9 months 5 days 2 hours (3155 days 2 hours) after 19:00, on 2001-07-24 21:00.
+    // 8 years 9 months 5 days 2 hours after 19:00 in the calendar, on 2001-09-08 21:00.
     const CBaziChart chart(At(1992, 12, 3, 19), TermSource::TERMS_FORMULA);
     const ChartReading reading = ReadChart(chart, Gender::GENDER_FEMALE, BirthClock{}, At(2026, 12, 17, 12));
     EXPECT_FALSE(reading.luckForward);
-    EXPECT_EQ(test::SecondText(reading.luckStartMoment), "2001-07-24 21:00:00");
+    EXPECT_EQ(test::SecondText(reading.luckStartMoment), "2001-09-08 21:00:00");
     const ChartSheet sheet = ReadSheet(reading);
     std::string steps;
     for (const SheetLuckStep& s : sheet.luck) steps += Chars(s.pillar) + " ";
     EXPECT_EQ(steps, "庚戌 己酉 戊申 丁未 丙午 乙巳 甲辰 癸卯 ");
-    EXPECT_EQ(DateText(sheet.luck[0].handOver), "2001-07-24");
+    EXPECT_EQ(DateText(sheet.luck[0].handOver), "2001-09-08");
     EXPECT_EQ(sheet.luck[0].startYear, 2001);
     EXPECT_EQ(sheet.luck[0].startAge, 10);
-    EXPECT_EQ(DateText(sheet.luck[7].handOver), "2071-07-24");
+    EXPECT_EQ(DateText(sheet.luck[7].handOver), "2071-09-08");
     // 小运 from 1992 to 2000, backward from the hour 壬戌: 辛酉 庚申 .. 癸丑.
     ASSERT_EQ(sheet.minorLuck.size(), 9u);
     EXPECT_EQ(Chars(sheet.minorLuck[0].pillar), "辛酉");

@@ -57,7 +57,7 @@ const DateTimeValue EXAMPLE_NOW = Moment(2026, 12, 17, 12, 0);
 // The chart of 1992-12-03 19:00 male, composed on 2026-12-17 12:00 (tests/ExampleReport.h):
 // the one whole report of these tests; the others replace some of its lines.
 const DateTimeValue EXAMPLE_BIRTH = Moment(1992, 12, 3, 19, 0);
-const DateTimeValue EXAMPLE_LUCK_START = Moment(1994, 1, 16, 23, 0);
+const DateTimeValue EXAMPLE_LUCK_START = Moment(1994, 1, 22, 23, 0);
 const std::u16string EXAMPLE_REPORT = test::ExampleReport();
 
 // The example report with lines replaced, by their number from 1 (the layout's numbering).
@@ -82,8 +82,8 @@ TEST(ComposeReport, MarksTheLuckPeriodOfNow) {
         u"大运：　壬　癸　甲　乙　丙　丁　戊　己　",
         u"　　　　子　丑　寅　卯　辰　巳　午　未　");
     const Row rows[] = {
-        {"the full example: 12022 days after the start, P = 3", EXAMPLE_NOW, EXAMPLE_REPORT},
-        {"luck not started yet: 229 days before the start, P = 0", Moment(1993, 6, 1, 0, 0),
+        {"the full example: 12016 days after the start, P = 3", EXAMPLE_NOW, EXAMPLE_REPORT},
+        {"luck not started yet: 235 days before the start, P = 0", Moment(1993, 6, 1, 0, 0),
          ExampleReport(u"年龄：　 [ 1] 　11　21　31　41　51　61　71　",
                        u"大运：　［壬］　癸　甲　乙　丙　丁　戊　己　",
                        u"　　　　［子］　丑　寅　卯　辰　巳　午　未　")},
@@ -199,7 +199,7 @@ TEST(AppendReportMoment, WritesWhatFormatDateTimeWrites) {
 // In precise mode the layout is the same; the terms are the table's, cut to the minute
 // (立冬 at 11:57:01, 大雪 at 04:44:11), and the start of luck runs to 大雪's second: 3 days
 // 9 h 44 min 11 s are 4904 minutes, 1 year 1 month 18 days 16 hours, so the luck starts on
-// 1994-01-16 at 11:00 and 2026-12-17 lies in the fourth period.
+// 1994-01-22 at 11:00 and 2026-12-17 lies in the fourth period.
 TEST(ComposeReport, PreciseTermsKeepTheLayout) {
     EXPECT_EQ(ComposeReport(ReadingOf(EXAMPLE_BIRTH, EXAMPLE_NOW, Gender::GENDER_MALE, TermSource::TERMS_PRECISE)),
               ExampleWith({{7, u"立冬：1992-11-07 11:57　大雪：1992-12-07 04:44　"}, {8, u"1年1月18日上运"}}));

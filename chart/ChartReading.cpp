@@ -103,14 +103,21 @@ DateTimeValue LuckStartMoment(DateTimeValue luckFrom, const LuckStart& start) {
 
 namespace {
 
+// True when now lies at or after moment, to the second.
+bool AtOrAfter(DateTimeValue now, DateTimeValue moment) {
+    return std::llround(DateDifference(now, moment).value * static_cast<double>(SECONDS_PER_DAY)) >= 0;
+}
+
 // CurrentLuckIndex with the moment the first period begins (LuckStartMoment) given.
 int64_t CurrentLuckIndexFrom(DateTimeValue startMoment, DateTimeValue now) {
-    const int64_t days = SpanWholeDays(DateDifference(now, startMoment));
-    const double periods = static_cast<double>(days) / LUCK_PERIOD_DAYS;
-    // A moment far outside the calendar marks no period rather than overflowing the
-    // conversion below.
-    if (!(std::fabs(periods) < 1e9)) return -1;
-    return static_cast<int64_t>(periods);  // truncated toward zero
+    const std::optional<DateTimeFieldSet> start = DateTimeFields(startMoment);
+    const std::optional<DateTimeFieldSet> at = DateTimeFields(now);
+    if (!start || !at || !AtOrAfter(now, startMoment)) return -1;
+    // The step by the years between, then back while its hand-over still lies ahead: at
+    // most two steps back, since a hand-over keeps the start's month and day.
+    int32_t step = (at->year - start->year) / SHEET_YEARS_PER_STEP + 1;
+    while (step > 0 && !AtOrAfter(now, LuckHandOver(startMoment, step))) --step;
+    return step;
 }
 
 }  // namespace

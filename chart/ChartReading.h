@@ -19,9 +19,6 @@
 
 namespace tavrin {
 
-// Length of one luck period in days, as the current-period mark counts it.
-constexpr double LUCK_PERIOD_DAYS = 3652.49;
-
 enum PillarPosition : int32_t { PILLAR_YEAR = 0, PILLAR_MONTH = 1, PILLAR_DAY = 2, PILLAR_HOUR = 3 };
 constexpr size_t PILLAR_COUNT = 4;
 
@@ -75,9 +72,10 @@ struct ChartReading {
 DateTimeValue LuckStartMoment(DateTimeValue luckFrom, const LuckStart& start);
 
 // The index of the luck period that contains now, counted from 0 for the period that starts
-// at the start of luck. Before the start of luck this is 0 for the first 3652.49 days and
-// negative further back; 8 or more after the eighth period. Ages count 360-day years and
-// 30-day months here. luckFrom: the birth.
+// at the start of luck (LuckStartMoment of luckFrom, the birth): period k holds from its
+// hand-over (LuckHandOver, the start plus 10k calendar years, the moment the sheet prints)
+// to the second before the next one, so the mark and the printed dates agree to the second.
+// Before the start of luck, or without a moment, -1; 8 or more after the eighth period.
 int64_t CurrentLuckIndex(DateTimeValue luckFrom, const LuckStart& start, DateTimeValue now);
 
 // The reading of chart, cast on clock (its birth is clock.instant), for a birth of gender,

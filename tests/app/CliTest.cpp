@@ -31,7 +31,8 @@ const std::string REPORT_MIDNIGHT = test::ExampleReportUtf8(
     u"\n", {{1, u"公历：1992年12月3日0时"}, {5, u"　　　申　亥　丑　子　　青禾" TAVRIN_CREDIT_URL}, {8, u"1年4月24日上运"}});
 const std::string REPORT_HALF_PAST =
     test::ExampleReportUtf8(u"\n", {{1, u"公历：1992年12月3日19时30分"}, {8, u"1年1月16日上运"}});
-// "11月3日" with the clock in 2024: the year comes from the clock, and so does the marked pillar.
+// "11月3日" with the clock in 2024: the year comes from the clock; the clock (1 May) lies before
+// the birth, so no luck period is marked.
 const std::string REPORT_MONTH_DAY_2024 =
     "公历：2024年11月3日0时\n"
     "农历：甲辰年十月初三\n"
@@ -42,9 +43,9 @@ const std::string REPORT_MONTH_DAY_2024 =
     "寒露：2024-10-08 02:49　立冬：2024-11-07 06:12　\n"
     "1年5月1日上运\n"
     "\n"
-    "年龄：　 [ 1] 　11　21　31　41　51　61　71　\n"
-    "大运：　［乙］　丙　丁　戊　己　庚　辛　壬　\n"
-    "　　　　［亥］　子　丑　寅　卯　辰　巳　午　\n"
+    "年龄：　 1　11　21　31　41　51　61　71　\n"
+    "大运：　乙　丙　丁　戊　己　庚　辛　壬　\n"
+    "　　　　亥　子　丑　寅　卯　辰　巳　午　\n"
     "\n";
 
 // The example at 成都 (104.117°E, its seat): 63.5 minutes behind Beijing, the Sun 10 minutes

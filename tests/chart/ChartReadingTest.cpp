@@ -92,6 +92,43 @@ TEST(LuckStartMoment, AddsByTheCalendar) {
     EXPECT_FALSE(LuckStartMoment(DateTimeValue{0.0, DateTimeStatus::Invalid}, {1, 0, 0, 0}).IsValid());
 }
 
+// A step holds from its hand-over, the start of luck plus ten calendar years a step, to the
+// second: the hand-overs below are counted on a calendar by hand.
+TEST(CurrentLuckIndex, StepsTurnAtTheirHandOver) {
+    struct Row {
+        DateTimeValue from;
+        LuckStart start;
+        DateTimeValue now;
+        int64_t expected;
+        const char* note;
+    };
+    const DateTimeValue example = At(1992, 12, 3, 19);  // starts 1994-01-22 23:00
+    const LuckStart exampleStart{1, 1, 19, 4};
+    const DateTimeValue leap = At(1996, 2, 29, 23);  // starts 2000-02-29 23:00
+    const LuckStart fourYears{4, 0, 0, 0};
+    const Row rows[] = {
+        {example, exampleStart, At(1994, 1, 22, 22, 59, 59), -1, "a second before the start"},
+        {example, exampleStart, At(1994, 1, 22, 23), 0, "the start itself"},
+        {example, exampleStart, At(1993, 1, 1), -1, "a child before the start: no step"},
+        {example, exampleStart, At(2004, 1, 22, 22, 59, 59), 0, "a second before the second step"},
+        {example, exampleStart, At(2004, 1, 22, 23), 1, "the second step at its minute"},
+        {example, exampleStart, At(2004, 1, 17), 0, "where 3652.49-day steps had turned already"},
+        {example, exampleStart, At(2026, 12, 17, 12), 3, "the example's clock"},
+        {example, exampleStart, At(2074, 1, 22, 22, 59, 59), 7, "the last second of the eighth"},
+        {example, exampleStart, At(2074, 1, 22, 23), 8, "after the eighth"},
+        {leap, fourYears, At(2010, 2, 28, 22, 59), 0, "29 February read as 28 in a common year"},
+        {leap, fourYears, At(2010, 2, 28, 23), 1, "the common year's hand-over"},
+        {leap, fourYears, At(2020, 2, 29, 22, 59), 1, "a leap year's hand-over is on the 29th"},
+        {leap, fourYears, At(2020, 2, 29, 23), 2, ""},
+        {example, exampleStart, DateTimeValue{0.0, DateTimeStatus::Null}, -1, "no clock"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        SCOPED_TRACE(test::SecondText(r.now));
+        EXPECT_EQ(CurrentLuckIndex(r.from, r.start, r.now), r.expected);
+    }
+}
+
 // The year and month pillars of a 甲子 solar year or month the chart numbers 60 read as 0.
 TEST(ReadChart, SixtyReadsAsJiaZi) {
     const CBaziChart chart(At(1923, 12, 20));  // month pillar 甲子, numbered 60 by the chart

@@ -67,10 +67,6 @@ std::u16string ExampleReport(std::u16string_view ages, std::u16string_view stems
     return ExampleWith({{10, ages}, {11, stems}, {12, branches}});
 }
 
-DateTimeValue DaysAfterLuckStart(double days) {
-    return AddSpan(EXAMPLE_LUCK_START, SpanFromParts(days, 0, 0, 0));
-}
-
 TEST(ComposeReport, MarksTheLuckPeriodOfNow) {
     struct Row {
         const char* note;
@@ -82,21 +78,22 @@ TEST(ComposeReport, MarksTheLuckPeriodOfNow) {
         u"大运：　壬　癸　甲　乙　丙　丁　戊　己　",
         u"　　　　子　丑　寅　卯　辰　巳　午　未　");
     const Row rows[] = {
-        {"the full example: 12016 days after the start, P = 3", EXAMPLE_NOW, EXAMPLE_REPORT},
-        {"luck not started yet: 235 days before the start, P = 0", Moment(1993, 6, 1, 0, 0),
+        {"the full example: the fourth step, from 2024-01-22 23:00", EXAMPLE_NOW, EXAMPLE_REPORT},
+        {"luck not started yet: no step holds", Moment(1993, 6, 1, 0, 0), unmarked},
+        {"a second before the start of luck", AddSpan(EXAMPLE_LUCK_START, SpanFromParts(0, 0, 0, -1)), unmarked},
+        {"the start of luck itself", EXAMPLE_LUCK_START,
          ExampleReport(u"年龄：　 [ 1] 　11　21　31　41　51　61　71　",
                        u"大运：　［壬］　癸　甲　乙　丙　丁　戊　己　",
                        u"　　　　［子］　丑　寅　卯　辰　巳　午　未　")},
-        {"3652 days before the start still truncates to P = 0", DaysAfterLuckStart(-3652),
-         ExampleReport(u"年龄：　 [ 1] 　11　21　31　41　51　61　71　",
-                       u"大运：　［壬］　癸　甲　乙　丙　丁　戊　己　",
-                       u"　　　　［子］　丑　寅　卯　辰　巳　午　未　")},
-        {"3653 days before the start: P = -1, no mark", DaysAfterLuckStart(-3653), unmarked},
-        {"last day of the eighth period: P = 7", DaysAfterLuckStart(29219),
+        {"2024-01-22 22:59:59, a second before the fourth step", Moment(2024, 1, 22, 22, 59, 59),
+         ExampleReport(u"年龄：　 1　11　 [21] 　31　41　51　61　71　",
+                       u"大运：　壬　癸　［甲］　乙　丙　丁　戊　己　",
+                       u"　　　　子　丑　［寅］　卯　辰　巳　午　未　")},
+        {"2074-01-22 22:59:59, the last second of the eighth step", Moment(2074, 1, 22, 22, 59, 59),
          ExampleReport(u"年龄：　 1　11　21　31　41　51　61　 [71] 　",
                        u"大运：　壬　癸　甲　乙　丙　丁　戊　［己］　",
                        u"　　　　子　丑　寅　卯　辰　巳　午　［未］　")},
-        {"8 x 3652.49 days after the start: P = 8, no mark", DaysAfterLuckStart(29220), unmarked},
+        {"2074-01-22 23:00: after the eighth step, no mark", Moment(2074, 1, 22, 23, 0), unmarked},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <optional>
 
 #include "base/Utf.h"
@@ -79,15 +80,27 @@ void ReadLuckStep(SheetLuckStep& s, const SheetBasis& basis, const std::optional
 }
 
 // 小运: the hour pillar one step on in the luck's direction in the birth year, one more
-// each year, up to the year before the first step begins.
-std::vector<SheetYear> MinorLuck(const SheetBasis& basis, int32_t firstStepYear) {
-    std::vector<SheetYear> years;
+// each year, up to the year before the first step begins; and the annual pillars of those
+// years.
+void MinorLuck(ChartSheet& sheet, const SheetBasis& basis, int32_t firstStepYear, int32_t dayStem) {
     for (int32_t year = basis.birthYear; year < firstStepYear; ++year) {
         const int32_t steps = year - basis.birthYear + 1;  // 1.. (虚岁)
-        years.push_back({year, steps, PillarAfter(basis.pillars[3], basis.luckForward ? steps : -steps),
-                         TenGod::TEN_GOD_BI_JIAN});
+        sheet.minorLuck.push_back({year, steps, PillarAfter(basis.pillars[3], basis.luckForward ? steps : -steps),
+                                   TenGod::TEN_GOD_BI_JIAN});
+        const int32_t pillar = YearPillarOfYear(year);
+        sheet.yearsBeforeLuck.push_back({year, steps, pillar, TenGodOf(dayStem, StemOfPillar(pillar))});
     }
-    return years;
+}
+
+int32_t AnnualStepOf(const ChartSheet& sheet) {
+    if (sheet.currentYear == 0) return SHEET_NO_YEAR;
+    for (size_t k = 0; k < sheet.luck.size(); ++k) {
+        const int32_t first = sheet.luck[k].startYear;
+        if (sheet.currentYear >= first && sheet.currentYear < first + SHEET_YEARS_PER_STEP) return static_cast<int32_t>(k);
+    }
+    for (const SheetYear& y : sheet.yearsBeforeLuck)
+        if (y.year == sheet.currentYear) return SHEET_BEFORE_LUCK;
+    return SHEET_NO_YEAR;
 }
 
 }  // namespace
@@ -102,6 +115,14 @@ SheetHiddenStems HiddenStemsWithGods(int32_t dayStem, int32_t branch) {
 DateTimeValue LuckHandOver(DateTimeValue start, int32_t step) {
     const auto f = DateTimeFields(start);
     return f ? HandOver(start, *f, step) : DateTimeValue{0.0, DateTimeStatus::Invalid};
+}
+
+int32_t YearInForce(DateTimeValue now, TermSource terms) {
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(now);
+    if (!f) return 0;
+    const DateTimeValue spring = SolarTermInstant(terms, f->year, 3).moment;  // 立春
+    const double seconds = DateDifference(now, spring).value * static_cast<double>(SECONDS_PER_DAY);
+    return std::llround(seconds) >= 0 ? f->year : f->year - 1;
 }
 
 std::vector<SheetMonth> MonthsOfYear(int32_t y, TermSource terms) {
@@ -140,12 +161,13 @@ ChartSheet ReadChartSheet(const SheetBasis& basis) {
     const std::optional<DateTimeFieldSet> start = DateTimeFields(basis.luckStart);
     for (int32_t step = 0; step < SHEET_LUCK_STEPS; ++step)
         ReadLuckStep(sheet.luck[static_cast<size_t>(step)], basis, start, step, dayStem);
-    sheet.minorLuck = MinorLuck(basis, sheet.luck[0].startYear);
+    MinorLuck(sheet, basis, sheet.luck[0].startYear, dayStem);
 
-    if (const auto now = DateTimeFields(basis.now)) {
-        sheet.currentYear = now->year;
-        sheet.months = MonthsOfYear(now->year, basis.terms);
+    if (DateTimeFields(basis.now)) {
+        sheet.currentYear = YearInForce(basis.now, basis.terms);
+        sheet.months = MonthsOfYear(sheet.currentYear, basis.terms);
     }
+    sheet.annualStep = AnnualStepOf(sheet);
     return sheet;
 }
 

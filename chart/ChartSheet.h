@@ -90,9 +90,18 @@ struct ChartSheet {
     std::array<int32_t, ELEMENT_COUNT> elementsWithHidden{}; // the four stems and every hidden stem
     std::array<SheetLuckStep, SHEET_LUCK_STEPS> luck{};
     std::vector<SheetYear> minorLuck;  // 小运: birth year to the year before the first step
-    int32_t currentYear = 0;           // Gregorian year of the clock reading; 0 without one
+    std::vector<SheetYear> yearsBeforeLuck;  // 流年 of the minor luck's years, with their ten gods
+    // The year in force at the clock reading: its Gregorian year, or the year before until
+    // that year's 立春 (YearInForce); 0 without a clock.
+    int32_t currentYear = 0;
+    // Where the annual table finds currentYear: the step 0..7 whose ten years hold it,
+    // SHEET_BEFORE_LUCK when it lies among yearsBeforeLuck, SHEET_NO_YEAR otherwise.
+    int32_t annualStep = -2;
     std::vector<SheetMonth> months;    // twelve of currentYear's pillar year, none without a clock
 };
+
+constexpr int32_t SHEET_BEFORE_LUCK = -1;
+constexpr int32_t SHEET_NO_YEAR = -2;
 
 // What the sheet is read from: the chart's pillars and luck.
 struct SheetBasis {
@@ -116,6 +125,10 @@ SheetHiddenStems HiddenStemsWithGods(int32_t dayStem, int32_t branch);
 // The moment ten calendar years a step after start: same month, day and time, 29 February
 // of a common year read as 28 February. Invalid when start is.
 DateTimeValue LuckHandOver(DateTimeValue start, int32_t step);
+
+// The Gregorian year whose pillar is in force at now: now's year from the moment of its
+// 立春 (to the second), the year before until then. 0 when now has no fields.
+int32_t YearInForce(DateTimeValue now, TermSource terms);
 
 // The twelve months of the pillar year that begins at 立春 of Gregorian year y, 寅 to 丑,
 // each from its jie term (the last, 小寒, in y + 1).

@@ -318,20 +318,30 @@ void PutLuckSteps(CSheetText& out, const ChartSheet& sheet, int64_t currentLuck)
     }
 }
 
-// The ten years of the current step in four rows, the current year marked as the report
-// marks its luck period: " [" and "] " around the digits, "［" and "］" around the characters.
+// The annual pillars of a step, or of the years before the first step with their minor
+// luck as a fifth row, the current year marked as the report marks its luck period: " ["
+// and "] " around the digits, "［" and "］" around the characters.
 void PutAnnualPillars(CSheetText& out, const ChartSheet& sheet, int64_t yearsOfStep) {
-    if (yearsOfStep < 0 || yearsOfStep >= static_cast<int64_t>(sheet.luck.size())) return;
-    const SheetLuckStep& step = sheet.luck[static_cast<size_t>(yearsOfStep)];
+    const bool beforeLuck = yearsOfStep == SHEET_BEFORE_LUCK;
+    if (!beforeLuck && (yearsOfStep < 0 || yearsOfStep >= static_cast<int64_t>(sheet.luck.size()))) return;
+    if (beforeLuck && sheet.yearsBeforeLuck.empty()) return;
+    const SheetYear* years = beforeLuck ? sheet.yearsBeforeLuck.data() : sheet.luck[static_cast<size_t>(yearsOfStep)].years.data();
+    const size_t count = beforeLuck ? sheet.yearsBeforeLuck.size() : static_cast<size_t>(SHEET_YEARS_PER_STEP);
     out.Break();
-    out.Put(u"流年（"sv);
-    out.PutPillar(step.pillar);
-    out.Put(u"运）"sv);
+    if (beforeLuck) {
+        out.Put(u"流年（起运前，小运）"sv);
+    } else {
+        out.Put(u"流年（"sv);
+        out.PutPillar(sheet.luck[static_cast<size_t>(yearsOfStep)].pillar);
+        out.Put(u"运）"sv);
+    }
     out.Break();
-    static constexpr std::u16string_view labels[] = {u"年份　"sv, u"虚岁　"sv, u"干支　"sv, u"十神　"sv};
-    for (int32_t row = 0; row < 4; ++row) {
+    static constexpr std::u16string_view labels[] = {u"年份　"sv, u"虚岁　"sv, u"干支　"sv, u"十神　"sv, u"小运　"sv};
+    const int32_t rows = beforeLuck ? 5 : 4;
+    for (int32_t row = 0; row < rows; ++row) {
         out.Put(labels[row]);
-        for (const SheetYear& y : step.years) {
+        for (size_t k = 0; k < count; ++k) {
+            const SheetYear& y = years[k];
             const bool marked = y.year == sheet.currentYear;
             const bool digits = row < 2;
             if (marked) out.Put(digits ? u" ["sv : u"［"sv);
@@ -339,6 +349,7 @@ void PutAnnualPillars(CSheetText& out, const ChartSheet& sheet, int64_t yearsOfS
             if (row == 1) out.PutNumber(y.age, 4);
             if (row == 2) out.PutPillar(y.pillar);
             if (row == 3) out.Put(TenGodName(y.tenGod));
+            if (row == 4 && k < sheet.minorLuck.size()) out.PutPillar(sheet.minorLuck[k].pillar);
             if (marked) out.Put(digits ? u"] "sv : u"］"sv);
             out.Put(IDEOGRAPHIC_SPACE);
         }
@@ -372,7 +383,7 @@ SheetTextWithElements ComposeSheet(const ChartSheet& sheet, int64_t currentLuck,
 
 std::u16string ComposeSheetText(const ChartSheet& sheet, int64_t currentLuck) {
     CSheetText out(true, nullptr);
-    PutSheet(out, sheet, currentLuck, currentLuck);
+    PutSheet(out, sheet, currentLuck, sheet.annualStep);
     return std::move(out).Take();
 }
 

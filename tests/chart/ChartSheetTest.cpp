@@ -217,6 +217,64 @@ TEST(ChartSheet, HandOverKeepsTheDayOfTheMonth) {
     EXPECT_FALSE(LuckHandOver({0.0, DateTimeStatus::Invalid}, 1).IsValid());
 }
 
+// The year in force turns at 立春 to the second; the term moments are the term source's.
+TEST(ChartSheet, YearInForceTurnsAtLiChun) {
+    for (const TermSource terms : {TermSource::TERMS_FORMULA, TermSource::TERMS_PRECISE}) {
+        SCOPED_TRACE(static_cast<int>(terms));
+        const DateTimeValue spring = SolarTermInstant(terms, 2026, 3).moment;
+        ASSERT_EQ(DateText(spring), "2026-02-04");  // the almanac's 立春 of 2026
+        struct Row {
+            DateTimeValue now;
+            int32_t expected;
+            const char* note;
+        };
+        const Row rows[] = {
+            {At(2026, 1, 1), 2025, "1 January: still the year before"},
+            {At(2026, 2, 3, 23, 59, 59), 2025, "the eve of 立春"},
+            {AddSpan(spring, SpanFromParts(0, 0, 0, -1)), 2025, "a second before 立春"},
+            {spring, 2026, "立春 itself"},
+            {At(2026, 2, 5), 2026, "the day after"},
+            {At(2026, 12, 31, 23, 59, 59), 2026, "the end of the calendar year"},
+        };
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.note);
+            EXPECT_EQ(YearInForce(r.now, terms), r.expected);
+        }
+    }
+    EXPECT_EQ(YearInForce({0.0, DateTimeStatus::Null}, TermSource::TERMS_FORMULA), 0);
+}
+
+// The table holds the year in force: the step whose years hold it, the minor luck's years
+// before the first step, none beyond. 女 2014-02-12 08:07: backward from 立春 2014-02-04,
+// 2年8月10日, so the steps begin on 22 October (2016, 2026, ..): in June 2026 the first step
+// is current, and its years end with 2025.
+TEST(ChartSheet, AnnualStepHoldsTheYearInForce) {
+    struct Row {
+        DateTimeValue now;
+        int32_t currentYear;
+        int32_t annualStep;
+        int64_t currentLuck;
+        const char* note;
+    };
+    const Row rows[] = {
+        {At(2026, 6, 15, 12), 2026, 1, 0, "the next step begins later this year: its years hold 2026"},
+        {At(2026, 10, 23), 2026, 1, 1, "the day after that step's hand-over"},
+        {At(2026, 1, 15), 2025, 0, 0, "before 立春: 2025, the first step's last year"},
+        {At(2015, 6, 1), 2015, SHEET_BEFORE_LUCK, -1, "a child: the minor luck's years"},
+        {At(2014, 1, 1), 2013, SHEET_NO_YEAR, -1, "before the birth"},
+    };
+    const CBaziChart chart(At(2014, 2, 12, 8, 7));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const ChartReading reading = ReadChart(chart, Gender::GENDER_FEMALE, BirthClock{}, r.now);
+        const ChartSheet sheet = ReadSheet(reading);
+        EXPECT_EQ(DateText(sheet.luck[1].handOver), "2026-10-22");
+        EXPECT_EQ(sheet.currentYear, r.currentYear);
+        EXPECT_EQ(sheet.annualStep, r.annualStep);
+        EXPECT_EQ(reading.currentLuck, r.currentLuck);
+    }
+}
+
 TEST(ChartSheet, MonthsOfTheCurrentYear) {
     const ChartSheet sheet = ReadChartSheet(ExampleBasis());
     EXPECT_EQ(sheet.currentYear, 2026);
@@ -236,6 +294,13 @@ TEST(ChartSheet, MonthsOfTheCurrentYear) {
     basis.now = {0.0, DateTimeStatus::Null};
     EXPECT_TRUE(ReadChartSheet(basis).months.empty());
     EXPECT_EQ(ReadChartSheet(basis).currentYear, 0);
+    // 1 January to 立春: the months of the year in force, 乙巳's, from 戊寅.
+    basis.now = At(2026, 1, 20, 12);
+    const ChartSheet january = ReadChartSheet(basis);
+    EXPECT_EQ(january.currentYear, 2025);
+    ASSERT_EQ(january.months.size(), 12u);
+    EXPECT_EQ(Chars(january.months[0].pillar) + " " + DateText(january.months[0].moment), "戊寅 2025-02-03");
+    EXPECT_EQ(Chars(january.months[11].pillar) + " " + DateText(january.months[11].moment), "己丑 2026-01-05");
 }
 
 }  // namespace

@@ -81,28 +81,58 @@ std::string Replaced(const std::string& text, const std::string& from, const std
 
 TEST(SheetText, TheExampleBirth) { EXPECT_EQ(Sheet(ExampleBasis(), 3), EXAMPLE_SHEET); }
 
-TEST(SheetText, NoCurrentStepMarksNoneAndShowsNoYears) {
-    // Luck index 8 (after the eighth step) or -1 (a birth far ahead of the clock): no mark,
-    // no 流年 block.
-    std::string expected = Replaced(EXAMPLE_SHEET, "＊乙卯", "　乙卯　2024-2033 　  33　2024-01-16　食神　乙食　　　　　长生　大溪水\r\n");
-    const size_t years = expected.find("\r\n流年");
-    const size_t legend = expected.find("\r\n简称");
-    expected.erase(years, legend - years);
+TEST(SheetText, NoCurrentStepMarksNoneButKeepsThisYear) {
+    // Luck index 8 (after the eighth step) or -1 (before the start of luck): no step marked;
+    // the annual table still holds this year, 2026, marked.
+    const std::string expected = Replaced(EXAMPLE_SHEET, "＊乙卯", "　乙卯　2024-2033 　  33　2024-01-16　食神　乙食　　　　　长生　大溪水\r\n");
     for (const int64_t current : {int64_t{-1}, int64_t{8}}) {
         SCOPED_TRACE(current);
         EXPECT_EQ(Sheet(ExampleBasis(), current), expected);
     }
 }
 
+// The annual table holds the year in force (by 立春), marked, wherever the step mark stands;
+// before the first step it shows the years of the minor luck. The example's steps begin on
+// 16 January (1994, 2004, ..), before 立春 (4 February in these years).
 TEST(SheetText, TheCurrentYearMarkedWhereItFalls) {
-    SheetBasis basis = ExampleBasis();
-    basis.now = DateTimeFromFields(2024, 6, 1, 0, 0, 0);
-    const std::string text = Sheet(basis, 3);
-    EXPECT_NE(text.find("年份　 [2024] 　2025　2026"), std::string::npos) << text;
-    EXPECT_NE(text.find("干支　［甲辰］　乙巳"), std::string::npos) << text;
-    // A year outside the step marks none.
-    basis.now = DateTimeFromFields(2040, 6, 1, 0, 0, 0);
-    EXPECT_EQ(Sheet(basis, 3).find('['), std::string::npos);
+    struct Row {
+        DateTimeValue now;
+        int64_t currentLuck;
+        const char* expected;  // a part of the text
+        const char* note;
+    };
+    const Row rows[] = {
+        {DateTimeFromFields(2024, 6, 1, 0, 0, 0), 3,
+         "流年（乙卯运）\r\n年份　 [2024] 　2025　2026", "the first year of the step"},
+        {DateTimeFromFields(2024, 6, 1, 0, 0, 0), 3, "干支　［甲辰］　乙巳", ""},
+        {DateTimeFromFields(2040, 6, 1, 0, 0, 0), 4,
+         "流年（丙辰运）\r\n年份　2034　2035　2036　2037　2038　2039　 [2040] ", "the step that holds 2040"},
+        {DateTimeFromFields(2040, 6, 1, 0, 0, 0), 3, "流年（丙辰运）", "even with another step marked"},
+        {DateTimeFromFields(2026, 1, 20, 0, 0, 0), 3, "干支　甲辰　［乙巳］　丙午", "20 January: 乙巳 until 立春"},
+        {DateTimeFromFields(2026, 2, 10, 0, 0, 0), 3, "干支　甲辰　乙巳　［丙午］", "after 立春: 丙午"},
+        {DateTimeFromFields(2034, 1, 20, 0, 0, 0), 4,
+         "流年（乙卯运）\r\n年份　2024　2025　2026　2027　2028　2029　2030　2031　2032　 [2033]\r\n",
+         "the new step has begun, the year in force is still 癸丑 2033"},
+        {DateTimeFromFields(1993, 6, 1, 0, 0, 0), -1,
+         "流年（起运前，小运）\r\n年份　1992　 [1993]\r\n虚岁　   1　 [   2]\r\n"
+         "干支　壬申　［癸酉］\r\n十神　劫财　［比肩］\r\n小运　癸亥　［甲子］\r\n",
+         "a child: the birth year and the next, the minor luck on from the hour 壬戌"},
+        {DateTimeFromFields(1993, 1, 20, 0, 0, 0), -1, "年份　 [1992] 　1993", "a child before 立春"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        SheetBasis basis = ExampleBasis();
+        basis.now = r.now;
+        const std::string text = Sheet(basis, r.currentLuck);
+        EXPECT_NE(text.find(r.expected), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '['), 2) << "one year marked, in its two digit rows";
+    }
+    // Beyond the last step's years, or before the birth: no annual table.
+    for (const DateTimeValue now : {DateTimeFromFields(2080, 6, 1, 0, 0, 0), DateTimeFromFields(1980, 6, 1, 0, 0, 0)}) {
+        SheetBasis basis = ExampleBasis();
+        basis.now = now;
+        EXPECT_EQ(Sheet(basis, -1).find("流年"), std::string::npos);
+    }
 }
 
 // The elements of the characters a run may hold, from the classic assignments.

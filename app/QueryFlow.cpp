@@ -123,9 +123,18 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     // A sheet needs all four pillars; a chart in range has them (a day and hour moment without
     // fields would leave those two out, and then the record has no sheet).
     const auto found = [](const PillarReading& p) { return p.index >= 0; };
-    if (options.sheet && std::all_of(result.reading->pillars.begin(), result.reading->pillars.end(), found))
-        result.reading->sheet = ReadSheet(*result.reading);
+    const bool allFound = std::all_of(result.reading->pillars.begin(), result.reading->pillars.end(), found);
+    if (options.sheet && allFound) result.reading->sheet = ReadSheet(*result.reading);
+    if (options.allMatches && allFound) {
+        const auto& p = result.reading->pillars;
+        result.allMatches = AllPillarMatches(p[PILLAR_YEAR].index, p[PILLAR_MONTH].index, p[PILLAR_DAY].index,
+                                             p[PILLAR_HOUR].index, options.terms);
+    }
     return result;
+}
+
+BirthWindow RunWindowQuery(DateTimeValue from, DateTimeValue to, const QueryOptions& options) {
+    return ChartsInWindow(from, to, options.terms, options.ziHour);
 }
 
 QueryResult RunQuery(std::u16string line) { return RunQuery(std::move(line), QueryOptions{}); }

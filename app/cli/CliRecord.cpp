@@ -9,6 +9,7 @@
 #include "app/cli/CsvInput.h"
 #include "app/cli/TerminalText.h"
 #include "report/Report.h"
+#include "report/BirthWindowText.h"
 #include "report/SheetText.h"
 #include "base/Utf.h"
 
@@ -92,6 +93,10 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
         AppendReportUtf8(record, *result.reading, AdditionsOf(result), style.crlf);
         if (result.reading->sheet)
             AppendTerminalText(record, ComposeSheetText(*result.reading->sheet, result.reading->currentLuck), style.crlf);
+        if (style.query.allMatches) {
+            AppendTerminalText(record, ComposeAllMatchesText(result.allMatches), style.crlf);
+            record += style.crlf ? "\r\n" : "\n";
+        }
         return RecordOutcome::RECORD_CHART;
     }
     AppendTerminalText(record, result.message, style.crlf);

@@ -101,6 +101,9 @@ struct QueryOptions {
     bool sheet = false;
     // List every date of the chart's four pillars (QueryResult::allMatches).
     bool allMatches = false;
+    // The hour of birth is not known: the chart is cast at noon of the line's date (any time
+    // the line gives is not used), and its reading has no hour pillar (ChartReading::hourKnown).
+    bool unknownHour = false;
     // The query's clock reading: the current year of short dates, the latest pillar year of
     // a pillar date and the current luck period all follow it. The programs read the clock
     // once per query and put it here; status null reads CurrentDateTime() once instead.

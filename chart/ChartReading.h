@@ -60,6 +60,10 @@ struct ChartReading {
     // Index into luckPillars of the period that holds now; outside 0..7 none is current.
     int64_t currentLuck = -1;
 
+    // False for a birth whose hour is not known: the chart was cast at noon of its date, and
+    // the hour pillar is none (index -1, no text).
+    bool hourKnown = true;
+
     // The professional sheet (命盘详表), when the query asked for it (ReadSheet).
     std::optional<ChartSheet> sheet;
 

@@ -227,6 +227,10 @@ void PutTerms(CJsonText& out, const std::array<TermSlot, 2>& terms) {
 
 void PutPillar(CJsonText& out, std::string_view keyAndColon, const PillarReading& pillar) {
     out.Put(keyAndColon);
+    if (pillar.index < 0) {
+        out.Put("null");  // the hour of a birth whose hour is not known
+        return;
+    }
     out.Field("{\"text\":", pillar.text);
     out.Field(",\"index\":", pillar.index);
     out.Put("}");
@@ -471,6 +475,7 @@ void CloseRecord(std::string& out, const QueryOptions& options, const QueryResul
             out += ",\"sheet\":null";
         }
     }
+    if (options.unknownHour) out += result != nullptr && result->reading ? ",\"hourKnown\":false" : ",\"hourKnown\":null";
     if (options.allMatches) {
         if (result != nullptr && result->reading) {
             out += ",\"allMatches\":[";

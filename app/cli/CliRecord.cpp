@@ -91,8 +91,11 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
     const QueryResult result = RunQuery(std::move(line), query);
     if (result.reading) {
         AppendReportUtf8(record, *result.reading, AdditionsOf(result), style.crlf);
-        if (result.reading->sheet)
+        if (result.reading->sheet) {
             AppendTerminalText(record, ComposeSheetText(*result.reading->sheet, result.reading->currentLuck), style.crlf);
+        } else if (style.query.sheet && !result.reading->hourKnown) {
+            AppendTerminalText(record, u"时辰不详，未排详表（详表需要时柱）。\r\n\r\n", style.crlf);
+        }
         if (style.query.allMatches) {
             AppendTerminalText(record, ComposeAllMatchesText(result.allMatches), style.crlf);
             record += style.crlf ? "\r\n" : "\n";

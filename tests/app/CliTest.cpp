@@ -480,6 +480,38 @@ TEST(TavrinCli, AllMatchesOfFourPillars) {
     EXPECT_EQ(RunCli({"--csv", "--all-matches", EXAMPLE_LINE}, "").exitCode, 2);
 }
 
+// --unknown-hour: three pillars, the hour column "？", the luck from noon. From 1992-12-03
+// 12:00 to 大雪 12-07 04:50 are 3 d 16 h 50 min, 5330 minutes: 1 year 2 months 24 days 4 hours;
+// the luck starts 1994-02-27 16:00, so on 2026-12-17 the fourth step holds.
+TEST(TavrinCli, UnknownHour) {
+    const std::string report =
+        "公历：1992年12月3日（时辰不详）\n"
+        "农历：壬申年十一初十\n"
+        "\n"
+        "乾造　壬　辛　癸　？　　（寅卯空）\n"
+        "　　　申　亥　丑　？　　青禾" TAVRIN_CREDIT_URL "\n"
+        "\n"
+        "立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\n"
+        "1年2月24日上运\n"
+        "\n"
+        "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
+        "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
+        "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
+        "\n";
+    RunRows({
+        {"a date alone", {"--now", NOW_ARG, "--unknown-hour", "张三 男 1992年12月3日"}, "", report, 0, false},
+        {"the line's hour is not used", {"--now", NOW_ARG, "--unknown-hour", EXAMPLE_LINE}, "", report, 0, false},
+        {"no sheet, said in one line", {"--now", NOW_ARG, "--unknown-hour", "--sheet", EXAMPLE_LINE}, "",
+         report + "时辰不详，未排详表（详表需要时柱）。\n\n", 0, false},
+    });
+    const CliRun json = RunCli({"--now", NOW_ARG, "--unknown-hour", "--json", EXAMPLE_LINE}, "");
+    EXPECT_NE(json.out.find(R"("day":{"text":"癸丑","index":49},"hour":null})"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(R"("luckStart":{"years":1,"months":2,"days":24,"hours":4})"), std::string::npos);
+    EXPECT_NE(json.out.find(R"(,"hourKnown":false})"), std::string::npos);
+    EXPECT_NE(RunCli({"--now", NOW_ARG, "--unknown-hour", "--json", "不是日期"}, "").out.find(R"(,"hourKnown":null})"),
+              std::string::npos);
+}
+
 TEST(TavrinCli, SheetAfterTheReport) {
     const CliRun run = RunCli({"--now", NOW_ARG, "--sheet", EXAMPLE_LINE}, "");
     EXPECT_EQ(run.exitCode, 0);

@@ -163,6 +163,7 @@ ChartSheet ReadSheet(const ChartReading& reading) {
     basis.luckForward = reading.luckForward;
     basis.luckStart = reading.luckStartMoment;
     basis.birthYear = reading.birthFields.year;
+    basis.birth = reading.birth;
     basis.now = reading.now;
     basis.terms = reading.terms;
     return ReadChartSheet(basis);

@@ -68,6 +68,7 @@ void ReadLuckStep(SheetLuckStep& s, const SheetBasis& basis, const std::optional
         s.handOver = {0.0, DateTimeStatus::Invalid};
     }
     s.startAge = s.startYear - basis.birthYear + 1;
+    s.fullAge = FullYearsBetween(basis.birth, s.handOver);
     AnnualYears(s.years, s.startYear, basis.birthYear, dayStem);
     if (s.pillar < 0 || s.pillar >= SEXAGENARY_CYCLE) {
         s.pillar = -1;
@@ -117,6 +118,39 @@ DateTimeValue LuckHandOver(DateTimeValue start, int32_t step) {
     return f ? HandOver(start, *f, step) : DateTimeValue{0.0, DateTimeStatus::Invalid};
 }
 
+int32_t FullYearsBetween(DateTimeValue birth, DateTimeValue moment) {
+    const std::optional<DateTimeFieldSet> b = DateTimeFields(birth);
+    const std::optional<DateTimeFieldSet> m = DateTimeFields(moment);
+    if (!b || !m) return -1;
+    const int32_t day = std::min(b->day, GregorianMonthLength(m->year, b->month));
+    const DateTimeValue birthday = DateTimeFromFields(m->year, b->month, day, b->hour, b->minute, b->second);
+    const bool before = DateDifference(moment, birthday).value < 0;
+    return m->year - b->year - (before ? 1 : 0);
+}
+
+SheetLuckSentence LuckSentenceOf(DateTimeValue handOver, TermSource terms) {
+    SheetLuckSentence sentence;
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(handOver);
+    if (!f) return sentence;
+    const int32_t stem = StemOfPillar(YearPillarOfYear(YearInForce(handOver, terms)));
+    sentence.stems = {stem, (stem + 5) % 10};
+    // The jie of the hand-over's month, or of the month before when it comes later.
+    int32_t year = f->year;
+    int32_t term = 2 * f->month - 1;
+    if (DateDifference(handOver, SolarTermInstant(terms, year, term).moment).value < 0) {
+        term -= 2;
+        if (term < 1) {
+            term = 23;
+            --year;
+        }
+    }
+    const std::optional<DateTimeFieldSet> t = DateTimeFields(SolarTermInstant(terms, year, term).moment);
+    if (!t) return sentence;
+    sentence.term = TermName(term);
+    sentence.daysAfter = static_cast<int32_t>(DayNumber(f->year, f->month, f->day) - DayNumber(t->year, t->month, t->day));
+    return sentence;
+}
+
 int32_t YearInForce(DateTimeValue now, TermSource terms) {
     const std::optional<DateTimeFieldSet> f = DateTimeFields(now);
     if (!f) return 0;
@@ -162,6 +196,7 @@ ChartSheet ReadChartSheet(const SheetBasis& basis) {
     for (int32_t step = 0; step < SHEET_LUCK_STEPS; ++step)
         ReadLuckStep(sheet.luck[static_cast<size_t>(step)], basis, start, step, dayStem);
     MinorLuck(sheet, basis, sheet.luck[0].startYear, dayStem);
+    sheet.luckSentence = LuckSentenceOf(sheet.luck[0].handOver, basis.terms);
 
     if (DateTimeFields(basis.now)) {
         sheet.currentYear = YearInForce(basis.now, basis.terms);

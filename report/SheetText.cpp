@@ -274,12 +274,37 @@ void PutElementCounts(CSheetText& out, std::u16string_view label, const std::arr
     out.EndLine();
 }
 
-// One line a step: mark, pillar, years, 虚岁, hand-over date, ten god, hidden stems with
+// 交运：逢癸、戊年小寒后第17天，1994-01-22 23时起第一步大运. Nothing without a start of luck.
+void PutLuckSentence(CSheetText& out, const ChartSheet& sheet) {
+    const SheetLuckSentence& s = sheet.luckSentence;
+    const auto f = DateTimeFields(sheet.luck[0].handOver);
+    if (s.stems[0] < 0 || s.daysAfter < 0 || !f) return;
+    out.Put(u"交运：逢"sv);
+    out.PutStem(s.stems[0]);
+    out.Put(u'、');
+    out.PutStem(s.stems[1]);
+    out.Put(u'年');
+    out.Put(s.term);
+    out.Put(u"后第"sv);
+    out.PutNumber(s.daysAfter, 0);
+    out.Put(u"天，"sv);
+    out.PutNumber(f->year, 4);
+    out.Put(u'-');
+    out.PutTwoDigits(f->month);
+    out.Put(u'-');
+    out.PutTwoDigits(f->day);
+    out.Put(u' ');
+    out.PutNumber(f->hour, 0);
+    out.Put(u"时起第一步大运"sv);
+    out.EndLine();
+}
+
+// One line a step: mark, pillar, years, 虚岁, 周岁, hand-over date, ten god, hidden stems with
 // their ten gods, growth stage, nayin. Widths: the digits in ASCII columns, the rest in
 // full-width ones.
 void PutLuckSteps(CSheetText& out, const ChartSheet& sheet, int64_t currentLuck) {
     out.Break();
-    out.Put(u"　大运　年份　　　　虚岁　交运日期　　十神　藏干副星　　　星运　纳音"sv);
+    out.Put(u"　大运　年份　　　　虚岁　周岁　交运日期　　十神　藏干副星　　　星运　纳音"sv);
     out.Break();
     for (size_t i = 0; i < sheet.luck.size(); ++i) {
         const SheetLuckStep& s = sheet.luck[i];
@@ -292,6 +317,12 @@ void PutLuckSteps(CSheetText& out, const ChartSheet& sheet, int64_t currentLuck)
         out.Put(u' ');  // ten columns: the header's 年份 and four U+3000 span twelve with the separator
         out.Put(IDEOGRAPHIC_SPACE);
         out.PutNumber(s.startAge, 4);
+        out.Put(IDEOGRAPHIC_SPACE);
+        if (s.fullAge >= 0) {
+            out.PutNumber(s.fullAge, 4);
+        } else {
+            out.Put(u"    "sv);
+        }
         out.Put(IDEOGRAPHIC_SPACE);
         if (const auto f = DateTimeFields(s.handOver)) {
             out.PutNumber(f->year, 4);
@@ -316,6 +347,7 @@ void PutLuckSteps(CSheetText& out, const ChartSheet& sheet, int64_t currentLuck)
         if (s.pillar >= 0) out.PutOfElement(s.nayin, NayinElement(s.pillar));
         out.EndLine();
     }
+    PutLuckSentence(out, sheet);
 }
 
 // The annual pillars of a step, or of the years before the first step with their minor

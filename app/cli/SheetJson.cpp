@@ -253,6 +253,12 @@ void PutLuck(std::string& out, const ChartSheet& sheet) {
         PutInt(out, s.startYear);
         out += ",\"startAge\":";
         PutInt(out, s.startAge);
+        out += ",\"fullAge\":";
+        if (s.fullAge >= 0) {
+            PutInt(out, s.fullAge);
+        } else {
+            out += "null";
+        }
         PutDate(out, ",\"handOver\":", s.handOver);
         if (s.pillar < 0) {
             out += ",\"tenGod\":null,\"hiddenStems\":[],\"growth\":null,\"nayin\":null";
@@ -315,6 +321,18 @@ void AppendSheetJson(std::string& out, const ChartSheet& sheet) {
     PutCounts(out, ",\"withHidden\":", sheet.elementsWithHidden);
     out += '}';
     PutLuck(out, sheet);
+    const SheetLuckSentence& s = sheet.luckSentence;
+    if (s.stems[0] < 0 || s.daysAfter < 0) {
+        out += ",\"luckSentence\":null";
+    } else {
+        out += ",\"luckSentence\":{\"stems\":\"";
+        out += Utf16ToUtf8(std::u16string{STEM_NAMES[static_cast<size_t>(s.stems[0])], STEM_NAMES[static_cast<size_t>(s.stems[1])]});
+        out += "\",\"term\":\"";
+        out += Utf16ToUtf8(s.term);
+        out += "\",\"daysAfter\":";
+        PutInt(out, s.daysAfter);
+        out += '}';
+    }
     PutMinorLuckAndMonths(out, sheet);
     out += '}';
 }

@@ -517,7 +517,7 @@ TEST(TavrinCli, SheetAfterTheReport) {
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.out.rfind(REPORT_EXAMPLE + "命盘详表\n　　　　　年柱　　　月柱　　　日柱　　　时柱\n"
                                              "主星　　　劫财　　　偏印　　　日主　　　劫财\n", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("\n＊乙卯　2024-2033 　  33　2024-01-22　食神　乙食　　　　　长生　大溪水\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\n＊乙卯　2024-2033 　  33　  31　2024-01-22　食神　乙食　　　　　长生　大溪水\n"), std::string::npos);
     EXPECT_EQ(run.out.substr(run.out.size() - 5), "印\n\n");
     EXPECT_EQ(run.out.find('\r'), std::string::npos);
 

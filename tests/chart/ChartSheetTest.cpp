@@ -275,6 +275,54 @@ TEST(ChartSheet, AnnualStepHoldsTheYearInForce) {
     }
 }
 
+// 周岁: whole years, the birthday's moment passed or not; 29 February read as 28 in a common year.
+TEST(ChartSheet, FullYearsBetween) {
+    struct Row {
+        DateTimeValue birth, moment;
+        int32_t expected;
+        const char* note;
+    };
+    const Row rows[] = {
+        {At(1992, 12, 3, 19), At(1994, 1, 22, 23), 1, "the example's first hand-over"},
+        {At(1992, 12, 3, 19), At(2002, 12, 3, 18, 59), 9, "a minute before the tenth birthday"},
+        {At(1992, 12, 3, 19), At(2002, 12, 3, 19), 10, "the birthday's moment"},
+        {At(2000, 2, 29, 6), At(2001, 2, 28, 6), 1, "29 February's birthday on the 28th"},
+        {At(2000, 2, 29, 6), At(2004, 2, 28, 23), 3, "a leap year waits for the 29th"},
+        {At(1992, 12, 3, 19), At(1992, 12, 3, 19), 0, "the birth itself"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        EXPECT_EQ(FullYearsBetween(r.birth, r.moment), r.expected);
+    }
+    EXPECT_EQ(FullYearsBetween({0.0, DateTimeStatus::Null}, At(2000, 1, 1)), -1);
+}
+
+// The hand-over sentence: the stem of the year in force and the one five on, the jie before
+// and the days after it; the terms' dates are the almanac's.
+TEST(ChartSheet, LuckSentenceOfAHandOver) {
+    struct Row {
+        DateTimeValue handOver;
+        const char* expected;
+        const char* note;
+    };
+    const Row rows[] = {
+        {At(1994, 1, 22, 23), "癸戊 小寒 17", "before 立春: the 癸酉 year; 小寒 1994-01-05"},
+        {At(2001, 9, 8, 21), "辛丙 白露 1", "白露 2001-09-07"},
+        {At(2015, 4, 8, 10), "乙庚 清明 3", "清明 2015-04-05"},
+        {At(2015, 4, 2, 10), "乙庚 惊蛰 27", "before 清明: the month before's jie, 惊蛰 2015-03-06"},
+        {At(2016, 1, 3, 10), "乙庚 大雪 27", "before 小寒: the year before's 大雪, 2015-12-07"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const SheetLuckSentence s = LuckSentenceOf(r.handOver, TermSource::TERMS_FORMULA);
+        ASSERT_GE(s.stems[0], 0);
+        EXPECT_EQ(U8(std::u16string{STEM_NAMES[static_cast<size_t>(s.stems[0])], STEM_NAMES[static_cast<size_t>(s.stems[1])]}) +
+                      " " + U8(s.term) + " " + std::to_string(s.daysAfter),
+                  r.expected);
+    }
+    EXPECT_LT(LuckSentenceOf({0.0, DateTimeStatus::Invalid}, TermSource::TERMS_FORMULA).stems[0], 0);
+}
+
 TEST(ChartSheet, MonthsOfTheCurrentYear) {
     const ChartSheet sheet = ReadChartSheet(ExampleBasis());
     EXPECT_EQ(sheet.currentYear, 2026);

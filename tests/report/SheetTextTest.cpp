@@ -20,6 +20,7 @@ SheetBasis ExampleBasis() {
     basis.luckForward = true;
     basis.luckStart = DateTimeFromFields(1994, 1, 16, 23, 0, 0);
     basis.birthYear = 1992;
+    basis.birth = DateTimeFromFields(1992, 12, 3, 19, 0, 0);
     basis.now = DateTimeFromFields(2026, 12, 17, 12, 0, 0);
     return basis;
 }
@@ -48,15 +49,16 @@ const std::string EXAMPLE_SHEET =
         "五行：木0　火0　土2　金2　水4\r\n"
         "含藏干：木1　火1　土3　金4　水6\r\n"
         "\r\n"
-        "　大运　年份　　　　虚岁　交运日期　　十神　藏干副星　　　星运　纳音\r\n"
-        "　壬子　1994-2003 　   3　1994-01-16　劫财　癸比　　　　　临官　桑柘木\r\n"
-        "　癸丑　2004-2013 　  13　2004-01-16　比肩　己杀癸比辛枭　冠带　桑柘木\r\n"
-        "　甲寅　2014-2023 　  23　2014-01-16　伤官　甲伤丙财戊官　沐浴　大溪水\r\n"
-        "＊乙卯　2024-2033 　  33　2024-01-16　食神　乙食　　　　　长生　大溪水\r\n"
-        "　丙辰　2034-2043 　  43　2034-01-16　正财　戊官乙食癸比　养　　沙中土\r\n"
-        "　丁巳　2044-2053 　  53　2044-01-16　偏财　丙财庚印戊官　胎　　沙中土\r\n"
-        "　戊午　2054-2063 　  63　2054-01-16　正官　丁才己杀　　　绝　　天上火\r\n"
-        "　己未　2064-2073 　  73　2064-01-16　七杀　己杀丁才乙食　墓　　天上火\r\n"
+        "　大运　年份　　　　虚岁　周岁　交运日期　　十神　藏干副星　　　星运　纳音\r\n"
+        "　壬子　1994-2003 　   3　   1　1994-01-16　劫财　癸比　　　　　临官　桑柘木\r\n"
+        "　癸丑　2004-2013 　  13　  11　2004-01-16　比肩　己杀癸比辛枭　冠带　桑柘木\r\n"
+        "　甲寅　2014-2023 　  23　  21　2014-01-16　伤官　甲伤丙财戊官　沐浴　大溪水\r\n"
+        "＊乙卯　2024-2033 　  33　  31　2024-01-16　食神　乙食　　　　　长生　大溪水\r\n"
+        "　丙辰　2034-2043 　  43　  41　2034-01-16　正财　戊官乙食癸比　养　　沙中土\r\n"
+        "　丁巳　2044-2053 　  53　  51　2044-01-16　偏财　丙财庚印戊官　胎　　沙中土\r\n"
+        "　戊午　2054-2063 　  63　  61　2054-01-16　正官　丁才己杀　　　绝　　天上火\r\n"
+        "　己未　2064-2073 　  73　  71　2064-01-16　七杀　己杀丁才乙食　墓　　天上火\r\n"
+        "交运：逢癸、戊年小寒后第11天，1994-01-16 23时起第一步大运\r\n"
         "\r\n"
         "流年（乙卯运）\r\n"
         "年份　2024　2025　 [2026] 　2027　2028　2029　2030　2031　2032　2033\r\n"
@@ -84,7 +86,7 @@ TEST(SheetText, TheExampleBirth) { EXPECT_EQ(Sheet(ExampleBasis(), 3), EXAMPLE_S
 TEST(SheetText, NoCurrentStepMarksNoneButKeepsThisYear) {
     // Luck index 8 (after the eighth step) or -1 (before the start of luck): no step marked;
     // the annual table still holds this year, 2026, marked.
-    const std::string expected = Replaced(EXAMPLE_SHEET, "＊乙卯", "　乙卯　2024-2033 　  33　2024-01-16　食神　乙食　　　　　长生　大溪水\r\n");
+    const std::string expected = Replaced(EXAMPLE_SHEET, "＊乙卯", "　乙卯　2024-2033 　  33　  31　2024-01-16　食神　乙食　　　　　长生　大溪水\r\n");
     for (const int64_t current : {int64_t{-1}, int64_t{8}}) {
         SCOPED_TRACE(current);
         EXPECT_EQ(Sheet(ExampleBasis(), current), expected);
@@ -167,8 +169,9 @@ TEST(SheetText, ElementsOfTheCharacters) {
         EXPECT_TRUE(inRun) << "stem at " << at;
     }
     // Pillars 4 + 4, hidden 11, voids 8, nayin 12; palaces 4 × 5; element names 10; luck 8 × 2
-    // pillars, 19 hidden, 8 × 3 nayin; the heading's 乙卯 and ten annual pillars.
-    EXPECT_EQ(covered, 39u + 20 + 10 + (16 + 19 + 24) + (2 + 20));
+    // pillars, 19 hidden, 8 × 3 nayin, the hand-over sentence's 癸 and 戊; the heading's 乙卯 and
+    // ten annual pillars.
+    EXPECT_EQ(covered, 39u + 20 + 10 + (16 + 19 + 24 + 2) + (2 + 20));
 }
 
 TEST(SheetText, LineEndsAndTheYearsOfAnotherStep) {

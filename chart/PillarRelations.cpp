@@ -129,14 +129,52 @@ std::vector<PillarRelation> FindPillarRelations(const std::array<int32_t, 4>& pi
     return found;
 }
 
-std::u16string RelationText(const PillarRelation& relation, const std::array<int32_t, 4>& pillars) {
-    std::u16string text;
+namespace {
+
+// Where a branch stands in the relation's name as the tables write it: 三合 and 半合 from the
+// group's 长生 branch (申子辰, 亥卯未), 三会 from the season's first month (寅卯辰, 亥子丑), the
+// 刑 as 寅巳申 and 丑戌未 (子卯), 相破 as 子酉 寅亥 卯午 辰丑 巳申 未戌; the rest in branch order.
+int32_t BranchRank(RelationKind kind, int32_t b) {
+    switch (kind) {
+        case RELATION_THREE_COMBINE:
+        case RELATION_HALF_COMBINE: {
+            constexpr std::array<int32_t, 4> BIRTH = {8, 5, 2, 11};  // 申 巳 寅 亥 by b % 4
+            return (b - BIRTH[static_cast<size_t>(BranchCombineGroup(b))] + BRANCH_COUNT) % BRANCH_COUNT;
+        }
+        case RELATION_THREE_MEETING:
+            return (b - (3 * BranchMeetingGroup(b) + 2) % BRANCH_COUNT + BRANCH_COUNT) % BRANCH_COUNT;
+        case RELATION_THREE_PUNISH:
+        case RELATION_PUNISH: {
+            constexpr std::array<int32_t, BRANCH_COUNT> RANK = {0, 0, 0, 1, 0, 1, 0, 2, 2, 0, 1, 0};
+            return RANK[static_cast<size_t>(b)];  // 寅0 巳1 申2, 丑0 戌1 未2, 子0 卯1
+        }
+        case RELATION_BREAK: return (b == 0 || b == 2 || b == 3 || b == 4 || b == 5 || b == 7) ? 0 : 1;
+        default: return b;
+    }
+}
+
+}  // namespace
+
+std::u16string RelationChars(const PillarRelation& relation, const std::array<int32_t, 4>& pillars) {
     const int32_t count = std::clamp(relation.count, 0, 3);
+    std::array<int32_t, 3> values{};
     for (int32_t i = 0; i < count; ++i) {
         const int32_t pillar = pillars[static_cast<size_t>(relation.pillars[static_cast<size_t>(i)] & 3)];
-        text += relation.IsStemRelation() ? STEM_NAMES[static_cast<size_t>(StemOfPillar(pillar))]
-                                          : BRANCH_NAMES[static_cast<size_t>(BranchOfPillar(pillar))];
+        values[static_cast<size_t>(i)] = relation.IsStemRelation() ? StemOfPillar(pillar) : BranchOfPillar(pillar);
     }
+    const auto rank = [&](int32_t v) { return relation.IsStemRelation() ? v : BranchRank(relation.kind, v); };
+    std::stable_sort(values.begin(), values.begin() + count, [&](int32_t a, int32_t b) { return rank(a) < rank(b); });
+    std::u16string text;
+    for (int32_t i = 0; i < count; ++i) {
+        const auto v = static_cast<size_t>(values[static_cast<size_t>(i)]);
+        text += relation.IsStemRelation() ? STEM_NAMES[v] : BRANCH_NAMES[v];
+    }
+    return text;
+}
+
+std::u16string RelationText(const PillarRelation& relation, const std::array<int32_t, 4>& pillars) {
+    std::u16string text = RelationChars(relation, pillars);
+    const int32_t count = std::clamp(relation.count, 0, 3);
     const auto k = static_cast<size_t>(relation.kind);
     if (k < RELATION_NAMES.size()) text += RELATION_NAMES[k];
     text += u'（';

@@ -56,7 +56,11 @@ struct PillarRelation {
 // 三刑 found leaves out the 半合 or 相刑 pairs inside it.
 std::vector<PillarRelation> FindPillarRelations(const std::array<int32_t, 4>& pillars);
 
-// "丙辛五合（年月）", "申子辰三合（年月日）": the characters, the kind, the pillars.
+// The relation's characters in the order the tables write them, whatever pillars they stand
+// on: 寅巳申 (三刑), 寅卯辰 (三会), 寅亥 (六合), 申子辰 (三合), 辰丑 (相破), 甲己 (五合).
+std::u16string RelationChars(const PillarRelation& relation, const std::array<int32_t, 4>& pillars);
+
+// "丙辛五合（年月）", "申子辰三合（年月日）": RelationChars, the kind, the pillars (in pillar order).
 std::u16string RelationText(const PillarRelation& relation, const std::array<int32_t, 4>& pillars);
 
 void PrintTo(const PillarRelation& relation, std::ostream* os);

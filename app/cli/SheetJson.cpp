@@ -214,13 +214,7 @@ void PutRelations(std::string& out, const ChartSheet& sheet) {
         const PillarRelation& r = sheet.relations[k];
         if (k > 0) out += ',';
         PutName(out, "{\"kind\":", JsonNames().relations[static_cast<size_t>(r.kind)]);
-        std::u16string chars;
-        for (int32_t i = 0; i < r.count; ++i) {
-            const int32_t p = pillars[static_cast<size_t>(r.pillars[static_cast<size_t>(i)])];
-            chars += r.IsStemRelation() ? STEM_NAMES[static_cast<size_t>(StemOfPillar(p))]
-                                        : BRANCH_NAMES[static_cast<size_t>(BranchOfPillar(p))];
-        }
-        PutText(out, ",\"chars\":", chars);
+        PutText(out, ",\"chars\":", RelationChars(r, pillars));
         out += ",\"pillars\":[";
         for (int32_t i = 0; i < r.count; ++i) {
             if (i > 0) out += ',';

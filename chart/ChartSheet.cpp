@@ -108,8 +108,10 @@ int32_t AnnualStepOf(const ChartSheet& sheet) {
 
 SheetHiddenStems HiddenStemsWithGods(int32_t dayStem, int32_t branch) {
     SheetHiddenStems result;
-    for (const int32_t stem : HiddenStemsOf(branch))
-        result.stems[static_cast<size_t>(result.count++)] = {stem, TenGodOf(dayStem, stem)};
+    for (const int32_t stem : HiddenStemsOf(branch)) {
+        result.stems[static_cast<size_t>(result.count)] = {stem, TenGodOf(dayStem, stem), HiddenQiOf(branch, result.count)};
+        ++result.count;
+    }
     return result;
 }
 

@@ -28,6 +28,7 @@ constexpr int32_t SHEET_MONTHS = 12;
 struct SheetHiddenStem {
     int32_t stem = -1;
     TenGod tenGod = TenGod::TEN_GOD_BI_JIAN;
+    HiddenQi qi = HiddenQi::QI_MAIN;  // 本气 中气 余气
 };
 
 // The hidden stems of a branch, main qi first: count 1..3.

@@ -179,6 +179,12 @@ Cell HiddenGodChars(const SheetPillar& p) {
     return cell;
 }
 
+Cell HiddenQiChars(const SheetPillar& p) {
+    Cell cell;
+    for (const SheetHiddenStem& h : p.hidden) cell.Add(HiddenQiAbbreviation(h.qi));
+    return cell;
+}
+
 Cell VoidChars(const SheetPillar& p) {
     Cell cell;
     cell.AddBranch(p.voidBranches[0]);
@@ -208,6 +214,7 @@ void PutPillarTable(CSheetText& out, const ChartSheet& sheet) {
     PutPillarRow(out, u"天干"sv, sheet, StemCell);
     PutPillarRow(out, u"地支"sv, sheet, BranchCell);
     PutPillarRow(out, u"藏干"sv, sheet, HiddenStemChars);
+    PutPillarRow(out, u"气位"sv, sheet, HiddenQiChars);
     PutPillarRow(out, u"副星"sv, sheet, HiddenGodChars);
     PutPillarRow(out, u"星运"sv, sheet, [](const SheetPillar& p) { return Cell(GrowthStageName(p.growth)); });
     PutPillarRow(out, u"自坐"sv, sheet, [](const SheetPillar& p) { return Cell(GrowthStageName(p.selfSeat)); });

@@ -172,7 +172,9 @@ void PutHidden(std::string& out, const SheetHiddenStems& hidden) {
         if (i > 0) out += ',';
         PutStem(out, "{\"stem\":", h.stem);
         PutTenGod(out, ",\"tenGod\":", h.tenGod);
-        out += '}';
+        out += ",\"qi\":\"";
+        out += Utf16ToUtf8(HiddenQiName(h.qi));
+        out += "\"}";
     }
     out += ']';
 }

@@ -44,8 +44,8 @@ TEST(SheetJson, KeysInOrder) {
 TEST(SheetJson, TheExampleBirth) {
     const auto sheet = ExampleSheetJson();
     EXPECT_EQ(sheet.at("pillars").at(0).dump(),
-              R"({"stem":"壬","branch":"申","tenGod":"劫财","hiddenStems":[{"stem":"庚","tenGod":"正印"},)"
-              R"({"stem":"壬","tenGod":"劫财"},{"stem":"戊","tenGod":"正官"}],"growth":"死","selfSeat":"长生",)"
+              R"({"stem":"壬","branch":"申","tenGod":"劫财","hiddenStems":[{"stem":"庚","tenGod":"正印","qi":"本气"},)"
+              R"({"stem":"壬","tenGod":"劫财","qi":"中气"},{"stem":"戊","tenGod":"正官","qi":"余气"}],"growth":"死","selfSeat":"长生",)"
               R"("void":"戌亥","nayin":"剑锋金","spirits":["太极贵人","亡神"]})");
     EXPECT_EQ(sheet.at("pillars").at(2).at("tenGod"), "日主");
     EXPECT_EQ(sheet.at("pillars").at(3).at("spirits").dump(), "[]");

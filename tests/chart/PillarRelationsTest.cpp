@@ -30,7 +30,8 @@ TEST(PillarRelations, FourPillarsAtATime) {
     // Each row worked by hand from the tables, the characters in the tables' order: 五合 stems five apart, 相冲 甲庚 乙辛 丙壬 丁癸;
     // 六合 子丑 寅亥 卯戌 辰酉 巳申 午未, 三合 申子辰 亥卯未 寅午戌 巳酉丑, 三会 寅卯辰 巳午未 申酉戌 亥子丑,
     // 六冲 six apart, 三刑 寅巳申 丑戌未, 子卯, 自刑 辰午酉亥, 六害 子未 丑午 寅巳 卯辰 申亥 酉戌,
-    // 相破 子酉 卯午 辰丑 未戌 寅亥 巳申.
+    // 相破 子酉 卯午 辰丑 未戌 寅亥 巳申; 相克 甲戊 乙己 丙庚 丁辛 戊壬 己癸; 暗合 寅丑 午亥 卯申; 拱合 申辰
+    // 亥未 寅戌 巳丑 without the middle.
     struct Row {
         std::array<std::u16string_view, 4> pillars;
         const char* expected;
@@ -38,12 +39,12 @@ TEST(PillarRelations, FourPillarsAtATime) {
     };
     const Row rows[] = {
         {{u"壬申", u"辛亥", u"癸丑", u"壬戌"}, "丑戌相刑（日时） 申亥六害（年月） ", "the example birth"},
-        {{u"甲子", u"己巳", u"庚辰", u"丙子"}, "甲己五合（年月） 甲庚相冲（年日） 子辰半合（年日） 子辰半合（日时） ",
+        {{u"甲子", u"己巳", u"庚辰", u"丙子"}, "甲己五合（年月） 甲庚相冲（年日） 丙庚相克（日时） 子辰半合（年日） 子辰半合（日时） ",
          "half combinations with the middle 子, no 申"},
-        {{u"庚申", u"戊子", u"壬辰", u"丙午"}, "丙壬相冲（日时） 申子辰三合（年月日） 子午六冲（月时） ",
+        {{u"庚申", u"戊子", u"壬辰", u"丙午"}, "丙壬相冲（日时） 丙庚相克（年时） 戊壬相克（月日） 申子辰三合（年月日） 子午六冲（月时） ",
          "a full 三合 hides its pairs"},
         {{u"丙寅", u"癸巳", u"庚申", u"甲申"},
-         "甲庚相冲（日时） 巳申六合（月日） 巳申六合（月时） 寅申六冲（年日） 寅申六冲（年时） 寅巳申三刑（年月日） "
+         "甲庚相冲（日时） 丙庚相克（年日） 巳申六合（月日） 巳申六合（月时） 寅申六冲（年日） 寅申六冲（年时） 寅巳申三刑（年月日） "
          "寅巳申三刑（年月时） 寅巳六害（年月） 巳申相破（月日） 巳申相破（月时） ",
          "寅巳申 twice over, one 申 each time"},
         {{u"乙亥", u"丙子", u"癸丑", u"丁卯"}, "丁癸相冲（日时） 子丑六合（月日） 亥卯半合（年时） 亥子丑三会（年月日） 子卯相刑（月时） ",
@@ -51,8 +52,11 @@ TEST(PillarRelations, FourPillarsAtATime) {
         {{u"丁未", u"庚戌", u"己丑", u"庚午"},
          "午未六合（年时） 午戌半合（月时） 丑未六冲（年日） 丑戌未三刑（年月日） 丑午六害（日时） 未戌相破（年月） ",
          "丑戌未 and 未戌 as a break"},
-        {{u"甲辰", u"戊辰", u"辛亥", u"己亥"}, "甲己五合（年时） 辰辰自刑（年月） 亥亥自刑（日时） ", "self punishment"},
+        {{u"甲辰", u"戊辰", u"辛亥", u"己亥"}, "甲己五合（年时） 甲戊相克（年月） 辰辰自刑（年月） 亥亥自刑（日时） ", "self punishment"},
         {{u"戊申", u"戊申", u"戊申", u"戊申"}, "", "the same pillar four times"},
+        {{u"壬寅", u"癸丑", u"丙午", u"己亥"}, "丙壬相冲（年日） 己癸相克（月时） 寅亥六合（年时） 寅丑暗合（年月） 午亥暗合（日时） 寅午半合（年日） 丑午六害（月日） "
+         "寅亥相破（年时） ", "暗合 寅丑 and 午亥, 己癸 相克"},
+        {{u"甲申", u"丙寅", u"戊辰", u"庚午"}, "甲庚相冲（年时） 甲戊相克（年日） 丙庚相克（月时） 寅午半合（月时） 申辰拱合（年日） 寅申六冲（年月） 寅申相刑（年月） ", "申辰 拱合 (no 子), 寅午 半合"},
         {{u"甲申", u"丙子", u"壬辰", u"乙酉"}, "丙壬相冲（月日） 辰酉六合（日时） 申子辰三合（年月日） 子酉相破（月时） ",
          "a 三合 and a 六合 sharing 辰"},
     };
@@ -83,7 +87,10 @@ TEST(PillarRelations, CharactersInTheTablesOrder) {
     const std::vector<std::pair<RelationKind, std::vector<std::string>>> usual = {
         {RelationKind::RELATION_STEM_COMBINE, {"甲己", "乙庚", "丙辛", "丁壬", "戊癸"}},
         {RelationKind::RELATION_STEM_CLASH, {"甲庚", "乙辛", "丙壬", "丁癸"}},
+        {RelationKind::RELATION_STEM_CONTROL, {"甲戊", "乙己", "丙庚", "丁辛", "戊壬", "己癸"}},
         {RelationKind::RELATION_SIX_COMBINE, {"子丑", "寅亥", "卯戌", "辰酉", "巳申", "午未"}},
+        {RelationKind::RELATION_HIDDEN_COMBINE, {"寅丑", "午亥", "卯申"}},
+        {RelationKind::RELATION_ARCH_COMBINE, {"申辰", "亥未", "寅戌", "巳丑"}},
         {RelationKind::RELATION_THREE_COMBINE, {"申子辰", "亥卯未", "寅午戌", "巳酉丑"}},
         {RelationKind::RELATION_HALF_COMBINE, {"申子", "子辰", "亥卯", "卯未", "寅午", "午戌", "巳酉", "酉丑"}},
         {RelationKind::RELATION_THREE_MEETING, {"寅卯辰", "巳午未", "申酉戌", "亥子丑"}},

@@ -200,6 +200,7 @@ ChartSheet ReadChartSheet(const SheetBasis& basis) {
     MinorLuck(sheet, basis, sheet.luck[0].startYear, dayStem);
     sheet.luckSentence = LuckSentenceOf(sheet.luck[0].handOver, basis.terms);
 
+    sheet.now = basis.now;
     if (DateTimeFields(basis.now)) {
         sheet.currentYear = YearInForce(basis.now, basis.terms);
         sheet.months = MonthsOfYear(sheet.currentYear, basis.terms);

@@ -110,6 +110,7 @@ struct ChartSheet {
     // SHEET_BEFORE_LUCK when it lies among yearsBeforeLuck, SHEET_NO_YEAR otherwise.
     int32_t annualStep = -2;
     std::vector<SheetMonth> months;    // twelve of currentYear's pillar year, none without a clock
+    DateTimeValue now{0.0, DateTimeStatus::Null};  // the clock reading the sheet was read at
 };
 
 constexpr int32_t SHEET_BEFORE_LUCK = -1;

@@ -396,6 +396,42 @@ void PutAnnualPillars(CSheetText& out, const ChartSheet& sheet, int64_t yearsOfS
     }
 }
 
+// The twelve months of the year in force (流月): the jie that opens each, its date, the pillar;
+// the month holding the clock reading marked. Nothing without a clock.
+void PutMonths(CSheetText& out, const ChartSheet& sheet, DateTimeValue now) {
+    if (sheet.months.size() != static_cast<size_t>(SHEET_MONTHS)) return;
+    out.Break();
+    out.Put(u"流月（"sv);
+    out.PutNumber(sheet.currentYear, 4);
+    out.PutPillar(YearPillarOfYear(sheet.currentYear));
+    out.Put(u"年）"sv);
+    out.Break();
+    // The month in force: the last whose jie lies at or before now.
+    size_t current = SHEET_MONTHS;
+    for (size_t m = 0; m < sheet.months.size(); ++m)
+        if (now.IsValid() && DateDifference(now, sheet.months[m].moment).value >= 0) current = m;
+    static constexpr std::u16string_view labels[] = {u"节令　"sv, u"日期　"sv, u"干支　"sv};
+    for (int32_t row = 0; row < 3; ++row) {
+        out.Put(labels[row]);
+        for (size_t m = 0; m < sheet.months.size(); ++m) {
+            const SheetMonth& month = sheet.months[m];
+            const bool marked = m == current;
+            const bool digits = row == 1;
+            if (marked) out.Put(digits ? u" ["sv : u"［"sv);
+            if (row == 0) out.Put(month.term);
+            if (row == 1) {
+                const auto f = DateTimeFields(month.moment);
+                out.PutTwoDigits(f ? f->month : 0);
+                out.PutTwoDigits(f ? f->day : 0);
+            }
+            if (row == 2) out.PutPillar(month.pillar);
+            if (marked) out.Put(digits ? u"] "sv : u"］"sv);
+            out.Put(IDEOGRAPHIC_SPACE);
+        }
+        out.EndLine();
+    }
+}
+
 void PutSheet(CSheetText& out, const ChartSheet& sheet, int64_t currentLuck, int64_t yearsOfStep) {
     PutPillarTable(out, sheet);
     PutPalaces(out, sheet);
@@ -404,6 +440,7 @@ void PutSheet(CSheetText& out, const ChartSheet& sheet, int64_t currentLuck, int
     PutElementCounts(out, u"含藏干："sv, sheet.elementsWithHidden);
     PutLuckSteps(out, sheet, currentLuck);
     PutAnnualPillars(out, sheet, yearsOfStep);
+    PutMonths(out, sheet, sheet.now);
     out.Break();
     out.Put(u"简称：比比肩　劫劫财　食食神　伤伤官　才偏财　财正财　杀七杀　官正官　枭偏印　印正印"sv);
     out.Break();

@@ -67,6 +67,11 @@ const std::string EXAMPLE_SHEET =
         "干支　甲辰　乙巳　［丙午］　丁未　戊申　己酉　庚戌　辛亥　壬子　癸丑\r\n"
         "十神　伤官　食神　［正财］　偏财　正官　七杀　正印　偏印　劫财　比肩\r\n"
         "\r\n"
+        "流月（2026丙午年）\r\n"
+        "节令　立春　惊蛰　清明　立夏　芒种　小暑　立秋　白露　寒露　立冬　［大雪］　小寒\r\n"
+        "日期　0204　0305　0405　0505　0605　0707　0807　0907　1008　1107　 [1207] 　0105\r\n"
+        "干支　庚寅　辛卯　壬辰　癸巳　甲午　乙未　丙申　丁酉　戊戌　己亥　［庚子］　辛丑\r\n"
+        "\r\n"
         "简称：比比肩　劫劫财　食食神　伤伤官　才偏财　财正财　杀七杀　官正官　枭偏印　印正印\r\n"
         "\r\n";
 
@@ -128,7 +133,8 @@ TEST(SheetText, TheCurrentYearMarkedWhereItFalls) {
         basis.now = r.now;
         const std::string text = Sheet(basis, r.currentLuck);
         EXPECT_NE(text.find(r.expected), std::string::npos) << text;
-        EXPECT_EQ(std::count(text.begin(), text.end(), '['), 2) << "one year marked, in its two digit rows";
+        EXPECT_EQ(std::count(text.begin(), text.end(), '['), 3)
+            << "one year marked, in its two digit rows, and the month in force in the months' dates";
     }
     // Beyond the last step's years, or before the birth: no annual table.
     for (const DateTimeValue now : {DateTimeFromFields(2080, 6, 1, 0, 0, 0), DateTimeFromFields(1980, 6, 1, 0, 0, 0)}) {
@@ -171,8 +177,8 @@ TEST(SheetText, ElementsOfTheCharacters) {
     }
     // Pillars 4 + 4, hidden 11, voids 8, nayin 12; palaces 4 × 5; element names 10; luck 8 × 2
     // pillars, 19 hidden, 8 × 3 nayin, the hand-over sentence's 癸 and 戊; the heading's 乙卯 and
-    // ten annual pillars.
-    EXPECT_EQ(covered, 39u + 20 + 10 + (16 + 19 + 24 + 2) + (2 + 20));
+    // ten annual pillars; the months' heading 丙午 and their twelve pillars.
+    EXPECT_EQ(covered, 39u + 20 + 10 + (16 + 19 + 24 + 2) + (2 + 20) + (2 + 24));
 }
 
 TEST(SheetText, LineEndsAndTheYearsOfAnotherStep) {
@@ -185,7 +191,10 @@ TEST(SheetText, LineEndsAndTheYearsOfAnotherStep) {
     const std::string first = Utf16ToUtf8(ComposeSheet(sheet, 3, 0, true).text);
     EXPECT_NE(first.find("流年（壬子运）\r\n年份　1994　1995　1996"), std::string::npos) << first;
     EXPECT_NE(first.find("干支　甲戌　乙亥　丙子"), std::string::npos) << first;
-    EXPECT_EQ(first.find('['), std::string::npos);
+    const size_t years = first.find("流年（壬子运）"), months = first.find("流月");
+    ASSERT_LT(years, months);
+    EXPECT_EQ(first.substr(years, months - years).find('['), std::string::npos) << "no year of the step is marked";
+    EXPECT_EQ(std::count(first.begin(), first.end(), '['), 1) << "only the month in force";
     EXPECT_NE(first.find("＊乙卯"), std::string::npos);
 }
 

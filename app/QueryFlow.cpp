@@ -171,6 +171,12 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         return result;
     }
     result.birth = *read.moment;
+    if (options.unknownHour) {
+        // Noon stands for a day whose hour is not known: the luck counts from the middle of
+        // the day, and no pillar is read from the hour.
+        if (const std::optional<DateTimeFieldSet> f = DateTimeFields(result.birth))
+            result.birth = DateTimeFromFields(f->year, f->month, f->day, 12, 0, 0);
+    }
     result.gender = read.gender;
     if (result.place != nullptr) result.placeName = DisplayNameOf(*result.place);
     result.clock = ReadBirthClock(result.birth, ClockChoiceOf(options));
@@ -206,12 +212,25 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         operator ChartReading() const { return ReadChart(chart, gender, clock, now); }
     };
     result.reading.emplace(CReadInPlace{chart, read.gender, result.clock, now});
+    if (options.unknownHour) {
+        result.reading->hourKnown = false;
+        result.reading->pillars[PILLAR_HOUR] = {};
+    }
     // A sheet needs all four pillars; a chart in range has them (a day and hour moment without
     // fields would leave those two out, and then the record has no sheet).
     const auto found = [](const PillarReading& p) { return p.index >= 0; };
-    if (options.sheet && std::all_of(result.reading->pillars.begin(), result.reading->pillars.end(), found))
-        result.reading->sheet = ReadSheet(*result.reading);
+    const bool allFound = std::all_of(result.reading->pillars.begin(), result.reading->pillars.end(), found);
+    if (options.sheet && allFound) result.reading->sheet = ReadSheet(*result.reading);
+    if (options.allMatches && allFound) {
+        const auto& p = result.reading->pillars;
+        result.allMatches = AllPillarMatches(p[PILLAR_YEAR].index, p[PILLAR_MONTH].index, p[PILLAR_DAY].index,
+                                             p[PILLAR_HOUR].index, options.terms);
+    }
     return result;
+}
+
+BirthWindow RunWindowQuery(DateTimeValue from, DateTimeValue to, const QueryOptions& options) {
+    return ChartsInWindow(from, to, options.terms, options.ziHour);
 }
 
 QueryResult RunQuery(std::u16string line) { return RunQuery(std::move(line), QueryOptions{}); }

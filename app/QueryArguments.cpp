@@ -140,6 +140,10 @@ std::optional<bool> ReadQueryOption(int argc, const char* const* argv, int& i, Q
         query.warnings = true;
         return true;
     }
+    if (arg == "--unknown-hour") {
+        query.unknownHour = true;
+        return true;
+    }
     QueryTargets targets{query, now};
     for (const ValueOption& option : VALUE_OPTIONS) {
         std::string value;
@@ -238,6 +242,12 @@ const char* QueryOptionsHelpText() {
              hour pillars), between 23:00 and 24:00 (the schools of 子时 give two day
              pillars), in summer time's repeated hour, or near a term on formula terms (try
              --terms precise).
+  --unknown-hour
+             出生时辰不详: 只排年、月、日三柱, 时柱写作 "？"; 起运从出生那天的中午 12 点算起,
+             行中写的钟点不用。不给详表 (详表需要时柱)。
+             The hour of birth is not known: a three-pillar chart, the hour column "？";
+             the start of luck counts from noon of the birth day, and any time the line
+             gives is not used. No sheet (it needs the hour pillar).
 )";
 }
 

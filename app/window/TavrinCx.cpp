@@ -261,8 +261,10 @@ void CTavrinCx::InitWindow() {
         inputEdit->SetCompletions(history.Lines(), ui::CompletionMode::COMPLETE_ALL);
     }
     if (resultEdit != nullptr) {
-        if (!settingsMessage.empty()) {
-            resultEdit->SetText(settingsMessage);
+        std::u16string message = settingsMessage;
+        if (!history.Message().empty()) message += (message.empty() ? u"" : u"\n") + history.Message();
+        if (!message.empty()) {
+            resultEdit->SetText(message);
             resultEdit->SetWrapFromLine(0);
         }
         if (settings.textSize > 0) resultEdit->SetFontSize(settings.textSize);
@@ -443,9 +445,10 @@ void CTavrinCx::ShowSheet(const QueryResult& result) {
         shownSheet = *result.reading->sheet;
         shownCurrentLuck = result.reading->currentLuck;
     }
-    // The years shown first: the current step's, or with none current the first step's.
-    const bool current = shownCurrentLuck >= 0 && shownCurrentLuck < static_cast<int64_t>(luckSteps.size());
-    const int64_t shownStep = current ? shownCurrentLuck : 0;
+    // The years shown first: those that hold this year (a step's, or before the first step
+    // the minor luck's), or without this year the first step's.
+    const int32_t annual = shownSheet ? shownSheet->annualStep : SHEET_NO_YEAR;
+    const int64_t shownStep = annual == SHEET_NO_YEAR ? 0 : annual;
     fillingStrip = true;
     for (size_t i = 0; i < luckSteps.size(); ++i) {
         ui::COption* option = luckSteps[i];

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -150,6 +151,37 @@ TEST(RunTavrin, StartUpFailures) {
         EXPECT_EQ(backend.messageBoxes.size(), row.messageBoxes);
         EXPECT_EQ(backend.destroyed, row.created) << "a window made is a window destroyed";
     }
+}
+
+TEST(RunTavrin, ASavedWindowLargerThanTheScreenStartsWithinItsWorkArea) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tavrin-program-geometry-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const ProgramStores stores{(folder / "settings.ini").string(), (folder / "history.txt").string()};
+    const struct Row {
+        const char* window;
+        ui::Rect expected;
+        const char* note;
+    } rows[] = {
+        // 23200 x 23200 is inside what the settings accept; drawn at that size it asked for
+        // an image of 2 GiB and ended in a crash at every start.
+        {"x = 0\ny = 0\nwidth = 23200\nheight = 23200\n", {0, 0, 1920, 1040}, "both sides far past the screen"},
+        {"x = 100\ny = 50\nwidth = 2500\nheight = 600\n", {0, 50, 1920, 650}, "too wide: as wide as the screen"},
+        {"x = 1500\ny = 900\nwidth = 800\nheight = 1200\n", {1120, 0, 1920, 1040},
+         "too high, and moved left to fit"},
+        {"x = -30\ny = 40\nwidth = 640\nheight = 480\n", {-30, 40, 610, 520}, "fits: where it was, a little off"},
+    };
+    const ui::CResourceRegistry resources(skin::ProgramResources());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        std::ofstream(stores.settingsPath, std::ios::binary) << "[window]\n" << row.window;
+        ui::CHeadlessBackend backend;  // work area 1920 x 1040 at 0, 0
+        backend.PostKey(ui::Key::Escape);
+        EXPECT_EQ(RunTavrin(backend, resources, {}, stores), 0);
+        EXPECT_EQ(backend.createParams.rect, row.expected);
+        EXPECT_FALSE(std::filesystem::exists(stores.settingsPath + ".broken")) << "a readable file";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(WindowUse, CopySaysItCopiedAndCopiesWhatTavrinCliPrints) {
         const char* note;
     } rows[] = {
         {EXAMPLE_LINE, ExampleLines(), "a chart"},
-        {u"明天", u"输入日期格式不合法,请重新输入!\n", "a message, with its line end"},
+        {u"明天", u"输入日期格式不合法,请重新输入!\n还没有出生：明天\n", "a message and its naming line, with the line end"},
         {u"2051年1月1日", u"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!\n", "the range's message"},
     };
     for (const Row& row : rows) {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/Gb18030.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
 
@@ -293,7 +294,11 @@ SettingsLoad LoadSettings(const std::string& path) {
         load.message = SetAside(path, "not a readable file of at most 64 KB");
         return load;
     }
-    const IniParseResult parsed = ParseIni(*bytes);
+    // A file written in GB18030 (by hand, in a Chinese Windows editor) is read as such; the
+    // next save writes it in UTF-8.
+    std::string converted;
+    const bool gb = ReadText(*bytes, TextEncoding::TEXT_AUTO, converted) == TextReading::TEXT_CONVERTED;
+    const IniParseResult parsed = ParseIni(gb ? converted : *bytes);
     if (!parsed.document) {
         load.message = SetAside(path, "line " + std::to_string(parsed.errorLine) + ": " + parsed.error);
         return load;

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/QueryArguments.h"
@@ -26,6 +27,9 @@ struct CliOptions {
     // --terms formula|precise, --place NAME, --longitude DEG, --china-dst, --warnings; --sheet
     // sets its sheet
     QueryOptions query;
+    // --window START END: the charts of a birth known only between the two moments, in
+    // place of any line.
+    std::optional<std::pair<DateTimeValue, DateTimeValue>> window;
     bool hasWords = false;             // words were given: one query, no standard input
     std::vector<std::string> words;    // UTF-8 as the shell passed them
 };

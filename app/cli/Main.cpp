@@ -14,6 +14,7 @@
 #include <windows.h>
 #endif
 
+#include "app/cli/ChartJson.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliRecord.h"
 #include "app/cli/CsvInput.h"
@@ -22,7 +23,9 @@
 #include "app/cli/QueryPool.h"
 #include "app/cli/StopSignals.h"
 #include "app/cli/StandardStreams.h"
+#include "app/cli/TerminalText.h"
 #include "chart/Clock.h"
+#include "report/BirthWindowText.h"
 
 namespace tavrin {
 namespace {
@@ -341,7 +344,22 @@ int Run(int argc, const char* const* argv) {
     // A batch asked to stop answers the lines it has read, writes their records whole and
     // ends with 128 + the signal, as the shell reports a program the signal ended.
     std::optional<CStopSignals> signals;
-    if (options.hasWords) {
+    if (options.window) {
+        const auto [from, to] = *options.window;
+        const BirthWindow window = RunWindowQuery(from, to, options.query);
+        const std::u16string text = ComposeWindowText(from, to, window);
+        std::string record;
+        if (options.json) {
+            std::u16string message = text;
+            while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r')) message.pop_back();
+            AppendWindowJson(record, from, to, window, message, options.crlf);
+        } else {
+            AppendTerminalText(record, text, options.crlf);
+            record += options.crlf ? "\r\n" : "\n";
+        }
+        out.Write(record);
+        tally.allCharts = window.status == BirthWindowStatus::WINDOW_CHARTS;
+    } else if (options.hasWords) {
         std::string record;
         const RecordStyle style = StyleOf(options, false, record);
         Tally(tally, AppendLineRecord(style, JoinWords(options.words), record));

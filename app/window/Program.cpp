@@ -25,6 +25,9 @@ std::optional<ui::Rect> SavedRect(const WindowSettings& settings, const ui::Rect
     const bool reachable = rect.left + GRIP <= workArea.right && rect.right - GRIP >= workArea.left &&
                            rect.top >= workArea.top - GRIP / 2 && rect.top + GRIP <= workArea.bottom;
     if (!reachable) return std::nullopt;
+    // A maximised window whose normal rectangle is the whole work area (kept so by an earlier
+    // version) would restore to the same size: it starts from the usual size instead.
+    if (g.maximized && rect.Width() >= workArea.Width() && rect.Height() >= workArea.Height()) return std::nullopt;
     if (workArea.Width() <= 0 || workArea.Height() <= 0) return rect;  // no screen known: as saved
     const int width = std::min(g.width, workArea.Width());
     const int height = std::min(g.height, workArea.Height());
@@ -52,7 +55,9 @@ int RunWindow(ui::IWindowBackend& backend, CTavrinCx& window, const bool& delete
     if (window.Create(params)) {
         if (!saved) window.CenterWindow();
         window.ShowWindow(ui::ShowCommand::Show);
-        if (saved && window.Settings().geometry->maximized) window.ShowWindow(ui::ShowCommand::Maximize);
+        if (window.Settings().geometry && window.Settings().geometry->maximized) {
+            window.ShowWindow(ui::ShowCommand::Maximize);
+        }
         window.FocusInput();
         // The loop's own answer is the quit code, 0 from every way the window ends; a backend
         // that runs out of events (the headless one) answers otherwise, and the program's

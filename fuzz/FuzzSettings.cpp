@@ -5,6 +5,7 @@
 // Input: the file's bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,8 +26,15 @@ std::string Fingerprint(const tavrin::WindowSettings& s) { return tavrin::Format
 
 const std::filesystem::path& Folder() {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / ("tavrin-fuzz-settings-" + std::to_string(getpid()));
+        // In memory where there is such a folder: each save flushes its file to the disk.
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::filesystem::path path = base / ("tavrin-fuzz-settings-" + std::to_string(getpid()));
         std::filesystem::create_directories(path);
+        static std::filesystem::path removed = path;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(removed, ec);
+        });
         return path;
     }();
     return folder;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/Utf.h"
 
@@ -41,6 +42,32 @@ std::optional<bool> ReadJobsOption(int argc, const char* const* argv, int& i, Cl
             break;
     }
     return SetJobs(value, options, error);
+}
+
+// --encoding NAME or --encoding=NAME at argv[i]. Nothing when arg is not --encoding.
+std::optional<bool> ReadEncodingOption(int argc, const char* const* argv, int& i, CliOptions& options,
+                                       std::string& error) {
+    std::string value;
+    switch (MatchValueOption("--encoding", argc, argv, i, value)) {
+        case ValueOptionMatch::OPTION_OTHER:
+            return std::nullopt;
+        case ValueOptionMatch::OPTION_MISSING:
+            error = "--encoding needs auto, utf-8 or gb18030";
+            return false;
+        case ValueOptionMatch::OPTION_VALUE:
+            break;
+    }
+    constexpr std::pair<std::string_view, TextEncoding> NAMES[] = {
+        {"auto", TextEncoding::TEXT_AUTO}, {"utf-8", TextEncoding::TEXT_UTF8}, {"utf8", TextEncoding::TEXT_UTF8},
+        {"gb18030", TextEncoding::TEXT_GB18030}, {"gbk", TextEncoding::TEXT_GB18030}};
+    for (const auto& [name, encoding] : NAMES) {
+        if (value == name) {
+            options.encoding = encoding;
+            return true;
+        }
+    }
+    error = "--encoding expects auto, utf-8 or gb18030, got \"" + value + "\"";
+    return false;
 }
 
 // --column N or --column=N at argv[i]. Nothing when arg is not --column.
@@ -154,6 +181,8 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             options.csv = true;
         } else if (const std::optional<bool> column = ReadColumnOption(argc, argv, i, options, error)) {
             if (!*column) return false;
+        } else if (const std::optional<bool> encoding = ReadEncodingOption(argc, argv, i, options, error)) {
+            if (!*encoding) return false;
         } else if (const std::optional<bool> read = ReadQueryOption(argc, argv, i, options.query, options.now, error)) {
             if (!*read) return false;
         } else if (const std::optional<bool> jobs = ReadJobsOption(argc, argv, i, options, error)) {
@@ -236,6 +265,13 @@ gets a message of its own.
              Read the birth line from column N (from 1) of CSV input, whose first row is the
              header. The other columns come out untouched in front of the chart's, column N
              as its input column (the header's too). Implies --csv.
+  --encoding auto|utf-8|gb18030
+             输入的编码。auto (默认): UTF-8, 不是有效 UTF-8 而是有效 GB18030 (GBK) 的一行按 GB18030
+             读; 两者都不是的一行只给出提示, 不排盘。以 UTF-16 或 UTF-8 字节序标记开头的输入按其编码读。
+             The input's encoding. auto (the default): UTF-8, and a line that is not valid
+             UTF-8 but valid GB18030 (GBK) is read as GB18030; a line that is neither gets a
+             message instead of a chart. Input that starts with a UTF-16 or UTF-8 byte order
+             mark is read in that encoding.
   --crlf     保留结果文字的 CR LF 行尾 (默认写作 LF)。
              Keep the CR LF line ends of the result text (LF by default).
   --jobs N   批量模式用 N 个线程, N 为 1 至 256 (默认每个处理器一个); 输出顺序不变。

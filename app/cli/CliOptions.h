@@ -8,6 +8,7 @@
 
 #include "app/QueryArguments.h"
 #include "app/QueryFlow.h"
+#include "base/Gb18030.h"
 #include "chart/DateTime.h"
 
 namespace tavrin {
@@ -19,6 +20,7 @@ struct CliOptions {
     bool csv = false;   // one header row and one CSV row per line instead of the result text
     bool bom = false;   // the CSV output starts with a UTF-8 byte order mark
     bool csvRaw = false;  // the input's text goes into the CSV as it came (implies csv)
+    TextEncoding encoding = TextEncoding::TEXT_AUTO;  // --encoding auto|utf-8|gb18030
     size_t column = 0;  // --column N: the birth line is field N (from 1) of CSV input; 0 none
     std::optional<DateTimeValue> now;  // the clock for the whole run
     unsigned jobs = 0;                 // threads of the batch mode; 0: one per processor

@@ -281,6 +281,7 @@ RecordStyle StyleOf(const CliOptions& options, bool batch, std::string& header) 
     RecordStyle style{options.json, options.crlf, batch, options.query};
     style.csv = options.csv;
     style.csvRaw = options.csvRaw;
+    style.encoding = options.encoding;
     style.column = options.column;
     if (options.bom) header += CSV_BYTE_ORDER_MARK;
     if (options.csv && options.column == 0) AppendCsvHeaderRow(style, {}, header, style.passedColumns);

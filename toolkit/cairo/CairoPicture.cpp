@@ -104,22 +104,22 @@ bool WritePicture(const std::string& path, PictureFormat format, Size size, doub
     return true;
 }
 
-Bitmap PaintBitmap(Size size, double pixelRatio, const std::function<void(IPainter&)>& paint) {
+// The straight pixels of an image surface, which it destroys.
+Bitmap TakePixels(cairo_surface_t* image) {
     Bitmap bitmap;
-    if (!GoodSize(size, pixelRatio)) return bitmap;
-    cairo_surface_t* image = PaintImage(size, pixelRatio, paint);
-    if (image == nullptr) return bitmap;
     bitmap.width = cairo_image_surface_get_width(image);
     bitmap.height = cairo_image_surface_get_height(image);
     const int stride = cairo_image_surface_get_stride(image);
     const unsigned char* data = cairo_image_surface_get_data(image);
+    // RGB24 (a PNG without alpha) has the same layout with its top byte unused.
+    const bool opaque = cairo_image_surface_get_format(image) == CAIRO_FORMAT_RGB24;
     bitmap.pixels.resize(static_cast<size_t>(bitmap.width) * static_cast<size_t>(bitmap.height));
     for (int y = 0; y < bitmap.height; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
         for (int x = 0; x < bitmap.width; ++x) {
             // Back from premultiplied, as a PNG stores them.
             const uint32_t p = row[x];
-            const uint32_t a = p >> 24;
+            const uint32_t a = opaque ? 0xFF : p >> 24;
             auto channel = [a](uint32_t c) { return a == 0 ? 0u : (c * 255 + a / 2) / a; };
             bitmap.pixels[static_cast<size_t>(y) * static_cast<size_t>(bitmap.width) + static_cast<size_t>(x)] =
                 a << 24 | channel((p >> 16) & 0xFF) << 16 | channel((p >> 8) & 0xFF) << 8 | channel(p & 0xFF);
@@ -127,6 +127,21 @@ Bitmap PaintBitmap(Size size, double pixelRatio, const std::function<void(IPaint
     }
     cairo_surface_destroy(image);
     return bitmap;
+}
+
+Bitmap PaintBitmap(Size size, double pixelRatio, const std::function<void(IPainter&)>& paint) {
+    if (!GoodSize(size, pixelRatio)) return {};
+    cairo_surface_t* image = PaintImage(size, pixelRatio, paint);
+    return image == nullptr ? Bitmap{} : TakePixels(image);
+}
+
+Bitmap ReadPngFile(const std::string& path) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return {};
+    }
+    return TakePixels(image);
 }
 
 }  // namespace tavrin::ui

@@ -25,4 +25,7 @@ bool WritePicture(const std::string& path, PictureFormat format, Size size, doub
 // row, width × height device pixels. Empty on a bad size or ratio.
 Bitmap PaintBitmap(Size size, double pixelRatio, const std::function<void(IPainter&)>& paint);
 
+// The pixels of a PNG file as PaintBitmap gives them; empty when it cannot be read.
+Bitmap ReadPngFile(const std::string& path);
+
 }  // namespace tavrin::ui

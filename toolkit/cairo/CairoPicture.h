@@ -5,13 +5,9 @@
 #include <string>
 
 #include "toolkit/core/Painter.h"
+#include "toolkit/core/PictureFormat.h"
 
 namespace tavrin::ui {
-
-enum class PictureFormat { PICTURE_PNG, PICTURE_SVG, PICTURE_UNKNOWN };
-
-// By the file name's ending, compared ignoring ASCII case: .png or .svg; anything else unknown.
-PictureFormat PictureFormatOfName(const std::string& fileName);
 
 // Paints a picture of size window pixels (each side 1..COORD_LIMIT) with paint and writes it to
 // path (UTF-8) in format: PNG at pixelRatio device pixels a window pixel (1..4), SVG at 1 (its

@@ -24,7 +24,7 @@ using ui::Rect;
 // for a chart of up to four spirits a pillar and three relations, under 400 high.
 constexpr int PICTURE_WIDTH = 500;
 constexpr int MARGIN = 4;
-constexpr int GAP = 6;
+constexpr int GAP = 4;
 constexpr int TITLE_HEIGHT = 22;
 constexpr int LABEL_WIDTH = 36;   // the row names left of the grid and the timeline
 constexpr int COLUMN_WIDTH = 62;  // a pillar's column
@@ -35,7 +35,7 @@ constexpr int LANE_HEIGHT = 14;   // one relation
 constexpr int ELEMENT_ROW = 22;   // one element's two bars
 constexpr int PALACE_HEIGHT = 40;
 constexpr int STEP_HEIGHT = 50;
-constexpr int YEAR_HEIGHT = 42;
+constexpr int YEAR_HEIGHT = 50;
 constexpr int SECTION_TITLE = 16;
 
 constexpr int FONT_SMALL = 10;
@@ -105,7 +105,8 @@ private:
 };
 
 // The rows of the grid, top to bottom: a name, a height in lines of a size, and what a
-// pillar's cell shows. A new row of the sheet is one more entry here.
+// pillar's cell shows. A new row of the sheet is one more entry here. Every text's box is at
+// least 1.25 times its font size high: GDI+ draws no line that its box cannot hold whole.
 struct GridRow {
     std::u16string_view label;
     int lineHeight;                            // units a line
@@ -184,14 +185,14 @@ void PaintSpirits(CCanvas& c, const Rect& cell, const SheetPillar& p, int32_t) {
 }
 
 constexpr GridRow GRID_ROWS[] = {
-    {u"主星", 18, OneLine, PaintTenGod},
+    {u"主星", 16, OneLine, PaintTenGod},
     {u"天干", 28, OneLine, PaintStem},
     {u"地支", 28, OneLine, PaintBranch},
-    {u"藏干", 13, HiddenLines, PaintHidden},
-    {u"星运", 15, OneLine, PaintGrowth},
-    {u"自坐", 15, OneLine, PaintSelfSeat},
-    {u"空亡", 15, OneLine, PaintVoid},
-    {u"纳音", 15, OneLine, PaintNayin},
+    {u"藏干", 15, HiddenLines, PaintHidden},
+    {u"星运", 14, OneLine, PaintGrowth},
+    {u"自坐", 14, OneLine, PaintSelfSeat},
+    {u"空亡", 14, OneLine, PaintVoid},
+    {u"纳音", 14, OneLine, PaintNayin},
     {u"神煞", FONT_SMALL + 3, SpiritLines, PaintSpirits},
 };
 constexpr int GRID_HEADER = 18;  // 年柱 月柱 日柱 时柱
@@ -360,9 +361,9 @@ void PaintYears(CCanvas& c, const PictureLayout& layout, const ChartSheet& sheet
         const SheetYear& year = step.years[static_cast<size_t>(i)];
         const Rect cell = layout.years[static_cast<size_t>(i)];
         if (year.year == sheet.currentYear) c.Fill({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, PICTURE_CURRENT_FILL);
-        c.Text({cell.left, cell.top + 1, cell.right, cell.top + 13}, Number(year.year), FONT_SMALL, PICTURE_TEXT);
-        c.Pillar({cell.left, cell.top + 13, cell.right, cell.top + 31}, year.pillar, FONT_PILLAR);
-        c.Text({cell.left, cell.top + 31, cell.right, cell.bottom - 1}, u"虚" + Number(year.age), FONT_SMALL,
+        c.Text({cell.left, cell.top + 1, cell.right, cell.top + 14}, Number(year.year), FONT_SMALL, PICTURE_TEXT);
+        c.Pillar({cell.left, cell.top + 14, cell.right, cell.top + 36}, year.pillar, FONT_PILLAR);
+        c.Text({cell.left, cell.top + 36, cell.right, cell.bottom - 1}, u"虚" + Number(year.age), FONT_SMALL,
                PICTURE_MUTED_TEXT);
         if (i == layout.year) c.Frame(cell, 2, PICTURE_SELECTION);
     }

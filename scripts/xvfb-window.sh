@@ -164,15 +164,15 @@ if command -v pdftotext >/dev/null; then
   check "the PDF holds the chart" grep -q "四川成都" <(pdftotext "$shots/chart.pdf" - 2>/dev/null)
 fi
 
-# The sheet tab: the sheet of the search, selectable; copied, it is what tavrin-cli --sheet
-# prints after the report. A click on the first step of the luck strip shows its years.
+# The sheet tab: the picture of the chart; the copy button copies the sheet's text, which is
+# what tavrin-cli --sheet prints after the report. A click on the first step of the luck strip
+# shows its years.
 click 305 67
 settle 0.8
 shot 05-sheet
 check "the sheet tab shows the sheet (ink where the result page was empty)" \
   darker "$(mean 05-sheet 10 90 480 250)" "$(mean 01-start 10 90 480 250)"
-click 250 200
-xdotool key ctrl+a ctrl+c
+click "$(copy_x)" "$(strip_y)"
 settle
 xclip -o -selection clipboard >"$shots/copied-sheet.txt" 2>/dev/null || true
 "$cli" --now "$now" --place 四川成都 --terms precise --zi-hour split --sheet "$line" | sed -n '/^命盘详表$/,$p' >"$shots/expected-sheet.txt"

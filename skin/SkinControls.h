@@ -19,7 +19,9 @@ inline constexpr char CONTROL_SHEET_TAB[] = "down_sheet";  // the tab option of 
 inline constexpr char CONTROL_PAGES[] = "tab_main";
 inline constexpr char CONTROL_RESULT[] = "txtPlan";
 inline constexpr char CONTROL_HELP_BROWSER[] = "oneclick_browser";
-inline constexpr char CONTROL_SHEET[] = "txtSheet";  // the sheet's text, read only
+inline constexpr char CONTROL_SHEET[] = "txtSheet";  // the sheet's text, read only; shown for a message
+// Holds the picture of the chart the window adds to the sheet's page; hidden for a message.
+inline constexpr char CONTROL_SHEET_PICTURE[] = "sheetPicture";
 // The luck strip: one option per luck step, "luck0" .. "luck7", in the group "luck".
 inline constexpr char CONTROL_LUCK_STEP_PREFIX[] = "luck";
 constexpr int LUCK_STEP_CONTROLS = 8;
@@ -71,7 +73,8 @@ inline constexpr SkinControl SKIN_CONTROLS[] = {
     {CONTROL_RESULT_TAB, "Option"},   {CONTROL_HELP_TAB, "Option"},
     {CONTROL_PAGES, "TabLayout"},     {CONTROL_RESULT, "RichEdit"},
     {CONTROL_HELP_BROWSER, "WebBrowser"}, {CONTROL_SHEET_TAB, "Option"},
-    {CONTROL_SHEET, "RichEdit"},          {CONTROL_LUCK_STEP_0, "Option"},
+    {CONTROL_SHEET, "RichEdit"},          {CONTROL_SHEET_PICTURE, "Container"},
+    {CONTROL_LUCK_STEP_0, "Option"},
     {CONTROL_LUCK_STEP_7, "Option"},
     {CONTROL_SETTINGS_TAB, "Option"},   {CONTROL_SET_PLACE, "Edit"},
     {CONTROL_SET_PLACE_NOTE, "Label"},  {CONTROL_SET_SUMMER_PLACE, "Option"},

@@ -28,6 +28,7 @@ namespace {
 
 constexpr int QUIT_EXIT_CODE = 0;
 constexpr char16_t CHART_FILE_NAME[] = u"八字排盘";  // what the save dialogs offer
+constexpr char CONTROL_CHART_PICTURE[] = "chartPicture";  // the picture the sheet page shows
 
 // Every control of the title bar: the pointer's, not the keyboard's.
 constexpr const char* TITLE_BAR_CONTROLS[] = {skin::CONTROL_LOGO, skin::CONTROL_MAXIMIZE_BUTTON,
@@ -115,6 +116,7 @@ void CTavrinCx::ZoomResult(int steps) {
     if (wanted == current && settings.textSize > 0) return;
     settings.textSize = wanted;
     resultEdit->SetFontSize(wanted);
+    if (pictureView != nullptr) pictureView->SetTextSize(wanted);
     SettingsChanged();
 }
 
@@ -130,8 +132,10 @@ bool CTavrinCx::PreTranslate(const ui::WindowMessage& message) {
             return true;
         }
     }
+    const bool overPicture = pictureView != nullptr && pictureView->IsVisibleInTree() &&
+                             pictureView->Pos().Contains(message.point);
     if (message.kind == ui::MessageKind::Wheel && control && resultEdit != nullptr &&
-        resultEdit->Pos().Contains(message.point) && resultEdit->IsVisibleInTree()) {
+        ((resultEdit->Pos().Contains(message.point) && resultEdit->IsVisibleInTree()) || overPicture)) {
         ZoomResult(message.wheelDelta > 0 ? 1 : message.wheelDelta < 0 ? -1 : 0);
         return true;
     }
@@ -227,6 +231,12 @@ void CTavrinCx::InitWindow() {
     settingsPage.Attach(*this);
     settingsPage.Show(queryOptions);
     sheetEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET);
+    if (auto* room = FindControlAs<ui::CContainer>(skin::CONTROL_SHEET_PICTURE)) {
+        pictureRoom = room;
+        pictureView = static_cast<CChartPictureView*>(room->Add(std::make_unique<CChartPictureView>()));
+        pictureView->SetName(CONTROL_CHART_PICTURE);
+        if (settings.textSize > 0) pictureView->SetTextSize(settings.textSize);
+    }
     for (size_t i = 0; i < luckSteps.size(); ++i)
         luckSteps[i] = FindControlAs<ui::COption>(skin::CONTROL_LUCK_STEP_PREFIX + std::to_string(i));
 }
@@ -281,7 +291,20 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     }
     for (size_t i = 0; i < luckSteps.size(); ++i) {
         if (message.sender != luckSteps[i] || luckSteps[i] == nullptr) continue;
-        if (!fillingStrip) ShowSheetText(static_cast<int64_t>(i));
+        if (fillingStrip) return;
+        if (pictureView != nullptr) pictureView->ChooseStep(static_cast<int32_t>(i));
+        ShowSheetText(static_cast<int64_t>(i));
+        return;
+    }
+    if (message.sender == pictureView && pictureView != nullptr) {
+        // A step chosen on the picture: the strip and the text follow.
+        const size_t step = static_cast<size_t>(pictureView->Step());
+        if (step < luckSteps.size() && luckSteps[step] != nullptr && !luckSteps[step]->IsSelected()) {
+            fillingStrip = true;
+            luckSteps[step]->Selected(true);
+            fillingStrip = false;
+            ShowSheetText(static_cast<int64_t>(step));
+        }
         return;
     }
     int page = -1;
@@ -369,6 +392,12 @@ void CTavrinCx::ShowSheet(const QueryResult& result) {
         ShowSheetText(shownStep);
     } else if (sheetEdit != nullptr) {
         sheetEdit->SetText(result.message);
+    }
+    // A chart shows as its picture, a message as text.
+    if (pictureView != nullptr && pictureRoom != nullptr) {
+        pictureView->SetReading(shownSheet ? result.reading : std::nullopt);
+        pictureRoom->SetVisible(shownSheet.has_value());
+        if (sheetEdit != nullptr) sheetEdit->SetVisible(!shownSheet.has_value());
     }
 }
 

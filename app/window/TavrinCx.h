@@ -10,6 +10,7 @@
 #include "app/window/LineHistory.h"
 #include "app/window/SettingsPage.h"
 #include "app/window/WindowSettings.h"
+#include "app/window/ChartPictureView.h"
 #include "chart/ChartSheet.h"
 #include "skin/SkinControls.h"
 #include "toolkit/controls/Notify.h"
@@ -144,6 +145,9 @@ private:
     ui::CRichEdit* resultEdit = nullptr;
     ui::CWebBrowser* helpBrowser = nullptr;
     ui::CRichEdit* sheetEdit = nullptr;
+    // The sheet page's picture and the container it lives in (shown for a chart).
+    CChartPictureView* pictureView = nullptr;
+    ui::CControl* pictureRoom = nullptr;
     std::array<ui::COption*, skin::LUCK_STEP_CONTROLS> luckSteps{};
     ui::CControl* maximizeButton = nullptr;
     ui::CControl* restoreButton = nullptr;

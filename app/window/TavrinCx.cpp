@@ -11,6 +11,11 @@
 #include "base/Utf.h"
 #include "chart/Sexagenary.h"
 #include "report/SheetText.h"
+#if defined(_WIN32)
+#include "toolkit/win32/Win32Picture.h"
+#else
+#include "toolkit/cairo/CairoPicture.h"
+#endif
 #include "skin/ProgramResources.h"
 #include "skin/SkinControls.h"
 #include "toolkit/controls/Button.h"
@@ -29,6 +34,8 @@ namespace {
 constexpr int QUIT_EXIT_CODE = 0;
 constexpr char16_t CHART_FILE_NAME[] = u"八字排盘";  // what the save dialogs offer
 constexpr char CONTROL_CHART_PICTURE[] = "chartPicture";  // the picture the sheet page shows
+// A saved PNG of the picture has two pixels a window pixel: sharp in a report or on paper.
+constexpr double SHEET_PICTURE_PIXEL_RATIO = 2.0;
 
 // Every control of the title bar: the pointer's, not the keyboard's.
 constexpr const char* TITLE_BAR_CONTROLS[] = {skin::CONTROL_LOGO, skin::CONTROL_MAXIMIZE_BUTTON,
@@ -170,7 +177,38 @@ void CTavrinCx::SaveChartText() {
     if (!out) Backend().ShowMessageBox(u"无法写入 " + Utf8ToUtf16(*path), TAVRIN_WINDOW_TITLE, ui::MessageIcon::Error);
 }
 
+bool CTavrinCx::SheetPictureShown() const {
+    const auto* pages = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES);
+    return pages != nullptr && pages->CurrentIndex() == skin::PAGE_SHEET && pictureView != nullptr &&
+           pictureView->Reading().has_value();
+}
+
+PictureChoice CTavrinCx::ExportChoice() const {
+    PictureChoice choice;
+    choice.title = shownLine;
+    if (pictureView != nullptr) {
+        choice.step = pictureView->Step();
+        choice.year = pictureView->Year();
+    }
+    return choice;
+}
+
+void CTavrinCx::SaveSheetPicture() {
+    const std::optional<std::string> path = Backend().AskSavePath(
+        u"保存为图片", std::u16string(CHART_FILE_NAME) + u".png", u"PNG 或 SVG 图片 (*.png *.svg)");
+    if (!path) return;
+    const ChartReading& reading = *pictureView->Reading();
+    const PictureChoice choice = ExportChoice();
+    const PictureLayout layout = LayOutChartPicture(reading, choice);
+    std::string error;
+    const auto paint = [&](ui::IPainter& painter) { PaintChartPicture(painter, {0, 0}, reading, choice); };
+    if (!ui::WritePicture(*path, ui::PictureFormatOfName(*path), layout.size, SHEET_PICTURE_PIXEL_RATIO, paint, error)) {
+        Backend().ShowMessageBox(u"无法写入 " + Utf8ToUtf16(*path), TAVRIN_WINDOW_TITLE, ui::MessageIcon::Error);
+    }
+}
+
 void CTavrinCx::SaveChartPicture() {
+    if (SheetPictureShown()) return SaveSheetPicture();
     const std::u16string text = ResultLines();
     if (text.empty() || resultEdit == nullptr) return;
     const std::optional<std::string> path =
@@ -182,6 +220,13 @@ void CTavrinCx::SaveChartPicture() {
 }
 
 void CTavrinCx::PrintChart() {
+    if (SheetPictureShown()) {
+        const ChartReading& reading = *pictureView->Reading();
+        const PictureChoice choice = ExportChoice();
+        const auto paint = [&](ui::IPainter& painter) { PaintChartPicture(painter, {0, 0}, reading, choice); };
+        Backend().PrintPicture(LayOutChartPicture(reading, choice).size, paint, TAVRIN_WINDOW_TITLE);
+        return;
+    }
     const std::u16string text = ResultLines();
     if (text.empty() || resultEdit == nullptr) return;
     Backend().PrintText(text, resultEdit->TextFont(), TAVRIN_WINDOW_TITLE);
@@ -347,6 +392,7 @@ void CTavrinCx::RunQuery() {
     options.now = CurrentDateTime();
     options.sheet = true;
     const QueryResult result = tavrin::RunQuery(line, options);
+    shownLine = line;
     resultEdit->SetText(ResultText(result));
     ShowSheet(result);
     // The answer shows: the result page comes forward from any page but the sheet, which

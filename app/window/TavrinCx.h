@@ -130,6 +130,12 @@ private:
     // The sheet page of a query's result: the sheet with the years of the current step and
     // the strip's steps, or the message alone.
     void ShowSheet(const QueryResult& result);
+    // Whether the sheet page is shown with a chart's picture: the buttons save and print it.
+    bool SheetPictureShown() const;
+    // The picture as saved and printed: the line as typed at the top, the step and year shown.
+    PictureChoice ExportChoice() const;
+    // The picture as PNG or SVG, by the name the dialog gives.
+    void SaveSheetPicture();
     // The sheet's text with the annual pillars of step (0..7), its characters in the colours
     // of their elements.
     void ShowSheetText(int64_t step);
@@ -158,6 +164,7 @@ private:
     bool ownHelpShown = false;
     // The last chart's sheet and its current luck step, while the strip shows its steps.
     std::optional<ChartSheet> shownSheet;
+    std::u16string shownLine;  // the line of the last search, as typed
     int64_t shownCurrentLuck = -1;
     bool fillingStrip = false;  // the strip's selection is being set from a query
     bool* deletedFlag;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input/BirthInput.h"
+#include "base/ThreadOwned.h"
 #include "base/Utf.h"
 #include "place/PlaceInLine.h"
 #include "place/PlaceLookup.h"
@@ -17,13 +18,16 @@ namespace {
 // PlaceDisplayName(place), worked out once per thread for the place of a run of queries: it
 // searches the whole table, which costs as much as some hundred charts.
 const std::u16string& DisplayNameOf(const PlaceRecord& place) {
-    thread_local const PlaceRecord* named = nullptr;
-    thread_local std::u16string name;
-    if (named != &place) {
-        name = PlaceDisplayName(place);
-        named = &place;
+    struct Named {
+        const PlaceRecord* place = nullptr;
+        std::u16string name;
+    };
+    Named& named = ThreadOwned<Named>();
+    if (named.place != &place) {
+        named.name = PlaceDisplayName(place);
+        named.place = &place;
     }
-    return name;
+    return named.name;
 }
 
 // The options with the birthplace the line names in place of the options' own, as --place is
@@ -68,7 +72,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     // lexer. The grammar gives back every token of a line before it ends, and throws nothing
     // while it holds one (a name it keeps fits a string's own storage), so a parse leaves the
     // parser as the next line needs it.
-    thread_local CBirthLineLexer parser;
+    CBirthLineLexer& parser = ThreadOwned<CBirthLineLexer>();
     const BirthLine read = ParseBirthInput(parser, std::move(line), now, options.terms);
     if (!read.moment) {
         // A lunar year the table does not hold is out of range, like a solar date outside

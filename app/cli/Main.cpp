@@ -55,6 +55,7 @@ struct RunTally {
     bool allCharts = true;
     size_t failedLines = 0;  // lines answered with the no-memory message
     int readError = 0;       // errno of a failed read of standard input, 0 for none
+    bool wideHeader = false; // the CSV header row has more fields than CSV_FIELD_LIMIT: nothing ran
 };
 
 void Tally(RunTally& tally, RecordOutcome outcome) {
@@ -95,12 +96,13 @@ unsigned BatchThreads(const CliOptions& options) {
 
 bool IsLine(LineStatus status) {
     return status == LineStatus::LINE_READ || status == LineStatus::LINE_TOO_LONG ||
-           status == LineStatus::LINE_NO_MEMORY;
+           status == LineStatus::LINE_NO_MEMORY || status == LineStatus::LINE_OPEN_QUOTE ||
+           status == LineStatus::LINE_TOO_MANY_FIELDS;
 }
 
 RecordOutcome AppendRecord(const RecordStyle& style, LineStatus read, std::string_view line, std::string& record) {
     return read == LineStatus::LINE_READ ? AppendLineRecord(style, line, record)
-                                         : AppendUnreadLineRecord(style, read, record);
+                                         : AppendUnreadLineRecord(style, read, record, line);
 }
 
 // The batch mode on one thread: each line is answered as soon as it is read, its record written
@@ -246,6 +248,7 @@ RunTally RunPooled(const RecordStyle& style, unsigned threads, CRecordReader& re
 RecordStyle StyleOf(const CliOptions& options, bool batch, std::string& header) {
     RecordStyle style{options.json, options.crlf, batch, options.query};
     style.csv = options.csv;
+    style.csvRaw = options.csvRaw;
     style.column = options.column;
     if (options.bom) header += CSV_BYTE_ORDER_MARK;
     if (options.csv && options.column == 0) AppendCsvHeaderRow(style, {}, header, style.passedColumns);
@@ -253,21 +256,30 @@ RecordStyle StyleOf(const CliOptions& options, bool batch, std::string& header) 
 }
 
 // With --column the input's first record is its header row; the output's header follows from
-// it (the chart's alone when the input has none).
-void ReadCsvHeader(RecordStyle& style, CRecordReader& reader, std::string& header) {
+// it (the chart's alone when the input has none). False for a header of more fields than
+// CSV_FIELD_LIMIT: every row would be padded to its width.
+bool ReadCsvHeader(RecordStyle& style, CRecordReader& reader, std::string& header) {
     std::string inputHeader;
-    const bool read = reader.Next(inputHeader, true) == LineStatus::LINE_READ;
+    const LineStatus status = reader.Next(inputHeader, true);
+    if (status == LineStatus::LINE_TOO_MANY_FIELDS) return false;
+    // A quote left open in it: its first line is the header, the lines after it rows.
+    const bool read = status == LineStatus::LINE_READ || status == LineStatus::LINE_OPEN_QUOTE;
     const size_t column = style.column;
     if (!read) style.column = 0;
     AppendCsvHeaderRow(style, inputHeader, header, style.passedColumns);
     style.column = column;
+    return true;
 }
 
 RunTally RunBatch(const CliOptions& options, ReadStop stop, COutputStream& out) {
     std::string header;
     RecordStyle style = StyleOf(options, true, header);
     CRecordReader reader(StandardInput(), options.column > 0, CLineReader::DEFAULT_MAX_LINE_BYTES, stop);
-    if (options.column > 0) ReadCsvHeader(style, reader, header);
+    if (options.column > 0 && !ReadCsvHeader(style, reader, header)) {
+        RunTally tally;
+        tally.wideHeader = true;
+        return tally;
+    }
     if (!out.Write(header)) return {};
     const unsigned threads = BatchThreads(options);
     return threads > 1 ? RunPooled(style, threads, reader, out) : RunLines(style, reader, out);
@@ -348,6 +360,7 @@ int Run(int argc, const char* const* argv) {
     if (options.now) clock.emplace(*options.now);
     if (!options.picture.empty()) return RunPictures(options, out);
     ReturnLargeBlocksToTheSystem();
+    FailWritesPastTheFileSizeLimit();
 
     RunTally tally;
     // A batch asked to stop answers the lines it has read, writes their records whole and
@@ -363,6 +376,10 @@ int Run(int argc, const char* const* argv) {
         tally = RunBatch(options, signals->Request(), out);
     }
     if (!out.Flush()) return WriteFailure(out);
+    if (tally.wideHeader) {
+        Complain("--column: the header row has more than " + std::to_string(CSV_FIELD_LIMIT) + " fields");
+        return CLI_EXIT_FAILURE;
+    }
     if (signals && signals->Caught() != 0) return CLI_EXIT_SIGNAL_BASE + signals->Caught();
     if (tally.readError != 0) {
         Complain(std::string("reading standard input failed: ") + std::strerror(tally.readError));

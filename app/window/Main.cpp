@@ -67,8 +67,8 @@ int main(int argc, char** argv) {
             std::fputs("tavrin: no display (DISPLAY or WAYLAND_DISPLAY); tavrin-cli works without one\n", stderr);
             return 0;
         case tavrin::ui::ScreenReach::SCREEN_UNREACHABLE:
-            std::fprintf(stderr, "tavrin: cannot open the display \"%s\" (%s); tavrin-cli works without one\n",
-                         std::getenv("DISPLAY"), unreachable.c_str());
+            std::fprintf(stderr, "tavrin: cannot open the display %s; tavrin-cli works without one\n",
+                         unreachable.c_str());
             return TAVRIN_EXIT_USAGE;
         case tavrin::ui::ScreenReach::SCREEN_VISIBLE:
         case tavrin::ui::ScreenReach::SCREEN_HIDDEN:

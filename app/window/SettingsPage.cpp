@@ -161,15 +161,16 @@ bool CSettingsPage::OnSelectChanged(const std::string& name, WindowSettings& set
     return true;
 }
 
-void CSettingsPage::OnPlaceTyped(WindowSettings& settings, QueryOptions& options) {
-    if (place == nullptr) return;
+bool CSettingsPage::OnPlaceTyped(WindowSettings& settings, QueryOptions& options) {
+    if (place == nullptr) return false;
     const BirthplaceReading reading = ReadBirthplace(place->Text());
     if (placeNote != nullptr) placeNote->SetText(reading.note);
-    if (!reading.accepted) return;
+    if (!reading.accepted) return false;
     settings.place = reading.place != nullptr ? Trimmed(place->Text()) : std::u16string();
     settings.longitude = reading.longitude;
     options.place = reading.place;
     options.longitude = reading.longitude;
+    return true;
 }
 
 void CSettingsPage::OfferPlaces() {

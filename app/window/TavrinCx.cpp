@@ -10,6 +10,7 @@
 #include "chart/Clock.h"
 #include "base/Utf.h"
 #include "chart/Sexagenary.h"
+#include "report/Report.h"
 #include "report/SheetText.h"
 #if defined(_WIN32)
 #include "toolkit/win32/Win32Picture.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr int QUIT_EXIT_CODE = 0;
 constexpr char16_t CHART_FILE_NAME[] = u"八字排盘";  // what the save dialogs offer
+constexpr char16_t COPIED_TEXT[] = u"已复制";  // the copy button's text once it copied
 constexpr char CONTROL_CHART_PICTURE[] = "chartPicture";  // the picture the sheet page shows
 // A saved PNG of the picture has two pixels a window pixel: sharp in a report or on paper.
 constexpr double SHEET_PICTURE_PIXEL_RATIO = 2.0;
@@ -70,6 +72,16 @@ std::u16string OwnHelpPage(std::u16string page, std::u16string_view webPage) {
     return page;
 }
 
+// The first line of a query's text that wraps at the result box's width: a message's whole
+// text, a chart's warning lines; the chart's own lines keep their columns.
+size_t WrapFromLine(const QueryResult& result) {
+    if (!result.reading) return 0;
+    if (result.warnings.empty()) return ui::TEXT_WRAP_NONE;
+    // The warnings end the report: they start on the line after the report without them.
+    const std::u16string chart = ComposeReport(*result.reading, ReportAdditions{result.placeName, nullptr});
+    return static_cast<size_t>(std::count(chart.begin(), chart.end(), u'\n'));
+}
+
 }  // namespace
 
 CTavrinCx::CTavrinCx(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources,
@@ -82,8 +94,9 @@ CTavrinCx::CTavrinCx(ui::IWindowBackend& backend, const ui::CResourceRegistry& r
     notifyMap.Add("selectchanged", "",
                   [this](const ui::Notification& message) { OnSelectChanged(message); });
     notifyMap.Add(ui::NOTIFY_TEXT_CHANGED, skin::CONTROL_SET_PLACE, [this](const ui::Notification&) {
-        settingsPage.OnPlaceTyped(settings, queryOptions);
+        if (!settingsPage.OnPlaceTyped(settings, queryOptions)) return;
         SettingsChanged();
+        CastShownAgain();
     });
     queryOptions.settingsPlace = SettingsPlace::SETTINGS_WINDOW;
 }
@@ -130,6 +143,10 @@ void CTavrinCx::ZoomResult(int steps) {
 bool CTavrinCx::PreTranslate(const ui::WindowMessage& message) {
     const bool control = (message.modifiers & ui::MODIFIER_CONTROL) != 0;
     if (message.kind == ui::MessageKind::KeyDown) {
+        // Escape closes what is open over the window (the drop list, a dialog, the context
+        // menu), each of which takes it before the window; the window itself closes by its
+        // button or the desktop's close (Alt+F4), never by a key pressed by accident.
+        if (message.key == ui::Key::Escape) return true;
         if (message.key == ui::Key::Return && inputEdit != nullptr && Manager().Focus() == inputEdit) {
             RunQuery();
             return true;
@@ -157,12 +174,21 @@ std::u16string CTavrinCx::ResultLines() const {
     if (shown == nullptr) return {};
     std::u16string text = shown->Text();
     std::erase(text, u'\r');
+    // A message is one line: tavrin-cli ends it with a line end as every line.
+    if (!text.empty() && text.back() != u'\n') text.push_back(u'\n');
     return text;
 }
 
 void CTavrinCx::CopyChart() {
     const std::u16string text = ResultLines();
-    if (!text.empty()) Backend().CopyToClipboard(text);
+    if (text.empty()) return;
+    Backend().CopyToClipboard(text);
+    // The sign that it was copied, until the chart or the page shown changes.
+    if (copyButton != nullptr) copyButton->SetText(COPIED_TEXT);
+}
+
+void CTavrinCx::ForgetCopied() {
+    if (copyButton != nullptr && !copyButtonText.empty()) copyButton->SetText(copyButtonText);
 }
 
 void CTavrinCx::SaveChartText() {
@@ -185,7 +211,7 @@ bool CTavrinCx::SheetPictureShown() const {
 
 PictureChoice CTavrinCx::ExportChoice() const {
     PictureChoice choice;
-    choice.title = shownLine;
+    choice.title = shownLine.value_or(std::u16string());
     if (pictureView != nullptr) {
         choice.step = pictureView->Step();
         choice.year = pictureView->Year();
@@ -233,12 +259,11 @@ void CTavrinCx::PrintChart() {
 }
 
 void CTavrinCx::SaveState() {
-    // Maximised, the window keeps the normal rectangle it had (the one it returns to).
+    // Maximised or minimised, the window keeps the normal rectangle it returns to, never the
+    // work area it fills.
     const bool maximized = State() == ui::ShowState::Maximized;
-    if (State() == ui::ShowState::Normal || !settings.geometry) {
-        const ui::Rect& r = WindowRect();
-        if (r.Width() > 0 && r.Height() > 0) settings.geometry = SavedGeometry{r.left, r.top, r.Width(), r.Height(), false};
-    }
+    const ui::Rect& r = NormalRect();
+    if (r.Width() > 0 && r.Height() > 0) settings.geometry = SavedGeometry{r.left, r.top, r.Width(), r.Height(), false};
     if (settings.geometry) settings.geometry->maximized = maximized;
     SaveSettings(stores.settingsPath, settings);
 }
@@ -261,6 +286,8 @@ void CTavrinCx::InitWindow() {
     resultEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_RESULT);
     helpBrowser = FindControlAs<ui::CWebBrowser>(skin::CONTROL_HELP_BROWSER);
     maximizeButton = FindControl(skin::CONTROL_MAXIMIZE_BUTTON);
+    copyButton = FindControl(skin::CONTROL_COPY_BUTTON);
+    if (copyButton != nullptr) copyButtonText = copyButton->Text();
     restoreButton = FindControl(skin::CONTROL_RESTORE_BUTTON);
     for (const char* name : TITLE_BAR_CONTROLS) {
         if (ui::CControl* c = FindControl(name)) c->SetTabStop(false);
@@ -270,7 +297,12 @@ void CTavrinCx::InitWindow() {
         inputEdit->SetCompletions(history.Lines(), ui::CompletionMode::COMPLETE_ALL);
     }
     if (resultEdit != nullptr) {
-        if (!settingsMessage.empty()) resultEdit->SetText(settingsMessage);
+        std::u16string message = settingsMessage;
+        if (!history.Message().empty()) message += (message.empty() ? u"" : u"\n") + history.Message();
+        if (!message.empty()) {
+            resultEdit->SetText(message);
+            resultEdit->SetWrapFromLine(0);
+        }
         if (settings.textSize > 0) resultEdit->SetFontSize(settings.textSize);
     }
     settingsPage.Attach(*this);
@@ -295,6 +327,7 @@ void CTavrinCx::OnClick(const ui::Notification& message) {
     }
     if (message.sender == searchButton) {
         RunQuery();
+        FocusInput();  // the next line is typed at once, over this one
         return;
     }
     const std::string& name = message.sender->Name();
@@ -332,6 +365,7 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     const std::string& name = message.sender->Name();
     if (settingsPage.OnSelectChanged(name, settings, queryOptions)) {
         SettingsChanged();
+        CastShownAgain();
         return;
     }
     for (size_t i = 0; i < luckSteps.size(); ++i) {
@@ -339,6 +373,7 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
         if (fillingStrip) return;
         if (pictureView != nullptr) pictureView->ChooseStep(static_cast<int32_t>(i));
         ShowSheetText(static_cast<int64_t>(i));
+        ForgetCopied();
         return;
     }
     if (message.sender == pictureView && pictureView != nullptr) {
@@ -349,6 +384,7 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
             luckSteps[step]->Selected(true);
             fillingStrip = false;
             ShowSheetText(static_cast<int64_t>(step));
+            ForgetCopied();
         }
         return;
     }
@@ -358,6 +394,7 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     if (name == skin::CONTROL_SHEET_TAB) page = skin::PAGE_SHEET;
     if (name == skin::CONTROL_SETTINGS_TAB) page = skin::PAGE_SETTINGS;
     if (page < 0) return;
+    ForgetCopied();  // the strip's buttons take another page's text
     if (auto* tab = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES)) tab->SelectItem(page);
     if (page == skin::PAGE_HELP) ShowOwnHelpWithoutHost();
     if (page == skin::PAGE_SETTINGS) settingsPage.OfferPlaces();
@@ -383,18 +420,28 @@ void CTavrinCx::ShowOwnHelp(ui::CWebBrowser& browser) {
     ownHelpShown = true;
 }
 
-void CTavrinCx::RunQuery() {
-    if (inputEdit == nullptr || resultEdit == nullptr) return;
-    const std::u16string line = inputEdit->Text();
+void CTavrinCx::CastLine(const std::u16string& line) {
     // The query's one reading of the clock. The result is a value: the parser, its tokens
     // and the chart ended inside the flow.
     QueryOptions options = queryOptions;
     options.now = CurrentDateTime();
     options.sheet = true;
     const QueryResult result = tavrin::RunQuery(line, options);
-    shownLine = line;
     resultEdit->SetText(ResultText(result));
+    resultEdit->SetWrapFromLine(WrapFromLine(result));
     ShowSheet(result);
+    shownLine = line;
+    ForgetCopied();
+}
+
+void CTavrinCx::CastShownAgain() {
+    if (shownLine && resultEdit != nullptr) CastLine(*shownLine);
+}
+
+void CTavrinCx::RunQuery() {
+    if (inputEdit == nullptr || resultEdit == nullptr) return;
+    const std::u16string line = inputEdit->Text();
+    CastLine(line);
     // The answer shows: the result page comes forward from any page but the sheet, which
     // shows the same chart.
     auto* pages = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES);
@@ -438,6 +485,7 @@ void CTavrinCx::ShowSheet(const QueryResult& result) {
         ShowSheetText(shownStep);
     } else if (sheetEdit != nullptr) {
         sheetEdit->SetText(result.message);
+        sheetEdit->SetWrapFromLine(0);
     }
     // A chart shows as its picture, a message as text.
     if (pictureView != nullptr && pictureRoom != nullptr) {

@@ -80,7 +80,7 @@ public:
     virtual void OnSelectChanged(const ui::Notification& message);
     // Keys before the base's: Enter (keypad Enter too) in the input box searches; Ctrl+plus and
     // Ctrl+minus, and the wheel turned with Ctrl over the result box, change the result's
-    // text size. Escape, from every page, closes the window (the base's).
+    // text size. Escape does not reach the base, which would close the window.
     bool PreTranslate(const ui::WindowMessage& message) override;
     // The help page could not be loaded: the program's own page takes its place.
     void OnLoadFailed(const ui::Notification& message) override;
@@ -106,7 +106,7 @@ public:
     // remembered in the settings.
     void ZoomResult(int steps);
     // The result box's text (the sheet's while its page shows) with LF line ends, as
-    // tavrin-cli prints it; empty before a search.
+    // tavrin-cli prints it (a message too ends with its line end); empty before a search.
     std::u16string ResultLines() const;
 
     // The text of "txtInput" through the query flow into "txtPlan", and its sheet into
@@ -117,8 +117,16 @@ public:
 private:
     // The settings changed on screen: written out at once.
     void SettingsChanged();
+    // Casts line with the options in effect into the result box and the sheet (the page shown
+    // and the history stay as they are).
+    void CastLine(const std::u16string& line);
+    // A setting that changes the chart changed: the line last searched is cast again, so the
+    // pages never show a chart of other settings than the settings page.
+    void CastShownAgain();
     // Copy, save as text, save as a picture, print: the chart of the result box.
     void CopyChart();
+    // The copy button says "复制" again: what it would copy changed.
+    void ForgetCopied();
     void SaveChartText();
     void SaveChartPicture();
     void PrintChart();
@@ -157,14 +165,16 @@ private:
     std::array<ui::COption*, skin::LUCK_STEP_CONTROLS> luckSteps{};
     ui::CControl* maximizeButton = nullptr;
     ui::CControl* restoreButton = nullptr;
+    ui::CControl* copyButton = nullptr;
+    std::u16string copyButtonText;  // the skin's
     CSettingsPage settingsPage;
     ui::CNotifyMap notifyMap;
     QueryOptions queryOptions;
+    std::optional<std::u16string> shownLine;  // the line the result box shows the answer to
     bool quitPosted = false;
     bool ownHelpShown = false;
     // The last chart's sheet and its current luck step, while the strip shows its steps.
     std::optional<ChartSheet> shownSheet;
-    std::u16string shownLine;  // the line of the last search, as typed
     int64_t shownCurrentLuck = -1;
     bool fillingStrip = false;  // the strip's selection is being set from a query
     bool* deletedFlag;

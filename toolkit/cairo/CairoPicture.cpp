@@ -3,11 +3,13 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <fontconfig/fontconfig.h>
 #include <zlib.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "toolkit/cairo/CairoPainter.h"
@@ -24,6 +26,24 @@ bool GoodSize(Size size, double pixelRatio) {
            std::ceil(size.cx * pixelRatio) <= 32767 && std::ceil(size.cy * pixelRatio) <= 32767;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// cairo keeps the faces it made and fontconfig its configuration until the process ends; a
+// sanitized build lets them go at exit, so that the leak checker reports only real leaks. Not
+// in the program: the window's Qt may still hold fontconfig objects when the process ends.
+void ReleaseFontCachesAtExit() {
+    static const bool registered = [] {
+        std::atexit([] {
+            cairo_debug_reset_static_data();
+            FcFini();
+        });
+        return true;
+    }();
+    (void)registered;
+}
+#else
+void ReleaseFontCachesAtExit() {}
+#endif
+
 // An image surface of size × pixelRatio device pixels, painted; null on failure.
 cairo_surface_t* PaintImage(Size size, double pixelRatio, const std::function<void(IPainter&)>& paint) {
     const int width = static_cast<int>(std::ceil(size.cx * pixelRatio));
@@ -33,6 +53,7 @@ cairo_surface_t* PaintImage(Size size, double pixelRatio, const std::function<vo
         cairo_surface_destroy(surface);
         return nullptr;
     }
+    ReleaseFontCachesAtExit();
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, pixelRatio, pixelRatio);
     {
@@ -162,6 +183,7 @@ bool WritePicture(const std::string& path, PictureFormat format, Size size, doub
         }
         cairo_surface_destroy(image);
     } else {
+        ReleaseFontCachesAtExit();
         cairo_surface_t* svg = cairo_svg_surface_create_for_stream(WriteToFile, file, size.cx, size.cy);
         cairo_t* cr = cairo_create(svg);
         {

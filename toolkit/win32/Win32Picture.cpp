@@ -4,7 +4,10 @@
 #include "toolkit/win32/Win32Text.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
+
+#include "toolkit/core/SvgPainter.h"
 
 namespace tavrin::ui {
 namespace {
@@ -42,15 +45,37 @@ private:
     ULONG_PTR token = 0;
 };
 
+// GDI+ writes no vector file: the SVG painter's text, through the wide-character file API.
+bool WriteSvg(const std::string& path, Size size, const std::function<void(IPainter&)>& paint, std::string& error) {
+    if (size.cx < 1 || size.cy < 1 || size.cx > COORD_LIMIT || size.cy > COORD_LIMIT) {
+        error = "no picture of that size";
+        return false;
+    }
+    CSvgPainter painter(size);
+    paint(painter);
+    const std::string document = painter.Finish();
+    FILE* file = _wfopen(win32::Utf8ToWide(path).c_str(), L"wb");
+    if (file == nullptr) {
+        error = "cannot write " + path;
+        return false;
+    }
+    const bool written = std::fwrite(document.data(), 1, document.size(), file) == document.size();
+    if (std::fclose(file) != 0 || !written) {
+        error = "writing " + path + " failed";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool WritePicture(const std::string& path, PictureFormat format, Size size, double pixelRatio,
                   const std::function<void(IPainter&)>& paint, std::string& error) {
-    if (format != PictureFormat::PICTURE_PNG) {
-        error = format == PictureFormat::PICTURE_SVG ? "SVG pictures are written by the Linux build; use .png here"
-                                                     : "a picture is a .png or an .svg file: " + path;
+    if (format == PictureFormat::PICTURE_UNKNOWN) {
+        error = "a picture is a .png or an .svg file: " + path;
         return false;
     }
+    if (format == PictureFormat::PICTURE_SVG) return WriteSvg(path, size, paint, error);
     const double width = std::ceil(size.cx * pixelRatio), height = std::ceil(size.cy * pixelRatio);
     if (size.cx < 1 || size.cy < 1 || pixelRatio < 1.0 || pixelRatio > MAX_PIXEL_RATIO || width > 32767 ||
         height > 32767) {

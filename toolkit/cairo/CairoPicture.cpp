@@ -18,6 +18,8 @@ namespace tavrin::ui {
 namespace {
 
 constexpr double MAX_PIXEL_RATIO = 4.0;
+// Scratch buffers above this size are freed after the picture, not kept for the next one.
+constexpr size_t KEPT_SCRATCH_BYTES = size_t{16} << 20;
 
 bool GoodSize(Size size, double pixelRatio) {
     return size.cx >= 1 && size.cy >= 1 && size.cx <= COORD_LIMIT && size.cy <= COORD_LIMIT &&
@@ -44,17 +46,46 @@ void ReleaseFontCachesAtExit() {
 void ReleaseFontCachesAtExit() {}
 #endif
 
-// An image surface of size × pixelRatio device pixels, painted; null on failure.
+// An image surface a thread keeps for its next picture of the same size: a batch of charts
+// paints them all on one, instead of mapping and faulting in fresh memory for each.
+class CScratchSurface {
+public:
+    ~CScratchSurface() {
+        if (surface != nullptr) cairo_surface_destroy(surface);
+    }
+    // Borrowed until the thread's next call; null on failure.
+    cairo_surface_t* Of(int width, int height) {
+        if (surface != nullptr && cairo_image_surface_get_width(surface) == width &&
+            cairo_image_surface_get_height(surface) == height) {
+            return surface;
+        }
+        if (surface != nullptr) cairo_surface_destroy(surface);
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            surface = nullptr;
+        }
+        return surface;
+    }
+
+private:
+    cairo_surface_t* surface = nullptr;
+};
+
+// The thread's image surface of size × pixelRatio device pixels, cleared and painted; null on
+// failure. Borrowed: the thread's next picture paints over it.
 cairo_surface_t* PaintImage(Size size, double pixelRatio, const std::function<void(IPainter&)>& paint) {
     const int width = static_cast<int>(std::ceil(size.cx * pixelRatio));
     const int height = static_cast<int>(std::ceil(size.cy * pixelRatio));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
+    thread_local CScratchSurface scratch;
+    cairo_surface_t* surface = scratch.Of(width, height);
+    if (surface == nullptr) return nullptr;
     ReleaseFontCachesAtExit();
     cairo_t* cr = cairo_create(surface);
+    // Transparent to start with, as a new surface is.
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_scale(cr, pixelRatio, pixelRatio);
     {
         CCairoPainter painter(cr, pixelRatio);
@@ -100,7 +131,9 @@ bool EncodePng(cairo_surface_t* image, std::string& out) {
     }
     const size_t channels = opaque ? 3 : 4;
     const size_t rowBytes = 1 + channels * static_cast<size_t>(width);
-    std::string raw(rowBytes * static_cast<size_t>(height), '\0');
+    // The rows and the deflated data in buffers the thread keeps from picture to picture.
+    thread_local std::string raw, packed;
+    raw.resize(rowBytes * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<unsigned char*>(raw.data()) + rowBytes * static_cast<size_t>(y);
         line[0] = 1;  // filter Sub: each byte less the byte of the pixel to its left
@@ -133,7 +166,7 @@ bool EncodePng(cairo_surface_t* image, std::string& out) {
     }
     z_stream stream{};
     if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
-    std::string packed(deflateBound(&stream, static_cast<uLong>(raw.size())), '\0');
+    packed.resize(deflateBound(&stream, static_cast<uLong>(raw.size())));
     stream.next_in = reinterpret_cast<Bytef*>(raw.data());
     stream.avail_in = static_cast<uInt>(raw.size());
     stream.next_out = reinterpret_cast<Bytef*>(packed.data());
@@ -141,7 +174,12 @@ bool EncodePng(cairo_surface_t* image, std::string& out) {
     const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
     packed.resize(stream.total_out);
     deflateEnd(&stream);
-    if (!done) return false;
+    // A poster-sized picture does not leave its rows behind.
+    if (raw.capacity() > KEPT_SCRATCH_BYTES) std::string().swap(raw);
+    if (!done) {
+        std::string().swap(packed);
+        return false;
+    }
     std::string header;
     PutBigEndian(header, static_cast<uint32_t>(width));
     PutBigEndian(header, static_cast<uint32_t>(height));
@@ -152,6 +190,7 @@ bool EncodePng(cairo_surface_t* image, std::string& out) {
     PutChunk(out, "IHDR", header);
     PutChunk(out, "IDAT", packed);
     PutChunk(out, "IEND", {});
+    if (packed.capacity() > KEPT_SCRATCH_BYTES) std::string().swap(packed);
     return true;
 }
 
@@ -181,7 +220,6 @@ bool WritePicture(const std::string& path, PictureFormat format, Size size, doub
         } else {
             status = WriteToFile(file, reinterpret_cast<const unsigned char*>(png.data()), static_cast<unsigned>(png.size()));
         }
-        cairo_surface_destroy(image);
     } else {
         ReleaseFontCachesAtExit();
         cairo_surface_t* svg = cairo_svg_surface_create_for_stream(WriteToFile, file, size.cx, size.cy);
@@ -204,7 +242,7 @@ bool WritePicture(const std::string& path, PictureFormat format, Size size, doub
     return true;
 }
 
-// The straight pixels of an image surface, which it destroys.
+// The straight pixels of an image surface.
 Bitmap TakePixels(cairo_surface_t* image) {
     Bitmap bitmap;
     bitmap.width = cairo_image_surface_get_width(image);
@@ -225,7 +263,6 @@ Bitmap TakePixels(cairo_surface_t* image) {
                 a << 24 | channel((p >> 16) & 0xFF) << 16 | channel((p >> 8) & 0xFF) << 8 | channel(p & 0xFF);
         }
     }
-    cairo_surface_destroy(image);
     return bitmap;
 }
 
@@ -241,7 +278,9 @@ Bitmap ReadPngFile(const std::string& path) {
         cairo_surface_destroy(image);
         return {};
     }
-    return TakePixels(image);
+    Bitmap bitmap = TakePixels(image);
+    cairo_surface_destroy(image);
+    return bitmap;
 }
 
 }  // namespace tavrin::ui

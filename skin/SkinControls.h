@@ -90,7 +90,8 @@ inline constexpr SkinControl SKIN_CONTROLS[] = {
 };
 
 // The colours of the five elements in the sheet (木 火 土 金 水, opaque #AARRGGBB): green, red,
-// brown, amber and blue, dark enough to read on the page's near-white.
-inline constexpr unsigned SHEET_ELEMENT_COLORS[5] = {0xFF2E7D32u, 0xFFC62828u, 0xFF8D5A2Bu, 0xFFB07800u, 0xFF1565C0u};
+// brown, dark gold and blue, each at least 4.5:1 against the page's near-white (the chart's
+// picture uses the same five).
+inline constexpr unsigned SHEET_ELEMENT_COLORS[5] = {0xFF2E7D32u, 0xFFC62828u, 0xFF8D5A2Bu, 0xFF8C6200u, 0xFF1565C0u};
 
 }  // namespace tavrin::skin

@@ -139,12 +139,13 @@ void PaintBranch(CCanvas& c, const Rect& cell, const SheetPillar& p, int32_t) {
     const int32_t branch = BranchOfPillar(p.pillar);
     c.Text(cell, OneUnit(BRANCH_NAMES[static_cast<size_t>(branch)]), FONT_LARGE, ElementColor(BranchElement(branch)));
 }
-// 本气 first in the text size, 中气 and 余气 smaller, each stem in its colour beside its ten god.
+// In the sheet's order, 本气 in the text size, 中气 and 余气 smaller, each stem in its colour
+// beside its ten god.
 void PaintHidden(CCanvas& c, const Rect& cell, const SheetPillar& p, int32_t) {
     const int line = cell.Height() / HIDDEN_STEMS_MAX;
     int i = 0;
     for (const SheetHiddenStem& h : p.hidden) {
-        const int size = i == 0 ? FONT_TEXT : FONT_SMALL;
+        const int size = h.qi == HiddenQi::QI_MAIN ? FONT_TEXT : FONT_SMALL;
         const Rect row{cell.left, cell.top + i * line, cell.right, cell.top + (i + 1) * line};
         const int split = cell.left + 22;
         c.Text({row.left, row.top, split, row.bottom}, OneUnit(STEM_NAMES[static_cast<size_t>(h.stem)]), size,
@@ -344,8 +345,10 @@ void PaintSteps(CCanvas& c, const PictureLayout& layout, const ChartReading& rea
         const SheetLuckStep& step = sheet.luck[static_cast<size_t>(i)];
         const Rect cell = layout.steps[static_cast<size_t>(i)];
         if (reading.currentLuck == i) c.Fill({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, PICTURE_CURRENT_FILL);
-        // 周岁 from the start of luck, ten years a step; 虚岁 as the sheet counts it.
-        const std::u16string ages = Number(reading.luckStart.years + 10 * i) + u"岁 虚" + Number(step.startAge);
+        // 周岁 at the hand-over as the sheet counts it, else from the start of luck, ten years a
+        // step; 虚岁 in the hand-over's year.
+        const int32_t fullAge = step.fullAge >= 0 ? step.fullAge : reading.luckStart.years + 10 * i;
+        const std::u16string ages = Number(fullAge) + u"岁 虚" + Number(step.startAge);
         c.Text({cell.left, cell.top + 1, cell.right, cell.top + 14}, ages, FONT_SMALL, PICTURE_MUTED_TEXT);
         c.Pillar({cell.left, cell.top + 14, cell.right, cell.top + 36}, step.pillar, FONT_PILLAR + 2);
         c.Text({cell.left, cell.top + 36, cell.right, cell.bottom - 1}, Number(step.startYear), FONT_SMALL, PICTURE_TEXT);

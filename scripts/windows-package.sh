@@ -122,6 +122,20 @@ if at >= 0:
 PY
 }
 
+# has_large_icon PROGRAM: PROGRAM's resources hold the 256 x 256 image of the Windows icon.
+has_large_icon() {
+  python3 - "$1" skin/icon/tavrin-windows.ico <<'PY'
+import struct, sys
+program = open(sys.argv[1], "rb").read()
+ico = open(sys.argv[2], "rb").read()
+for i in range(struct.unpack_from("<H", ico, 4)[0]):
+    width, height, _, _, _, _, size, offset = struct.unpack_from("<BBBBHHII", ico, 6 + 16 * i)
+    if width == 0 and height == 0:  # 256 x 256
+        sys.exit(0 if ico[offset:offset + size] in program else 1)
+sys.exit(1)
+PY
+}
+
 # user_path: the user's own PATH (HKCU\Environment), as written there.
 user_path() {
   scripts/wine-run.sh reg query 'HKCU\Environment' /v Path 2>/dev/null | tr -d '\r' |
@@ -160,6 +174,7 @@ check_installer() {
   for file in "$setup" "${programs[@]}"; do
     check "$(basename "$file")'s version block names the maker $company" \
       test "$(version_value "$file" CompanyName)" = "$company"
+    check "$(basename "$file") has the 256 x 256 icon" has_large_icon "$file"
   done
   local status=0
   scripts/wine-run.sh "$setup" /S 2>/dev/null || status=$?
@@ -260,7 +275,7 @@ rm -f "$zip" "$setup"
 (cd "$out/package" && find "$name" | LC_ALL=C sort | TZ=UTC zip -X -q "$zip" -@)
 size_kb=$(du -sk "$stage" | cut -f1)
 makensis -INPUTCHARSET UTF8 -V2 -DVERSION="$version" -DVERSION4="$(version4 "$version")" \
-  -DSTAGE="$PWD/$stage" -DOUTFILE="$setup" -DICON="$PWD/skin/icon/tavrin.ico" \
+  -DSTAGE="$PWD/$stage" -DOUTFILE="$setup" -DICON="$PWD/skin/icon/tavrin-windows.ico" \
   -DCOMPANY="$company" -DSIZE_KB="$size_kb" \
   ${with_window:+-DWITH_WINDOW} packaging/windows/tavrin.nsi >&2
 

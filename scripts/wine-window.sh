@@ -254,6 +254,10 @@ settle 1
 geometry
 check "maximised to the work area (got ${WIDTH}x$HEIGHT)" test "$WIDTH" -eq 1280 -a "$HEIGHT" -eq 800
 shot 09-maximised
+# The skin's background keeps its left corner 13 pixels wide and stretches its middle: the
+# column where they meet is the middle's, not the black of an unpainted column.
+check "maximised: the corner meets the stretched middle without a dark column" \
+  test "$(pixel 09-maximised 13 20)" = "$(pixel 09-maximised 14 20)"
 click $((WIDTH - 85)) 10
 settle 1
 geometry
@@ -326,6 +330,8 @@ check "at 192 dots an inch the window covers 1000 x 800 device pixels (got ${WID
 xdotool key Return
 settle 1.5
 shot 14-high-density
+check "at 192 dots an inch the corner meets the stretched middle without a dark column" \
+  test "$(pixel 14-high-density 26 40)" = "$(pixel 14-high-density 27 40)"
 click $((WIDTH - 52)) 20  # the close button, at twice its place
 status=0
 wait_program close-at-192-dpi || status=$?

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/QueryArguments.h"
@@ -25,6 +26,9 @@ struct CliOptions {
     // --terms formula|precise, --place NAME, --longitude DEG, --china-dst, --warnings; --sheet
     // sets its sheet
     QueryOptions query;
+    // --window START END: the charts of a birth known only between the two moments, in
+    // place of any line.
+    std::optional<std::pair<DateTimeValue, DateTimeValue>> window;
     bool hasWords = false;             // words were given: one query, no standard input
     std::vector<std::string> words;    // UTF-8 as the shell passed them
 };
@@ -33,8 +37,9 @@ struct CliOptions {
 // "-", and a lone "-", is a word). "--" ends the options: every argument after it is a word. On a bad option, a
 // malformed --now, --jobs, --terms or --longitude value or a --place that names no single
 // place, or options that do not go together (--csv or --column with --json, --bom without
-// --csv, --column with words, --picture with --json, --csv or --sheet, or a --picture file
-// that does not end in .png or .svg), returns false with a one-line explanation in error.
+// --csv, --column with words, --picture with --json, --csv, --sheet, --window, --all-matches
+// or --unknown-hour, or a --picture file that does not end in .png or .svg), returns false
+// with a one-line explanation in error.
 bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);
 
 // The usage text, Chinese and English, with examples of the accepted line forms.

@@ -9,6 +9,7 @@
 #include "app/cli/CsvInput.h"
 #include "app/cli/TerminalText.h"
 #include "report/Report.h"
+#include "report/BirthWindowText.h"
 #include "report/SheetText.h"
 #include "base/Utf.h"
 
@@ -91,14 +92,27 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
         return result.outcome == QueryOutcome::QUERY_CHART ? RecordOutcome::RECORD_CHART : RecordOutcome::RECORD_MESSAGE;
     }
     const QueryResult result = RunQuery(std::move(line), query);
+    // --explain: one line per part of the line after the report or the message.
+    const std::u16string explanation = query.explain ? ExplainText(result) : std::u16string();
     if (result.reading) {
         AppendReportUtf8(record, *result.reading, AdditionsOf(result), style.crlf);
-        if (result.reading->sheet)
+        if (result.reading->sheet) {
             AppendTerminalText(record, ComposeSheetText(*result.reading->sheet, result.reading->currentLuck), style.crlf);
+        } else if (style.query.sheet && !result.reading->hourKnown) {
+            AppendTerminalText(record, u"时辰不详，未排详表（详表需要时柱）。\r\n\r\n", style.crlf);
+        }
+        if (style.query.allMatches) {
+            AppendTerminalText(record, ComposeAllMatchesText(result.allMatches), style.crlf);
+            record += style.crlf ? "\r\n" : "\n";
+        }
+        if (!explanation.empty()) {
+            AppendTerminalText(record, explanation + u"\r\n\r\n", style.crlf);  // an empty line ends it as the report
+        }
         return RecordOutcome::RECORD_CHART;
     }
     AppendTerminalText(record, result.message, style.crlf);
     record += style.crlf ? "\r\n" : "\n";
+    if (!explanation.empty()) AppendTerminalText(record, explanation + u"\r\n", style.crlf);
     if (style.batch) record += style.crlf ? "\r\n" : "\n";
     return RecordOutcome::RECORD_MESSAGE;
 }

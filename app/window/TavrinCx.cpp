@@ -35,6 +35,9 @@ namespace {
 constexpr int QUIT_EXIT_CODE = 0;
 constexpr char16_t CHART_FILE_NAME[] = u"八字排盘";  // what the save dialogs offer
 constexpr char16_t COPIED_TEXT[] = u"已复制";  // the copy button's text once it copied
+// The history's button: asking before it clears, then offering the lines back.
+constexpr char16_t CLEAR_ASK_TEXT[] = u"再点一次清除";
+constexpr char16_t CLEAR_UNDO_TEXT[] = u"撤销清除";
 constexpr char CONTROL_CHART_PICTURE[] = "chartPicture";  // the picture the sheet page shows
 // A saved PNG of the picture has two pixels a window pixel: sharp in a report or on paper.
 constexpr double SHEET_PICTURE_PIXEL_RATIO = 2.0;
@@ -130,13 +133,18 @@ void CTavrinCx::FocusInput() {
 }
 
 void CTavrinCx::ZoomResult(int steps) {
-    if (resultEdit == nullptr) return;
-    const int current = settings.textSize > 0 ? settings.textSize : resultEdit->TextFont().size;
+    // The page shown zooms its own text: the sheet's on its page, else the result's.
+    ui::CRichEdit* box = ShownBox();
+    const bool sheet = box != nullptr && box == sheetEdit;
+    int32_t& kept = sheet ? settings.sheetTextSize : settings.textSize;
+    if (box == nullptr) return;
+    const int current = kept > 0 ? kept : box->TextFont().size;
     const int wanted = std::clamp(current + steps, TEXT_SIZE_LEAST, TEXT_SIZE_MOST);
-    if (wanted == current && settings.textSize > 0) return;
-    settings.textSize = wanted;
-    resultEdit->SetFontSize(wanted);
-    if (pictureView != nullptr) pictureView->SetTextSize(wanted);
+    if (wanted == current && kept > 0) return;
+    kept = wanted;
+    box->SetFontSize(wanted);
+    // The sheet's picture grows and shrinks with the sheet's text.
+    if (sheet && pictureView != nullptr) pictureView->SetTextSize(wanted);
     SettingsChanged();
 }
 
@@ -156,21 +164,26 @@ bool CTavrinCx::PreTranslate(const ui::WindowMessage& message) {
             return true;
         }
     }
-    const bool overPicture = pictureView != nullptr && pictureView->IsVisibleInTree() &&
-                             pictureView->Pos().Contains(message.point);
-    if (message.kind == ui::MessageKind::Wheel && control && resultEdit != nullptr &&
-        ((resultEdit->Pos().Contains(message.point) && resultEdit->IsVisibleInTree()) || overPicture)) {
+    const auto under = [&message](const ui::CControl* box) {
+        return box != nullptr && box->Pos().Contains(message.point) && box->IsVisibleInTree();
+    };
+    if (message.kind == ui::MessageKind::Wheel && control &&
+        (under(resultEdit) || under(sheetEdit) || under(pictureView))) {
         ZoomResult(message.wheelDelta > 0 ? 1 : message.wheelDelta < 0 ? -1 : 0);
         return true;
     }
     return ui::CWindowImplBase::PreTranslate(message);
 }
 
-std::u16string CTavrinCx::ResultLines() const {
-    // The sheet's page shows the sheet: the strip's buttons take that.
+ui::CRichEdit* CTavrinCx::ShownBox() const {
     const auto* pages = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES);
     const bool sheet = pages != nullptr && pages->CurrentIndex() == skin::PAGE_SHEET && sheetEdit != nullptr;
-    const ui::CRichEdit* shown = sheet ? sheetEdit : resultEdit;
+    return sheet ? sheetEdit : resultEdit;
+}
+
+std::u16string CTavrinCx::ResultLines() const {
+    // The sheet's page shows the sheet: the strip's buttons take that.
+    const ui::CRichEdit* shown = ShownBox();
     if (shown == nullptr) return {};
     std::u16string text = shown->Text();
     std::erase(text, u'\r');
@@ -240,7 +253,7 @@ void CTavrinCx::SaveChartPicture() {
     const std::optional<std::string> path =
         Backend().AskSavePath(u"保存为图片", std::u16string(CHART_FILE_NAME) + u".png", u"PNG 图片 (*.png)");
     if (!path) return;
-    if (!Backend().SaveTextPicture(text, resultEdit->TextFont(), *path)) {
+    if (!Backend().SaveTextPicture(text, ShownBox()->TextFont(), *path)) {
         Backend().ShowMessageBox(u"无法写入 " + Utf8ToUtf16(*path), TAVRIN_WINDOW_TITLE, ui::MessageIcon::Error);
     }
 }
@@ -255,7 +268,7 @@ void CTavrinCx::PrintChart() {
     }
     const std::u16string text = ResultLines();
     if (text.empty() || resultEdit == nullptr) return;
-    Backend().PrintText(text, resultEdit->TextFont(), TAVRIN_WINDOW_TITLE);
+    Backend().PrintText(text, ShownBox()->TextFont(), TAVRIN_WINDOW_TITLE);
 }
 
 void CTavrinCx::SaveState() {
@@ -308,11 +321,12 @@ void CTavrinCx::InitWindow() {
     settingsPage.Attach(*this);
     settingsPage.Show(queryOptions);
     sheetEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET);
+    if (sheetEdit != nullptr && settings.sheetTextSize > 0) sheetEdit->SetFontSize(settings.sheetTextSize);
     if (auto* room = FindControlAs<ui::CContainer>(skin::CONTROL_SHEET_PICTURE)) {
         pictureRoom = room;
         pictureView = static_cast<CChartPictureView*>(room->Add(std::make_unique<CChartPictureView>()));
         pictureView->SetName(CONTROL_CHART_PICTURE);
-        if (settings.textSize > 0) pictureView->SetTextSize(settings.textSize);
+        if (settings.sheetTextSize > 0) pictureView->SetTextSize(settings.sheetTextSize);
     }
     for (size_t i = 0; i < luckSteps.size(); ++i)
         luckSteps[i] = FindControlAs<ui::COption>(skin::CONTROL_LUCK_STEP_PREFIX + std::to_string(i));
@@ -335,12 +349,7 @@ void CTavrinCx::OnClick(const ui::Notification& message) {
     if (name == skin::CONTROL_SAVE_TEXT_BUTTON) return SaveChartText();
     if (name == skin::CONTROL_SAVE_IMAGE_BUTTON) return SaveChartPicture();
     if (name == skin::CONTROL_PRINT_BUTTON) return PrintChart();
-    if (name == skin::CONTROL_SET_CLEAR_HISTORY) {
-        history.Clear();
-        if (!stores.historyPath.empty()) history.Save(stores.historyPath);
-        if (inputEdit != nullptr) inputEdit->SetCompletions({}, ui::CompletionMode::COMPLETE_ALL);
-        return;
-    }
+    if (name == skin::CONTROL_SET_CLEAR_HISTORY) return ClearHistoryStep(*message.sender);
     if (EqualsIgnoreAsciiCase(name, skin::CONTROL_MINIMIZE_BUTTON)) {
         ShowWindow(ui::ShowCommand::Minimize);
     } else if (EqualsIgnoreAsciiCase(name, skin::CONTROL_RESTORE_BUTTON)) {
@@ -348,6 +357,40 @@ void CTavrinCx::OnClick(const ui::Notification& message) {
     } else if (EqualsIgnoreAsciiCase(name, skin::CONTROL_MAXIMIZE_BUTTON)) {
         ShowWindow(ui::ShowCommand::Maximize);
     }
+}
+
+void CTavrinCx::ClearHistoryStep(ui::CControl& button) {
+    if (clearButtonText.empty()) clearButtonText = button.Text();
+    switch (clearing) {
+        case HistoryClearing::CLEAR_NONE:
+            if (history.Lines().empty()) return;
+            clearing = HistoryClearing::CLEAR_ASKED;
+            button.SetText(CLEAR_ASK_TEXT);
+            return;
+        case HistoryClearing::CLEAR_ASKED:
+            clearedLines = history.Lines();
+            history.Clear();
+            clearing = HistoryClearing::CLEAR_UNDOABLE;
+            button.SetText(CLEAR_UNDO_TEXT);
+            break;
+        case HistoryClearing::CLEAR_UNDOABLE:
+            // Add puts each line first: the oldest goes in first.
+            for (auto it = clearedLines.rbegin(); it != clearedLines.rend(); ++it) history.Add(*it);
+            clearedLines.clear();
+            clearing = HistoryClearing::CLEAR_NONE;
+            button.SetText(clearButtonText);
+            break;
+    }
+    if (!stores.historyPath.empty()) history.Save(stores.historyPath);
+    if (inputEdit != nullptr) inputEdit->SetCompletions(history.Lines(), ui::CompletionMode::COMPLETE_ALL);
+}
+
+void CTavrinCx::EndClearing() {
+    if (clearing == HistoryClearing::CLEAR_NONE) return;
+    clearing = HistoryClearing::CLEAR_NONE;
+    clearedLines.clear();
+    if (ui::CControl* button = FindControl(skin::CONTROL_SET_CLEAR_HISTORY); button != nullptr && !clearButtonText.empty())
+        button->SetText(clearButtonText);
 }
 
 void CTavrinCx::OnShowStateChanged(ui::ShowState state) {
@@ -395,6 +438,7 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     if (name == skin::CONTROL_SETTINGS_TAB) page = skin::PAGE_SETTINGS;
     if (page < 0) return;
     ForgetCopied();  // the strip's buttons take another page's text
+    EndClearing();
     if (auto* tab = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES)) tab->SelectItem(page);
     if (page == skin::PAGE_HELP) ShowOwnHelpWithoutHost();
     if (page == skin::PAGE_SETTINGS) settingsPage.OfferPlaces();
@@ -440,6 +484,7 @@ void CTavrinCx::CastShownAgain() {
 
 void CTavrinCx::RunQuery() {
     if (inputEdit == nullptr || resultEdit == nullptr) return;
+    EndClearing();
     const std::u16string line = inputEdit->Text();
     CastLine(line);
     // The answer shows: the result page comes forward from any page but the sheet, which
@@ -464,9 +509,10 @@ void CTavrinCx::ShowSheet(const QueryResult& result) {
         shownSheet = *result.reading->sheet;
         shownCurrentLuck = result.reading->currentLuck;
     }
-    // The years shown first: the current step's, or with none current the first step's.
-    const bool current = shownCurrentLuck >= 0 && shownCurrentLuck < static_cast<int64_t>(luckSteps.size());
-    const int64_t shownStep = current ? shownCurrentLuck : 0;
+    // The years shown first: those that hold this year (a step's, or before the first step
+    // the minor luck's), or without this year the first step's.
+    const int32_t annual = shownSheet ? shownSheet->annualStep : SHEET_NO_YEAR;
+    const int64_t shownStep = annual == SHEET_NO_YEAR ? 0 : annual;
     fillingStrip = true;
     for (size_t i = 0; i < luckSteps.size(); ++i) {
         ui::COption* option = luckSteps[i];

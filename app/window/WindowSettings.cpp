@@ -133,7 +133,8 @@ bool ReadWindowSection(const CIniDocument& document, WindowSettings& s, std::str
                       ReadKey(document, SECTION_WINDOW, "width", extent, g.width, error) &&
                       ReadKey(document, SECTION_WINDOW, "height", extent, g.height, error) &&
                       ReadKey(document, SECTION_WINDOW, "maximized", BoolFromName, g.maximized, error) &&
-                      ReadKey(document, SECTION_WINDOW, "textsize", textSize, s.textSize, error);
+                      ReadKey(document, SECTION_WINDOW, "textsize", textSize, s.textSize, error) &&
+                      ReadKey(document, SECTION_WINDOW, "sheettextsize", textSize, s.sheetTextSize, error);
     if (!read) return false;
     if (hasGeometry && g.height > 0) s.geometry = g;
     return true;
@@ -223,7 +224,7 @@ std::string FreeSetAsideName(const std::string& path) {
 
 // Renames the file to a free name beside it, never over anything already there; the message
 // for the user.
-std::u16string SetAside(const std::string& path, const std::string& reason) {
+std::u16string SetAside(const std::string& path, std::u16string_view reason, const std::string& detail) {
     std::error_code ec;
     const std::string aside = FreeSetAsideName(path);
     if (aside.empty()) {
@@ -232,8 +233,8 @@ std::u16string SetAside(const std::string& path, const std::string& reason) {
         std::filesystem::rename(Utf8Path(path), Utf8Path(aside), ec);
     }
     const std::u16string where = Utf8ToUtf16(ec ? path : aside);
-    return u"设置文件无法读取（" + Utf8ToUtf16(reason) + u"），" + (ec ? u"未能移开：" : u"已移到 ") + where +
-           u"，本次使用默认设置。";
+    return u"设置文件无法读取：" + std::u16string(reason) + u"（" + Utf8ToUtf16(detail) + u"），" +
+           (ec ? u"未能移开：" : u"已移到 ") + where + u"，本次使用默认设置。";
 }
 
 }  // namespace
@@ -271,6 +272,7 @@ CIniDocument SettingsToIni(const WindowSettings& s) {
         document.Set(SECTION_WINDOW, "maximized", s.geometry->maximized ? "true" : "false");
     }
     if (s.textSize > 0) document.Set(SECTION_WINDOW, "textsize", std::to_string(s.textSize));
+    if (s.sheetTextSize > 0) document.Set(SECTION_WINDOW, "sheettextsize", std::to_string(s.sheetTextSize));
     document.Set(SECTION_INPUT, "last", Utf16ToUtf8(s.lastLine));
     return document;
 }
@@ -290,18 +292,19 @@ SettingsLoad LoadSettings(const std::string& path) {
     const std::optional<std::string> bytes = ReadSmallFile(path, missing);
     if (missing) return load;
     if (!bytes) {
-        load.message = SetAside(path, "not a readable file of at most 64 KB");
+        load.message = SetAside(path, u"不是 64 KB 以内的可读文件", "not a readable file of at most 64 KB");
         return load;
     }
     const IniParseResult parsed = ParseIni(*bytes);
     if (!parsed.document) {
-        load.message = SetAside(path, "line " + std::to_string(parsed.errorLine) + ": " + parsed.error);
+        load.message = SetAside(path, u"第" + Utf8ToUtf16(std::to_string(parsed.errorLine)) + u"行不是设置的写法",
+                                "line " + std::to_string(parsed.errorLine) + ": " + parsed.error);
         return load;
     }
     std::string error;
     std::optional<WindowSettings> settings = SettingsFromIni(*parsed.document, error);
     if (!settings) {
-        load.message = SetAside(path, error);
+        load.message = SetAside(path, u"有一项的值无法识别", error);
         return load;
     }
     load.settings = std::move(*settings);

@@ -44,6 +44,7 @@ struct WindowSettings {
 
     std::optional<SavedGeometry> geometry;
     int32_t textSize = 0;       // pixels of the result box's font; 0: the skin's
+    int32_t sheetTextSize = 0;  // of the sheet's, the same way
     std::u16string lastLine;    // the line of the last search; empty: the skin's example
 };
 

@@ -186,7 +186,7 @@ TEST(TavrinCliStress, ANulByteIsReadAsAnUnreadableCharacter) {
 TEST(TavrinCliStress, ALunarYearOutsideTheTableIsOutOfRange) {
     const std::string outOfRange = "日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!";
     const CliRun run = RunCli({"--now", NOW_ARG}, "农历1899年腊月初一\n农历2051年正月初一\n农历1899年十三月初一\n");
-    EXPECT_EQ(run.out, outOfRange + "\n\n" + outOfRange + "\n\n" + NO_DATE_LINE);
+    EXPECT_EQ(run.out, outOfRange + "\n\n" + outOfRange + "\n\n" + "输入日期格式不合法,请重新输入!\n没有这一天：1899年十三月初一\n\n");
     EXPECT_EQ(run.exitCode, 1);
     const CliRun json = RunCli({"--json", "--now", NOW_ARG}, "农历1899年腊月初一 女\n");
     const nlohmann::json record = nlohmann::json::parse(json.out);

@@ -166,7 +166,16 @@ TEST(TavrinCliCsv, RowsKeepTheInputOrderOnAnyNumberOfThreads) {
         size_t begin = HEADER.size();
         size_t row = 0;
         std::vector<std::string> fields;
-        for (size_t end; (end = run.out.find("\r\n", begin)) != std::string::npos; begin = end + 2, ++row) {
+        // A record ends at the first CR LF outside quotes: a message's naming line is inside its field.
+        const auto recordEnd = [&](size_t from) {
+            bool quoted = false;
+            for (size_t i = from; i + 1 < run.out.size(); ++i) {
+                if (run.out[i] == '"') quoted = !quoted;
+                if (!quoted && run.out[i] == '\r' && run.out[i + 1] == '\n') return i;
+            }
+            return std::string::npos;
+        };
+        for (size_t end; (end = recordEnd(begin)) != std::string::npos; begin = end + 2, ++row) {
             if (row >= births.size()) break;
             SplitCsvFields(std::string_view(run.out).substr(begin, end - begin), fields);
             if (fields.size() != 33 || fields[3] != births[row]) {

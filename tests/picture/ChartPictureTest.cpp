@@ -61,7 +61,7 @@ TEST(ChartPicture, DrawsTheGridTimelineElementsAndPalaces) {
         {u"申", METAL, 22, "the year branch, metal"},
         {u"亥", WATER, 22, "the month branch, water"},
         {u"七杀", 0xFF595959u, 12, "丑's main qi 己 is 七杀 to 癸, in the text size"},
-        {u"比肩", 0xFF595959u, 10, "丑's middle qi 癸, smaller"},
+        {u"比肩", 0xFF595959u, 10, "丑's 癸, not its main qi, smaller"},
         {u"剑锋金", 0xFF202020u, 11, "the year's nayin"},
         {u"大海水", 0xFF202020u, 11, "the hour's nayin"},
         {u"申亥六害", 0xFF202020u, 10, "the relation of the year and month branches, labelled"},

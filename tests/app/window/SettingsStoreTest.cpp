@@ -169,6 +169,25 @@ TEST_F(SettingsFile, MissingGivesTheDefaultsQuietly) {
     EXPECT_EQ(options.ziHour, ZiHourSchool::ZI_NEXT_DAY);
 }
 
+TEST_F(SettingsFile, ABrokenFilesReasonIsSaidInChineseFirstTheDetailAfter) {
+    const struct Row {
+        std::string bytes;
+        const char* start;  // the message's beginning
+        const char* detail;
+    } rows[] = {
+        {"[chart]\nterms = exact\n", "设置文件无法读取：有一项的值无法识别（", "[chart] terms: cannot read \"exact\""},
+        {"[chart\n", "设置文件无法读取：第1行不是设置的写法（", "line 1: "},
+        {std::string(70000, 'x'), "设置文件无法读取：不是 64 KB 以内的可读文件（", "not a readable file of at most 64 KB"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.start);
+        Write("settings.ini", r.bytes);
+        const std::string message = Utf16ToUtf8(LoadSettings(PathOf("settings.ini")).message);
+        EXPECT_EQ(message.rfind(r.start, 0), 0u) << message;
+        EXPECT_NE(message.find(r.detail), std::string::npos) << message;
+    }
+}
+
 TEST_F(SettingsFile, ABrokenFileIsSetAsideWithAMessage) {
     const struct Row {
         std::string bytes;

@@ -144,7 +144,7 @@ TEST_F(WindowUse, CopySaysItCopiedAndCopiesWhatTavrinCliPrints) {
         const char* note;
     } rows[] = {
         {EXAMPLE_LINE, ExampleLines(), "a chart"},
-        {u"明天", u"输入日期格式不合法,请重新输入!\n", "a message, with its line end"},
+        {u"明天", u"输入日期格式不合法,请重新输入!\n还没有出生：明天\n", "a message and its naming line, with the line end"},
         {u"2051年1月1日", u"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!\n", "the range's message"},
     };
     for (const Row& row : rows) {
@@ -162,6 +162,33 @@ TEST_F(WindowUse, CopySaysItCopiedAndCopiesWhatTavrinCliPrints) {
         f.Click(skin::CONTROL_SHEET_TAB);
         EXPECT_EQ(copy.Text(), u"复制") << "another page: its text not copied yet";
     }
+}
+
+TEST_F(WindowUse, EachPageZoomsItsOwnTextAndBothAreRemembered) {
+    const auto press = [](CWindowFixture& f, ui::Key key) {
+        f.Deliver(ui::WindowMessage::KeyPress(key, ui::MODIFIER_CONTROL));
+    };
+    const auto sizes = [](CWindowFixture& f) {
+        return std::vector<int>{Result(f).TextFont().size,
+                                f.window->FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET)->TextFont().size};
+    };
+    {
+        CWindowFixture f(scratch.Stores());
+        Search(f, EXAMPLE_LINE);
+        ASSERT_EQ(sizes(f), (std::vector<int>{13, 13})) << "the skin's 13 pixels";
+        f.Click(skin::CONTROL_SHEET_TAB);
+        press(f, ui::Key::Plus);
+        press(f, ui::Key::Plus);
+        EXPECT_EQ(sizes(f), (std::vector<int>{13, 15})) << "the sheet's own, the result's untouched";
+        f.Click(skin::CONTROL_RESULT_TAB);
+        press(f, ui::Key::Minus);
+        EXPECT_EQ(sizes(f), (std::vector<int>{12, 15}));
+    }
+    const std::string saved = scratch.Read("config/settings.ini");
+    EXPECT_NE(saved.find("textsize = 12\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("sheettextsize = 15\n"), std::string::npos) << saved;
+    CWindowFixture again(scratch.Stores());
+    EXPECT_EQ(sizes(again), (std::vector<int>{12, 15})) << "after a restart";
 }
 
 TEST_F(WindowUse, ASearchBringsTheResultPageForward) {
@@ -337,6 +364,46 @@ TEST_F(WindowUse, TheShownChartFollowsASettingsChangeAtOnce) {
     EXPECT_TRUE(Result(f).Text().empty());
 }
 
+TEST_F(WindowUse, AnAmbiguousPlaceIsNotSetUntilOneIsChosenAndItsPlacesAreOffered) {
+    CWindowFixture f(scratch.Stores());
+    Search(f, EXAMPLE_LINE);
+    f.Click(skin::CONTROL_SETTINGS_TAB);
+    auto& place = *f.window->FindControlAs<ui::CEdit>(skin::CONTROL_SET_PLACE);
+    const ui::CControl& note = *f.window->FindControl(skin::CONTROL_SET_PLACE_NOTE);
+    f.Click(skin::CONTROL_SET_PLACE);
+    const struct Step {
+        std::u16string typed;
+        const char* placeName;   // in effect after it; nullptr: none
+        std::u16string noteStart;
+        const char* resultHas;   // the shown chart, cast again
+        const char* note;
+    } steps[] = {
+        {u"四川成都", "成都市", u"按四川成都", "（四川成都，东经104.12°）", "a place set"},
+        {u"朝阳", nullptr,
+         u"出生地未设定，选定前按北京时间排盘：“朝阳”有3处，请选一处：北京朝阳区、辽宁朝阳、吉林长春朝阳区", "农历：",
+         "three places: none set, not Chengdu kept, each offered"},
+        {u"辽宁朝阳", "朝阳市", u"按辽宁朝阳", "（辽宁朝阳，", "one of them chosen"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        place.OnEditorTextChanged(step.typed);
+        const PlaceRecord* inEffect = f.window->Options().place;
+        if (step.placeName == nullptr) {
+            EXPECT_EQ(inEffect, nullptr);
+            EXPECT_TRUE(f.window->Settings().place.empty()) << "nor is it saved";
+        } else {
+            ASSERT_NE(inEffect, nullptr);
+            EXPECT_EQ(Utf16ToUtf8(inEffect->name), step.placeName);
+        }
+        EXPECT_EQ(note.Text().rfind(step.noteStart, 0), 0u) << Utf16ToUtf8(note.Text());
+        const std::string report = Utf16ToUtf8(Result(f).Text());
+        EXPECT_NE(report.find(step.resultHas), std::string::npos) << report;
+        if (step.placeName == nullptr) {
+            EXPECT_EQ(report.find("真太阳时"), std::string::npos) << report;
+        }
+    }
+}
+
 TEST_F(WindowUse, TheCommandLineWinsForItsRunAndIsNotSaved) {
     {
         CWindowFixture f(scratch.Stores());
@@ -359,7 +426,7 @@ TEST_F(WindowUse, TheCommandLineWinsForItsRunAndIsNotSaved) {
         << "the saved choice stays for the next run";
 }
 
-TEST_F(WindowUse, TheHistoryOffersTheLastLinesNewestFirstAndCanBeCleared) {
+TEST_F(WindowUse, TheHistoryOffersTheLastLinesNewestFirstAndIsClearedAfterAskingWithUndo) {
     {
         CWindowFixture f(scratch.Stores());
         Search(f, u"李四 女 1990年5月1日8点");
@@ -371,10 +438,36 @@ TEST_F(WindowUse, TheHistoryOffersTheLastLinesNewestFirstAndCanBeCleared) {
     EXPECT_EQ(scratch.Read("data/history.txt"), "李四 女 1990年5月1日8点\n张三 男 1992年12月3日19点\n");
     CWindowFixture again(scratch.Stores());
     EXPECT_EQ(Input(again).Completions().size(), 2u) << "after a restart";
+    const std::string kept = "李四 女 1990年5月1日8点\n张三 男 1992年12月3日19点\n";
+    ui::CControl& button = *again.window->FindControl(skin::CONTROL_SET_CLEAR_HISTORY);
+    again.Click(skin::CONTROL_SETTINGS_TAB);
+    const struct Step {
+        const char* click;          // clicked now
+        std::u16string buttonText;  // what the history's button says then
+        size_t offered;             // lines under the input box
+        std::string file;
+        const char* note;
+    } steps[] = {
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"再点一次清除", 2, kept, "the first click asks"},
+        {skin::CONTROL_RESULT_TAB, u"清除历史", 2, kept, "another page: the question lapses"},
+        {skin::CONTROL_SETTINGS_TAB, u"清除历史", 2, kept, "back on the settings page"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"再点一次清除", 2, kept, "asked again"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"撤销清除", 0, "", "the second clears and offers it back"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"清除历史", 2, kept, "undone: the lines in their order"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"再点一次清除", 2, kept, "and once more"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"撤销清除", 0, "", "cleared"},
+        {skin::CONTROL_RESULT_TAB, u"清除历史", 0, "", "another page: cleared for good"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        again.Click(step.click);
+        EXPECT_EQ(button.Text(), step.buttonText);
+        EXPECT_EQ(Input(again).Completions().size(), step.offered);
+        EXPECT_EQ(scratch.Read("data/history.txt"), step.file);
+    }
     again.Click(skin::CONTROL_SETTINGS_TAB);
     again.Click(skin::CONTROL_SET_CLEAR_HISTORY);
-    EXPECT_TRUE(Input(again).Completions().empty());
-    EXPECT_EQ(scratch.Read("data/history.txt"), "");
+    EXPECT_EQ(button.Text(), u"清除历史") << "nothing to clear: nothing asked";
 }
 
 TEST_F(WindowUse, TheChartIsCopiedSavedAndPrintedAsTheCommandLinePrintsIt) {

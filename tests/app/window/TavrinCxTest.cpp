@@ -213,6 +213,9 @@ TEST_F(TavrinCxTest, TheSheetTabShowsThePictureAndItsStepsChooseTheYears) {
     EXPECT_EQ(view->Step(), 0) << "no step before the first";
     fixture.Click("luck3");
     EXPECT_EQ(view->Step(), 3) << "the picture follows the strip";
+    const double fitted = view->Scale();
+    fixture.Deliver(ui::WindowMessage::KeyPress(ui::Key::Plus, ui::MODIFIER_CONTROL));
+    EXPECT_NEAR(view->Scale(), fitted * 14 / 13, 1e-9) << "Ctrl+plus: the sheet's text size 13 to 14";
 
     Search(u"abc");
     EXPECT_FALSE(view->IsVisibleInTree());

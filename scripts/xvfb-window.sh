@@ -8,7 +8,7 @@
 # and find the last line and the history; a run with options ended by the desktop's close; a
 # bad option (its message box) and a display that cannot be reached. Each step is checked; the
 # screenshots are saved to look at. The sheet tab: its copy is tavrin-cli --sheet's, a luck
-# step shows its years.
+# step shows its years, its picture is saved as PNG and SVG and printed.
 # Usage: scripts/xvfb-window.sh [output-dir]   (default build/xvfb-window)
 #   DOCS=1 also copies the screenshots to docs/ (tavrin-window.png, tavrin-settings.png).
 set -euo pipefail
@@ -190,15 +190,15 @@ if command -v pdftotext >/dev/null; then
   check "the PDF holds the chart" grep -q "四川成都" <(pdftotext "$shots/chart.pdf" - 2>/dev/null)
 fi
 
-# The sheet tab: the sheet of the search, selectable; copied, it is what tavrin-cli --sheet
-# prints after the report. A click on the first step of the luck strip shows its years.
+# The sheet tab: the picture of the chart; the copy button copies the sheet's text, which is
+# what tavrin-cli --sheet prints after the report. A click on the first step of the luck strip
+# shows its years.
 click 305 67
 settle 0.8
 shot 05-sheet
 check "the sheet tab shows the sheet (ink where the result page was empty)" \
   darker "$(mean 05-sheet 10 90 480 250)" "$(mean 01-start 10 90 480 250)"
-click 250 200
-xdotool key ctrl+a ctrl+c
+click "$(copy_x)" "$(strip_y)"
 settle
 xclip -o -selection clipboard >"$shots/copied-sheet.txt" 2>/dev/null || true
 "$cli" --now "$now" --place 四川成都 --terms precise --zi-hour split --sheet "$line" | sed -n '/^命盘详表$/,$p' >"$shots/expected-sheet.txt"
@@ -217,6 +217,33 @@ settle 0.6
 shot 05-sheet-current
 check "a click on the current step shows its years again" \
   test "$(mean 05-sheet-current 10 90 480 250)" = "$(mean 05-sheet 10 90 480 250)"
+# The sheet page's picture button and print take the picture: PNG or SVG by the name typed,
+# and a PDF whose text holds the line at its top and the grid's pillars.
+for name in sheet.png sheet.svg; do
+  click "$(picture_x)" "$(strip_y)"
+  dialog "保存为图片" >/dev/null
+  settle 0.6
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$shots/$name"
+  xdotool key Return
+  settle
+done
+check "the sheet page saves its picture as PNG" test "$(identify -format %m "$shots/sheet.png" 2>/dev/null)" = PNG
+check "and as SVG" grep -q "<svg" "$shots/sheet.svg"
+click "$(print_x)" "$(strip_y)"
+printer=$(dialog "八字排盘-青禾")
+settle 0.8
+eval "$(xdotool getwindowgeometry --shell "$printer" | sed 's/^/P/')"
+xdotool mousemove $((PX + 200)) $((PY + 101)) click --repeat 3 1  # the output file
+xdotool key ctrl+a
+xdotool type --delay 20 "$shots/sheet.pdf"
+xdotool key Return
+settle 1.5
+check "the sheet page prints its picture to a PDF file" test "$(head -c 4 "$shots/sheet.pdf" 2>/dev/null)" = "%PDF"
+if command -v pdftotext >/dev/null; then
+  check "the printed picture holds the line and the grid" \
+    grep -q "年柱" <(pdftotext "$shots/sheet.pdf" - 2>/dev/null)
+fi
 click 65 67
 settle
 

@@ -260,6 +260,13 @@ TEST(TavrinCli, BadOptions) {
         {"--longitude without a value", {"--longitude"}, "", "", 2, true},
         {"--zi-hour with an unknown school", {"--zi-hour", "late", EXAMPLE_LINE}, "", "", 2, true},
         {"--zi-hour without a value", {"--zi-hour"}, "", "", 2, true},
+        {"--picture without a value", {"--picture"}, "", "", 2, true},
+        {"--picture of another format", {"--picture", "chart.pdf", EXAMPLE_LINE}, "", "", 2, true},
+        {"--picture without a name before .png", {"--picture=.png", EXAMPLE_LINE}, "", "", 2, true},
+        {"--picture with --json", {"--picture", "chart.png", "--json", EXAMPLE_LINE}, "", "", 2, true},
+        {"--picture with --sheet", {"--sheet", "--picture", "chart.svg", EXAMPLE_LINE}, "", "", 2, true},
+        {"--picture with --unknown-hour, which has no sheet", {"--unknown-hour", "--picture", "c.png", EXAMPLE_LINE}, "", "", 2, true},
+        {"--picture with --window", {"--picture", "c.png", "--window", "1992-12-03 19:00", "1992-12-03 23:30"}, "", "", 2, true},
     });
     // The place messages come whole: the candidates of an ambiguous name, the unknown name.
     EXPECT_EQ(RunCli({"--place", "朝阳", EXAMPLE_LINE}, "").err,
@@ -274,6 +281,46 @@ TEST(TavrinCli, BadOptions) {
                                "--china-dst", "--warnings", "--zi-hour", "--help", "--"}) {
         EXPECT_NE(help.out.find(std::string(" ") + option + " "), std::string::npos) << option;
     }
+}
+
+// The bytes of a file; empty when there is none.
+std::string FileBytes(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+TEST(TavrinCli, PicturesOfALineAndOfABatch) {
+    const std::string folder = testing::TempDir();
+    const std::string png = folder + "tavrin-cli-picture.png";
+    const std::string svg = folder + "tavrin-cli-picture.svg";
+    const CliRun one = RunCli({"--now", "2026-12-17 12:00:00", "--picture", png, EXAMPLE_LINE}, "");
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(one.out, png + "\n") << "the file written, and no text of the chart";
+    EXPECT_EQ(FileBytes(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    std::remove(png.c_str());
+
+    // Line N of a batch goes to NAME-N.svg; a line without a chart gets its message and no file.
+    const CliRun batch = RunCli({"--picture=" + svg}, std::string(EXAMPLE_LINE) + "\n\n1992-12-3 19:30\n");
+    EXPECT_EQ(batch.exitCode, 1) << "the empty line gave a message";
+    const std::string first = folder + "tavrin-cli-picture-1.svg", third = folder + "tavrin-cli-picture-3.svg";
+    std::string expected = first + "\n";
+    expected += Utf16ToUtf8(RunQuery(u"").message) + "\n";
+    expected += third + "\n";
+    EXPECT_EQ(batch.out, expected);
+    EXPECT_NE(FileBytes(first).find("<svg"), std::string::npos);
+    EXPECT_NE(FileBytes(third).find("<svg"), std::string::npos);
+    EXPECT_TRUE(FileBytes(folder + "tavrin-cli-picture-2.svg").empty());
+    std::remove(first.c_str());
+    std::remove(third.c_str());
+
+    const CliRun unwritable = RunCli({"--picture", "/nonexistent-folder/chart.png", EXAMPLE_LINE}, "");
+    EXPECT_EQ(unwritable.exitCode, 2);
+    EXPECT_EQ(unwritable.err, "tavrin-cli: cannot write /nonexistent-folder/chart.png\n");
 }
 
 TEST(TavrinCli, BatchRecordsEndWithAnEmptyLine) {

@@ -553,6 +553,40 @@ TEST_F(WindowUse, TheChartIsCopiedSavedAndPrintedAsTheCommandLinePrintsIt) {
     EXPECT_TRUE(f.backend.messageBoxes.empty());
 }
 
+// On the sheet page the picture is what is saved (PNG or SVG, by the name chosen) and printed,
+// titled with the line; the text page keeps saving its text's picture.
+TEST_F(WindowUse, TheSheetPageSavesAndPrintsThePicture) {
+    CWindowFixture f;
+    Search(f, EXAMPLE_LINE);
+    f.Click(skin::CONTROL_SHEET_TAB);
+    std::filesystem::create_directories(scratch.folder);
+    struct Row {
+        const char* name;
+        std::string opening;
+        const char* note;
+    } rows[] = {
+        {"sheet.png", std::string("\x89PNG\r\n\x1a\n", 8), "a PNG"},
+        {"sheet.svg", "<?xml", "an SVG"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        f.backend.savePath = (scratch.folder / row.name).string();
+        f.Click(skin::CONTROL_SAVE_IMAGE_BUTTON);
+        EXPECT_EQ(scratch.Read(row.name).substr(0, row.opening.size()), row.opening);
+    }
+    EXPECT_TRUE(f.backend.pictures.empty()) << "not the text's picture";
+    EXPECT_TRUE(f.backend.messageBoxes.empty());
+    f.backend.savePath = (scratch.folder / "missing-folder" / "sheet.png").string();
+    f.Click(skin::CONTROL_SAVE_IMAGE_BUTTON);
+    EXPECT_EQ(f.backend.messageBoxes.size(), 1u) << "a file that cannot be written is said";
+
+    f.Click(skin::CONTROL_PRINT_BUTTON);
+    ASSERT_EQ(f.backend.picturePrints.size(), 1u);
+    EXPECT_TRUE(f.backend.prints.empty()) << "not the text";
+    EXPECT_EQ(f.backend.picturePrints[0].size.cx, 500) << "the picture at its own size, the page scales it";
+    EXPECT_GT(f.backend.picturePrints[0].paintCalls, 100u);
+}
+
 TEST_F(WindowUse, APlaceInTheLineCorrectsTheClockUnlessTheSettingSaysNot) {
     CWindowFixture f;
     Search(f, u"张三 男 1992年12月3日19点 四川成都");

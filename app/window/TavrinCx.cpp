@@ -210,6 +210,7 @@ void CTavrinCx::InitWindow() {
     inputEdit = FindControlAs<ui::CEdit>(skin::CONTROL_INPUT);
     searchButton = FindControl(skin::CONTROL_SEARCH_BUTTON);
     resultEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_RESULT);
+    readingLabel = FindControlAs<ui::CLabel>(skin::CONTROL_READING);
     helpBrowser = FindControlAs<ui::CWebBrowser>(skin::CONTROL_HELP_BROWSER);
     maximizeButton = FindControl(skin::CONTROL_MAXIMIZE_BUTTON);
     restoreButton = FindControl(skin::CONTROL_RESTORE_BUTTON);
@@ -323,8 +324,10 @@ void CTavrinCx::RunQuery() {
     QueryOptions options = queryOptions;
     options.now = CurrentDateTime();
     options.sheet = true;
+    options.explain = true;  // the small line under the input box; the result box is unchanged
     const QueryResult result = tavrin::RunQuery(line, options);
     resultEdit->SetText(ResultText(result));
+    if (readingLabel != nullptr) readingLabel->SetText(ExplainLine(result));
     ShowSheet(result);
     // The answer shows: the result page comes forward from any page but the sheet, which
     // shows the same chart.

@@ -142,6 +142,7 @@ private:
     ui::CControl* searchButton = nullptr;
     ui::CEdit* inputEdit = nullptr;
     ui::CRichEdit* resultEdit = nullptr;
+    ui::CLabel* readingLabel = nullptr;  // how the last search read its line
     ui::CWebBrowser* helpBrowser = nullptr;
     ui::CRichEdit* sheetEdit = nullptr;
     std::array<ui::COption*, skin::LUCK_STEP_CONTROLS> luckSteps{};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input/BirthInput.h"
+#include "base/ThreadOwned.h"
 #include "base/Utf.h"
 #include "place/PlaceInLine.h"
 #include "place/PlaceLookup.h"
@@ -17,17 +18,21 @@ namespace {
 // PlaceDisplayName(place), worked out once per thread for the place of a run of queries: it
 // searches the whole table, which costs as much as some hundred charts.
 const std::u16string& DisplayNameOf(const PlaceRecord& place) {
-    thread_local const PlaceRecord* named = nullptr;
-    thread_local std::u16string name;
-    if (named != &place) {
-        name = PlaceDisplayName(place);
-        named = &place;
+    struct Named {
+        const PlaceRecord* place = nullptr;
+        std::u16string name;
+    };
+    Named& named = ThreadOwned<Named>();
+    if (named.place != &place) {
+        named.name = PlaceDisplayName(place);
+        named.place = &place;
     }
-    return name;
+    return named.name;
 }
 
-// The options with the birthplace the line names in place of the options' own, as --place is
-// used; a province alone names the place but sets no longitude or summer time.
+// The options with the birthplace the line names in place of the options' own place and
+// longitude, as --place is used; a province alone names the place but sets no longitude or
+// summer time (nor does the options' longitude then: the line's place wins wholly).
 QueryOptions WithLinePlace(const QueryOptions& options, const LinePlace& linePlace, QueryResult& result) {
     QueryOptions effective = options;
     result.place = options.place;
@@ -35,6 +40,7 @@ QueryOptions WithLinePlace(const QueryOptions& options, const LinePlace& linePla
     result.place = linePlace.result.place;
     result.placeFromLine = true;
     effective.place = IsCoarsePlace(*result.place) ? nullptr : result.place;
+    effective.longitude.reset();
     return effective;
 }
 
@@ -132,7 +138,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     // lexer. The grammar gives back every token of a line before it ends, and throws nothing
     // while it holds one (a name it keeps fits a string's own storage), so a parse leaves the
     // parser as the next line needs it.
-    thread_local CBirthLineLexer parser;
+    CBirthLineLexer& parser = ThreadOwned<CBirthLineLexer>();
     result.parts = std::move(parts.parts);
     if (!parts.refusal.empty()) {
         result.outcome = QueryOutcome::QUERY_NO_DATE;
@@ -175,6 +181,12 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         return result;
     }
     result.birth = *read.moment;
+    if (options.unknownHour) {
+        // Noon stands for a day whose hour is not known: the luck counts from the middle of
+        // the day, and no pillar is read from the hour.
+        if (const std::optional<DateTimeFieldSet> f = DateTimeFields(result.birth))
+            result.birth = DateTimeFromFields(f->year, f->month, f->day, 12, 0, 0);
+    }
     result.gender = read.gender;
     if (result.place != nullptr) result.placeName = DisplayNameOf(*result.place);
     result.clock = ReadBirthClock(result.birth, ClockChoiceOf(options));
@@ -210,12 +222,25 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         operator ChartReading() const { return ReadChart(chart, gender, clock, now); }
     };
     result.reading.emplace(CReadInPlace{chart, read.gender, result.clock, now});
+    if (options.unknownHour) {
+        result.reading->hourKnown = false;
+        result.reading->pillars[PILLAR_HOUR] = {};
+    }
     // A sheet needs all four pillars; a chart in range has them (a day and hour moment without
     // fields would leave those two out, and then the record has no sheet).
     const auto found = [](const PillarReading& p) { return p.index >= 0; };
-    if (options.sheet && std::all_of(result.reading->pillars.begin(), result.reading->pillars.end(), found))
-        result.reading->sheet = ReadSheet(*result.reading);
+    const bool allFound = std::all_of(result.reading->pillars.begin(), result.reading->pillars.end(), found);
+    if (options.sheet && allFound) result.reading->sheet = ReadSheet(*result.reading);
+    if (options.allMatches && allFound) {
+        const auto& p = result.reading->pillars;
+        result.allMatches = AllPillarMatches(p[PILLAR_YEAR].index, p[PILLAR_MONTH].index, p[PILLAR_DAY].index,
+                                             p[PILLAR_HOUR].index, options.terms);
+    }
     return result;
+}
+
+BirthWindow RunWindowQuery(DateTimeValue from, DateTimeValue to, const QueryOptions& options) {
+    return ChartsInWindow(from, to, options.terms, options.ziHour);
 }
 
 QueryResult RunQuery(std::u16string line) { return RunQuery(std::move(line), QueryOptions{}); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/BirthClock.h"
+#include "chart/BirthWindow.h"
 #include "chart/ChartReading.h"
 #include "chart/DateTime.h"
 #include "chart/Gender.h"
@@ -63,6 +64,9 @@ struct QueryResult {
     std::optional<ChartReading> reading;
     // The parts of the line and the role each was given, in the order they were read.
     std::vector<LinePart> parts;
+    // With QueryOptions::allMatches: every moment from 1900 to 2050 whose chart shows the
+    // reading's four pillars, the latest first (AllPillarMatches).
+    std::vector<DateTimeValue> allMatches;
 };
 
 void PrintTo(QueryOutcome outcome, std::ostream* os);
@@ -101,6 +105,11 @@ struct QueryOptions {
     // List every part of the line with its role (QueryResult::parts), the date and time the
     // grammar read included; without it parts holds only what the line's reading noted.
     bool explain = false;
+    // List every date of the chart's four pillars (QueryResult::allMatches).
+    bool allMatches = false;
+    // The hour of birth is not known: the chart is cast at noon of the line's date (any time
+    // the line gives is not used), and its reading has no hour pillar (ChartReading::hourKnown).
+    bool unknownHour = false;
     // The query's clock reading: the current year of short dates, the latest pillar year of
     // a pillar date and the current luck period all follow it. The programs read the clock
     // once per query and put it here; status null reads CurrentDateTime() once instead.
@@ -118,6 +127,11 @@ BirthClockChoice ClockChoiceOf(const QueryOptions& options);
 // call. With a place, a longitude or summer time, the chart is cast on the corrected clock
 // (ReadBirthClock). Reads no clock unless options.now has status null.
 QueryResult RunQuery(std::u16string line, const QueryOptions& options);
+
+// The charts of a birth known only between from and to (ChartsInWindow), with the options'
+// term source and 子-hour school; the moments are read as Beijing time, as a line without a
+// place is.
+BirthWindow RunWindowQuery(DateTimeValue from, DateTimeValue to, const QueryOptions& options);
 
 // RunQuery with the default options.
 QueryResult RunQuery(std::u16string line);

@@ -290,6 +290,32 @@ TEST(RunQuery, WhatThePlaceAndLongitudeImply) {
     }
 }
 
+TEST(RunQuery, APlaceInTheLineWinsWhollyOverTheOptionsPlaceAndLongitude) {
+    const CScopedClock clock(NOW);
+    QueryOptions beijingAt120 = AtPlace(u"北京");
+    beijingAt120.longitude = 120.0;
+    struct Row {
+        const char16_t* line;
+        QueryOptions options;
+        const char* secondLine;  // as the line's place alone gives it (the rows above)
+        const char* note;
+    };
+    const Row rows[] = {
+        {u"1988年6月1日10点 北京", AtLongitude(75.99),
+         "夏令时：已减1小时　真太阳时：1988年6月1日8时47分（北京，东经116.42°）", "the line's place, not the longitude"},
+        {u"1988年6月1日10点 香港", beijingAt120, "真太阳时：1988年6月1日9时38分（香港，东经114.15°）",
+         "neither the options' place nor their longitude"},
+        {u"1988年6月1日10点 四川", AtLongitude(75.99), "农历：戊辰年四月十七",
+         "a province alone corrects nothing, the longitude neither"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const QueryResult result = RunQuery(row.line, row.options);
+        EXPECT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
+        EXPECT_EQ(SecondLine(ResultText(result)), row.secondLine);
+    }
+}
+
 // Each summer's first and last day at the edges, by the clock reading: the chart's birth is
 // the instant in standard time; the skipped hour is refused, the repeated hour charted as its
 // first pass and warned.

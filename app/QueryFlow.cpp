@@ -207,6 +207,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         if (result.placeFromLine && IsCoarsePlace(*result.place)) {
             result.warnings.push_back(CoarsePlaceWarning(result.placeName));  // 新疆 corrects nothing
         }
+        if (!parts.range.empty()) result.warnings.push_back(TimeRangeWarning(parts.range, result.birth));
         if (read.midnightWordKeptHour) {
             if (std::optional<ChartWarning> w = MidnightWordWarning(chart, result.clock)) {
                 result.warnings.push_back(std::move(*w));  // 半夜2点 may mean the next day's

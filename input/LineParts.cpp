@@ -1560,6 +1560,23 @@ void CPartReader::ReadClockPhrases() {
 // 早上9-11点之间, 6点到8点, 9点至11点: two times of one birth. Inside one double hour the chart
 // is the start's; across double hours the line is refused.
 void CPartReader::ReadRanges() {
+    // 五点多, 8点多: some minute of that hour, always inside one double hour.
+    for (std::u16string_view w : {u"点多"sv, u"时多"sv}) {
+        const size_t at = t.find(w);
+        if (at == NPOS || at == 0 || !(IsDigit(t[at - 1]) || IsNumeralUnit(t[at - 1]))) continue;
+        size_t b = at;
+        while (b > 0 && (IsDigit(t[b - 1]) || IsNumeralUnit(t[b - 1]))) --b;
+        for (const DayPartWord& d : DAY_PART_WORDS) {
+            if (d.word.size() == 2 && b >= 2 && At(b - 2, d.word)) {
+                b -= 2;
+                break;
+            }
+        }
+        const std::u16string text = t.substr(b, at + w.size() - b);
+        AddPart(text, PartRole::ROLE_RANGE, u"整个钟头");
+        reading.range = text;
+        return;
+    }
     for (size_t i = 0; i < t.size(); ++i) {
         size_t dpEnd = i;
         const int32_t kind = DayPartAt(i, dpEnd);

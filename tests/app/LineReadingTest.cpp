@@ -143,6 +143,18 @@ TEST(LineReading, Ranges) {
     RunRows(std::begin(rows), std::end(rows));
 }
 
+// A range inside one double hour is charted at its start, and the warnings name the range.
+TEST(LineReading, ARangeInsideADoubleHourIsNamedInTheWarnings) {
+    QueryOptions options;
+    options.now = NOW;
+    options.warnings = true;
+    const QueryResult result = RunQuery(u"2004年5月6日早上9-11点之间", options);
+    ASSERT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
+    ASSERT_FALSE(result.warnings.empty());
+    EXPECT_EQ(result.warnings.back().kind, ChartWarningKind::WARNING_TIME_RANGE);
+    EXPECT_EQ(result.warnings.back().text, u"出生时间写的是一段时间（早上9-11点之间），按开头09:00排盘，整段都在同一个时辰");
+}
+
 TEST(LineReading, FestivalsAndNamedDays) {
     const Row rows[] = {
         {"1990年春节", "1990-01-27 00:00 男", "lunar new year (lunar-javascript)"},

@@ -12,6 +12,7 @@
 #include "chart/Sexagenary.h"
 #include "chart/SolarConversion.h"
 #include "chart/SolarTerms.h"
+#include "input/BirthInput.h"
 #include "input/BirthLineLexer.h"
 #include "input/Token.h"
 
@@ -2168,7 +2169,7 @@ const std::vector<uint8_t>& UnitClasses(std::u16string_view words) {
 // double hour after the day, stem-branch names, numerals of a date, and any other ideograph
 // that no word of the part reading holds (a name). Most lines are such lines; the test is one
 // pass with no allocation.
-bool IsPlainLine(const std::u16string& line) {
+bool IsPlainLine(const std::u16string& line, int32_t clockYear) {
     static constexpr std::u16string_view words = PLAIN_WORD_UNITS;
     const std::vector<uint8_t>& classes = UnitClasses(words);
     int32_t genders = 0;
@@ -2184,6 +2185,11 @@ bool IsPlainLine(const std::u16string& line) {
             longestDigits = std::max(longestDigits, k - i);
             if (k - i >= 8) ++runs8;
             if (k - i >= 4 && k - i != 8) yearSeen = true;
+            // a two-digit year after the clock's own (47年 in 2027) is read as the 1900s
+            if (k - i == 2 && k < line.size() && line[k] == u'年') {
+                const int32_t year = (line[i] - u'0') * 10 + (line[i + 1] - u'0');
+                if (year > clockYear % 100 && year <= 50) return false;
+            }
             i = k - 1;
             continue;
         }
@@ -2239,6 +2245,7 @@ bool IsPlainLine(const std::u16string& line) {
             size_t k = i;
             while (k < line.size() && (classes[line[k]] & CLASS_NUMERAL)) ++k;
             const char16_t after = k < line.size() ? line[k] : u'\0';
+            if (after == u'年' && k - i == 2) return false;  // 四七年: a two-unit year
             if (after == u'点' || after == u'时' || after == u'更' || after == u'刻' || after == u'分' || prev == u'点')
                 return false;
             i = k - 1;
@@ -2371,7 +2378,7 @@ uint32_t LineUnitKinds(std::u16string_view line) {
 }
 
 LineReading ReadLineParts(const std::u16string& line, DateTimeValue now) {
-    if (line.size() > LINE_PARTS_MAX_UNITS || IsPlainLine(line)) return {};
+    if (line.size() > LINE_PARTS_MAX_UNITS || IsPlainLine(line, YearOfClock(now))) return {};
     return CPartReader(line, now).Read();
 }
 

@@ -1980,7 +1980,17 @@ void CPartReader::CheckYearEvent() {
 LineReading CPartReader::Read() {
     Normalize();
     CloseSpaces();
-    ReadPinyinAndWords();
+    // The scans for English words and for ranges run only on lines that can hold them.
+    const bool latin = std::any_of(t.begin(), t.end(), IsLatin);
+    const bool rangeWords = t.find_first_of(u"-~～到至—多") != NPOS ||
+                            [&] {
+                                for (size_t i = 2; i < t.size(); ++i) {
+                                    if ((t[i] == u'点' || t[i] == u'时') && IsNumeralUnit(t[i - 1]) && IsNumeralUnit(t[i - 2]))
+                                        return true;
+                                }
+                                return false;
+                            }();
+    if (latin || t.find(u'晌') != NPOS || t.find(u"午后") != NPOS || t.find(u"半天") != NPOS) ReadPinyinAndWords();
     ReadRemarks();
     ReadQuantities();
     ReadRelativeYears();
@@ -1991,10 +2001,12 @@ LineReading CPartReader::Read() {
     ReadUnknownHour();
     ReadZodiac();
     ReadRelativeDays();
-    ReadEnglishDates();
-    ReadEnglishClock();
+    if (latin) {
+        ReadEnglishDates();
+        ReadEnglishClock();
+    }
     ReadSlashDates();
-    ReadLatinHalfDays();
+    if (latin) ReadLatinHalfDays();
     ReadCompactDigits();
     BlankLabels();
     ReadWeekday();
@@ -2005,7 +2017,7 @@ LineReading CPartReader::Read() {
     ReadDoubts();
     SplitLunarDayHour();
     ReadClockPhrases();
-    ReadRanges();
+    if (rangeWords) ReadRanges();
     ReadChineseMinutes();
     SeparateDayParts();
     MoveCalendarWord();

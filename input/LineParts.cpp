@@ -1235,14 +1235,11 @@ bool CPartReader::ReadEnglishDateAt(size_t i) {
         day = static_cast<int32_t>(NumberAt(dayDigits)->value);
         begin = digitsBegin;
     } else {
-        size_t k = skip(e);
-        while (k > 0 && false) {}
-        // ordinal words before the month (2nd June) are rare: not read
+        // The day after the month: June 2nd, Apr 2.
         const std::optional<Number> d = NumberAt(skip(e));
         if (!d || d->chinese || d->end - d->begin > 2) return false;
         day = static_cast<int32_t>(d->value);
         end = ordinal(d->end);
-        (void)k;
     }
     const std::optional<Number> y = NumberAt(skip(end));
     if (y && !y->chinese && y->end - y->begin == 4) {

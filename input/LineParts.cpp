@@ -2178,7 +2178,7 @@ const std::vector<uint8_t>& UnitClasses(std::u16string_view words) {
 // double hour after the day, stem-branch names, numerals of a date, and any other ideograph
 // that no word of the part reading holds (a name). Most lines are such lines; the test is one
 // pass with no allocation.
-bool IsPlainLine(const std::u16string& line, int32_t clockYear) {
+bool IsPlainLine(const std::u16string& line, DateTimeValue now) {
     static constexpr std::u16string_view words = PLAIN_WORD_UNITS;
     const std::vector<uint8_t>& classes = UnitClasses(words);
     int32_t genders = 0;
@@ -2197,7 +2197,7 @@ bool IsPlainLine(const std::u16string& line, int32_t clockYear) {
             // a two-digit year after the clock's own (47年 in 2027) is read as the 1900s
             if (k - i == 2 && k < line.size() && line[k] == u'年') {
                 const int32_t year = (line[i] - u'0') * 10 + (line[i + 1] - u'0');
-                if (year > clockYear % 100 && year <= 50) return false;
+                if (year > YearOfClock(now) % 100 && year <= 50) return false;
             }
             i = k - 1;
             continue;
@@ -2387,7 +2387,7 @@ uint32_t LineUnitKinds(std::u16string_view line) {
 }
 
 LineReading ReadLineParts(const std::u16string& line, DateTimeValue now) {
-    if (line.size() > LINE_PARTS_MAX_UNITS || IsPlainLine(line, YearOfClock(now))) return {};
+    if (line.size() > LINE_PARTS_MAX_UNITS || IsPlainLine(line, now)) return {};
     return CPartReader(line, now).Read();
 }
 

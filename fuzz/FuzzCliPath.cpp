@@ -91,8 +91,11 @@ void CheckRecordsAgree(const std::string& text, const std::string& json, tavrin:
         CheckChartAgrees(record, text);
         return;
     }
-    // A message record: the message, its line end and the empty line that ends a record.
-    Check(text == record["message"].get<std::string>() + "\n\n");
+    // A message record: the message, its line end and the empty line that ends a record. The
+    // record keeps the CR LF before a refusal's naming line, the text writes LF.
+    std::string message = record["message"].get<std::string>();
+    for (size_t at; (at = message.find("\r\n")) != std::string::npos;) message.erase(at, 1);
+    Check(text == message + "\n\n");
 }
 
 // The whole agreement for the first line of an input, the record's shape for the others.

@@ -55,7 +55,9 @@ bool CountsAlone(const PlaceRecord& place) {
 // after a birth label (出生于, 生于, 出生地), and where a short name is a city's and some
 // counties' (西安), the city is meant. A county written with a suffix of its own (金秀县) counts.
 LinePlace BirthplaceInLine(const std::u16string& line, const std::vector<LinePart>& parts) {
-    std::u16string blanked = line.size() <= LINE_PARTS_MAX_UNITS ? PlaceSearchText(line) : std::u16string();
+    const uint32_t kinds = line.size() <= LINE_PARTS_MAX_UNITS ? LineUnitKinds(line) : 0;
+    std::u16string blanked = (kinds & (LINE_HAS_BRACKET | LINE_HAS_NUMERAL)) != 0 ? PlaceSearchText(line, OpensPlaceName)
+                                                                                  : std::u16string();
     // The parts with a role of their own (澳门回归 is a day, 女儿 a person) and the words that
     // open a place (在北京, 出生在四川成都) before the search.
     const auto blank = [&](size_t at, size_t size) {
@@ -69,6 +71,7 @@ LinePlace BirthplaceInLine(const std::u16string& line, const std::vector<LinePar
     }
     // Where one lives or works now (现居:福建厦门) is no birthplace.
     for (std::u16string_view label : {u"现居", u"现住", u"居住", u"住在", u"工作地", u"现在在"}) {
+        if ((kinds & LINE_HAS_PLACE_WORD) == 0) break;
         for (size_t at = line.find(label); at != std::u16string::npos; at = line.find(label, at + 1)) {
             size_t end = at + label.size();
             while (end < line.size() && (line[end] == u':' || line[end] == u'：' || line[end] == u' ')) ++end;
@@ -76,7 +79,8 @@ LinePlace BirthplaceInLine(const std::u16string& line, const std::vector<LinePar
             blank(at, end - at);
         }
     }
-    for (size_t at = line.find(u'在'); at != std::u16string::npos && at + 2 < line.size(); at = line.find(u'在', at + 1)) {
+    for (size_t at = (kinds & LINE_HAS_PLACE_WORD) ? line.find(u'在') : std::u16string::npos;
+         at != std::u16string::npos && at + 2 < line.size(); at = line.find(u'在', at + 1)) {
         if (OpensPlaceName(line[at + 1], line[at + 2])) blank(at, 1);
     }
     LinePlace found = FindPlaceInLine(blanked.empty() ? std::u16string_view(line) : std::u16string_view(blanked));
@@ -135,9 +139,6 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     // while it holds one (a name it keeps fits a string's own storage), so a parse leaves the
     // parser as the next line needs it.
     CBirthLineLexer& parser = ThreadOwned<CBirthLineLexer>();
-    // The naming line of a refusal, worked out while the line is at hand (the grammar takes the
-    // line over); ReadLineParts passes over a line too long to be a birth's, and so does this.
-    const std::u16string naming = line.size() <= LINE_PARTS_MAX_UNITS ? NameMissingDate(line) : std::u16string();
     result.parts = std::move(parts.parts);
     if (!parts.refusal.empty()) {
         result.outcome = QueryOutcome::QUERY_NO_DATE;
@@ -146,8 +147,12 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     }
     // The line as typed, for the explanation's date and time parts; the grammar takes it over.
     const std::u16string typed = options.explain ? line : std::u16string();
-    BirthLine read = ParseBirthInput(parser, parts.rewritten ? std::move(parts.grammarText) : std::move(line), now,
-                                     options.terms);
+    // The text of a line without a moment comes back for the naming line of its message.
+    std::u16string textWithoutDate;
+    const bool rewritten = parts.rewritten;
+    std::u16string* back = line.size() <= LINE_PARTS_MAX_UNITS ? &textWithoutDate : nullptr;
+    BirthLine read = ParseBirthInput(parser, rewritten ? std::move(parts.grammarText) : std::move(line), now,
+                                     options.terms, back);
     if (parts.gender) read.gender = *parts.gender;
     if (!read.moment) {
         // A lunar year the table does not hold is out of range, like a solar date outside
@@ -155,6 +160,11 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         const bool outside = read.status == BirthLineStatus::BIRTH_OUTSIDE_TABLE;
         result.outcome = outside ? QueryOutcome::QUERY_OUT_OF_RANGE : QueryOutcome::QUERY_NO_DATE;
         result.message = outside ? QUERY_MESSAGE_OUT_OF_RANGE : QUERY_MESSAGE_NO_DATE;
+        // The line as typed (the grammar read a rewritten copy, or it came back); a line too
+        // long to be a birth's is not looked at again.
+        const std::u16string& typedLine = rewritten ? line : textWithoutDate;
+        const std::u16string naming =
+            typedLine.size() <= LINE_PARTS_MAX_UNITS ? NameMissingDate(typedLine) : std::u16string();
         if (!outside && !naming.empty()) result.message += u"\r\n" + naming;
         return result;
     }
@@ -197,6 +207,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         if (result.placeFromLine && IsCoarsePlace(*result.place)) {
             result.warnings.push_back(CoarsePlaceWarning(result.placeName));  // 新疆 corrects nothing
         }
+        if (!parts.range.empty()) result.warnings.push_back(TimeRangeWarning(parts.range, result.birth));
         if (read.midnightWordKeptHour) {
             if (std::optional<ChartWarning> w = MidnightWordWarning(chart, result.clock)) {
                 result.warnings.push_back(std::move(*w));  // 半夜2点 may mean the next day's

@@ -229,6 +229,15 @@ ChartWarning CoarsePlaceWarning(std::u16string_view displayName) {
     return w;
 }
 
+ChartWarning TimeRangeWarning(std::u16string_view range, DateTimeValue start) {
+    ChartWarning w;
+    w.kind = ChartWarningKind::WARNING_TIME_RANGE;
+    w.moment = WholeMinuteOf(start);
+    w.text = u"出生时间写的是一段时间（" + std::u16string(range) + u"），按开头" + FormatDateTime(start, "%H:%M") +
+             u"排盘，整段都在同一个时辰";
+    return w;
+}
+
 std::optional<ChartWarning> MidnightWordWarning(const CBaziChart& chart, const BirthClock& clock) {
     if (!chart.DayHourFields()) return std::nullopt;
     // The next day's chart: the instant and the day-and-hour time a day on, as the same clock
@@ -255,6 +264,7 @@ std::string_view ChartWarningKindName(ChartWarningKind kind) {
         case ChartWarningKind::WARNING_REPEATED_HOUR: return "repeated_hour";
         case ChartWarningKind::WARNING_COARSE_PLACE: return "coarse_place";
         case ChartWarningKind::WARNING_MIDNIGHT_WORD: return "midnight_word";
+        case ChartWarningKind::WARNING_TIME_RANGE: return "time_range";
     }
     return "unknown";
 }

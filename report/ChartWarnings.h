@@ -29,6 +29,7 @@ enum class ChartWarningKind : int32_t {
     WARNING_REPEATED_HOUR = 4,       // the hour shown twice when summer time ended
     WARNING_COARSE_PLACE = 5,        // a birthplace named by its province alone: no true solar time
     WARNING_MIDNIGHT_WORD = 6,       // 半夜/午夜 before an hour other than 12: the next day may be meant
+    WARNING_TIME_RANGE = 7,          // a range of times inside one double hour, charted at its start
 };
 
 // One pillar the other reading changes.
@@ -68,8 +69,13 @@ ChartWarning CoarsePlaceWarning(std::u16string_view displayName);
 // and its pillars those the day changes. None for a chart out of range.
 std::optional<ChartWarning> MidnightWordWarning(const CBaziChart& chart, const BirthClock& clock);
 
+// The warning of a birth written as a range of times inside one double hour (早上9-11点之间),
+// charted at its start (start, the moment of the chart): the hour pillar is certain, the
+// minutes are not. "出生时间写的是一段时间（早上9-11点之间），按开头09:00排盘，整段都在同一个时辰".
+ChartWarning TimeRangeWarning(std::u16string_view range, DateTimeValue start);
+
 // "jie_term", "formula_terms", "hour_boundary", "late_zi_hour", "repeated_hour",
-// "coarse_place", "midnight_word".
+// "coarse_place", "midnight_word", "time_range".
 std::string_view ChartWarningKindName(ChartWarningKind kind);
 // "year", "month", "day", "hour".
 std::string_view PillarPositionName(PillarPosition pillar);

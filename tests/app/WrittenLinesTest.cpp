@@ -6,6 +6,7 @@
 // careful reader cannot chart), time (HH:MM; a double hour such as 申时 for any minute of it;
 // HH:MM~HH:MM for a range; - for none), gender (男, 女, - for not stated), place (a Chinese
 // name, - for none), note.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -111,6 +112,11 @@ std::string Check(const WrittenLine& row, const QueryResult& result) {
     } else if (minute != start) {
         return "time differs: " + got;
     }
+    // A range inside one double hour is charted at its start with a warning naming it.
+    if (end >= 0 && std::none_of(result.warnings.begin(), result.warnings.end(), [](const ChartWarning& w) {
+            return w.kind == ChartWarningKind::WARNING_TIME_RANGE;
+        }))
+        return "no warning naming the range: " + got;
     if (row.gender != "-" && got.find(row.gender) == std::string::npos) return "gender differs: " + got;
     if (row.gender == "-" && result.gender != Gender::GENDER_MALE) return "no gender written, got " + got;
     // A place abroad is not in the table (births abroad are read elsewhere): only the moment counts.

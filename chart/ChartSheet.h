@@ -58,6 +58,15 @@ struct SheetYear {
     int32_t age = 0;     // 虚岁: year − birth year + 1
     int32_t pillar = -1; // 0..59
     TenGod tenGod = TenGod::TEN_GOD_BI_JIAN;  // of the stem (流年 only)
+    // 流年 only: the branch's hidden stems with their ten gods, the day stem's growth stage at
+    // the branch (星运), the nayin, the void branches of the year's decade, and for each natal
+    // pillar (year, month, day, hour) the kinds of relation the year has with it (bit k for
+    // RelationKind k, PairRelationKinds).
+    SheetHiddenStems hidden;
+    GrowthStage growth = GrowthStage::GROWTH_BIRTH;
+    std::u16string_view nayin;
+    std::array<int32_t, 2> voidBranches{-1, -1};
+    std::array<uint32_t, 4> natal{};
 };
 
 // One luck step (大运).

@@ -69,7 +69,11 @@ TEST(SheetJson, TheExampleBirth) {
     EXPECT_EQ(sheet.at("luckSentence").dump(), R"({"stems":"癸戊","term":"小寒","daysAfter":11})");
     EXPECT_EQ(step.at("tenGod"), "食神");
     EXPECT_EQ(step.at("years").size(), 10u);
-    EXPECT_EQ(step.at("years").at(2).dump(), R"({"year":2026,"age":35,"pillar":"丙午","tenGod":"正财"})");
+    EXPECT_EQ(step.at("years").at(2).dump(),
+              R"({"year":2026,"age":35,"pillar":"丙午","tenGod":"正财","hiddenStems":[{"stem":"丁","tenGod":"偏财","qi":"本气"},)"
+              R"({"stem":"己","tenGod":"七杀","qi":"中气"}],"growth":"绝","nayin":"天河水","void":"寅卯","natal":[)"
+              R"({"pillar":"year","kind":"相冲"},{"pillar":"month","kind":"五合"},{"pillar":"month","kind":"暗合"},)"
+              R"({"pillar":"day","kind":"六害"},{"pillar":"hour","kind":"相冲"},{"pillar":"hour","kind":"半合"}]})");
     EXPECT_EQ(sheet.at("minorLuck").dump(),
               R"([{"year":1992,"age":1,"pillar":"癸亥"},{"year":1993,"age":2,"pillar":"甲子"}])");
     ASSERT_EQ(sheet.at("months").size(), 12u);

@@ -58,11 +58,12 @@ SheetYear AnnualYear(int32_t year, int32_t birthYear, int32_t pillar, const std:
 }
 
 // The ten years from first on: each year's pillar one on from the year before's.
-void AnnualYears(std::array<SheetYear, SHEET_YEARS_PER_STEP>& years, int32_t first, int32_t birthYear,
-                 const std::array<int32_t, 4>& natal) {
+void AnnualYears(std::vector<SheetYear>& years, int32_t first, int32_t birthYear, const std::array<int32_t, 4>& natal) {
     int32_t pillar = YearPillarOfYear(first);
+    years.clear();
+    years.reserve(SHEET_YEARS_PER_STEP);
     for (int32_t k = 0; k < SHEET_YEARS_PER_STEP; ++k) {
-        years[static_cast<size_t>(k)] = AnnualYear(first + k, birthYear, pillar, natal);
+        years.push_back(AnnualYear(first + k, birthYear, pillar, natal));
         pillar = pillar == SEXAGENARY_CYCLE - 1 ? 0 : pillar + 1;
     }
 }

@@ -80,7 +80,9 @@ struct SheetLuckStep {
     SheetHiddenStems hidden;
     GrowthStage growth = GrowthStage::GROWTH_BIRTH;  // the day stem at the step's branch
     std::u16string_view nayin;
-    std::array<SheetYear, SHEET_YEARS_PER_STEP> years{};  // from startYear on
+    // SHEET_YEARS_PER_STEP years from startYear on. On the heap: the annual facts of eight steps
+    // would make the sheet (and every reading that holds one) too large a value for a stack frame.
+    std::vector<SheetYear> years;
 };
 
 // One month of the current year (流月), from its jie term.

@@ -100,6 +100,8 @@ void ReadLuckStep(SheetLuckStep& s, const SheetBasis& basis, const std::optional
     s.tenGod = TenGodOf(dayStem, StemOfPillar(s.pillar));
     s.hidden = HiddenStemsWithGods(dayStem, BranchOfPillar(s.pillar));
     s.growth = GrowthStageOf(dayStem, BranchOfPillar(s.pillar));
+    s.selfSeat = GrowthStageOf(StemOfPillar(s.pillar), BranchOfPillar(s.pillar));
+    s.voidBranches = VoidBranchesOf(s.pillar);
     s.nayin = NayinName(s.pillar);
 }
 

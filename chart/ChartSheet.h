@@ -79,6 +79,8 @@ struct SheetLuckStep {
     TenGod tenGod = TenGod::TEN_GOD_BI_JIAN;
     SheetHiddenStems hidden;
     GrowthStage growth = GrowthStage::GROWTH_BIRTH;  // the day stem at the step's branch
+    GrowthStage selfSeat = GrowthStage::GROWTH_BIRTH; // 自坐: the step's stem at its branch
+    std::array<int32_t, 2> voidBranches{-1, -1};      // 空亡 of the step pillar's decade
     std::u16string_view nayin;
     // SHEET_YEARS_PER_STEP years from startYear on. On the heap: the annual facts of eight steps
     // would make the sheet (and every reading that holds one) too large a value for a stack frame.

@@ -281,11 +281,16 @@ void PutLuck(std::string& out, const ChartSheet& sheet) {
         }
         PutDate(out, ",\"handOver\":", s.handOver);
         if (s.pillar < 0) {
-            out += ",\"tenGod\":null,\"hiddenStems\":[],\"growth\":null,\"nayin\":null";
+            out += ",\"tenGod\":null,\"hiddenStems\":[],\"growth\":null,\"selfSeat\":null,\"void\":null,\"nayin\":null";
         } else {
             PutTenGod(out, ",\"tenGod\":", s.tenGod);
             PutHidden(out, s.hidden);
             PutGrowth(out, ",\"growth\":", s.growth);
+            PutGrowth(out, ",\"selfSeat\":", s.selfSeat);
+            out += ",\"void\":\"";
+            out += JsonNames().branches[static_cast<size_t>(s.voidBranches[0])];
+            out += JsonNames().branches[static_cast<size_t>(s.voidBranches[1])];
+            out += '"';
             PutNayin(out, ",\"nayin\":", s.pillar);
         }
         out += ",\"years\":[";

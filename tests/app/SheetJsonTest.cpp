@@ -38,7 +38,7 @@ TEST(SheetJson, KeysInOrder) {
     EXPECT_EQ(pillarKeys, "stem branch tenGod hiddenStems growth selfSeat void nayin spirits ");
     std::string luckKeys;
     for (const auto& [key, value] : sheet.at("luck").at(0).items()) luckKeys += key + " ";
-    EXPECT_EQ(luckKeys, "pillar startYear startAge fullAge handOver tenGod hiddenStems growth nayin years ");
+    EXPECT_EQ(luckKeys, "pillar startYear startAge fullAge handOver tenGod hiddenStems growth selfSeat void nayin years ");
 }
 
 TEST(SheetJson, TheExampleBirth) {
@@ -68,6 +68,8 @@ TEST(SheetJson, TheExampleBirth) {
     // 1994-01-16 lies before 立春, in a 癸酉 year; 小寒 fell on 1994-01-05, 11 days before.
     EXPECT_EQ(sheet.at("luckSentence").dump(), R"({"stems":"癸戊","term":"小寒","daysAfter":11})");
     EXPECT_EQ(step.at("tenGod"), "食神");
+    EXPECT_EQ(step.at("selfSeat"), "临官") << "乙 at 卯";
+    EXPECT_EQ(step.at("void"), "子丑") << "乙卯 in the 甲寅 decade";
     EXPECT_EQ(step.at("years").size(), 10u);
     EXPECT_EQ(step.at("years").at(2).dump(),
               R"({"year":2026,"age":35,"pillar":"丙午","tenGod":"正财","hiddenStems":[{"stem":"丁","tenGod":"偏财","qi":"本气"},)"

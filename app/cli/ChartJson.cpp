@@ -468,6 +468,25 @@ void CloseRecord(std::string& out, const QueryOptions& options, const QueryResul
         out += ZiHourSchoolName(options.ziHour);  // plain ASCII
         out += '"';
     }
+    if (options.explain) {
+        // "reading": the parts of the line, each {text, role, value}; null for a line not queried.
+        if (result == nullptr) {
+            out += ",\"reading\":null";
+        } else {
+            out += ",\"reading\":[";
+            for (size_t i = 0; i < result->parts.size(); ++i) {
+                const LinePart& part = result->parts[i];
+                if (i > 0) out += ',';
+                AppendField(out, "{\"text\":", part.text);
+                out += ",\"role\":\"";
+                out += PartRoleName(part.role);  // plain ASCII
+                out += '"';
+                AppendField(out, ",\"value\":", part.value);
+                out += '}';
+            }
+            out += ']';
+        }
+    }
     if (options.sheet) {
         if (result != nullptr && result->reading && result->reading->sheet) {
             AppendSheetJson(out, *result->reading->sheet);

@@ -139,6 +139,8 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             options.crlf = true;
         } else if (arg == "--sheet") {
             options.query.sheet = true;
+        } else if (arg == "--explain") {
+            options.query.explain = true;
         } else if (arg == "--all-matches") {
             options.query.allMatches = true;
         } else if (const std::optional<bool> window = ReadWindowOption(argc, argv, i, options, error)) {
@@ -147,6 +149,9 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             options.csv = true;
         } else if (arg == "--bom") {
             options.bom = true;
+        } else if (arg == "--csv-raw") {
+            options.csvRaw = true;
+            options.csv = true;
         } else if (const std::optional<bool> column = ReadColumnOption(argc, argv, i, options, error)) {
             if (!*column) return false;
         } else if (const std::optional<bool> read = ReadQueryOption(argc, argv, i, options.query, options.now, error)) {
@@ -188,6 +193,10 @@ gets a message of its own.
              Add the professional sheet after the report (ten gods, hidden stems, growth
              stages, nayin, spirits, palaces, relations, luck steps and annual pillars); with
              --json the record gets "sheet".
+  --explain  在报告或提示之后逐行写出这一行的各部分及其作用 (1992年12月3日 → 日期（公历）,
+             晚上7点 → 19:00, 体重6斤6两 → 不用（体重）); 与 --json 同用时记录里加上 "reading"。
+             After the report or the message, one line per part of the line and what it was
+             read as; with --json the record gets "reading", a list of {text, role, value}.
   --all-matches
              在报告之后列出1900年至2050年间四柱完全相同的每一个时刻, 近者在前 (干支查找
              只给出最近的一个); 与 --json 同用时记录里加上 "allMatches"。
@@ -215,6 +224,13 @@ gets a message of its own.
   --bom      CSV 前加 UTF-8 字节序标记, Windows 上的电子表格据此按 UTF-8 读取。
              Start the CSV with a UTF-8 byte order mark, which a spreadsheet on Windows
              needs to read it as UTF-8.
+  --csv-raw  CSV 里输入的文字原样写出, 一个字节不改 (供来回转换); 默认以 =、+、-、@、制表符或
+             CR 开头的字段前加 ', 控制字符写作其图形符号 (U+2400 起), 以免电子表格当作公式。
+             隐含 --csv。
+             Write the input's text into the CSV byte for byte, for round trips; by default a
+             field that begins with =, +, -, @, a tab or CR gets a ' in front and a control
+             character is written as its picture (from U+2400), so that a spreadsheet does
+             not take it for a formula. Implies --csv.
   --column N 从 CSV 输入的第 N 列 (从 1 起) 读出生信息; 第一行是表头。其他各列原样放在命盘各列
              之前, 第 N 列放在 input 列 (表头也是)。隐含 --csv。
              Read the birth line from column N (from 1) of CSV input, whose first row is the

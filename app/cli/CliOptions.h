@@ -18,6 +18,7 @@ struct CliOptions {
     bool crlf = false;  // keep the report's CR LF line ends
     bool csv = false;   // one header row and one CSV row per line instead of the result text
     bool bom = false;   // the CSV output starts with a UTF-8 byte order mark
+    bool csvRaw = false;  // the input's text goes into the CSV as it came (implies csv)
     size_t column = 0;  // --column N: the birth line is field N (from 1) of CSV input; 0 none
     std::optional<DateTimeValue> now;  // the clock for the whole run
     unsigned jobs = 0;                 // threads of the batch mode; 0: one per processor

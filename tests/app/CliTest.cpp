@@ -155,6 +155,10 @@ TEST(TavrinCli, OneLineFromWords) {
         {"an ambiguous place in the line: the candidates", {"--now", NOW_ARG, EXAMPLE_LINE + " 朝阳"}, "",
          "地名“朝阳”有3处：北京市朝阳区、辽宁省朝阳市、吉林省长春市朝阳区，请加上省名或市名，如“北京朝阳区”\n", 1, false},
         {"a province alone corrects nothing", {"--now", NOW_ARG, EXAMPLE_LINE + " 四川"}, "", REPORT_EXAMPLE, 0, false},
+        {"--explain: a line per part after the report", {"--explain", "--now", NOW_ARG, EXAMPLE_LINE + " 体重6斤6两"}, "",
+         REPORT_EXAMPLE + "男 → 男\n1992年12月3日 → 日期（公历）\n19点 → 19:00\n体重6斤6两 → 不用（体重）\n\n", 0, false},
+        {"--explain after a message", {"--explain", "--now", NOW_ARG, "1990年5月3日 早上7点到10点 女"}, "",
+         NO_DATE + "\n时间跨两个时辰：早上7点到10点\n女 → 女\n早上7点到10点 → 跨两个时辰\n", 1, false},
         {"words are not read from standard input", {"--now", NOW_ARG, "abc"}, EXAMPLE_LINE + "\n",
          NO_DATE + "\n", 1, false},
         {"--terms precise: the table's terms", {"--terms", "precise", "--now", NOW_ARG, EXAMPLE_LINE},
@@ -189,6 +193,39 @@ TEST(TavrinCli, SummerTimeOnlyWhenAsked) {
     const CliRun run = RunCli({"--now", NOW_ARG, "1988年4月17日2点30分"}, "");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.rfind("公历：1988年4月17日2时30分\n农历：", 0), 0u) << run.out;
+}
+
+// The settings page's 夏令时：从不 and 行中地名：关 from a terminal: each chart the window casts
+// so can be cast again with tavrin-cli.
+TEST(TavrinCli, NeverSummerTimeAndNoPlaceFromTheLine) {
+    const struct Row {
+        std::vector<std::string> options;
+        const char* line;
+        std::string secondLine;  // the figures of the place's own rows in the query's tests
+        const char* note;
+    } rows[] = {
+        {{}, "1988年6月1日10点 北京", "夏令时：已减1小时　真太阳时：1988年6月1日8时47分（北京，东经116.42°）",
+         "a mainland place implies summer time"},
+        {{"--no-dst"}, "1988年6月1日10点 北京", "真太阳时：1988年6月1日9时47分（北京，东经116.42°）",
+         "--no-dst: never, not even for the mainland"},
+        {{"--place", "北京", "--no-dst"}, "1988年6月1日10点", "真太阳时：1988年6月1日9时47分（北京，东经116.42°）",
+         "with --place too"},
+        {{"--no-dst", "--china-dst"}, "1988年6月1日10点", "夏令时：已减1小时", "the later option holds"},
+        {{"--no-line-place"}, "1988年6月1日10点 北京", "农历：戊辰年四月十七", "the line's place corrects nothing"},
+        {{"--no-line-place", "--place", "香港"}, "1988年6月1日10点 北京",
+         "真太阳时：1988年6月1日9时38分（香港，东经114.15°）", "nor takes the place of --place"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        std::vector<std::string> args{"--now", NOW_ARG};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        args.push_back(row.line);
+        const CliRun run = RunCli(args, "");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const size_t first = run.out.find('\n');
+        ASSERT_NE(first, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.substr(first + 1, run.out.find('\n', first + 1) - first - 1), row.secondLine) << run.out;
+    }
 }
 
 TEST(TavrinCli, BadOptions) {
@@ -625,6 +662,27 @@ TEST(TavrinCli, BatchAnswersBeforeTheInputEnds) {
     session.Write(EXAMPLE_LINE + "\n");
     EXPECT_EQ(session.ReadAtLeast(both.size(), 20000), both);
     EXPECT_EQ(session.Finish(), 1);
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// With --json, --explain adds "reading": the parts of the line as the text lists them.
+TEST(TavrinCli, ExplainAddsTheReadingToTheRecord) {
+    const CliRun run = RunCli({"--json", "--explain", "--now", NOW_ARG}, "张三 女 1992年12月3日晚上7点 体重6斤6两\n");
+    const nlohmann::json record = nlohmann::json::parse(run.out);
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        {"text": "女", "role": "gender", "value": "女"},
+        {"text": "1992年12月3日", "role": "date", "value": "日期（公历）"},
+        {"text": "晚上7点", "role": "time", "value": "19:00"},
+        {"text": "体重6斤6两", "role": "quantity", "value": "不用（体重）"}
+    ])");
+    EXPECT_EQ(record["reading"], expected);
+    const CliRun plain = RunCli({"--json", "--now", NOW_ARG}, "张三 女 1992年12月3日晚上7点 体重6斤6两\n");
+    EXPECT_FALSE(nlohmann::json::parse(plain.out).contains("reading")) << "only --explain adds the key";
 }
 
 }  // namespace

@@ -181,7 +181,12 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         return result;
     }
     result.birth = *read.moment;
-    if (options.unknownHour) {
+    // The option, or a word of the line (时辰不详, 不知道几点), says the hour is not known.
+    const bool unknownHour = options.unknownHour ||
+                             std::any_of(result.parts.begin(), result.parts.end(), [](const LinePart& part) {
+                                 return part.role == PartRole::ROLE_UNKNOWN_HOUR;
+                             });
+    if (unknownHour) {
         // Noon stands for a day whose hour is not known: the luck counts from the middle of
         // the day, and no pillar is read from the hour.
         if (const std::optional<DateTimeFieldSet> f = DateTimeFields(result.birth))
@@ -223,7 +228,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         operator ChartReading() const { return ReadChart(chart, gender, clock, now); }
     };
     result.reading.emplace(CReadInPlace{chart, read.gender, result.clock, now});
-    if (options.unknownHour) {
+    if (unknownHour) {
         result.reading->hourKnown = false;
         result.reading->pillars[PILLAR_HOUR] = {};
     }

@@ -109,6 +109,7 @@ struct QueryOptions {
     bool allMatches = false;
     // The hour of birth is not known: the chart is cast at noon of the line's date (any time
     // the line gives is not used), and its reading has no hour pillar (ChartReading::hourKnown).
+    // A line that says so itself (时辰不详, 不知道几点) is read so without the option.
     bool unknownHour = false;
     // The query's clock reading: the current year of short dates, the latest pillar year of
     // a pillar date and the current luck period all follow it. The programs read the clock

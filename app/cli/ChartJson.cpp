@@ -494,7 +494,8 @@ void CloseRecord(std::string& out, const QueryOptions& options, const QueryResul
             out += ",\"sheet\":null";
         }
     }
-    if (options.unknownHour) out += result != nullptr && result->reading ? ",\"hourKnown\":false" : ",\"hourKnown\":null";
+    const bool hourUnknown = result != nullptr && result->reading && !result->reading->hourKnown;
+    if (options.unknownHour || hourUnknown) out += hourUnknown ? ",\"hourKnown\":false" : ",\"hourKnown\":null";
     if (options.allMatches) {
         if (result != nullptr && result->reading) {
             out += ",\"allMatches\":[";

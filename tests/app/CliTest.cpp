@@ -656,6 +656,8 @@ TEST(TavrinCli, UnknownHour) {
     RunRows({
         {"a date alone", {"--now", NOW_ARG, "--unknown-hour", "张三 男 1992年12月3日"}, "", report, 0, false},
         {"the line's hour is not used", {"--now", NOW_ARG, "--unknown-hour", EXAMPLE_LINE}, "", report, 0, false},
+        {"the line says so itself", {"--now", NOW_ARG, "张三 男 1992年12月3日 时辰不详"}, "", report, 0, false},
+        {"in other words", {"--now", NOW_ARG, "张三 男 1992年12月3日 不知道几点"}, "", report, 0, false},
         {"no sheet, said in one line", {"--now", NOW_ARG, "--unknown-hour", "--sheet", EXAMPLE_LINE}, "",
          report + "时辰不详，未排详表（详表需要时柱）。\n\n", 0, false},
     });
@@ -663,6 +665,8 @@ TEST(TavrinCli, UnknownHour) {
     EXPECT_NE(json.out.find(R"("day":{"text":"癸丑","index":49},"hour":null})"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find(R"("luckStart":{"years":1,"months":2,"days":24,"hours":4})"), std::string::npos);
     EXPECT_NE(json.out.find(R"(,"hourKnown":false})"), std::string::npos);
+    EXPECT_NE(RunCli({"--now", NOW_ARG, "--json", "男 1992-12-03 时辰不详"}, "").out.find(R"("hour":null},)"), std::string::npos)
+        << "the line's word alone";
     EXPECT_NE(RunCli({"--now", NOW_ARG, "--unknown-hour", "--json", "不是日期"}, "").out.find(R"(,"hourKnown":null})"),
               std::string::npos);
 }

@@ -106,7 +106,11 @@ std::string Check(const WrittenLine& row, const QueryResult& result) {
     const int minute = f->hour * 60 + f->minute;
     if (row.date != date) return "date differs: " + got;
     if (row.time == "-") {
-        if (minute != 0) return "no time written, got " + got;
+        // A date alone is charted at 00:00; a line that says its hour is not known (时辰不详) at
+        // noon, without an hour pillar. Either way no time is made up.
+        const bool hourUnknown = result.reading && !result.reading->hourKnown;
+        if (minute != (hourUnknown ? 12 * 60 : 0)) return "no time written, got " + got;
+        if (hourUnknown && result.reading->pillars[PILLAR_HOUR].index >= 0) return "an hour pillar without an hour: " + got;
     } else if (const int branchStart = DoubleHourStart(row.time); branchStart >= 0) {
         if (!InDoubleHour(minute, branchStart)) return "not in " + row.time + ": " + got;
     } else if (minute != start) {

@@ -53,6 +53,14 @@ def iso6709(text):
     return degrees(*m.group(1, 2, 3, 4)), degrees(*m.group(5, 6, 7, 8))
 
 
+def read_order(zoneinfo):
+    """The zones in zone.tab's order: by country, within one as the file lists them (geographic,
+    the most populous area of a region first: America/New_York first of the United States)."""
+    with open(os.path.join(zoneinfo, "zone.tab"), encoding="utf-8") as f:
+        rows = [line.split("\t")[2].strip() for line in f if not line.startswith("#") and line.strip()]
+    return {zone: i for i, zone in enumerate(rows)}
+
+
 def read_points(zoneinfo):
     points = {}
     for name in ("zone.tab", "zone1970.tab"):  # zone1970.tab's point wins where both have one
@@ -294,6 +302,8 @@ def main():
             continue
         cities.append({"name": hans, "hant": hant, "en": en, "parent": country_row[region], "level": "PLACE_CITY",
                        "lon": point[1], "lat": point[0], "zone": zone})
+    order = read_order(zoneinfo)
+    cities.sort(key=lambda c: (c["parent"], order.get(c["zone"], len(order))))
     for c in countries:  # a country of several zones names none of them
         if len(c["zones"]) > 1:
             c["zone"] = ""

@@ -140,6 +140,7 @@ LinePlace FindPlaceInLine(std::u16string_view line) {
 }
 
 bool IsCoarsePlace(const PlaceRecord& place) {
+    if (place.level == PLACE_COUNTRY) return true;
     return place.level == PLACE_PROVINCE && (place.name.ends_with(u"省") || place.name.ends_with(u"自治区"));
 }
 

@@ -22,8 +22,9 @@ struct LinePlace {
 // characters read as simplified ones. Unknown when the line names none.
 LinePlace FindPlaceInLine(std::u16string_view line);
 
-// True for a province or autonomous region named alone (四川, 新疆): too large for one
-// longitude. The municipalities and the special regions are places of their own.
+// True for a province or autonomous region named alone (四川, 新疆), or a country abroad (日本):
+// too large for one longitude. The municipalities and the special regions are places of their
+// own.
 bool IsCoarsePlace(const PlaceRecord& place);
 
 }  // namespace tavrin

@@ -229,6 +229,12 @@ ChartWarning CoarsePlaceWarning(std::u16string_view displayName) {
     return w;
 }
 
+ChartWarning CoarseCountryWarning(std::u16string_view displayName) {
+    ChartWarning w = CoarsePlaceWarning(displayName);
+    w.text = u"出生地只写了国家（" + std::u16string(displayName) + u"），只按当地时间换算，未按真太阳时校正，请写到城市";
+    return w;
+}
+
 std::optional<ChartWarning> MidnightWordWarning(const CBaziChart& chart, const BirthClock& clock) {
     if (!chart.DayHourFields()) return std::nullopt;
     // The next day's chart: the instant and the day-and-hour time a day on, as the same clock

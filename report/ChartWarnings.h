@@ -61,6 +61,9 @@ std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const Birth
 // The warning of a birthplace the line names by its province alone (displayName 新疆): the
 // clock is not corrected. "出生地只写了省份（新疆），未按真太阳时校正，请写到市或县".
 ChartWarning CoarsePlaceWarning(std::u16string_view displayName);
+// The same for a country named alone (日本), whose clock the reading was taken on:
+// 出生地只写了国家（日本），只按当地时间换算，未按真太阳时校正，请写到城市
+ChartWarning CoarseCountryWarning(std::u16string_view displayName);
 
 // The warning of a midnight word (半夜, 午夜) before an hour other than 12 (半夜2点), which the
 // chart keeps on the date written (cast on clock, as FindChartWarnings): the night of that

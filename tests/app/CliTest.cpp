@@ -377,7 +377,7 @@ TEST(TavrinCli, JsonLines) {
     chengdu["correction"] = nlohmann::json::parse(R"({
         "place": {"name": "成都市", "fullName": "四川省成都市", "displayName": "四川成都", "province": "四川省",
                   "longitude": 104.117, "latitude": 30.5982, "mainland": true},
-        "longitude": 104.117, "summerTimeRule": true, "summerTime": "outside", "summerTimeApplied": false,
+        "longitude": 104.117, "summerTimeRule": true, "summerTime": "outside", "summerTimeApplied": false, "zone": "Asia/Shanghai", "utcOffsetMinutes": 480,
         "standardTime": {"text": "1992-12-03 19:00:00", "year": 1992, "month": 12, "day": 3,
                          "hour": 19, "minute": 0, "second": 0},
         "meanOffsetMinutes": -63.532, "equationOfTimeMinutes": 10.0576,
@@ -483,7 +483,7 @@ TEST(TavrinCli, JsonOfSummerTime) {
     EXPECT_EQ(skipped["message"], SKIPPED_1988);
     EXPECT_EQ(skipped["correction"], nlohmann::json::parse(R"({
         "place": null, "longitude": null, "summerTimeRule": true, "summerTime": "skipped_hour",
-        "summerTimeApplied": false, "standardTime": null, "meanOffsetMinutes": null,
+        "summerTimeApplied": false, "zone": "Asia/Shanghai", "utcOffsetMinutes": 480, "standardTime": null, "meanOffsetMinutes": null,
         "equationOfTimeMinutes": null, "meanSolarTime": null, "trueSolarTime": null})"));
     EXPECT_EQ(skipped["warnings"], nullptr);
     EXPECT_EQ(repeated["birth"]["text"], "1988-09-11 01:30:00") << "the reading";

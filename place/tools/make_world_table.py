@@ -284,7 +284,7 @@ def main():
         if region in CHINA_REGIONS:
             continue
         zone = links.get(icu_id, icu_id)
-        point = points.get(zone) or points.get(icu_id)
+        point = points.get(icu_id) or points.get(zone)  # a link keeps its own point (Arctic/Longyearbyen)
         if point is None:
             fail(f"no point for {icu_id} ({zone})")
         if region not in country_row:

@@ -109,11 +109,14 @@ bool MatchesOtherForm(std::u16string_view folded, bool latin, const PlaceRecord&
     return before.empty() || (country != nullptr && before == FoldedLatin(country->englishName));
 }
 
-// The cities of a country of several zones, which its name alone cannot choose between.
+// The cities of a country of several zones, which its name alone cannot choose between: the
+// first city of each zone (the zone's own; the table lists them before the other cities).
 std::vector<const PlaceRecord*> CitiesOf(const PlaceRecord& country) {
     std::vector<const PlaceRecord*> cities;
     for (const PlaceRecord& place : PlaceRecords()) {
-        if (PlaceParent(place) == &country) cities.push_back(&place);
+        if (PlaceParent(place) != &country) continue;
+        const auto sameZone = [&](const PlaceRecord* c) { return c->zone == place.zone; };
+        if (std::none_of(cities.begin(), cities.end(), sameZone)) cities.push_back(&place);
     }
     return cities;
 }

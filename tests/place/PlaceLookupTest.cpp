@@ -34,6 +34,10 @@ TEST(FindPlace, FindsPlacesAbroad) {
         {u"日本", "Asia/Tokyo", PLACE_COUNTRY, "a country of one zone"},
         {u"英国", "Europe/London", PLACE_COUNTRY, "a country of one zone"},
         {u"United Kingdom", "Europe/London", PLACE_COUNTRY, "in English"},
+        {u"休斯敦", "America/Chicago", PLACE_CITY, "a city no zone is named after"},
+        {u"Houston", "America/Chicago", PLACE_CITY, "the same in English"},
+        {u"槟城", "Asia/Kuala_Lumpur", PLACE_CITY, "Penang's George Town"},
+        {u"蒙特利尔", "America/Toronto", PLACE_CITY, "the zone its old one links to"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);

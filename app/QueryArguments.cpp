@@ -234,12 +234,14 @@ const char* QueryOptionsHelpText() {
              split: the calendar day's pillar with the next day's 子 hour.
   --warnings 在报告末尾加一行提示: 出生在节前后 3 分钟内 (给出两种年柱、月柱), 在时辰交界前后
              3 分钟内 (两种时柱), 在 23 时至 24 时 (子时换日各派不同, 两种日柱), 在夏令时重复
-             的一小时, 或用节气公式而出生靠近节气 (建议 --terms precise)。
+             的一小时, 或用节气公式而出生靠近节气 (建议 --terms precise); 海外出生在 1970 年以前
+             (时区记录不一定准确), 或出生地只写了国家。
              End the report with a line of warnings: a birth within 3 minutes of a jie term
              (both year and month pillars), within 3 minutes of a double-hour boundary (both
              hour pillars), between 23:00 and 24:00 (the schools of 子时 give two day
              pillars), in summer time's repeated hour, or near a term on formula terms (try
-             --terms precise).
+             --terms precise); a birth abroad before 1970 (the zone's record is not vouched
+             for), or a country named alone.
 )";
 }
 

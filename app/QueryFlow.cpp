@@ -130,6 +130,10 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         } else if (result.placeFromLine && IsCoarsePlace(*result.place)) {
             result.warnings.push_back(CoarsePlaceWarning(result.placeName));  // 新疆 corrects nothing
         }
+        if (result.clock.zoneShown && result.birth.IsValid()) {
+            const std::optional<DateTimeFieldSet> f = DateTimeFields(result.birth);
+            if (f && f->year < 1970) result.warnings.push_back(ZoneRecordWarning(result.placeName, result.clock));
+        }
         if (read.midnightWordKeptHour) {
             if (std::optional<ChartWarning> w = MidnightWordWarning(chart, result.clock)) {
                 result.warnings.push_back(std::move(*w));  // 半夜2点 may mean the next day's

@@ -30,6 +30,7 @@ bool ReadZone(BirthClock& clock, const ZoneRecord& zone, bool quietAtBeijingTime
         return false;
     }
     const bool beijingTime = reading.state.offsetSeconds == BEIJING_OFFSET_SECONDS && !reading.state.summer;
+    if (reading.kind == SummerTimeKind::RepeatedHour) clock.secondPassAfterSeconds = reading.secondPassUtcSeconds - reading.utcSeconds;
     // Summer time is an hour ahead in all but a few zones' records (Lord Howe's half hour, the
     // double summer times of the 1940s), which this reads an hour ahead too.
     clock.zoneStandardTime =
@@ -40,6 +41,9 @@ bool ReadZone(BirthClock& clock, const ZoneRecord& zone, bool quietAtBeijingTime
                                 : AddSpan(clock.civil, SpanFromParts(0.0, 0.0, 0.0,
                                                                      static_cast<double>(BEIJING_OFFSET_SECONDS -
                                                                                          reading.state.offsetSeconds)));
+    if (reading.kind == SummerTimeKind::RepeatedHour) {
+        clock.secondPass = AddSpan(clock.instant, SpanFromParts(0.0, 0.0, 0.0, static_cast<double>(clock.secondPassAfterSeconds)));
+    }
     return true;
 }
 
@@ -60,6 +64,10 @@ BirthClock ReadBirthClock(DateTimeValue civil, const BirthClockChoice& choice) {
         clock.gapStart = reading.gapStart;
         clock.gapEnd = reading.gapEnd;
         clock.gapOpensSummerTime = reading.kind == SummerTimeKind::SkippedHour;  // China's gaps all open one
+        if (reading.kind == SummerTimeKind::RepeatedHour) {  // the second pass is the reading in standard time
+            clock.secondPass = civil;
+            clock.secondPassAfterSeconds = 3600;
+        }
         if (reading.kind == SummerTimeKind::SkippedHour) return clock;
     }
     const std::optional<double> longitude = choice.longitudeDegrees;

@@ -45,6 +45,10 @@ struct BirthClock {
     DateTimeValue gapStart{0.0, DateTimeStatus::Null};
     DateTimeValue gapEnd{0.0, DateTimeStatus::Null};
     bool gapOpensSummerTime = false;  // the clocks went forward into summer time
+    // For a repeated reading, the instant of its second pass in Beijing standard time and how
+    // far it lies after the first, in seconds (3600 for an hour of summer time).
+    DateTimeValue secondPass{0.0, DateTimeStatus::Null};
+    int64_t secondPassAfterSeconds = 0;
     // Beijing standard time, seconds kept: the reading, or an hour earlier in
     // summer time. Invalid for the skipped hour, which no chart is cast on.
     DateTimeValue instant;

@@ -115,6 +115,7 @@ ZoneReading ReadZoneClock(const ZoneRecord& zone, int64_t localSeconds) {
         return reading;
     }
     reading.utcSeconds = count == 2 ? std::min(found[0], found[1]) : found[0];
+    if (count == 2) reading.secondPassUtcSeconds = std::max(found[0], found[1]);
     reading.state = ZoneStateAt(zone, reading.utcSeconds);
     reading.kind = count == 2 ? SummerTimeKind::RepeatedHour
                               : (reading.state.summer ? SummerTimeKind::Inside : SummerTimeKind::Outside);

@@ -70,6 +70,7 @@ struct ZoneReading {
     // clocks went forward over it), RepeatedHour for one shown twice, taken as its first pass.
     SummerTimeKind kind = SummerTimeKind::Outside;
     int64_t utcSeconds = 0;  // the instant; 0 when skipped
+    int64_t secondPassUtcSeconds = 0;  // for a repeated reading, the instant of its second pass
     ZoneState state;         // the clock then; for skipped, the one before the gap
     // For a skipped reading: the gap's first local second and the local second after it.
     int64_t gapStartLocal = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/Utf.h"
@@ -191,18 +192,30 @@ void AddLateZiWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, c
     out.push_back(std::move(w));
 }
 
-// The hour summer time showed twice is charted as its first pass (summer time); the second
-// pass is the reading itself in standard time.
+// A time the clocks showed twice is charted as its first pass; the second pass lies
+// clock.secondPassAfterSeconds later. An hour of summer time's end is named by its hours
+// (夏令时结束当天1时至2时), any other repeated time (a zone's change of standard offset) as such.
 void AddRepeatedHourWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, const BirthClock& clock) {
-    if (clock.summerTime != SummerTimeKind::RepeatedHour) return;
-    BirthClockChoice secondPass;
-    if (clock.solarTime) secondPass.longitudeDegrees = clock.solar.longitudeDegrees;
-    const BirthClock second = ReadBirthClock(clock.civil, secondPass);
-    const CBaziChart other(second.instant, chart.TermSourceUsed(), second.DayHourMoment(), chart.ZiHour());
-    ChartWarning w{ChartWarningKind::WARNING_REPEATED_HOUR, WholeMinuteOf(second.instant), {},
+    if (clock.summerTime != SummerTimeKind::RepeatedHour || !clock.secondPass.IsValid()) return;
+    DateTimeValue dayHour{0.0, DateTimeStatus::Null};
+    if (clock.solarTime) {
+        dayHour = CorrectToSolarTime(WholeMinuteOf(clock.secondPass), clock.solar.longitudeDegrees).trueSolarTime;
+    } else if (clock.zoneShown) {
+        dayHour = clock.civil;  // the zone's standard time after the change
+    }
+    const CBaziChart other(clock.secondPass, chart.TermSourceUsed(), dayHour, chart.ZiHour());
+    ChartWarning w{ChartWarningKind::WARNING_REPEATED_HOUR, WholeMinuteOf(clock.secondPass), {},
                    Choices(chart, other, ALL_PILLARS), {}};
-    w.text = u"夏令时结束当天1时至2时出现两次，本盘按第一次（夏令时）";
-    AppendChoices(w.text, w.pillars, u"若是第二次（标准时）"sv);
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(clock.civil);
+    const bool summerHour = clock.secondPassAfterSeconds == 3600 && (clock.zone == nullptr || clock.zoneState.summer);
+    if (summerHour && f) {
+        w.text = u"夏令时结束当天" + Utf8ToUtf16(std::to_string(f->hour)) + u"时至" +
+                 Utf8ToUtf16(std::to_string(f->hour + 1)) + u"时出现两次，本盘按第一次（夏令时）";
+        AppendChoices(w.text, w.pillars, u"若是第二次（标准时）"sv);
+    } else {
+        w.text = u"当地时钟拨回，出生时间出现两次，本盘按第一次";
+        AppendChoices(w.text, w.pillars, u"若是第二次"sv);
+    }
     if (w.pillars.empty()) w.text += u"，第二次四柱相同"sv;
     out.push_back(std::move(w));
 }
@@ -235,6 +248,19 @@ ChartWarning CoarseCountryWarning(std::u16string_view displayName) {
     return w;
 }
 
+ChartWarning ZoneRecordWarning(std::u16string_view displayName, const BirthClock& clock) {
+    ChartWarning w{ChartWarningKind::WARNING_ZONE_RECORD, WholeMinuteOf(clock.civil), {}, {}, {}};
+    w.text = u"1970年以前的时区记录不一定准确，本盘按" +
+             (displayName.empty() ? std::u16string(u"该时区") : std::u16string(displayName)) + u"当时的记录";
+    const int32_t offset = clock.zoneState.offsetSeconds;
+    const int32_t magnitude = offset < 0 ? -offset : offset;
+    std::string hours = std::to_string(magnitude / 3600);
+    if (magnitude % 3600 != 0) hours += ":" + std::string(magnitude / 60 % 60 < 10 ? "0" : "") + std::to_string(magnitude / 60 % 60);
+    w.text += u"（UTC" + std::u16string(offset < 0 ? u"\u2212" : u"+") + Utf8ToUtf16(hours) +
+              (clock.zoneState.summer ? u"，夏令时）" : u"）");
+    return w;
+}
+
 std::optional<ChartWarning> MidnightWordWarning(const CBaziChart& chart, const BirthClock& clock) {
     if (!chart.DayHourFields()) return std::nullopt;
     // The next day's chart: the instant and the day-and-hour time a day on, as the same clock
@@ -261,6 +287,7 @@ std::string_view ChartWarningKindName(ChartWarningKind kind) {
         case ChartWarningKind::WARNING_REPEATED_HOUR: return "repeated_hour";
         case ChartWarningKind::WARNING_COARSE_PLACE: return "coarse_place";
         case ChartWarningKind::WARNING_MIDNIGHT_WORD: return "midnight_word";
+        case ChartWarningKind::WARNING_ZONE_RECORD: return "zone_record";
     }
     return "unknown";
 }

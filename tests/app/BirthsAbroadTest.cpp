@@ -108,5 +108,38 @@ TEST(BirthsAbroad, ZoneOptionGivesTheSameMoment) {
     }
 }
 
+// The warnings a birth abroad adds, whole texts: the repeated hour's second pass (05:30 UTC then
+// 06:30 UTC, true solar 00:33 and 01:33), a record before 1970, a country alone.
+TEST(BirthsAbroad, Warnings) {
+    struct Row {
+        const char16_t* line;
+        const char16_t* place;
+        const char16_t* text;
+        const char* note;
+    };
+    const Row rows[] = {
+        {u"2007年11月4日1点30分", u"纽约",
+         u"夏令时结束当天1时至2时出现两次，本盘按第一次（夏令时）：时柱庚子，若是第二次（标准时）则为辛丑",
+         "New York's repeated hour"},
+        {u"1965年8月9日10点20分", u"新加坡", u"1970年以前的时区记录不一定准确，本盘按新加坡当时的记录（UTC+7:30）",
+         "Singapore before 1970"},
+        {u"1941年6月22日12点", u"伦敦", u"1970年以前的时区记录不一定准确，本盘按伦敦当时的记录（UTC+2，夏令时）",
+         "double summer time"},
+        {u"1990年5月1日8点", u"日本", u"出生地只写了国家（日本），只按当地时间换算，未按真太阳时校正，请写到城市",
+         "a country alone"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        QueryOptions options;
+        options.now = NOW;
+        options.warnings = true;
+        options.place = FindPlace(r.place).place;
+        ASSERT_NE(options.place, nullptr);
+        const QueryResult result = RunQuery(r.line, options);
+        ASSERT_EQ(result.warnings.size(), 1u);
+        EXPECT_EQ(Utf16ToUtf8(result.warnings[0].text), Utf16ToUtf8(r.text));
+    }
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -64,7 +64,8 @@ ZoneState RuleStateAt(const ZoneRule& r, int64_t utcSeconds) {
     const int64_t start = RuleDayStart(year, r.start) + r.start.seconds - r.standardOffset;
     const int64_t end = RuleDayStart(year, r.end) + r.end.seconds - r.summerOffset;
     const bool summer = start < end ? utcSeconds >= start && utcSeconds < end : utcSeconds < end || utcSeconds >= start;
-    return summer ? ZoneState{r.summerOffset, true} : ZoneState{r.standardOffset, false};
+    // Dublin's rule has its "summer" in winter, an hour behind: no summer time.
+    return summer ? ZoneState{r.summerOffset, r.summerOffset > r.standardOffset} : ZoneState{r.standardOffset, false};
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace tavrin {
 struct ZoneTransition {
     int64_t utcSeconds;
     int32_t offsetSeconds;  // east of UTC
-    int32_t summer;         // 1: summer time
+    int32_t summer;         // 1: summer time, a clock ahead of standard time
 };
 
 // A day of a recurring rule: the weekday (0 Sunday .. 6) of the week-th week (1..4, 5 the

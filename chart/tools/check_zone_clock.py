@@ -22,7 +22,7 @@ BASE = datetime.datetime(1970, 1, 1)
 
 def state(tz, t):
     d = datetime.datetime.fromtimestamp(t, tz)
-    return int(d.utcoffset().total_seconds()), int(bool(d.dst()))
+    return int(d.utcoffset().total_seconds()), int(d.dst() > datetime.timedelta(0))  # Dublin's negative: none
 
 
 def reading(tz, local):

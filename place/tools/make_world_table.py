@@ -9,7 +9,8 @@ Places: every canonical location zone of ICU with its exemplar city in simplifie
 traditional Chinese and in English, at the zone's point of tzdata's zone1970.tab (zone.tab for
 the zones zone1970.tab folds into another), under its country with ICU's region names; the zones
 of China, Hong Kong, Macau and Taiwan are left out (the place table has their places). Clocks:
-each zone's UTC offset and summer-time flag from 1900 to 2050 as the zoneinfo files give them
+each zone's UTC offset and summer-time flag (a clock ahead of standard time) from 1900 to 2050 as
+the zoneinfo files give them
 (zdump), the transitions up to the zone's last change of rule and the recurring rule of the
 file's footer after it.
 """
@@ -91,7 +92,11 @@ def states(zone):
         mon, day, h, mi, s, y, dst, off = m.groups()
         t = datetime.datetime(int(y), MONTHS[mon], int(day), int(h), int(mi), int(s))
         rows.append((int((t - EPOCH).total_seconds()), int(off), dst == "1"))
-    return rows
+    # Summer time is a clock ahead of the zone's standard time: the "negative summer time" some
+    # files record (Dublin's winter since 1971, Casablanca's Ramadan, Windhoek's winters) is not.
+    tz = zoneinfo.ZoneInfo(zone)
+    return [(t, off, dst and datetime.datetime.fromtimestamp(t, tz).dst() > datetime.timedelta(0))
+            for t, off, dst in rows]
 
 
 def transitions(zone):
@@ -100,7 +105,7 @@ def transitions(zone):
     # The state at the range's start, as the file gives it (zdump prints only changes).
     start = datetime.datetime(FIRST_YEAR, 1, 1, tzinfo=datetime.timezone.utc).astimezone(
         zoneinfo.ZoneInfo(zone))
-    initial = (int(start.utcoffset().total_seconds()), bool(start.dst()))
+    initial = (int(start.utcoffset().total_seconds()), start.dst() > datetime.timedelta(0))
     changes = []
     last = initial
     for utc, off, dst in rows:
@@ -170,7 +175,7 @@ def rule_transitions(rule):
     for year in range(FIRST_YEAR - 1, END_YEAR + 1):
         s = rule_day(year, *start[:3]) + datetime.timedelta(seconds=start[3] - std)
         e = rule_day(year, *end[:3]) + datetime.timedelta(seconds=end[3] - dst)
-        out.append((int((s - EPOCH).total_seconds()), dst, True))
+        out.append((int((s - EPOCH).total_seconds()), dst, dst > std))  # Dublin's is negative
         out.append((int((e - EPOCH).total_seconds()), std, False))
     lo = int((datetime.datetime(FIRST_YEAR, 1, 1) - EPOCH).total_seconds())
     hi = int((datetime.datetime(END_YEAR, 1, 1) - EPOCH).total_seconds())

@@ -22,7 +22,7 @@ TEST(ZoneClock, StateAtAnInstant) {
         {"America/New_York", 1893499200, -18000, false, "2030-01-01 12:00 UTC: the rule's winter"},
         {"Australia/Sydney", 1893499200, 39600, true, "southern summer across the new year"},
         {"Australia/Sydney", 1909137600, 36000, false, "southern winter"},
-        {"Europe/Dublin", 1893499200, 0, true, "Dublin's winter is its database's negative summer time"},
+        {"Europe/Dublin", 1893499200, 0, false, "Dublin's winter: its file's negative summer time is none"},
         {"Europe/Dublin", 1909137600, 3600, false, "Irish standard time in summer"},
         {"Asia/Kuala_Lumpur", -2208988800, 24406, false, "1900-01-01: Kuala Lumpur's mean time"},
         {"Asia/Shanghai", 0, 28800, false, "1970"},

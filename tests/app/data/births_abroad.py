@@ -106,7 +106,7 @@ def reading(zone, local):
     if len(found) == 2:
         return 3, utc
     dst = utc.replace(tzinfo=datetime.timezone.utc).astimezone(tz).dst()
-    return (1 if dst else 0), utc
+    return (1 if dst > datetime.timedelta(0) else 0), utc  # Dublin's negative summer time is none
 
 
 # ---- Pillars, each from its own rule ------------------------------------------------------

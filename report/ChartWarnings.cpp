@@ -93,8 +93,11 @@ std::u16string TermMomentText(DateTimeValue moment) {
 std::u16string Decimal(int64_t n) { return Utf8ToUtf16(std::to_string(n)); }
 
 // The day-and-hour time's name in a warning: the true solar time when the chart has one.
-std::u16string_view DayHourClockName(const CBaziChart& chart) {
-    return chart.DayHourMoment().status == DateTimeStatus::Null ? u""sv : u"真太阳时"sv;
+// The clock the day and hour pillars read: the true solar time, a zone's standard time when no
+// longitude was given (--tz alone, a country alone), or the instant itself (nothing named).
+std::u16string_view DayHourClockName(const CBaziChart& chart, const BirthClock& clock) {
+    if (chart.DayHourMoment().status == DateTimeStatus::Null) return u""sv;
+    return clock.solarTime || !clock.zoneShown ? u"真太阳时"sv : u"当地标准时间"sv;
 }
 
 // The distinct boundary terms the birth lies within limitMinutes of, with the birth's side.
@@ -153,7 +156,7 @@ void AddFormulaWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart,
 }
 
 // The double hour's boundary nearest to the day-and-hour time, when within 3 minutes.
-void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& chart,
+void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, const BirthClock& clock,
                             const DateTimeFieldSet& f) {
     // A solar time counts to its second; the birth's own time counts to the minute.
     const bool solar = chart.DayHourMoment().status != DateTimeStatus::Null;
@@ -169,7 +172,7 @@ void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& ch
     const CBaziChart other(chart.birth, chart.TermSourceUsed(), otherTime, chart.ZiHour());
     ChartWarning w{ChartWarningKind::WARNING_NEAR_HOUR_BOUNDARY, boundary, {},
                    Choices(chart, other, {PILLAR_DAY, PILLAR_HOUR}), {}};
-    w.text = u"出生在时辰交界（" + std::u16string(DayHourClockName(chart)) + FormatDateTime(boundary, "%H:%M") +
+    w.text = u"出生在时辰交界（" + std::u16string(DayHourClockName(chart, clock)) + FormatDateTime(boundary, "%H:%M") +
              u"）前后" + Decimal(static_cast<int64_t>(WARNING_NEAR_MINUTES)) + u"分钟内";
     AppendChoices(w.text, w.pillars, chartAfter ? u"交界前"sv : u"交界后"sv);
     out.push_back(std::move(w));
@@ -178,7 +181,8 @@ void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& ch
 // 23:00-24:00: the school of the next day begins the chart's day at 23:00, the others at
 // midnight; the warning gives the pillars of the other way of turning the day (for the school
 // of the next day that is the split one, whose hour pillar is its own).
-void AddLateZiWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, const DateTimeFieldSet& f) {
+void AddLateZiWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, const BirthClock& clock,
+                      const DateTimeFieldSet& f) {
     if (f.hour != LATE_ZI_HOUR) return;
     const DateTimeValue midnight = AddSpan(DateTimeFromFields(f.year, f.month, f.day, 0, 0, 0), ONE_DAY);
     const bool turnsAt23 = chart.ZiHour() == ZiHourSchool::ZI_NEXT_DAY;
@@ -186,7 +190,7 @@ void AddLateZiWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, c
                            turnsAt23 ? ZiHourSchool::ZI_SPLIT : ZiHourSchool::ZI_NEXT_DAY);
     ChartWarning w{ChartWarningKind::WARNING_LATE_ZI_HOUR, midnight, {},
                    Choices(chart, other, {PILLAR_DAY, PILLAR_HOUR}), {}};
-    w.text = u"出生在" + std::u16string(DayHourClockName(chart)) + u"23时至24时，各派子时换日不同，本盘按" +
+    w.text = u"出生在" + std::u16string(DayHourClockName(chart, clock)) + u"23时至24时，各派子时换日不同，本盘按" +
              (turnsAt23 ? u"23时换日" : u"零时换日");
     AppendChoices(w.text, w.pillars, turnsAt23 ? u"零时换日"sv : u"23时换日"sv);
     out.push_back(std::move(w));
@@ -228,8 +232,8 @@ std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const Birth
     if (!dayHour) return warnings;
     AddJieWarnings(warnings, chart);
     AddFormulaWarnings(warnings, chart, settings);
-    AddHourBoundaryWarning(warnings, chart, *dayHour);
-    AddLateZiWarning(warnings, chart, *dayHour);
+    AddHourBoundaryWarning(warnings, chart, clock, *dayHour);
+    AddLateZiWarning(warnings, chart, clock, *dayHour);
     AddRepeatedHourWarning(warnings, chart, clock);
     return warnings;
 }

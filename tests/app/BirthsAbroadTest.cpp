@@ -113,11 +113,14 @@ TEST(BirthsAbroad, ZoneOptionGivesTheSameMoment) {
 TEST(BirthsAbroad, Warnings) {
     struct Row {
         const char16_t* line;
-        const char16_t* place;
+        const char16_t* place;  // or, empty, the zone
         const char16_t* text;
         const char* note;
+        const char* zone = nullptr;
     };
     const Row rows[] = {
+        {u"1990年5月1日8点", u"", u"出生在时辰交界（当地标准时间07:00）前后3分钟内：时柱壬辰，交界前则为辛卯",
+         "--tz alone: the day and hour read New York's standard time, 07:00", "America/New_York"},
         {u"2007年11月4日1点30分", u"纽约",
          u"夏令时结束当天1时至2时出现两次，本盘按第一次（夏令时）：时柱庚子，若是第二次（标准时）则为辛丑",
          "New York's repeated hour"},
@@ -133,8 +136,12 @@ TEST(BirthsAbroad, Warnings) {
         QueryOptions options;
         options.now = NOW;
         options.warnings = true;
-        options.place = FindPlace(r.place).place;
-        ASSERT_NE(options.place, nullptr);
+        if (r.zone != nullptr) {
+            options.zone = FindZone(r.zone);
+        } else {
+            options.place = FindPlace(r.place).place;
+            ASSERT_NE(options.place, nullptr);
+        }
         const QueryResult result = RunQuery(r.line, options);
         ASSERT_EQ(result.warnings.size(), 1u);
         EXPECT_EQ(Utf16ToUtf8(result.warnings[0].text), Utf16ToUtf8(r.text));

@@ -9,6 +9,11 @@
 namespace tavrin {
 namespace {
 
+struct ZoneAlias {
+    std::string_view alias;
+    std::string_view zone;
+};
+
 #include "chart/ZoneClockData.inc"
 
 constexpr bool ZonesAreWellFormed() {
@@ -24,6 +29,9 @@ constexpr bool ZonesAreWellFormed() {
             if (ZONE_TRANSITIONS[z.firstTransition + k - 1].utcSeconds >= ZONE_TRANSITIONS[z.firstTransition + k].utcSeconds)
                 return false;
         }
+    }
+    for (size_t i = 1; i < std::size(ZONE_ALIASES); ++i) {
+        if (!(ZONE_ALIASES[i - 1].alias < ZONE_ALIASES[i].alias)) return false;
     }
     return true;
 }
@@ -72,10 +80,21 @@ ZoneState RuleStateAt(const ZoneRule& r, int64_t utcSeconds) {
 
 std::span<const ZoneRecord> ZoneRecords() { return ZONE_RECORDS; }
 
-const ZoneRecord* FindZone(std::string_view id) {
+namespace {
+
+const ZoneRecord* FindZoneById(std::string_view id) {
     const auto it = std::lower_bound(std::begin(ZONE_RECORDS), std::end(ZONE_RECORDS), id,
                                      [](const ZoneRecord& z, std::string_view key) { return z.id < key; });
     return it != std::end(ZONE_RECORDS) && it->id == id ? &*it : nullptr;
+}
+
+}  // namespace
+
+const ZoneRecord* FindZone(std::string_view id) {
+    if (const ZoneRecord* zone = FindZoneById(id)) return zone;
+    const auto it = std::lower_bound(std::begin(ZONE_ALIASES), std::end(ZONE_ALIASES), id,
+                                     [](const ZoneAlias& a, std::string_view key) { return a.alias < key; });
+    return it != std::end(ZONE_ALIASES) && it->alias == id ? FindZoneById(it->zone) : nullptr;
 }
 
 ZoneState ZoneStateAt(const ZoneRecord& zone, int64_t utcSeconds) {

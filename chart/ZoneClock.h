@@ -59,7 +59,8 @@ struct ZoneState {
 
 // Every zone, sorted by id.
 std::span<const ZoneRecord> ZoneRecords();
-// The zone of an id of the database (America/New_York); nullptr for any other text.
+// The zone of an id of the database (America/New_York) or of another name it links to it
+// (Asia/Calcutta for Asia/Kolkata, US/Eastern); nullptr for any other text.
 const ZoneRecord* FindZone(std::string_view id);
 // The clock of the zone at an instant.
 ZoneState ZoneStateAt(const ZoneRecord& zone, int64_t utcSeconds);

@@ -469,7 +469,8 @@ size_t OptionalKeysRoom(const QueryResult& result, std::u16string_view fullName)
 // record's end. result is null for a line that was not queried.
 void CloseRecord(std::string& out, const QueryOptions& options, const QueryResult* result) {
     const bool linePlace = result != nullptr && result->placeFromLine;
-    const bool correction = options.place != nullptr || options.longitude || options.chinaSummerTime || linePlace;
+    const bool correction =
+        options.place != nullptr || options.longitude || options.chinaSummerTime || options.zone != nullptr || linePlace;
     if (correction || options.warnings) {
         const std::u16string fullName =
             result != nullptr && result->place != nullptr ? PlaceFullName(*result->place) : std::u16string();

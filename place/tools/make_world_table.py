@@ -206,7 +206,7 @@ def cxx_string(text, prefix=""):
     return prefix + '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def write_zones(path, version, zones, zoneinfo):
+def write_zones(path, version, zones, zoneinfo, links):
     rules, rule_rows, zone_rows, transition_rows = [], {}, [], []
     for zone in zones:
         initial, changes = transitions(zone)
@@ -240,6 +240,12 @@ def write_zones(path, version, zones, zoneinfo):
         f.write("constexpr ZoneRecord ZONE_RECORDS[] = {\n")
         for zone, (off, dst), first, count, rule_index, rule_from in zone_rows:
             f.write(f"{{{cxx_string(zone)},{off},{int(dst)},{first},{count},{rule_index},{rule_from}}},\n")
+        f.write("};\n")
+        aliases = sorted((alias, target) for alias, target in links.items() if target in zones)
+        f.write("// Other names of those zones (tzdata's links: Asia/Calcutta, US/Eastern), sorted: alias, zone.\n")
+        f.write("constexpr ZoneAlias ZONE_ALIASES[] = {\n")
+        for i in range(0, len(aliases), 3):
+            f.write("".join(f"{{{cxx_string(a)},{cxx_string(t)}}}," for a, t in aliases[i:i + 3]) + "\n")
         f.write("};\n")
     return len(transition_rows), len(rules)
 
@@ -347,7 +353,7 @@ def main():
         if len(c["zones"]) > 1:
             c["zone"] = ""
     all_zones = sorted(set(CHINA_ZONES) | {c["zone"] for c in cities} | {c["zone"] for c in countries if c["zone"]})
-    n_transitions, n_rules = write_zones(zone_inc, version, all_zones, zoneinfo)
+    n_transitions, n_rules = write_zones(zone_inc, version, all_zones, zoneinfo, links)
     write_places(place_inc, icu_version, countries, cities)
     print(f"{len(countries)} countries, {len(cities)} cities, {len(all_zones)} zones, "
           f"{n_transitions} transitions, {n_rules} rules; left out (names of Chinese places or none in Chinese): "

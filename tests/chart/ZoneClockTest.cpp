@@ -37,13 +37,28 @@ TEST(ZoneClock, StateAtAnInstant) {
     }
 }
 
-TEST(ZoneClock, OnlyTheDatabasesIdsAreZones) {
-    for (const char* id : {"", "America/new_york", "Mars/Olympus", "America/New_York ", "Asia/Calcutta"}) {
+TEST(ZoneClock, OnlyTheDatabasesNamesAreZones) {
+    for (const char* id : {"", "America/new_york", "Mars/Olympus", "America/New_York ", "Kolkata"}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(FindZone(id), nullptr);
     }
-    ASSERT_NE(FindZone("Asia/Kolkata"), nullptr);
-    EXPECT_EQ(FindZone("Asia/Kolkata")->id, "Asia/Kolkata");
+    struct Row {
+        const char* name;
+        const char* zone;
+        const char* note;
+    };
+    const Row rows[] = {
+        {"Asia/Kolkata", "Asia/Kolkata", "the zone's own id"},
+        {"Asia/Calcutta", "Asia/Kolkata", "ICU's id, a link of the database"},
+        {"US/Eastern", "America/New_York", "an old link"},
+        {"Asia/Saigon", "Asia/Ho_Chi_Minh", "Saigon"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const ZoneRecord* zone = FindZone(r.name);
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(zone->id, r.zone);
+    }
 }
 
 // Local readings as seconds of the clock taken as UTC.

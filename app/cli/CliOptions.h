@@ -20,7 +20,7 @@ struct CliOptions {
     size_t column = 0;  // --column N: the birth line is field N (from 1) of CSV input; 0 none
     std::optional<DateTimeValue> now;  // the clock for the whole run
     unsigned jobs = 0;                 // threads of the batch mode; 0: one per processor
-    // --terms formula|precise, --place NAME, --longitude DEG, --china-dst, --warnings; --sheet
+    // --terms formula|precise, --place NAME, --longitude DEG, --tz ZONE, --china-dst, --warnings; --sheet
     // sets its sheet
     QueryOptions query;
     bool hasWords = false;             // words were given: one query, no standard input

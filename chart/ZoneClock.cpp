@@ -26,7 +26,7 @@ constexpr bool ZonesAreWellFormed() {
         }
         if (z.rule < -1 || z.rule >= static_cast<int32_t>(std::size(ZONE_RULES))) return false;
         for (int32_t k = 1; k < z.transitionCount; ++k) {
-            if (ZONE_TRANSITIONS[z.firstTransition + k - 1].utcSeconds >= ZONE_TRANSITIONS[z.firstTransition + k].utcSeconds)
+            if (ZONE_TRANSITIONS[z.firstTransition + k - 1] >= ZONE_TRANSITIONS[z.firstTransition + k])
                 return false;
         }
     }
@@ -36,6 +36,10 @@ constexpr bool ZonesAreWellFormed() {
     return true;
 }
 static_assert(ZonesAreWellFormed(), "ZoneClockData.inc is malformed: regenerate it with place/tools");
+static_assert(ZoneTransition::Of(-2208988800, -18000, true).UtcSeconds() == -2208988800 &&
+              ZoneTransition::Of(-2208988800, -18000, true).OffsetSeconds() == -18000 &&
+              ZoneTransition::Of(-2208988800, -18000, true).Summer() &&
+              ZoneTransition::Of(2556143999, 50400, false).OffsetSeconds() == 50400);
 
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
 constexpr int64_t DaysFromCivil(int64_t y, int64_t m, int64_t d) {
@@ -99,12 +103,13 @@ const ZoneRecord* FindZone(std::string_view id) {
 
 ZoneState ZoneStateAt(const ZoneRecord& zone, int64_t utcSeconds) {
     if (zone.rule >= 0 && utcSeconds >= zone.ruleFromUtcSeconds) return RuleStateAt(ZONE_RULES[zone.rule], utcSeconds);
-    const ZoneTransition* first = ZONE_TRANSITIONS + zone.firstTransition;
-    const ZoneTransition* last = first + zone.transitionCount;
-    const ZoneTransition* after = std::upper_bound(
-        first, last, utcSeconds, [](int64_t t, const ZoneTransition& z) { return t < z.utcSeconds; });
+    const int64_t* first = ZONE_TRANSITIONS + zone.firstTransition;
+    const int64_t* last = first + zone.transitionCount;
+    const int64_t* after = std::upper_bound(
+        first, last, utcSeconds, [](int64_t t, int64_t packed) { return t < ZoneTransition{packed}.UtcSeconds(); });
     if (after == first) return {zone.offsetBefore, zone.summerBefore != 0};
-    return {after[-1].offsetSeconds, after[-1].summer != 0};
+    const ZoneTransition change{after[-1]};
+    return {change.OffsetSeconds(), change.Summer()};
 }
 
 ZoneReading ReadZoneClock(const ZoneRecord& zone, int64_t localSeconds) {

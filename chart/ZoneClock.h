@@ -16,11 +16,22 @@
 
 namespace tavrin {
 
-// From utcSeconds on the zone's clock runs offsetSeconds ahead of UTC.
+// From utcSeconds on the zone's clock runs offsetSeconds ahead of UTC, packed in one number as
+// the table stores it: utcSeconds × 2^19 + (offsetSeconds + 2^17) × 2 + summer (1: summer time,
+// a clock ahead of standard time). The packed numbers sort as their instants do.
 struct ZoneTransition {
-    int64_t utcSeconds;
-    int32_t offsetSeconds;  // east of UTC
-    int32_t summer;         // 1: summer time, a clock ahead of standard time
+    int64_t packed;
+
+    static constexpr int64_t LOW_BITS = 19;
+    static constexpr int64_t OFFSET_BIAS = int64_t{1} << 17;  // offsets lie within ±26 h < 2^17 s
+    static constexpr ZoneTransition Of(int64_t utcSeconds, int32_t offsetSeconds, bool summer) {
+        return {utcSeconds * (int64_t{1} << LOW_BITS) + (offsetSeconds + OFFSET_BIAS) * 2 + (summer ? 1 : 0)};
+    }
+    constexpr int64_t UtcSeconds() const { return packed >> LOW_BITS; }  // arithmetic shift (C++20)
+    constexpr int32_t OffsetSeconds() const {
+        return static_cast<int32_t>(((packed & ((int64_t{1} << LOW_BITS) - 1)) >> 1) - OFFSET_BIAS);
+    }
+    constexpr bool Summer() const { return (packed & 1) != 0; }
 };
 
 // A day of a recurring rule: the weekday (0 Sunday .. 6) of the week-th week (1..4, 5 the
@@ -45,7 +56,7 @@ struct ZoneRecord {
     std::string_view id;         // America/New_York
     int32_t offsetBefore;        // before the first transition (local mean time, mostly)
     int32_t summerBefore;
-    int32_t firstTransition;     // row of ZoneTransitions()
+    int32_t firstTransition;     // row of the table's transitions
     int32_t transitionCount;
     int32_t rule;                // row of the recurring rule, -1 for none
     int64_t ruleFromUtcSeconds;  // from this instant the rule alone gives the clock

@@ -273,8 +273,11 @@ void CTavrinCx::InitWindow() {
     settingsPage.Show(queryOptions);
     sheetEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET);
     if (sheetEdit != nullptr && settings.sheetTextSize > 0) sheetEdit->SetFontSize(settings.sheetTextSize);
-    for (size_t i = 0; i < luckSteps.size(); ++i)
+    for (size_t i = 0; i < luckSteps.size(); ++i) {
         luckSteps[i] = FindControlAs<ui::COption>(skin::CONTROL_LUCK_STEP_PREFIX + std::to_string(i));
+        // No blank steps before the first chart: the strip shows once a chart has steps.
+        if (luckSteps[i] != nullptr) luckSteps[i]->SetVisible(false);
+    }
 }
 
 void CTavrinCx::OnClick(const ui::Notification& message) {

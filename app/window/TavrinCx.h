@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/QueryFlow.h"
 #include "app/window/LineHistory.h"

@@ -32,14 +32,15 @@ const std::u16string& DisplayNameOf(const PlaceRecord& place) {
 
 // The options with the birthplace the line names in place of the options' own place and
 // longitude, as --place is used; a province alone names the place but sets no longitude or
-// summer time (nor does the options' longitude then: the line's place wins wholly).
+// summer time (nor does the options' longitude then: the line's place wins wholly), a country
+// alone its zone only.
 QueryOptions WithLinePlace(const QueryOptions& options, const LinePlace& linePlace, QueryResult& result) {
     QueryOptions effective = options;
     result.place = options.place;
     if (linePlace.result.status != PlaceLookupStatus::Found) return effective;
     result.place = linePlace.result.place;
     result.placeFromLine = true;
-    effective.place = IsCoarsePlace(*result.place) ? nullptr : result.place;
+    effective.place = IsCoarsePlace(*result.place) && !IsForeignPlace(*result.place) ? nullptr : result.place;
     effective.longitude.reset();
     return effective;
 }
@@ -111,21 +112,43 @@ LinePlace BirthplaceInLine(const std::u16string& line, const std::vector<LinePar
 
 BirthClockChoice ClockChoiceOf(const QueryOptions& options) {
     BirthClockChoice choice;
+    const PlaceRecord* place = options.place;
     choice.chinaSummerTime = options.chinaSummerTime ||
-                             (options.placeSummerTime && options.place != nullptr && IsMainlandChina(*options.place));
+                             (options.placeSummerTime && place != nullptr && IsMainlandChina(*place));
+    choice.zone = options.zone;
+    if (choice.zone == nullptr && place != nullptr && !place->zone.empty()) {
+        choice.zone = FindZone(place->zone);
+        choice.zoneQuietAtBeijingTime = !IsForeignPlace(*place);
+    }
     if (options.longitude) {
         choice.longitudeDegrees = options.longitude;
-    } else if (options.place != nullptr) {
-        choice.longitudeDegrees = options.place->longitude;
+    } else if (place != nullptr && place->level != PLACE_COUNTRY) {
+        choice.longitudeDegrees = place->longitude;
     }
     return choice;
 }
 
-std::u16string SkippedHourMessage(DateTimeValue civil) {
-    const std::optional<DateTimeFieldSet> f = DateTimeFields(civil);
-    if (!f) return {};
-    return Utf8ToUtf16(std::to_string(f->year) + "年" + std::to_string(f->month) + "月" + std::to_string(f->day) +
-                       "日2时至3时不存在(夏令时开始,时钟由2时拨到3时),请核对出生时间!");
+namespace {
+
+// 2时, or 2时30分 off the hour.
+std::string ClockHourText(const DateTimeFieldSet& f) {
+    std::string text = std::to_string(f.hour) + "时";
+    if (f.minute != 0) text += std::to_string(f.minute) + "分";
+    return text;
+}
+
+}  // namespace
+
+std::u16string SkippedHourMessage(const BirthClock& clock) {
+    const std::optional<DateTimeFieldSet> from = DateTimeFields(clock.gapStart);
+    const std::optional<DateTimeFieldSet> to = DateTimeFields(clock.gapEnd);
+    if (!from || !to) return {};
+    std::string end = ClockHourText(*to);
+    if (to->day != from->day) end = std::to_string(to->month) + "月" + std::to_string(to->day) + "日" + end;
+    return Utf8ToUtf16(std::to_string(from->year) + "年" + std::to_string(from->month) + "月" +
+                       std::to_string(from->day) + "日" + ClockHourText(*from) + "至" + end + "不存在(" +
+                       (clock.gapOpensSummerTime ? "夏令时开始," : "") + "时钟由" + ClockHourText(*from) + "拨到" +
+                       ClockHourText(*to) + "),请核对出生时间!");
 }
 
 QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
@@ -197,7 +220,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     result.clock = ReadBirthClock(result.birth, ClockChoiceOf(options));
     if (result.clock.summerTime == SummerTimeKind::SkippedHour) {
         result.outcome = QueryOutcome::QUERY_SKIPPED_HOUR;
-        result.message = SkippedHourMessage(result.birth);
+        result.message = SkippedHourMessage(result.clock);
         return result;
     }
     const CBaziChart chart(result.clock.instant, options.terms, result.clock.DayHourMoment(), options.ziHour);
@@ -209,10 +232,16 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     result.outcome = QueryOutcome::QUERY_CHART;
     if (options.warnings) {
         result.warnings = FindChartWarnings(chart, result.clock, options.settingsPlace);
-        if (result.placeFromLine && IsCoarsePlace(*result.place)) {
+        if (result.place != nullptr && result.place->level == PLACE_COUNTRY) {
+            result.warnings.push_back(CoarseCountryWarning(result.placeName));  // 日本: its clock only
+        } else if (result.placeFromLine && IsCoarsePlace(*result.place)) {
             result.warnings.push_back(CoarsePlaceWarning(result.placeName));  // 新疆 corrects nothing
         }
         if (!parts.range.empty()) result.warnings.push_back(TimeRangeWarning(parts.range, result.birth));
+        if (result.clock.zoneShown && result.birth.IsValid()) {
+            const std::optional<DateTimeFieldSet> f = DateTimeFields(result.birth);
+            if (f && f->year < 1970) result.warnings.push_back(ZoneRecordWarning(result.placeName, result.clock));
+        }
         if (read.midnightWordKeptHour) {
             if (std::optional<ChartWarning> w = MidnightWordWarning(chart, result.clock)) {
                 result.warnings.push_back(std::move(*w));  // 半夜2点 may mean the next day's

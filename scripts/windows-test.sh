@@ -128,8 +128,11 @@ check "the batch on 16 threads, $runs runs: each ends with its status and output
 # The command line's tests, which start the program, from the Linux build with the Windows
 # program under Wine in its place: the same expected bytes. Left out, as they test POSIX
 # behaviour of the Linux program: the stop signals (Wine turns SIGTERM and SIGHUP into an
-# ending of its own), and the runs under an address-space limit (ulimit -v limits Wine too).
+# ending of its own), the runs under an address-space limit (ulimit -v limits Wine too, which
+# then cannot start) and under a file size limit (ulimit -f: Wine's own writes end it with
+# SIGXFSZ).
 linux_only='TavrinCliSignal.*:TavrinCliThreads.*:TavrinCliStress.ALineBeyondMemory*:TavrinCliCsv.ALineBeyondMemory*'
+linux_only+=':TavrinCliStress.AFileSizeLimit*:TavrinCliCsv.*UnderAMemoryLimit*'
 check "the command line's tests against tavrin-cli.exe" \
   env TAVRIN_CLI="$PWD/$exe" TAVRIN_CLI_EMULATOR="$PWD/scripts/wine-run.sh" \
   "$(target_file build app_tests)" --gtest_brief=1 --gtest_filter="TavrinCli*:ChartJson.Records*:-$linux_only"

@@ -91,8 +91,11 @@ void CheckRecordsAgree(const std::string& text, const std::string& json, tavrin:
         CheckChartAgrees(record, text);
         return;
     }
-    // A message record: the message, its line end and the empty line that ends a record.
-    Check(text == record["message"].get<std::string>() + "\n\n");
+    // A message record: the message, its line end and the empty line that ends a record; the
+    // text writes a CR LF inside the message (before its second line) as LF.
+    std::string message = record["message"].get<std::string>();
+    for (size_t at = message.find("\r\n"); at != std::string::npos; at = message.find("\r\n", at)) message.erase(at, 1);
+    Check(text == message + "\n\n");
 }
 
 // The whole agreement for the first line of an input, the record's shape for the others.

@@ -3,6 +3,7 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "base/Utf.h"
 #include "toolkit/win32/Win32Fonts.h"
@@ -147,8 +148,10 @@ std::u16string RichEditRange(HWND richEdit, LONG start, LONG end) {
     return out;
 }
 
-LONG RichEditTextWidth(HWND richEdit) {
-    const LONG lines = std::max(1L, static_cast<LONG>(SendMessageW(richEdit, EM_GETLINECOUNT, 0, 0)));
+LONG RichEditTextWidth(HWND richEdit) { return RichEditLinesWidth(richEdit, LONG_MAX); }
+
+LONG RichEditLinesWidth(HWND richEdit, LONG count) {
+    const LONG lines = std::min(count, std::max(1L, static_cast<LONG>(SendMessageW(richEdit, EM_GETLINECOUNT, 0, 0))));
     const LONG left = ScrollPosition(richEdit).x;
     LONG widest = 0;
     for (LONG line = 0; line < lines; ++line) {

@@ -28,6 +28,8 @@ std::u16string RichEditText(HWND richEdit);
 std::u16string RichEditRange(HWND richEdit, LONG start, LONG end);
 // Device pixels of the widest line and of all lines, whatever the scroll position.
 LONG RichEditTextWidth(HWND richEdit);
+// Device pixels of the widest of the first `count` lines as laid out now (none: 0).
+LONG RichEditLinesWidth(HWND richEdit, LONG count);
 LONG RichEditTextHeight(HWND richEdit);
 
 }  // namespace tavrin::ui::win32

@@ -6,6 +6,7 @@
 #include <richedit.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -22,7 +23,10 @@ namespace {
 class CWin32TextEditor final : public CPartControl, public ITextEditorPart {
 public:
     CWin32TextEditor(std::shared_ptr<PartContext> context, ITextEditorOwner& owner, const TextEditorSettings& settings);
-    ~CWin32TextEditor() override { Release(); }
+    ~CWin32TextEditor() override {
+        Release();
+        if (layoutDc != nullptr) DeleteDC(layoutDc);
+    }
 
     bool Made() const { return control != nullptr; }
     void Place(const Rect& area) override;
@@ -32,7 +36,10 @@ public:
     void SetColors(const std::vector<TextColorRun>& runs) override;
     void Focus() override;
     void SetFont(const FontStyle& font) override;
-    // The RichEdit control wraps its text whole or not at all: from line 0 only.
+    // The RichEdit control wraps all its paragraphs at one width: from a line after the first,
+    // the text wraps at the box's width or, when a line before it is wider, at that line's
+    // width, so the lines before keep their length and those after wrap (at the box's width
+    // unless the lines before are wider than the box, when the bar scrolls to them anyway).
     void SetWrapFromLine(size_t line) override;
 
 private:
@@ -52,7 +59,13 @@ private:
     LONG requestedHeight = 0;   // device pixels, from EN_REQUESTRESIZE
     POINT scrolled{};           // the scroll position last known, device pixels
     double fontScale = 0;       // the scale the font was set for
+    // Sets the RichEdit's wrapping for wordWrap and wrapFrom on the text as it is now.
+    void ApplyWrap();
+
     bool wrapped = settings.wordWrap;  // the text wraps at the editor's width
+    size_t wrapFrom = TEXT_WRAP_NONE;  // the line wrapping starts from
+    LONG wrapWidth = 0;                // device pixels the text wraps at past the editor's width, or 0
+    HDC layoutDc = nullptr;            // the screen-compatible DC a wrap width is given with
 };
 
 CWin32TextEditor::CWin32TextEditor(std::shared_ptr<PartContext> shared, ITextEditorOwner& owner,
@@ -76,9 +89,31 @@ CWin32TextEditor::CWin32TextEditor(std::shared_ptr<PartContext> shared, ITextEdi
 }
 
 void CWin32TextEditor::SetWrapFromLine(size_t line) {
-    wrapped = settings.wordWrap || line == 0;
+    wrapFrom = line;
+    ApplyWrap();
+}
+
+void CWin32TextEditor::ApplyWrap() {
+    wrapped = settings.wordWrap || wrapFrom == 0;
+    wrapWidth = 0;
     if (control == nullptr) return;
+    const bool partly = !wrapped && wrapFrom != TEXT_WRAP_NONE;
     SendMessageW(control, EM_SETTARGETDEVICE, 0, wrapped ? 0 : 1);
+    if (partly) {
+        // Laid out unwrapped just above: the lines before wrapFrom at their own length.
+        RECT client{};
+        GetClientRect(control, &client);
+        const auto kept = static_cast<LONG>(std::min<size_t>(wrapFrom, static_cast<size_t>(LONG_MAX)));
+        const LONG width = std::max<LONG>(client.right, RichEditLinesWidth(control, kept));
+        if (layoutDc == nullptr) layoutDc = CreateCompatibleDC(nullptr);
+        if (layoutDc != nullptr && width > 0) {
+            // The width in twips of the DC's own density, the screen's.
+            const int twips = MulDiv(width, 1440, std::max(1, GetDeviceCaps(layoutDc, LOGPIXELSX)));
+            SendMessageW(control, EM_SETTARGETDEVICE, reinterpret_cast<WPARAM>(layoutDc), twips);
+            wrapped = true;
+            wrapWidth = width;
+        }
+    }
     RequestSize();
 }
 
@@ -89,6 +124,7 @@ void CWin32TextEditor::Place(const Rect& area) {
     MoveWindow(control, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     // Moved to a screen of another density: the font follows (and asks for the extent).
     if (Scale() != fontScale) return SetFont(settings.font);
+    if (wrapWidth > 0) return ApplyWrap();  // a new box width: a new wrap width
     RequestSize();
 }
 
@@ -117,6 +153,7 @@ void CWin32TextEditor::SetText(const std::u16string& text) {
     SetRichEditPlainText(control, text, settings.textColor);
     quiet = false;
     SendMessageW(control, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
+    if (wrapWidth > 0) return ApplyWrap();  // the lines before the wrapping are others now
     RequestSize();
 }
 
@@ -140,6 +177,7 @@ void CWin32TextEditor::SetFont(const FontStyle& font) {
     fontScale = Scale();
     SetRichEditFont(control, font, fontScale, settings.textColor);
     quiet = false;
+    if (wrapWidth > 0) return ApplyWrap();  // the lines before the wrapping have a new width
     RequestSize();
 }
 
@@ -236,8 +274,8 @@ Size CWin32TextEditor::ContentSize() const {
     const double scale = Scale();
     RECT client{};
     GetClientRect(control, &client);
-    // Wrapped text is as wide as the editor; otherwise as its widest line.
-    const LONG width = wrapped ? client.right : RichEditTextWidth(control);
+    // Wrapped text is as wide as the editor or its wrap width; otherwise as its widest line.
+    const LONG width = wrapWidth > 0 ? wrapWidth : wrapped ? client.right : RichEditTextWidth(control);
     const LONG height = std::max(requestedHeight, RichEditTextHeight(control));
     return Size{static_cast<int>(std::ceil(width / scale)), static_cast<int>(std::ceil(height / scale))};
 }

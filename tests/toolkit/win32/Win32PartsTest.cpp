@@ -393,6 +393,42 @@ TEST_F(Win32PartsTest, TextEditorWrapsLongLinesWhenAskedAsTheQtEditorDoes) {
     }
 }
 
+TEST_F(Win32PartsTest, TextEditorWrapsFromALineAndKeepsTheLinesBefore) {
+    // The box is 290 px wide; the warning line is far wider in 13 px text.
+    const std::u16string warning = u"提示：出生在真太阳时23时至24时，各派子时换日不同，本盘按23时换日：日柱丙寅，零时换日则为乙丑";
+    const std::u16string narrow = u"乾造　壬　辛";  // fits the box
+    const std::u16string wide = u"年龄：　 8　18　28　 [38] 　48　58　68　78　大运：　丁　戊　己";  // wider than it
+    struct Row {
+        std::u16string first;  // the line before the wrapping
+        bool widerThanTheBox;  // the text's extent
+        const char* note;
+    };
+    const Row rows[] = {
+        {narrow, false, "a chart line that fits: the warning wraps at the box's width"},
+        {wide, true, "a chart line wider than the box keeps its length; the warning wraps at its width"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        TextOwner owner;
+        TextEditorSettings settings = TextSettings(row.first + u"\n" + warning + u"\n");
+        settings.wrapFrom = 1;
+        auto editor = CreateTextEditor(context, owner, settings);
+        ASSERT_NE(editor, nullptr);
+        Pump();
+        HWND rich = Child(MSFTEDIT_CLASS);
+        EXPECT_EQ(owner.content.cx > 291, row.widerThanTheBox) << "width " << owner.content.cx;
+        const auto lines = static_cast<LONG>(SendMessageW(rich, EM_GETLINECOUNT, 0, 0));
+        EXPECT_GE(lines, 4) << "the chart's line, the warning over two lines at least, the empty last line";
+        const auto second = static_cast<LONG>(SendMessageW(rich, EM_LINEINDEX, 1, 0));
+        EXPECT_EQ(second, static_cast<LONG>(row.first.size()) + 1) << "the chart's line is one line";
+        // Unwrapped again when the wrapping goes: the warning is one line.
+        editor->SetWrapFromLine(TEXT_WRAP_NONE);
+        EXPECT_EQ(SendMessageW(rich, EM_GETLINECOUNT, 0, 0), 3);
+        editor.reset();
+        Pump();
+    }
+}
+
 TEST_F(Win32PartsTest, TextEditorReportsEditsAndPresses) {
     TextOwner owner;
     TextEditorSettings settings = TextSettings(u"ab");

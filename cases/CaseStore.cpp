@@ -1,6 +1,9 @@
 #include "cases/CaseStore.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 #include <filesystem>
 #include <system_error>
 
@@ -146,9 +149,14 @@ bool SetAside(const std::string& path, std::string& aside, std::string& error) {
     return true;
 }
 
+// SQLite's words for the failure, and the system's when a system call failed (No space
+// left on device, Permission denied).
 std::string SqliteText(sqlite3* db, int code) {
     const char* text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return text != nullptr ? text : sqlite3_errstr(code);
+    std::string words = text != nullptr ? text : sqlite3_errstr(code);
+    const int system = db != nullptr ? sqlite3_system_errno(db) : 0;
+    if (system != 0) words += std::string(" (") + std::strerror(system) + ")";
+    return words;
 }
 
 // What the file at db holds, read before anything is written to it.
@@ -208,6 +216,18 @@ std::string DefaultCasesPath() {
 CCaseStore::~CCaseStore() { sqlite3_close_v2(db); }
 
 CCaseStore::Opened CCaseStore::Open(const std::string& path) {
+    // A second program making or converting the same file at this moment answers busy at once
+    // (a journal mode change takes the file exclusively and waits for nobody): tried again
+    // until the busy timeout has passed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(CASE_BUSY_TIMEOUT_MS);
+    for (;;) {
+        Opened opened = OpenOnce(path);
+        if (opened.status != CaseStatus::CASE_BUSY || std::chrono::steady_clock::now() >= deadline) return opened;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+CCaseStore::Opened CCaseStore::OpenOnce(const std::string& path) {
     Opened opened;
     const std::filesystem::path file = PathOf(path);
     std::error_code ec;

@@ -87,6 +87,7 @@ public:
 
 private:
     explicit CCaseStore(sqlite3* db) : db(db) {}
+    static Opened OpenOnce(const std::string& path);
     CaseStatus Fail(int code, const std::string& doing);
     CaseStatus Exec(const char* sql);
     CaseStatus Migrate();

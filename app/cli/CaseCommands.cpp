@@ -233,13 +233,14 @@ int Edit(const CasesArguments& a, CCaseStore& store, const std::string& now, COu
 
 // The whole of standard input; false when a read failed.
 bool ReadAllInput(std::string& text) {
-    char buffer[1 << 16];
+    // On the heap: MinGW's GCC 12 fails to compile the unwind data of a 64 KiB stack buffer.
+    std::string buffer(size_t{1} << 16, '\0');
     for (;;) {
         int error = 0;
-        const ptrdiff_t got = ReadStream(StandardInput(), buffer, sizeof buffer, error);
+        const ptrdiff_t got = ReadStream(StandardInput(), buffer.data(), buffer.size(), error);
         if (got == 0) return true;
         if (got < 0) return false;
-        text.append(buffer, static_cast<size_t>(got));
+        text.append(buffer.data(), static_cast<size_t>(got));
     }
 }
 

@@ -29,8 +29,8 @@ int32_t ReadDigits(const std::string& text, size_t first, size_t count) {
 bool SetNow(const std::string& value, QueryTargets& targets, std::string& error) {
     targets.now = ParseNowText(value);
     if (!targets.now) {
-        error = "--now expects a moment as \"" + std::string(QUERY_NOW_FORMAT) + "\", got \"" +
-                value + "\"";
+        error = "--now 的时刻应写作 \"" + std::string(QUERY_NOW_FORMAT) + "\"，收到 \"" + value +
+                "\" (--now expects a moment as \"" + std::string(QUERY_NOW_FORMAT) + "\", got \"" + value + "\")";
         return false;
     }
     return true;
@@ -39,7 +39,8 @@ bool SetNow(const std::string& value, QueryTargets& targets, std::string& error)
 bool SetTerms(const std::string& value, QueryTargets& targets, std::string& error) {
     const std::optional<TermSource> terms = TermSourceFromName(value);
     if (!terms) {
-        error = "--terms expects \"formula\" or \"precise\", got \"" + value + "\"";
+        error = "--terms 只能是 \"formula\" 或 \"precise\"，收到 \"" + value +
+                "\" (--terms expects \"formula\" or \"precise\", got \"" + value + "\")";
         return false;
     }
     targets.query.terms = *terms;
@@ -60,7 +61,8 @@ bool SetPlace(const std::string& value, QueryTargets& targets, std::string& erro
 bool SetZiHour(const std::string& value, QueryTargets& targets, std::string& error) {
     const std::optional<ZiHourSchool> school = ZiHourSchoolFromName(value);
     if (!school) {
-        error = "--zi-hour expects \"next-day\", \"same-day\" or \"split\", got \"" + value + "\"";
+        error = "--zi-hour 只能是 \"next-day\"、\"same-day\" 或 \"split\"，收到 \"" + value +
+                "\" (--zi-hour expects \"next-day\", \"same-day\" or \"split\", got \"" + value + "\")";
         return false;
     }
     targets.query.ziHour = *school;
@@ -75,7 +77,8 @@ bool SetLongitude(const std::string& value, QueryTargets& targets, std::string& 
     double degrees = 0.0;
     const auto [end, status] = std::from_chars(first, last, degrees, std::chars_format::fixed);
     if (value.empty() || status != std::errc() || end != last || !(degrees >= -180.0 && degrees <= 180.0)) {
-        error = "--longitude expects degrees east from -180 to 180 (west negative), got \"" + value + "\"";
+        error = "--longitude 应为 -180 至 180 的经度（东经为正，西经为负），收到 \"" + value +
+                "\" (--longitude expects degrees east from -180 to 180 (west negative), got \"" + value + "\")";
         return false;
     }
     targets.query.longitude = degrees;
@@ -86,15 +89,17 @@ bool SetLongitude(const std::string& value, QueryTargets& targets, std::string& 
 struct ValueOption {
     std::string_view name;
     std::string needing;
+    std::string needingChinese;
     bool (*set)(const std::string& value, QueryTargets& targets, std::string& error);
 };
 
 const ValueOption VALUE_OPTIONS[] = {
-    {"--now", "a moment as \"" + std::string(QUERY_NOW_FORMAT) + "\"", SetNow},
-    {"--terms", "\"formula\" or \"precise\"", SetTerms},
-    {"--place", "a place name such as 四川成都", SetPlace},
-    {"--longitude", "degrees east from -180 to 180", SetLongitude},
-    {"--zi-hour", "\"next-day\", \"same-day\" or \"split\"", SetZiHour},
+    {"--now", "a moment as \"" + std::string(QUERY_NOW_FORMAT) + "\"", "时刻 \"" + std::string(QUERY_NOW_FORMAT) + "\"",
+     SetNow},
+    {"--terms", "\"formula\" or \"precise\"", "\"formula\" 或 \"precise\"", SetTerms},
+    {"--place", "a place name such as 四川成都", "地名，如 四川成都", SetPlace},
+    {"--longitude", "degrees east from -180 to 180", "-180 至 180 的经度", SetLongitude},
+    {"--zi-hour", "\"next-day\", \"same-day\" or \"split\"", "\"next-day\"、\"same-day\" 或 \"split\"", SetZiHour},
 };
 
 }  // namespace
@@ -121,8 +126,22 @@ std::optional<bool> ReadQueryOption(int argc, const char* const* argv, int& i, Q
         query.chinaSummerTime = true;
         return true;
     }
+    if (arg == "--no-dst") {
+        // The settings page's 夏令时：从不: not even a mainland place implies it.
+        query.chinaSummerTime = false;
+        query.placeSummerTime = false;
+        return true;
+    }
+    if (arg == "--no-line-place") {
+        query.linePlace = false;
+        return true;
+    }
     if (arg == "--warnings") {
         query.warnings = true;
+        return true;
+    }
+    if (arg == "--unknown-hour") {
+        query.unknownHour = true;
         return true;
     }
     QueryTargets targets{query, now};
@@ -132,7 +151,8 @@ std::optional<bool> ReadQueryOption(int argc, const char* const* argv, int& i, Q
             case ValueOptionMatch::OPTION_OTHER:
                 continue;
             case ValueOptionMatch::OPTION_MISSING:
-                error = std::string(option.name) + " needs " + option.needing;
+                error = std::string(option.name) + " 后面缺少" + option.needingChinese + " (" + std::string(option.name) + " needs " +
+                        option.needing + ")";
                 return false;
             case ValueOptionMatch::OPTION_VALUE:
                 return option.set(value, targets, error);
@@ -198,6 +218,14 @@ const char* QueryOptionsHelpText() {
              comes off before anything else (the report says so); the first day's 02:00-02:59
              never existed (a message); the last day's 01:00-01:59 happened twice (charted as
              the first; --warnings says so).
+  --no-dst   从不按夏令时读出生时间, 中国大陆的出生地也不 (设置页的"夏令时：从不"); 与 --china-dst
+             同用时以后写的为准。
+             Never read the birth time as summer time, not even for a place in mainland
+             China (the settings page's 夏令时：从不); with --china-dst the later one holds.
+  --no-line-place
+             行中写的出生地不校正时间, 也不代替 --place (设置页的"行中地名：关")。
+             A birthplace written in the line corrects nothing and does not replace
+             --place (the settings page's 行中地名：关).
   --zi-hour next-day|same-day|split
              23 时至 24 时 (子时前半) 出生的日柱与时柱。next-day (默认): 23 时起算次日, 日柱与
              时柱都是次日的; same-day: 日柱与时柱都按当天 (时柱为当天的子时); split: 日柱按当天,
@@ -214,6 +242,12 @@ const char* QueryOptionsHelpText() {
              hour pillars), between 23:00 and 24:00 (the schools of 子时 give two day
              pillars), in summer time's repeated hour, or near a term on formula terms (try
              --terms precise).
+  --unknown-hour
+             出生时辰不详: 只排年、月、日三柱, 时柱写作 "？"; 起运从出生那天的中午 12 点算起,
+             行中写的钟点不用。不给详表 (详表需要时柱)。
+             The hour of birth is not known: a three-pillar chart, the hour column "？";
+             the start of luck counts from noon of the birth day, and any time the line
+             gives is not used. No sheet (it needs the hour pillar).
 )";
 }
 

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "chart/BirthClock.h"
+#include "chart/BirthWindow.h"
 #include "chart/ChartReading.h"
 #include "chart/DateTime.h"
 #include "chart/Gender.h"
 #include "chart/TermSource.h"
 #include "chart/ZiHourSchool.h"
+#include "input/LineParts.h"
 #include "place/PlaceTable.h"
 #include "report/ChartWarnings.h"
 #include "report/Report.h"
@@ -60,6 +62,11 @@ struct QueryResult {
     std::vector<ChartWarning> warnings;
     // Everything the chart says, for a chart only.
     std::optional<ChartReading> reading;
+    // The parts of the line and the role each was given, in the order they were read.
+    std::vector<LinePart> parts;
+    // With QueryOptions::allMatches: every moment from 1900 to 2050 whose chart shows the
+    // reading's four pillars, the latest first (AllPillarMatches).
+    std::vector<DateTimeValue> allMatches;
 };
 
 void PrintTo(QueryOutcome outcome, std::ostream* os);
@@ -95,6 +102,14 @@ struct QueryOptions {
     SettingsPlace settingsPlace = SettingsPlace::SETTINGS_COMMAND_LINE;
     // Read the chart's professional sheet too (ChartReading::sheet).
     bool sheet = false;
+    // List every part of the line with its role (QueryResult::parts), the date and time the
+    // grammar read included; without it parts holds only what the line's reading noted.
+    bool explain = false;
+    // List every date of the chart's four pillars (QueryResult::allMatches).
+    bool allMatches = false;
+    // The hour of birth is not known: the chart is cast at noon of the line's date (any time
+    // the line gives is not used), and its reading has no hour pillar (ChartReading::hourKnown).
+    bool unknownHour = false;
     // The query's clock reading: the current year of short dates, the latest pillar year of
     // a pillar date and the current luck period all follow it. The programs read the clock
     // once per query and put it here; status null reads CurrentDateTime() once instead.
@@ -113,11 +128,23 @@ BirthClockChoice ClockChoiceOf(const QueryOptions& options);
 // (ReadBirthClock). Reads no clock unless options.now has status null.
 QueryResult RunQuery(std::u16string line, const QueryOptions& options);
 
+// The charts of a birth known only between from and to (ChartsInWindow), with the options'
+// term source and 子-hour school; the moments are read as Beijing time, as a line without a
+// place is.
+BirthWindow RunWindowQuery(DateTimeValue from, DateTimeValue to, const QueryOptions& options);
+
 // RunQuery with the default options.
 QueryResult RunQuery(std::u16string line);
 
 // What the report of result adds to its reading: the place's name and the warnings.
 ReportAdditions AdditionsOf(const QueryResult& result);
+
+// One line per part of result's line, "text → value" (晚上7点 → 19:00), joined by CR LF; empty
+// when the line had no parts.
+std::u16string ExplainText(const QueryResult& result);
+
+// The parts in one line for a small line under the input box: "text → value" joined by "；".
+std::u16string ExplainLine(const QueryResult& result);
 
 // What the result box shows: the report of the reading with its additions (the clock's
 // correction line after the 公历 line, the warnings' line at the end), or the message.

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <string>
 
+#include "base/ThreadOwned.h"
+
 namespace tavrin {
 
 template <class Unit>
@@ -42,10 +44,7 @@ private:
         std::basic_string<Unit> buffer;
         bool open = false;
     };
-    static State& ThreadState() {
-        thread_local State state;
-        return state;
-    }
+    static State& ThreadState() { return ThreadOwned<State>(); }
 
     std::basic_string<Unit>& text;
     Unit* first;

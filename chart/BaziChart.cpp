@@ -262,10 +262,6 @@ std::u16string CBaziChart::VoidBranchesText() const {
     return TwoUnitText(BRANCH_NAMES[static_cast<size_t>(first)], BRANCH_NAMES[static_cast<size_t>(first + 1)]);
 }
 
-DateTimeValue LuckCountingMoment(DateTimeValue birth, Gender gender) {
-    return gender == Gender::GENDER_FEMALE ? AddSpan(birth, SpanFromParts(0, 0, 0, 1)) : birth;
-}
-
 LuckCycles ComputeLuckCycles(const CBaziChart& chart, Gender gender) {
     LuckCycles cycles;
     const std::optional<DateTimeFieldSet> f = chart.CoveredBirthFields();
@@ -278,9 +274,9 @@ LuckCycles ComputeLuckCycles(const CBaziChart& chart, Gender gender) {
         m = (m + (forward ? 1 : SEXAGENARY_CYCLE - 1)) % SEXAGENARY_CYCLE;  // 0..59
         pillar = m;
     }
-    // The whole moment counts, seconds included; the terms are whole minutes (or the table's
-    // seconds).
-    const DateTimeValue from = LuckCountingMoment(chart.birth, gender);
+    // The span runs from the birth itself for either gender, seconds included; the terms are
+    // whole minutes (or the table's seconds).
+    const DateTimeValue from = chart.birth;
     const DateSpanValue s = forward ? DateDifference(chart.boundaryTerms[1].moment, from)
                                     : DateDifference(from, chart.boundaryTerms[0].moment);
     const double moved = s.value >= 0 ? s.value + HALF_SECOND_DAYS : s.value - HALF_SECOND_DAYS;

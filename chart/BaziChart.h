@@ -129,12 +129,6 @@ struct LuckCycles {
 };
 LuckCycles ComputeLuckCycles(const CBaziChart& chart, Gender gender);
 
-// The moment the span to the start of luck is counted from: the birth, and for a female
-// birth one second later. The program once carried the gender as that second of the birth
-// moment, and every start of luck (and current period) it gave counted it; keeping the
-// second here keeps those charts as they were.
-DateTimeValue LuckCountingMoment(DateTimeValue birth, Gender gender);
-
 void PrintTo(const LuckStart& s, std::ostream* os);
 void PrintTo(const TermSlot& t, std::ostream* os);
 

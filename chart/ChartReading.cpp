@@ -1,10 +1,12 @@
 #include "chart/ChartReading.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
 
 #include "base/Utf.h"
+#include "chart/DayCount.h"
 #include "chart/LunarCalendar.h"
 #include "chart/Sexagenary.h"
 
@@ -85,19 +87,37 @@ std::u16string_view VoidBranchesOf(int32_t dayIndex) {
 }  // namespace
 
 DateTimeValue LuckStartMoment(DateTimeValue luckFrom, const LuckStart& start) {
-    return AddSpan(luckFrom, SpanFromParts(360.0 * start.years + 30.0 * start.months + start.days, start.hours, 0, 0));
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(luckFrom);
+    if (!f) return AddSpan(luckFrom, SpanFromParts(start.days, start.hours, 0, 0));
+    // Years and months move the date in the calendar; a day the month lacks is its last day.
+    // Days and hours then count as days and hours. A start counted from terms set by hand
+    // may be negative: the months carry by floor division.
+    const int64_t months = int64_t{f->month} - 1 + start.months;
+    const int64_t carry = months >= 0 ? months / 12 : -((11 - months) / 12);
+    const auto year = static_cast<int32_t>(f->year + int64_t{start.years} + carry);
+    const auto month = static_cast<int32_t>(months - 12 * carry + 1);
+    const int32_t day = std::min(f->day, GregorianMonthLength(year, month));
+    const double calendarDays = DayNumber(year, month, day) - DayNumber(f->year, f->month, f->day);
+    return AddSpan(luckFrom, SpanFromParts(calendarDays + start.days, start.hours, 0, 0));
 }
 
 namespace {
 
+// True when now lies at or after moment, to the second.
+bool AtOrAfter(DateTimeValue now, DateTimeValue moment) {
+    return std::llround(DateDifference(now, moment).value * static_cast<double>(SECONDS_PER_DAY)) >= 0;
+}
+
 // CurrentLuckIndex with the moment the first period begins (LuckStartMoment) given.
 int64_t CurrentLuckIndexFrom(DateTimeValue startMoment, DateTimeValue now) {
-    const int64_t days = SpanWholeDays(DateDifference(now, startMoment));
-    const double periods = static_cast<double>(days) / LUCK_PERIOD_DAYS;
-    // A moment far outside the calendar marks no period rather than overflowing the
-    // conversion below.
-    if (!(std::fabs(periods) < 1e9)) return -1;
-    return static_cast<int64_t>(periods);  // truncated toward zero
+    const std::optional<DateTimeFieldSet> start = DateTimeFields(startMoment);
+    const std::optional<DateTimeFieldSet> at = DateTimeFields(now);
+    if (!start || !at || !AtOrAfter(now, startMoment)) return -1;
+    // The step by the years between, then back while its hand-over still lies ahead: at
+    // most two steps back, since a hand-over keeps the start's month and day.
+    int32_t step = (at->year - start->year) / SHEET_YEARS_PER_STEP + 1;
+    while (step > 0 && !AtOrAfter(now, LuckHandOver(startMoment, step))) --step;
+    return step;
 }
 
 }  // namespace
@@ -129,7 +149,7 @@ ChartReading ReadChart(const CBaziChart& chart, Gender gender, const BirthClock&
 
     const LuckCycles cycles = ComputeLuckCycles(chart, gender);
     r.luckStart = cycles.start;
-    r.luckStartMoment = LuckStartMoment(LuckCountingMoment(chart.birth, gender), cycles.start);
+    r.luckStartMoment = LuckStartMoment(chart.birth, cycles.start);
     r.luckForward = cycles.forward;
     for (size_t i = 0; i < cycles.pillars.size(); ++i) r.luckPillars[i] = PillarOf(cycles.pillars[i]);
     r.currentLuck = CurrentLuckIndexFrom(r.luckStartMoment, now);
@@ -143,6 +163,7 @@ ChartSheet ReadSheet(const ChartReading& reading) {
     basis.luckForward = reading.luckForward;
     basis.luckStart = reading.luckStartMoment;
     basis.birthYear = reading.birthFields.year;
+    basis.birth = reading.birth;
     basis.now = reading.now;
     basis.terms = reading.terms;
     return ReadChartSheet(basis);

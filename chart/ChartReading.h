@@ -19,9 +19,6 @@
 
 namespace tavrin {
 
-// Length of one luck period in days, as the current-period mark counts it.
-constexpr double LUCK_PERIOD_DAYS = 3652.49;
-
 enum PillarPosition : int32_t { PILLAR_YEAR = 0, PILLAR_MONTH = 1, PILLAR_DAY = 2, PILLAR_HOUR = 3 };
 constexpr size_t PILLAR_COUNT = 4;
 
@@ -63,20 +60,26 @@ struct ChartReading {
     // Index into luckPillars of the period that holds now; outside 0..7 none is current.
     int64_t currentLuck = -1;
 
+    // False for a birth whose hour is not known: the chart was cast at noon of its date, and
+    // the hour pillar is none (index -1, no text).
+    bool hourKnown = true;
+
     // The professional sheet (命盘详表), when the query asked for it (ReadSheet).
     std::optional<ChartSheet> sheet;
 
     bool HasCurrentLuck() const { return currentLuck >= 0 && currentLuck < LUCK_PILLAR_COUNT; }
 };
 
-// The moment the first luck period begins: luckFrom (LuckCountingMoment of the birth) plus
-// the start of luck, a year counted as 360 days and a month as 30.
+// The moment the first luck period begins: luckFrom (the birth) plus the start of luck in
+// the calendar, as its sentence (1年1月19日上运) reads: the years and months onto the date (a
+// day the month lacks read as its last), then the days and hours.
 DateTimeValue LuckStartMoment(DateTimeValue luckFrom, const LuckStart& start);
 
 // The index of the luck period that contains now, counted from 0 for the period that starts
-// at the start of luck. Before the start of luck this is 0 for the first 3652.49 days and
-// negative further back; 8 or more after the eighth period. Ages count 360-day years and
-// 30-day months here. luckFrom: LuckCountingMoment of the birth.
+// at the start of luck (LuckStartMoment of luckFrom, the birth): period k holds from its
+// hand-over (LuckHandOver, the start plus 10k calendar years, the moment the sheet prints)
+// to the second before the next one, so the mark and the printed dates agree to the second.
+// Before the start of luck, or without a moment, -1; 8 or more after the eighth period.
 int64_t CurrentLuckIndex(DateTimeValue luckFrom, const LuckStart& start, DateTimeValue now);
 
 // The reading of chart, cast on clock (its birth is clock.instant), for a birth of gender,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <optional>
 
 #include "base/Utf.h"
@@ -67,6 +68,7 @@ void ReadLuckStep(SheetLuckStep& s, const SheetBasis& basis, const std::optional
         s.handOver = {0.0, DateTimeStatus::Invalid};
     }
     s.startAge = s.startYear - basis.birthYear + 1;
+    s.fullAge = FullYearsBetween(basis.birth, s.handOver);
     AnnualYears(s.years, s.startYear, basis.birthYear, dayStem);
     if (s.pillar < 0 || s.pillar >= SEXAGENARY_CYCLE) {
         s.pillar = -1;
@@ -79,29 +81,84 @@ void ReadLuckStep(SheetLuckStep& s, const SheetBasis& basis, const std::optional
 }
 
 // 小运: the hour pillar one step on in the luck's direction in the birth year, one more
-// each year, up to the year before the first step begins.
-std::vector<SheetYear> MinorLuck(const SheetBasis& basis, int32_t firstStepYear) {
-    std::vector<SheetYear> years;
+// each year, up to the year before the first step begins; and the annual pillars of those
+// years.
+void MinorLuck(ChartSheet& sheet, const SheetBasis& basis, int32_t firstStepYear, int32_t dayStem) {
     for (int32_t year = basis.birthYear; year < firstStepYear; ++year) {
         const int32_t steps = year - basis.birthYear + 1;  // 1.. (虚岁)
-        years.push_back({year, steps, PillarAfter(basis.pillars[3], basis.luckForward ? steps : -steps),
-                         TenGod::TEN_GOD_BI_JIAN});
+        sheet.minorLuck.push_back({year, steps, PillarAfter(basis.pillars[3], basis.luckForward ? steps : -steps),
+                                   TenGod::TEN_GOD_BI_JIAN});
+        const int32_t pillar = YearPillarOfYear(year);
+        sheet.yearsBeforeLuck.push_back({year, steps, pillar, TenGodOf(dayStem, StemOfPillar(pillar))});
     }
-    return years;
+}
+
+int32_t AnnualStepOf(const ChartSheet& sheet) {
+    if (sheet.currentYear == 0) return SHEET_NO_YEAR;
+    for (size_t k = 0; k < sheet.luck.size(); ++k) {
+        const int32_t first = sheet.luck[k].startYear;
+        if (sheet.currentYear >= first && sheet.currentYear < first + SHEET_YEARS_PER_STEP) return static_cast<int32_t>(k);
+    }
+    for (const SheetYear& y : sheet.yearsBeforeLuck)
+        if (y.year == sheet.currentYear) return SHEET_BEFORE_LUCK;
+    return SHEET_NO_YEAR;
 }
 
 }  // namespace
 
 SheetHiddenStems HiddenStemsWithGods(int32_t dayStem, int32_t branch) {
     SheetHiddenStems result;
-    for (const int32_t stem : HiddenStemsOf(branch))
-        result.stems[static_cast<size_t>(result.count++)] = {stem, TenGodOf(dayStem, stem)};
+    for (const int32_t stem : HiddenStemsOf(branch)) {
+        result.stems[static_cast<size_t>(result.count)] = {stem, TenGodOf(dayStem, stem), HiddenQiOf(branch, result.count)};
+        ++result.count;
+    }
     return result;
 }
 
 DateTimeValue LuckHandOver(DateTimeValue start, int32_t step) {
     const auto f = DateTimeFields(start);
     return f ? HandOver(start, *f, step) : DateTimeValue{0.0, DateTimeStatus::Invalid};
+}
+
+int32_t FullYearsBetween(DateTimeValue birth, DateTimeValue moment) {
+    const std::optional<DateTimeFieldSet> b = DateTimeFields(birth);
+    const std::optional<DateTimeFieldSet> m = DateTimeFields(moment);
+    if (!b || !m) return -1;
+    const int32_t day = std::min(b->day, GregorianMonthLength(m->year, b->month));
+    const DateTimeValue birthday = DateTimeFromFields(m->year, b->month, day, b->hour, b->minute, b->second);
+    const bool before = DateDifference(moment, birthday).value < 0;
+    return m->year - b->year - (before ? 1 : 0);
+}
+
+SheetLuckSentence LuckSentenceOf(DateTimeValue handOver, TermSource terms) {
+    SheetLuckSentence sentence;
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(handOver);
+    if (!f) return sentence;
+    const int32_t stem = StemOfPillar(YearPillarOfYear(YearInForce(handOver, terms)));
+    sentence.stems = {stem, (stem + 5) % 10};
+    // The jie of the hand-over's month, or of the month before when it comes later.
+    int32_t year = f->year;
+    int32_t term = 2 * f->month - 1;
+    if (DateDifference(handOver, SolarTermInstant(terms, year, term).moment).value < 0) {
+        term -= 2;
+        if (term < 1) {
+            term = 23;
+            --year;
+        }
+    }
+    const std::optional<DateTimeFieldSet> t = DateTimeFields(SolarTermInstant(terms, year, term).moment);
+    if (!t) return sentence;
+    sentence.term = TermName(term);
+    sentence.daysAfter = static_cast<int32_t>(DayNumber(f->year, f->month, f->day) - DayNumber(t->year, t->month, t->day));
+    return sentence;
+}
+
+int32_t YearInForce(DateTimeValue now, TermSource terms) {
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(now);
+    if (!f) return 0;
+    const DateTimeValue spring = SolarTermInstant(terms, f->year, 3).moment;  // 立春
+    const double seconds = DateDifference(now, spring).value * static_cast<double>(SECONDS_PER_DAY);
+    return std::llround(seconds) >= 0 ? f->year : f->year - 1;
 }
 
 std::vector<SheetMonth> MonthsOfYear(int32_t y, TermSource terms) {
@@ -140,12 +197,15 @@ ChartSheet ReadChartSheet(const SheetBasis& basis) {
     const std::optional<DateTimeFieldSet> start = DateTimeFields(basis.luckStart);
     for (int32_t step = 0; step < SHEET_LUCK_STEPS; ++step)
         ReadLuckStep(sheet.luck[static_cast<size_t>(step)], basis, start, step, dayStem);
-    sheet.minorLuck = MinorLuck(basis, sheet.luck[0].startYear);
+    MinorLuck(sheet, basis, sheet.luck[0].startYear, dayStem);
+    sheet.luckSentence = LuckSentenceOf(sheet.luck[0].handOver, basis.terms);
 
-    if (const auto now = DateTimeFields(basis.now)) {
-        sheet.currentYear = now->year;
-        sheet.months = MonthsOfYear(now->year, basis.terms);
+    sheet.now = basis.now;
+    if (DateTimeFields(basis.now)) {
+        sheet.currentYear = YearInForce(basis.now, basis.terms);
+        sheet.months = MonthsOfYear(sheet.currentYear, basis.terms);
     }
+    sheet.annualStep = AnnualStepOf(sheet);
     return sheet;
 }
 

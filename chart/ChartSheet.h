@@ -28,6 +28,7 @@ constexpr int32_t SHEET_MONTHS = 12;
 struct SheetHiddenStem {
     int32_t stem = -1;
     TenGod tenGod = TenGod::TEN_GOD_BI_JIAN;
+    HiddenQi qi = HiddenQi::QI_MAIN;  // 本气 中气 余气
 };
 
 // The hidden stems of a branch, main qi first: count 1..3.
@@ -64,6 +65,7 @@ struct SheetLuckStep {
     int32_t pillar = -1;    // 0..59
     int32_t startYear = 0;  // the calendar year of handOver
     int32_t startAge = 0;   // 虚岁 in startYear
+    int32_t fullAge = -1;   // 周岁 at handOver: whole years from the birth; -1 without a birth
     DateTimeValue handOver; // the start of luck plus ten calendar years a step
     TenGod tenGod = TenGod::TEN_GOD_BI_JIAN;
     SheetHiddenStems hidden;
@@ -79,6 +81,15 @@ struct SheetMonth {
     DateTimeValue moment;      // that term's moment, from the chart's term source
 };
 
+// The sentence a hand-over is told by: every step begins in the years of the same stem, five
+// years after them the branch takes over (逢癸、戊年), on the same day after the same jie term
+// (小寒后第17天交运): read from the first hand-over, in the pillar year in force then.
+struct SheetLuckSentence {
+    std::array<int32_t, 2> stems{-1, -1};  // the year stem of the hand-over, and the one five on
+    std::u16string_view term;              // the last jie at or before the hand-over
+    int32_t daysAfter = -1;                // calendar days from that term's date to the hand-over's
+};
+
 struct ChartSheet {
     std::array<SheetPillar, 4> pillars{};  // year, month, day, hour
     int32_t taiYuan = -1;                  // 胎元, 0..59
@@ -89,10 +100,21 @@ struct ChartSheet {
     std::array<int32_t, ELEMENT_COUNT> elements{};           // over the eight characters
     std::array<int32_t, ELEMENT_COUNT> elementsWithHidden{}; // the four stems and every hidden stem
     std::array<SheetLuckStep, SHEET_LUCK_STEPS> luck{};
+    SheetLuckSentence luckSentence;  // empty (stems -1) without a start of luck
     std::vector<SheetYear> minorLuck;  // 小运: birth year to the year before the first step
-    int32_t currentYear = 0;           // Gregorian year of the clock reading; 0 without one
+    std::vector<SheetYear> yearsBeforeLuck;  // 流年 of the minor luck's years, with their ten gods
+    // The year in force at the clock reading: its Gregorian year, or the year before until
+    // that year's 立春 (YearInForce); 0 without a clock.
+    int32_t currentYear = 0;
+    // Where the annual table finds currentYear: the step 0..7 whose ten years hold it,
+    // SHEET_BEFORE_LUCK when it lies among yearsBeforeLuck, SHEET_NO_YEAR otherwise.
+    int32_t annualStep = -2;
     std::vector<SheetMonth> months;    // twelve of currentYear's pillar year, none without a clock
+    DateTimeValue now{0.0, DateTimeStatus::Null};  // the clock reading the sheet was read at
 };
+
+constexpr int32_t SHEET_BEFORE_LUCK = -1;
+constexpr int32_t SHEET_NO_YEAR = -2;
 
 // What the sheet is read from: the chart's pillars and luck.
 struct SheetBasis {
@@ -101,6 +123,7 @@ struct SheetBasis {
     bool luckForward = true;           // the luck steps run forward (for the minor luck)
     DateTimeValue luckStart;           // the moment the first step begins
     int32_t birthYear = 0;             // Gregorian
+    DateTimeValue birth{0.0, DateTimeStatus::Null};  // for the 周岁 of the steps; null for none
     DateTimeValue now{0.0, DateTimeStatus::Null};  // the query's clock reading; null for none
     TermSource terms = TermSource::TERMS_FORMULA;  // for the months' jie terms
 };
@@ -116,6 +139,18 @@ SheetHiddenStems HiddenStemsWithGods(int32_t dayStem, int32_t branch);
 // The moment ten calendar years a step after start: same month, day and time, 29 February
 // of a common year read as 28 February. Invalid when start is.
 DateTimeValue LuckHandOver(DateTimeValue start, int32_t step);
+
+// The Gregorian year whose pillar is in force at now: now's year from the moment of its
+// 立春 (to the second), the year before until then. 0 when now has no fields.
+int32_t YearInForce(DateTimeValue now, TermSource terms);
+
+// Whole calendar years from birth to moment (周岁): the years since, less one when moment
+// comes before the birthday's moment of its year (29 February read as 28 in a common year).
+// -1 when either has no fields.
+int32_t FullYearsBetween(DateTimeValue birth, DateTimeValue moment);
+
+// The sentence of a hand-over moment (SheetLuckSentence); empty without fields.
+SheetLuckSentence LuckSentenceOf(DateTimeValue handOver, TermSource terms);
 
 // The twelve months of the pillar year that begins at 立春 of Gregorian year y, 寅 to 丑,
 // each from its jie term (the last, 小寒, in y + 1).

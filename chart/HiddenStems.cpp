@@ -31,6 +31,31 @@ static_assert(MainQiOfOwnElement(), "a branch's first hidden stem is its main qi
 
 }  // namespace
 
+HiddenQi HiddenQiOf(int32_t branch, int32_t position) {
+    if (branch < 0 || branch >= BRANCH_COUNT || position <= 0 || position >= HIDDEN_STEMS_MAX) return HiddenQi::QI_MAIN;
+    const bool storehouse = branch % 3 == 1;  // 丑 辰 未 戌
+    if (position == 1) return storehouse ? HiddenQi::QI_RESIDUAL : HiddenQi::QI_MIDDLE;
+    return storehouse ? HiddenQi::QI_MIDDLE : HiddenQi::QI_RESIDUAL;
+}
+
+std::u16string_view HiddenQiAbbreviation(HiddenQi qi) {
+    switch (qi) {
+        case HiddenQi::QI_MIDDLE: return u"中";
+        case HiddenQi::QI_RESIDUAL: return u"余";
+        case HiddenQi::QI_MAIN: break;
+    }
+    return u"本";
+}
+
+std::u16string_view HiddenQiName(HiddenQi qi) {
+    switch (qi) {
+        case HiddenQi::QI_MIDDLE: return u"中气";
+        case HiddenQi::QI_RESIDUAL: return u"余气";
+        case HiddenQi::QI_MAIN: break;
+    }
+    return u"本气";
+}
+
 HiddenStems HiddenStemsOf(int32_t branch) {
     if (branch < 0 || branch >= BRANCH_COUNT) return {};
     return HIDDEN_STEM_TABLE[static_cast<size_t>(branch)];

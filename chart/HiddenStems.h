@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace tavrin {
 
@@ -23,5 +24,18 @@ struct HiddenStems {
 
 // The hidden stems of branch 0..11; none (count 0) for any other value.
 HiddenStems HiddenStemsOf(int32_t branch);
+
+// Which qi a hidden stem is: the branch's own (本气), the middle (中气), or what the season
+// before leaves (余气). In the four storehouses 丑辰未戌 the second stem is the 余气 (the
+// season's before: 丑 癸, 辰 乙, 未 丁, 戌 辛) and the third the 中气 (the stored element);
+// elsewhere the second is the 中气 and the third the 余气 (寅 甲丙戊, 巳 丙庚戊, 申 庚壬戊).
+enum class HiddenQi : int32_t { QI_MAIN = 0, QI_MIDDLE = 1, QI_RESIDUAL = 2 };
+
+// The qi of the position-th (0..count-1) hidden stem of branch 0..11; QI_MAIN otherwise.
+HiddenQi HiddenQiOf(int32_t branch, int32_t position);
+
+// 本 中 余, and 本气 中气 余气, by HiddenQi.
+std::u16string_view HiddenQiAbbreviation(HiddenQi qi);
+std::u16string_view HiddenQiName(HiddenQi qi);
 
 }  // namespace tavrin

@@ -8,7 +8,7 @@
 namespace tavrin {
 
 const std::array<std::u16string_view, RELATION_KIND_COUNT> RELATION_NAMES = {
-    u"五合", u"相冲", u"六合", u"三合", u"半合", u"三会", u"六冲", u"三刑", u"相刑", u"自刑", u"六害", u"相破"};
+    u"五合", u"相冲", u"相克", u"六合", u"暗合", u"三合", u"半合", u"拱合", u"三会", u"六冲", u"三刑", u"相刑", u"自刑", u"六害", u"相破"};
 const std::array<std::u16string_view, 4> PILLAR_SHORT_NAMES = {u"年", u"月", u"日", u"时"};
 
 namespace {
@@ -24,9 +24,15 @@ constexpr bool IsPairOf(int32_t a, int32_t b, std::initializer_list<std::array<i
     return false;
 }
 
+constexpr bool StemsClash(int32_t a, int32_t b) { return IsPairOf(a, b, {{0, 6}, {1, 7}, {2, 8}, {3, 9}}); }
+
+// a's element controls b's: wood earth water fire metal, each the second after the one before.
+constexpr bool StemControls(int32_t a, int32_t b) { return (b / 2 - a / 2 + 5) % 5 == 2; }
+
 constexpr bool StemsRelate(RelationKind kind, int32_t a, int32_t b) {
     if (kind == RELATION_STEM_COMBINE) return a - b == 5 || b - a == 5;
-    return IsPairOf(a, b, {{0, 6}, {1, 7}, {2, 8}, {3, 9}});  // 甲庚 乙辛 丙壬 丁癸
+    if (kind == RELATION_STEM_CLASH) return StemsClash(a, b);  // 甲庚 乙辛 丙壬 丁癸
+    return (a - b) % 2 == 0 && (StemControls(a, b) || StemControls(b, a)) && !StemsClash(a, b);
 }
 
 // 0 for a branch of 寅巳申, 1 of 丑戌未, -1 for the others.
@@ -39,6 +45,9 @@ constexpr bool BranchPairRelates(RelationKind kind, int32_t a, int32_t b) {
         case RELATION_SIX_COMBINE: return a != b && (a + b) % BRANCH_COUNT == 1;
         case RELATION_HALF_COMBINE:  // with the group's middle branch, 子 卯 午 酉
             return a != b && BranchCombineGroup(a) == BranchCombineGroup(b) && (a % 3 == 0 || b % 3 == 0);
+        case RELATION_HIDDEN_COMBINE: return IsPairOf(a, b, {{2, 1}, {6, 11}, {3, 8}});  // 寅丑 午亥 卯申
+        case RELATION_ARCH_COMBINE:  // the two ends of a 三合, neither of them its middle
+            return a != b && BranchCombineGroup(a) == BranchCombineGroup(b) && a % 3 != 0 && b % 3 != 0;
         case RELATION_SIX_CLASH: return a - b == 6 || b - a == 6;
         case RELATION_PUNISH:
             return (a != b && PunishGroup(a) >= 0 && PunishGroup(a) == PunishGroup(b)) || IsPairOf(a, b, {{0, 3}});
@@ -58,7 +67,7 @@ constexpr std::array<std::array<KindSet, STEM_COUNT>, STEM_COUNT> STEM_PAIR_KIND
     std::array<std::array<KindSet, STEM_COUNT>, STEM_COUNT> table{};
     for (int32_t a = 0; a < STEM_COUNT; ++a)
         for (int32_t b = 0; b < STEM_COUNT; ++b)
-            for (const RelationKind kind : {RELATION_STEM_COMBINE, RELATION_STEM_CLASH})
+            for (const RelationKind kind : {RELATION_STEM_COMBINE, RELATION_STEM_CLASH, RELATION_STEM_CONTROL})
                 if (StemsRelate(kind, a, b)) table[static_cast<size_t>(a)][static_cast<size_t>(b)] |= KindBit(kind);
     return table;
 }();
@@ -121,7 +130,9 @@ std::vector<PillarRelation> FindPillarRelations(const std::array<int32_t, 4>& pi
         }
         for (size_t p = 0; p < PILLAR_PAIRS.size(); ++p) {
             if ((pairKinds[p] & KindBit(kind)) == 0) continue;
-            if (kind == RELATION_HALF_COMBINE && InsideTriple(found, RELATION_THREE_COMBINE, PILLAR_PAIRS[p])) continue;
+            if ((kind == RELATION_HALF_COMBINE || kind == RELATION_ARCH_COMBINE) &&
+                InsideTriple(found, RELATION_THREE_COMBINE, PILLAR_PAIRS[p]))
+                continue;
             if (kind == RELATION_PUNISH && InsideTriple(found, RELATION_THREE_PUNISH, PILLAR_PAIRS[p])) continue;
             found.push_back({kind, 2, {PILLAR_PAIRS[p][0], PILLAR_PAIRS[p][1], -1}});
         }
@@ -129,14 +140,54 @@ std::vector<PillarRelation> FindPillarRelations(const std::array<int32_t, 4>& pi
     return found;
 }
 
-std::u16string RelationText(const PillarRelation& relation, const std::array<int32_t, 4>& pillars) {
-    std::u16string text;
+namespace {
+
+// Where a branch stands in the relation's name as the tables write it: 三合 and 半合 from the
+// group's 长生 branch (申子辰, 亥卯未), 三会 from the season's first month (寅卯辰, 亥子丑), the
+// 刑 as 寅巳申 and 丑戌未 (子卯), 相破 as 子酉 寅亥 卯午 辰丑 巳申 未戌; the rest in branch order.
+int32_t BranchRank(RelationKind kind, int32_t b) {
+    switch (kind) {
+        case RELATION_THREE_COMBINE:
+        case RELATION_HALF_COMBINE:
+        case RELATION_ARCH_COMBINE: {
+            constexpr std::array<int32_t, 4> BIRTH = {8, 5, 2, 11};  // 申 巳 寅 亥 by b % 4
+            return (b - BIRTH[static_cast<size_t>(BranchCombineGroup(b))] + BRANCH_COUNT) % BRANCH_COUNT;
+        }
+        case RELATION_THREE_MEETING:
+            return (b - (3 * BranchMeetingGroup(b) + 2) % BRANCH_COUNT + BRANCH_COUNT) % BRANCH_COUNT;
+        case RELATION_THREE_PUNISH:
+        case RELATION_PUNISH: {
+            constexpr std::array<int32_t, BRANCH_COUNT> RANK = {0, 0, 0, 1, 0, 1, 0, 2, 2, 0, 1, 0};
+            return RANK[static_cast<size_t>(b)];  // 寅0 巳1 申2, 丑0 戌1 未2, 子0 卯1
+        }
+        case RELATION_BREAK: return (b == 0 || b == 2 || b == 3 || b == 4 || b == 5 || b == 7) ? 0 : 1;
+        case RELATION_HIDDEN_COMBINE: return (b == 2 || b == 6 || b == 3) ? 0 : 1;  // 寅丑 午亥 卯申
+        default: return b;
+    }
+}
+
+}  // namespace
+
+std::u16string RelationChars(const PillarRelation& relation, const std::array<int32_t, 4>& pillars) {
     const int32_t count = std::clamp(relation.count, 0, 3);
+    std::array<int32_t, 3> values{};
     for (int32_t i = 0; i < count; ++i) {
         const int32_t pillar = pillars[static_cast<size_t>(relation.pillars[static_cast<size_t>(i)] & 3)];
-        text += relation.IsStemRelation() ? STEM_NAMES[static_cast<size_t>(StemOfPillar(pillar))]
-                                          : BRANCH_NAMES[static_cast<size_t>(BranchOfPillar(pillar))];
+        values[static_cast<size_t>(i)] = relation.IsStemRelation() ? StemOfPillar(pillar) : BranchOfPillar(pillar);
     }
+    const auto rank = [&](int32_t v) { return relation.IsStemRelation() ? v : BranchRank(relation.kind, v); };
+    std::stable_sort(values.begin(), values.begin() + count, [&](int32_t a, int32_t b) { return rank(a) < rank(b); });
+    std::u16string text;
+    for (int32_t i = 0; i < count; ++i) {
+        const auto v = static_cast<size_t>(values[static_cast<size_t>(i)]);
+        text += relation.IsStemRelation() ? STEM_NAMES[v] : BRANCH_NAMES[v];
+    }
+    return text;
+}
+
+std::u16string RelationText(const PillarRelation& relation, const std::array<int32_t, 4>& pillars) {
+    std::u16string text = RelationChars(relation, pillars);
+    const int32_t count = std::clamp(relation.count, 0, 3);
     const auto k = static_cast<size_t>(relation.kind);
     if (k < RELATION_NAMES.size()) text += RELATION_NAMES[k];
     text += u'（';

@@ -239,6 +239,7 @@ public:
     // A midnight word (半夜, 午夜) with an hour other than 12: the night of the date written
     // may be meant.
     bool midnightWordKeptHour = false;
+    bool lunarRead = false;  // Assemble read the date as a lunar one
 
 private:
     bool ReadToken(const CToken& token);
@@ -614,6 +615,7 @@ std::optional<DateTimeValue> CBirthReading::Assemble() {
     if (second && numbers.At(static_cast<size_t>(secondAt)).value > SECOND_LAST) return NO_DATE;
     const DateNumbers date = numbers.FromYear(second);
     const bool lunar = IsLunar();
+    lunarRead = lunar;
     // The clock is read for a pillar date's search only.
     DateTimeValue outcome = BuildDateTime(lunar, leap, date, StartsWithPillars(date) ? CurrentYear() : -1, terms);
     if (nextDay && outcome.IsValid()) outcome = AddTime(outcome, 24, 0);
@@ -731,6 +733,7 @@ BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTime
         }
         if (reading.gender == GENDER_WORD_FEMALE) line.gender = Gender::GENDER_FEMALE;
         line.midnightWordKeptHour = line.moment.has_value() && reading.midnightWordKeptHour;
+        line.lunar = reading.lunarRead;
     }
     return line;
 }

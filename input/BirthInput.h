@@ -60,6 +60,8 @@ struct BirthLine {
     // A midnight word (半夜, 午夜) stood before an hour other than 12, which keeps its hour on
     // the date written: the night of that date, the next day's small hours, may be meant.
     bool midnightWordKeptHour = false;
+    // The moment was read as a lunar date (its year then begins at the lunar new year).
+    bool lunar = false;
 };
 
 void PrintTo(const BirthLine& line, std::ostream* os);

@@ -55,6 +55,15 @@ int32_t ChineseNumberValue(std::u16string_view text) {
             if (text[1] != CHAR_TEN) return 0;  // 三五 names no number
             form = {10 * ChineseDigitValue(text[0]), 2};
             break;
+        case u'四':
+        case u'五':
+        case u'六':
+        case u'七':
+        case u'八':
+        case u'九':
+            if (text[1] != CHAR_TEN) return PositionalValue(text);  // 九二 is 92
+            form = {10 * ChineseDigitValue(text[0]), 2};  // 四十 40, 九十五 95
+            break;
         case CHAR_TEN:
             form = {10, 1};
             break;

@@ -225,9 +225,13 @@ void PutBirthLines(CReportText<Unit>& out, const ChartReading& r, std::u16string
     out.Put(u"月"_r);
     out.PutInt(f.day);
     out.Put(u"日"_r);
-    out.PutInt(f.hour);
-    out.Put(u"时"_r);
-    if (f.minute > 0) {
+    if (!r.hourKnown) {
+        out.Put(u"（时辰不详）"_r);
+    } else {
+        out.PutInt(f.hour);
+        out.Put(u"时"_r);
+    }
+    if (r.hourKnown && f.minute > 0) {
         out.PutInt(f.minute);
         out.Put(u"分"_r);
     }
@@ -250,6 +254,7 @@ void PutPillarLines(CReportText<Unit>& out, const ChartReading& r) {
     out.Put(r.gender == Gender::GENDER_MALE ? u"乾造"_r : u"坤造"_r);
     out.Put(REPORT_IDEOGRAPHIC_SPACE);
     for (const PillarReading& pillar : r.pillars) {
+        if (pillar.index < 0 && !r.hourKnown) out.Put(u"？"_r);
         out.PutPart(pillar.text, 0);
         out.Put(REPORT_IDEOGRAPHIC_SPACE);
     }
@@ -261,6 +266,7 @@ void PutPillarLines(CReportText<Unit>& out, const ChartReading& r) {
     out.Put(u"　　　"_r);
     for (size_t i = 0; i < r.pillars.size(); ++i) {
         if (i > 0) out.Put(REPORT_IDEOGRAPHIC_SPACE);
+        if (r.pillars[i].index < 0 && !r.hourKnown) out.Put(u"？"_r);
         out.PutPart(r.pillars[i].text, 1);
     }
     out.Put(u"　　青禾"_r);

@@ -179,6 +179,12 @@ Cell HiddenGodChars(const SheetPillar& p) {
     return cell;
 }
 
+Cell HiddenQiChars(const SheetPillar& p) {
+    Cell cell;
+    for (const SheetHiddenStem& h : p.hidden) cell.Add(HiddenQiAbbreviation(h.qi));
+    return cell;
+}
+
 Cell VoidChars(const SheetPillar& p) {
     Cell cell;
     cell.AddBranch(p.voidBranches[0]);
@@ -208,6 +214,7 @@ void PutPillarTable(CSheetText& out, const ChartSheet& sheet) {
     PutPillarRow(out, u"天干"sv, sheet, StemCell);
     PutPillarRow(out, u"地支"sv, sheet, BranchCell);
     PutPillarRow(out, u"藏干"sv, sheet, HiddenStemChars);
+    PutPillarRow(out, u"气位"sv, sheet, HiddenQiChars);
     PutPillarRow(out, u"副星"sv, sheet, HiddenGodChars);
     PutPillarRow(out, u"星运"sv, sheet, [](const SheetPillar& p) { return Cell(GrowthStageName(p.growth)); });
     PutPillarRow(out, u"自坐"sv, sheet, [](const SheetPillar& p) { return Cell(GrowthStageName(p.selfSeat)); });
@@ -274,12 +281,37 @@ void PutElementCounts(CSheetText& out, std::u16string_view label, const std::arr
     out.EndLine();
 }
 
-// One line a step: mark, pillar, years, 虚岁, hand-over date, ten god, hidden stems with
+// 交运：逢癸、戊年小寒后第17天，1994-01-22 23时起第一步大运. Nothing without a start of luck.
+void PutLuckSentence(CSheetText& out, const ChartSheet& sheet) {
+    const SheetLuckSentence& s = sheet.luckSentence;
+    const auto f = DateTimeFields(sheet.luck[0].handOver);
+    if (s.stems[0] < 0 || s.daysAfter < 0 || !f) return;
+    out.Put(u"交运：逢"sv);
+    out.PutStem(s.stems[0]);
+    out.Put(u'、');
+    out.PutStem(s.stems[1]);
+    out.Put(u'年');
+    out.Put(s.term);
+    out.Put(u"后第"sv);
+    out.PutNumber(s.daysAfter, 0);
+    out.Put(u"天，"sv);
+    out.PutNumber(f->year, 4);
+    out.Put(u'-');
+    out.PutTwoDigits(f->month);
+    out.Put(u'-');
+    out.PutTwoDigits(f->day);
+    out.Put(u' ');
+    out.PutNumber(f->hour, 0);
+    out.Put(u"时起第一步大运"sv);
+    out.EndLine();
+}
+
+// One line a step: mark, pillar, years, 虚岁, 周岁, hand-over date, ten god, hidden stems with
 // their ten gods, growth stage, nayin. Widths: the digits in ASCII columns, the rest in
 // full-width ones.
 void PutLuckSteps(CSheetText& out, const ChartSheet& sheet, int64_t currentLuck) {
     out.Break();
-    out.Put(u"　大运　年份　　　　虚岁　交运日期　　十神　藏干副星　　　星运　纳音"sv);
+    out.Put(u"　大运　年份　　　　虚岁　周岁　交运日期　　十神　藏干副星　　　星运　纳音"sv);
     out.Break();
     for (size_t i = 0; i < sheet.luck.size(); ++i) {
         const SheetLuckStep& s = sheet.luck[i];
@@ -292,6 +324,12 @@ void PutLuckSteps(CSheetText& out, const ChartSheet& sheet, int64_t currentLuck)
         out.Put(u' ');  // ten columns: the header's 年份 and four U+3000 span twelve with the separator
         out.Put(IDEOGRAPHIC_SPACE);
         out.PutNumber(s.startAge, 4);
+        out.Put(IDEOGRAPHIC_SPACE);
+        if (s.fullAge >= 0) {
+            out.PutNumber(s.fullAge, 4);
+        } else {
+            out.Put(u"    "sv);
+        }
         out.Put(IDEOGRAPHIC_SPACE);
         if (const auto f = DateTimeFields(s.handOver)) {
             out.PutNumber(f->year, 4);
@@ -316,22 +354,33 @@ void PutLuckSteps(CSheetText& out, const ChartSheet& sheet, int64_t currentLuck)
         if (s.pillar >= 0) out.PutOfElement(s.nayin, NayinElement(s.pillar));
         out.EndLine();
     }
+    PutLuckSentence(out, sheet);
 }
 
-// The ten years of the current step in four rows, the current year marked as the report
-// marks its luck period: " [" and "] " around the digits, "［" and "］" around the characters.
+// The annual pillars of a step, or of the years before the first step with their minor
+// luck as a fifth row, the current year marked as the report marks its luck period: " ["
+// and "] " around the digits, "［" and "］" around the characters.
 void PutAnnualPillars(CSheetText& out, const ChartSheet& sheet, int64_t yearsOfStep) {
-    if (yearsOfStep < 0 || yearsOfStep >= static_cast<int64_t>(sheet.luck.size())) return;
-    const SheetLuckStep& step = sheet.luck[static_cast<size_t>(yearsOfStep)];
+    const bool beforeLuck = yearsOfStep == SHEET_BEFORE_LUCK;
+    if (!beforeLuck && (yearsOfStep < 0 || yearsOfStep >= static_cast<int64_t>(sheet.luck.size()))) return;
+    if (beforeLuck && sheet.yearsBeforeLuck.empty()) return;
+    const SheetYear* years = beforeLuck ? sheet.yearsBeforeLuck.data() : sheet.luck[static_cast<size_t>(yearsOfStep)].years.data();
+    const size_t count = beforeLuck ? sheet.yearsBeforeLuck.size() : static_cast<size_t>(SHEET_YEARS_PER_STEP);
     out.Break();
-    out.Put(u"流年（"sv);
-    out.PutPillar(step.pillar);
-    out.Put(u"运）"sv);
+    if (beforeLuck) {
+        out.Put(u"流年（起运前，小运）"sv);
+    } else {
+        out.Put(u"流年（"sv);
+        out.PutPillar(sheet.luck[static_cast<size_t>(yearsOfStep)].pillar);
+        out.Put(u"运）"sv);
+    }
     out.Break();
-    static constexpr std::u16string_view labels[] = {u"年份　"sv, u"虚岁　"sv, u"干支　"sv, u"十神　"sv};
-    for (int32_t row = 0; row < 4; ++row) {
+    static constexpr std::u16string_view labels[] = {u"年份　"sv, u"虚岁　"sv, u"干支　"sv, u"十神　"sv, u"小运　"sv};
+    const int32_t rows = beforeLuck ? 5 : 4;
+    for (int32_t row = 0; row < rows; ++row) {
         out.Put(labels[row]);
-        for (const SheetYear& y : step.years) {
+        for (size_t k = 0; k < count; ++k) {
+            const SheetYear& y = years[k];
             const bool marked = y.year == sheet.currentYear;
             const bool digits = row < 2;
             if (marked) out.Put(digits ? u" ["sv : u"［"sv);
@@ -339,6 +388,43 @@ void PutAnnualPillars(CSheetText& out, const ChartSheet& sheet, int64_t yearsOfS
             if (row == 1) out.PutNumber(y.age, 4);
             if (row == 2) out.PutPillar(y.pillar);
             if (row == 3) out.Put(TenGodName(y.tenGod));
+            if (row == 4 && k < sheet.minorLuck.size()) out.PutPillar(sheet.minorLuck[k].pillar);
+            if (marked) out.Put(digits ? u"] "sv : u"］"sv);
+            out.Put(IDEOGRAPHIC_SPACE);
+        }
+        out.EndLine();
+    }
+}
+
+// The twelve months of the year in force (流月): the jie that opens each, its date, the pillar;
+// the month holding the clock reading marked. Nothing without a clock.
+void PutMonths(CSheetText& out, const ChartSheet& sheet, DateTimeValue now) {
+    if (sheet.months.size() != static_cast<size_t>(SHEET_MONTHS)) return;
+    out.Break();
+    out.Put(u"流月（"sv);
+    out.PutNumber(sheet.currentYear, 4);
+    out.PutPillar(YearPillarOfYear(sheet.currentYear));
+    out.Put(u"年）"sv);
+    out.Break();
+    // The month in force: the last whose jie lies at or before now.
+    size_t current = SHEET_MONTHS;
+    for (size_t m = 0; m < sheet.months.size(); ++m)
+        if (now.IsValid() && DateDifference(now, sheet.months[m].moment).value >= 0) current = m;
+    static constexpr std::u16string_view labels[] = {u"节令　"sv, u"日期　"sv, u"干支　"sv};
+    for (int32_t row = 0; row < 3; ++row) {
+        out.Put(labels[row]);
+        for (size_t m = 0; m < sheet.months.size(); ++m) {
+            const SheetMonth& month = sheet.months[m];
+            const bool marked = m == current;
+            const bool digits = row == 1;
+            if (marked) out.Put(digits ? u" ["sv : u"［"sv);
+            if (row == 0) out.Put(month.term);
+            if (row == 1) {
+                const auto f = DateTimeFields(month.moment);
+                out.PutTwoDigits(f ? f->month : 0);
+                out.PutTwoDigits(f ? f->day : 0);
+            }
+            if (row == 2) out.PutPillar(month.pillar);
             if (marked) out.Put(digits ? u"] "sv : u"］"sv);
             out.Put(IDEOGRAPHIC_SPACE);
         }
@@ -354,6 +440,7 @@ void PutSheet(CSheetText& out, const ChartSheet& sheet, int64_t currentLuck, int
     PutElementCounts(out, u"含藏干："sv, sheet.elementsWithHidden);
     PutLuckSteps(out, sheet, currentLuck);
     PutAnnualPillars(out, sheet, yearsOfStep);
+    PutMonths(out, sheet, sheet.now);
     out.Break();
     out.Put(u"简称：比比肩　劫劫财　食食神　伤伤官　才偏财　财正财　杀七杀　官正官　枭偏印　印正印"sv);
     out.Break();
@@ -372,7 +459,7 @@ SheetTextWithElements ComposeSheet(const ChartSheet& sheet, int64_t currentLuck,
 
 std::u16string ComposeSheetText(const ChartSheet& sheet, int64_t currentLuck) {
     CSheetText out(true, nullptr);
-    PutSheet(out, sheet, currentLuck, currentLuck);
+    PutSheet(out, sheet, currentLuck, sheet.annualStep);
     return std::move(out).Take();
 }
 

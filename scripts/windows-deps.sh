@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows programs link and Debian ships no MinGW build of, from
-# Debian's own source packages (libzip, pugixml, sqlite3) and GoogleTest from the source Debian's
-# googletest package installs (/usr/src/googletest), with the MinGW-w64 cross compiler, into a
-# prefix the Windows presets read (TAVRIN_WINDOWS_DEPS); stages the header-only nlohmann JSON
-# there too. Installs the Debian packages the cross build and its tests need first.
+# Debian's own source packages (libzip, pugixml, mimalloc, sqlite3) and GoogleTest from the
+# source Debian's googletest package installs (/usr/src/googletest), with the MinGW-w64 cross
+# compiler, into a prefix the Windows presets read (TAVRIN_WINDOWS_DEPS); stages the
+# header-only nlohmann JSON there too. Installs the Debian packages the cross build and its tests need first.
 # Usage: scripts/windows-deps.sh [prefix]   (default: build-windows/deps; done once, then a no-op)
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -15,8 +15,11 @@ scripts/setup-deps.sh --cli g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64
 scripts/setup-deps.sh --cli tcl gcc make
 # The user packages of scripts/windows-package.sh: the zip (zip, unzip) and the installer (NSIS).
 scripts/setup-deps.sh --cli zip unzip nsis
+# The Linux build of mimalloc: its version names the source built here, and the Windows
+# packages' notices quote its copyright file.
+scripts/setup-deps.sh --cli libmimalloc-dev
 
-sources=(libzip pugixml sqlite3)
+sources=(libzip pugixml mimalloc sqlite3)
 stamp=$prefix/built-from
 wanted=$(for p in "${sources[@]}"; do
   echo "$p $(dpkg-query -W -f='${source:Version}' "lib${p#lib}-dev" 2>/dev/null || true)"
@@ -56,6 +59,11 @@ cross_build "$(ls -d "$work"/libzip-*/)" -DZLIB_LIBRARY="$mingw/lib/libz.a" -DZL
   -DENABLE_MBEDTLS=OFF -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF \
   -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF
 cross_build "$(ls -d "$work"/pugixml-*/)" -DPUGIXML_BUILD_TESTS=OFF
+# mimalloc: the static library alone, which replaces nothing by itself (MI_OVERRIDE off: the C
+# runtime's own malloc and free stay paired); tavrin-cli.exe sends its operator new and delete
+# to it.
+cross_build "$(ls -d "$work"/mimalloc-*/)" -DMI_OVERRIDE=OFF -DMI_BUILD_SHARED=OFF -DMI_BUILD_OBJECT=OFF \
+  -DMI_BUILD_TESTS=OFF -DMI_INSTALL_TOPLEVEL=ON
 # SQLite: the amalgamation (sqlite3.c) made from Debian's patched tree by its own makefile
 # with the native compiler, then compiled for Windows into a static library with the
 # defaults of SQLite itself (thread-safe, no extensions): the case library needs nothing more.

@@ -85,6 +85,46 @@ same "words that give a message" /dev/null --now "$now" 不是日期
 same "a bad option" /dev/null --jobs 0
 same "the help text" /dev/null --help
 
+# The batch on sixteen threads started again and again, four runs side by side, each run once
+# into a file and once into a pipe its reader closes: every run must end as the program does,
+# never in Wine's crash dump (a worker's thread-local objects once ended after the runtime had
+# freed their storage, about one run in thirty, with the dump on standard output and status 0).
+# Up to 480 runs, bounded to two minutes on a slow machine (about 30 s here).
+head -n 8000 "$work/lines.txt" >"$work/few.txt"
+few_status=0
+"$linux" --now "$now" <"$work/few.txt" >"$work/few.expected" 2>/dev/null || few_status=$?
+crash_lane() {  # LANE DEADLINE: writes each failed run's account to lane-LANE.failed
+  local lane=$1 deadline=$2 status out=$work/lane-$1
+  : >"$out.failed"
+  echo 0 >"$out.runs"
+  for run in $(seq 60); do
+    [ "$(date +%s)" -lt "$deadline" ] || break
+    status=0
+    scripts/wine-run.sh "$exe" --now "$now" --jobs 16 <"$work/few.txt" >"$out.out" 2>"$out.err" || status=$?
+    if [ "$status" != "$few_status" ] || [ -s "$out.err" ] || ! cmp -s "$out.out" "$work/few.expected"; then
+      echo "run $run into a file: status $status, $(head -c 200 "$out.err")" >>"$out.failed"
+    fi
+    {
+      status=0
+      scripts/wine-run.sh "$exe" --now "$now" --jobs 16 <"$work/few.txt" 2>"$out.err" || status=$?
+      echo "$status" >"$out.status"
+    } | head -c 4096 >/dev/null
+    status=$(cat "$out.status")
+    if [ "$status" != 2 ] || [ "$(grep -c . "$out.err")" != 1 ] ||
+       ! grep -q '^tavrin-cli: writing the output failed' "$out.err"; then
+      echo "run $run into a closed pipe: status $status, $(head -c 200 "$out.err")" >>"$out.failed"
+    fi
+    echo $((2 * run)) >"$out.runs"
+  done
+}
+deadline=$(($(date +%s) + 120))
+for lane in 1 2 3 4; do crash_lane "$lane" "$deadline" & done
+wait
+runs=$(cat "$work"/lane-*.runs | awk '{ n += $1 } END { print n + 0 }')
+cat "$work"/lane-*.failed >&2
+check "the batch on 16 threads, $runs runs: each ends with its status and output, none crashes" \
+  test "$runs" -gt 0 -a ! -s "$work/lane-1.failed" -a ! -s "$work/lane-2.failed" -a ! -s "$work/lane-3.failed" -a ! -s "$work/lane-4.failed"
+
 # The command line's tests, which start the program, from the Linux build with the Windows
 # program under Wine in its place: the same expected bytes. Left out, as they test POSIX
 # behaviour of the Linux program: the stop signals (Wine turns SIGTERM and SIGHUP into an

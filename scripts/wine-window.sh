@@ -10,7 +10,8 @@
 # chart against the Linux tavrin-cli); the screenshots are saved to look at. Then the first
 # frame, printed: measure_window.exe under Wine against the Linux window's measure_window on
 # the same display, RUNS times each (default 5), medians of the start to the first frame, and
-# under Wine also of the start to the program's entry (Wine's own start).
+# under Wine also of the start to the program's entry (Wine's own start). Every wait has a time
+# limit; one that runs out leaves a screenshot of the whole screen, timeout-WHAT.png.
 # Usage: scripts/wine-window.sh [output-dir]   (default build-windows/wine-window)
 #   DOCS=1 also copies the chart's screenshot to docs/tavrin-window-windows.png.
 #   LINUX_BUILD=dir: the Linux build folder for tavrin-cli and measure_window (default build).
@@ -40,13 +41,18 @@ mkdir -p "$WINEPREFIX"
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 start_display
 start_window_manager
-"$wineserver" -p 2>/dev/null || true  # one already serving this prefix will do
+# A server already serving the prefix (a run by hand, one an interrupted script left) is ended
+# first: its desktop belongs to the display it was started on, or to none, and a window opened
+# through it takes that desktop's size and work area instead of this screen's.
+"$wineserver" -k 2>/dev/null || true
+timeout 30 "$wineserver" -w 2>/dev/null || true
+"$wineserver" -p
 on_exit "'$wineserver' -k"
-scripts/wine-run.sh "$tavrin" --version >/dev/null
+timeout 60 scripts/wine-run.sh "$tavrin" --version >/dev/null
 # The system's own dialogs (the message box, the save dialog) draw in Tahoma, which has no
 # Chinese: linked to WenQuanYi Micro Hei, as a Chinese Windows links its UI face to its
 # Chinese one.
-scripts/wine-run.sh reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+timeout 60 scripts/wine-run.sh reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
   /v Tahoma /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 || true
 # The program's folder of settings and history, emptied: a first start.
 appdata=$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming
@@ -62,20 +68,58 @@ text_x() { echo $((WIDTH - 154)); }
 copy_x() { echo $((WIDTH - 211)); }
 strip_y() { echo $((HEIGHT - 14)); }
 copied() { xclip -o -selection clipboard 2>/dev/null; }
+# Every wait has a time limit. One that runs out saves the whole screen as timeout-WHAT.png
+# (and says so), so that a step that never came shows what the screen showed instead.
+timed_out() {  # WHAT SECONDS
+  import -window root "$shots/timeout-$1.png" 2>/dev/null || true
+  echo "wine-window.sh: $1: nothing after $2 s; the screen is in $shots/timeout-$1.png" >&2
+}
 # Waits (up to 30 s) for a visible window of that title other than the program's.
-dialog() { timeout 30 xdotool search --sync --onlyvisible --name "$1" | grep -v "^$window\$" | head -1; }
-# The window program under Wine, in the background: sets program.
+dialog() {
+  local found
+  found=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | grep -v "^$window\$" | head -1 || true)
+  [ -n "$found" ] || timed_out "dialog-$1" 30
+  echo "$found"
+}
+# Waits (up to 60 s) for the program's window: sets window; the run cannot go on without it.
+find_window() {
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "八字排盘-青禾" | head -1 || true)
+  if [ -z "$window" ]; then
+    timed_out "window-$1" 60
+    echo "FAIL  the window opens ($1)"
+    exit 1
+  fi
+}
+# Waits (up to SECONDS, default 30) for the program to end and gives its exit status; one still
+# running then is ended and gives 124.
+wait_program() {  # WHAT [SECONDS]
+  local limit=${2:-30} status=0
+  for _ in $(seq $((limit * 10))); do
+    if ! kill -0 "$program" 2>/dev/null; then
+      wait "$program" || status=$?
+      return "$status"
+    fi
+    sleep 0.1
+  done
+  timed_out "end-$1" "$limit"
+  kill "$program" 2>/dev/null || true
+  wait "$program" 2>/dev/null || true
+  return 124
+}
+# The window program under Wine, in the background: start_tavrin WHAT ARG...; sets program.
 start_tavrin() {
+  local what=$1
+  shift
   scripts/wine-run.sh "$tavrin" "$@" 2>>"$shots/tavrin.log" &
   program=$!
   on_exit "kill $program 2>/dev/null"
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "八字排盘-青禾" | head -1)
+  find_window "$what"
   settle 1
 }
 
 now="2026-12-17 12:00:00"
 line="李四 女 1990年5月1日8点"
-start_tavrin --now "$now"
+start_tavrin first-start --now "$now"
 geometry
 check "the window opens at 500 x 400" test "$WIDTH" -eq 500 -a "$HEIGHT" -eq 400
 check "centred on the screen" test "$X" -eq 390 -a "$Y" -eq 200
@@ -210,6 +254,10 @@ settle 1
 geometry
 check "maximised to the work area (got ${WIDTH}x$HEIGHT)" test "$WIDTH" -eq 1280 -a "$HEIGHT" -eq 800
 shot 09-maximised
+# The skin's background keeps its left corner 13 pixels wide and stretches its middle: the
+# column where they meet is the middle's, not the black of an unpainted column.
+check "maximised: the corner meets the stretched middle without a dark column" \
+  test "$(pixel 09-maximised 13 20)" = "$(pixel 09-maximised 14 20)"
 click $((WIDTH - 85)) 10
 settle 1
 geometry
@@ -227,7 +275,7 @@ shot 11-back-from-minimised
 geometry
 click "$(close_x)" 10
 status=0
-wait "$program" || status=$?
+wait_program close-button || status=$?
 check "the close button ends the program with exit code 0" test "$status" -eq 0
 cp "$appdata/tavrin/settings.ini" "$appdata/tavrin/history.txt" "$shots/" 2>/dev/null || true
 check "the settings are kept in %APPDATA%\\tavrin\\settings.ini" grep -qx "last = $line" "$appdata/tavrin/settings.ini"
@@ -235,49 +283,58 @@ check "with the chart's text size" grep -q "^textsize = 15" "$appdata/tavrin/set
 check "and the history in %APPDATA%\\tavrin\\history.txt" grep -qx "$line" "$appdata/tavrin/history.txt"
 
 # Started again: the desktop's close (Alt+F4, openbox's) ends it with 0 as well.
-start_tavrin --now "$now"
+start_tavrin second-start --now "$now"
 shot 12-second-start
 xdotool key alt+F4
 status=0
-wait "$program" || status=$?
+wait_program desktop-close || status=$?
 check "the desktop's close ends the program with exit code 0" test "$status" -eq 0
+
+# A program that does not end: the wait gives up at its limit, with the screen saved.
+start_tavrin left-open --now "$now"
+status=0
+wait_program left-open 3 2>/dev/null || status=$?
+check "a wait for an end that never comes gives up at its limit, the screen saved" \
+  test "$status" -eq 124 -a -s "$shots/timeout-end-left-open.png"
 
 # A bad option: standard error says it, a message box too (standard error is a file), exit 2.
 scripts/wine-run.sh "$tavrin" --bogus 2>"$shots/bad-option.log" &
 program=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "八字排盘-青禾" | head -1)
+find_window bad-option
 settle 1
 import -window root "$shots/13-bad-option.png"
 xdotool key Return
 status=0
-wait "$program" || status=$?
+wait_program bad-option || status=$?
 check "a bad option shows a message box and ends with 2" test "$status" -eq 2
 check "and says it on standard error" grep -q 'unknown option "--bogus"' "$shots/bad-option.log"
-check "--help reaches a redirected standard output" grep -q -- "--now" <(scripts/wine-run.sh "$tavrin" --help)
+check "--help reaches a redirected standard output" grep -q -- "--now" <(timeout 60 scripts/wine-run.sh "$tavrin" --help)
 
 check "nothing on standard error in the window's runs" test ! -s "$shots/tavrin.log"
 
 # At 192 dots an inch (a screen of twice the density) the window keeps its size in logical
 # pixels: twice the device pixels, drawn with the skin's @2x images and text at that density.
 dpi() {  # DOTS: the prefix's pixel density, taken by a new Wine server
-  scripts/wine-run.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  timeout 60 scripts/wine-run.sh reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
   "$wineserver" -k 2>/dev/null || true
-  "$wineserver" -w 2>/dev/null || true
+  timeout 30 "$wineserver" -w 2>/dev/null || true
   "$wineserver" -p 2>/dev/null || true
 }
 dpi 192
 on_exit "dpi 96"
 rm -rf "$appdata/tavrin"
-start_tavrin --now "$now"
+start_tavrin high-density --now "$now"
 geometry
 check "at 192 dots an inch the window covers 1000 x 800 device pixels (got ${WIDTH}x$HEIGHT)" \
   test "$WIDTH" -eq 1000 -a "$HEIGHT" -eq 800
 xdotool key Return
 settle 1.5
 shot 14-high-density
+check "at 192 dots an inch the corner meets the stretched middle without a dark column" \
+  test "$(pixel 14-high-density 26 40)" = "$(pixel 14-high-density 27 40)"
 click $((WIDTH - 52)) 20  # the close button, at twice its place
 status=0
-wait "$program" || status=$?
+wait_program close-at-192-dpi || status=$?
 check "and its close button, at twice its place, ends it with 0" test "$status" -eq 0
 dpi 96
 
@@ -294,7 +351,7 @@ measure() {  # PROGRAM...: each run's lines to measured-PROGRAM.txt
   : >"$out"
   for _ in $(seq "$runs"); do
     rm -rf "$appdata/tavrin" "$XDG_CONFIG_HOME/tavrin" "$XDG_DATA_HOME/tavrin"
-    "$@" "$(date +%s%N)" 2>/dev/null >>"$out"
+    timeout 120 "$@" "$(date +%s%N)" 2>/dev/null >>"$out" || timed_out "measure-$(basename "$1")" 120
   done
 }
 scratch_dir session

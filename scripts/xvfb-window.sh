@@ -266,11 +266,16 @@ wait "$program" || status=$?
 check "a bad option shows a message box and ends with 2" test "$status" -eq 2
 check "and says it on standard error too" grep -q 'unknown option "--bogus"' "$shots/bad-option.log"
 
-# A display nobody serves: one line and exit 2, not Qt's abort.
-status=0
-DISPLAY=:93 "$tavrin" 2>"$shots/no-display.log" || status=$?
-check "an unreachable display: exit 2" test "$status" -eq 2
-check "in one line" test "$(wc -l <"$shots/no-display.log")" -eq 1
+# A display nobody serves (no socket, no lock file: other programs run virtual displays too),
+# and an empty DISPLAY: one line and exit 2 each, not Qt's abort.
+unserved=93
+while [ -e "/tmp/.X11-unix/X$unserved" ] || [ -e "/tmp/.X$unserved-lock" ]; do unserved=$((unserved + 1)); done
+for display in ":$unserved" ""; do
+  status=0
+  env -u WAYLAND_DISPLAY DISPLAY="$display" "$tavrin" 2>"$shots/no-display.log" || status=$?
+  check "an unreachable display \"$display\": exit 2" test "$status" -eq 2
+  check "in one line" test "$(wc -l <"$shots/no-display.log")" -eq 1
+done
 
 if [ "${DOCS:-}" = 1 ]; then
   cp "$shots/08-chart-chengdu.png" docs/tavrin-window.png

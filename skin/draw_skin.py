@@ -3,7 +3,7 @@
 
 Run by hand after changing a picture; the results are committed and the build only packs them:
     /usr/bin/python3 skin/draw_skin.py
-Needs Pillow (Debian python3-pil). Writes skin/images/*.png|bmp and skin/icon/tavrin.ico.
+Needs Pillow (Debian python3-pil). Writes skin/images/*.png|bmp, skin/icon/tavrin.ico and skin/icon/tavrin-windows.ico.
 
 Sizes, cell grids and formats are fixed by duilib.xml, which cuts the images with source='l,t,r,b'
 rectangles (right and bottom exclusive). Masked images use opaque magenta #FF00FF as the
@@ -22,6 +22,7 @@ from PIL import Image, ImageDraw
 HERE = Path(__file__).resolve().parent
 IMAGES = HERE / "images"
 ICON = HERE / "icon" / "tavrin.ico"
+WINDOWS_ICON = HERE / "icon" / "tavrin-windows.ico"
 
 MAGENTA = (255, 0, 255)
 WHITE = (255, 255, 255)
@@ -168,7 +169,8 @@ def draw_main(k=1):
 
 # Integer geometry per icon size, so the cells stay crisp: card inset, cell width and gap
 # across, cell height and gap down.
-EMBLEM_GRID = {16: (2, 2, 1, 4, 2), 32: (4, 4, 2, 9, 2), 48: (6, 7, 2, 14, 2), 128: (16, 19, 4, 38, 6)}
+EMBLEM_GRID = {16: (2, 2, 1, 4, 2), 32: (4, 4, 2, 9, 2), 48: (6, 7, 2, 14, 2), 128: (16, 19, 4, 38, 6),
+               256: (32, 38, 8, 76, 12)}
 
 
 def emblem_tile(size):
@@ -442,6 +444,8 @@ def draw_scrollbar(k=1):
 
 
 # --- tavrin.ico: the icon group, 16 and 32 px at 256 colours and 16, 32, 48, 128 px at 32 bits --
+# tavrin-windows.ico, the Windows programs' and installer's icon, adds 256 px for Explorer's large
+# icon views (an entry of width 0 in the directory).
 
 def bmp_icon_entry(image):
     """An 8-bit BMP icon image: header with doubled height, palette, pixels, AND mask."""
@@ -477,9 +481,11 @@ def png_icon_entry(image):
     return out.getvalue(), 32
 
 
-def write_icon(path):
+def write_icon(path, largest=128):
     entries = [(16, bmp_icon_entry), (32, bmp_icon_entry),
                (16, png_icon_entry), (32, png_icon_entry), (48, png_icon_entry), (128, png_icon_entry)]
+    if largest >= 256:
+        entries.append((256, png_icon_entry))
     blobs = []
     for size, encode in entries:
         data, bits = encode(draw_emblem(size))
@@ -504,6 +510,7 @@ def main():
         draw_tabs(k).save(IMAGES / f"TabButton{suffix}.png", optimize=True)
         draw_scrollbar(k).save(IMAGES / f"scrollbar{suffix}.bmp")
     write_icon(ICON)
+    write_icon(WINDOWS_ICON, largest=256)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 // The one report the test programs hold their outputs against: 张三 男 1992年12月3日19点 with
 // the clock at 2026-12-17 12:00. Forward luck from 辛亥, 1 year 1 month 19 days 4 hours, so the
-// start of luck is 1994-01-16 23:00, 12022 days before the clock: the fourth period is marked.
+// start of luck is 1994-01-22 23:00, 12016 days before the clock: the fourth period is marked.
 // A test that needs another report replaces some of its lines, by their number from 1 (the
 // report's layout numbers them so), and joins them with the line end its output uses.
 #pragma once

@@ -204,8 +204,35 @@ void AppendCsvField(std::string& out, std::string_view utf8) {
     out += '"';
 }
 
-QueryResult AppendQueryCsv(std::string& out, std::u16string line, const QueryOptions& options) {
-    AppendCsvField(out, line);
+namespace {
+
+bool StartsAFormula(char16_t c) { return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r'; }
+bool IsPictured(char16_t c) { return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0x7F; }
+
+}  // namespace
+
+bool CsvTextNeedsGuard(std::u16string_view text) {
+    return (!text.empty() && StartsAFormula(text.front())) || std::any_of(text.begin(), text.end(), IsPictured);
+}
+
+bool CsvTextNeedsGuard(std::string_view utf8) {
+    // The characters looked for are ASCII, and no byte of a longer sequence is ASCII.
+    return (!utf8.empty() && StartsAFormula(static_cast<unsigned char>(utf8.front()))) ||
+           std::any_of(utf8.begin(), utf8.end(), [](char c) { return IsPictured(static_cast<unsigned char>(c)); });
+}
+
+void AppendCsvTextField(std::string& out, std::u16string_view text) {
+    if (!CsvTextNeedsGuard(text)) return AppendCsvField(out, text);
+    std::u16string guarded;
+    guarded.reserve(text.size() + 1);
+    if (StartsAFormula(text.front())) guarded += u'\'';
+    for (const char16_t c : text) guarded += !IsPictured(c) ? c : c == 0x7F ? u'\u2421' : static_cast<char16_t>(0x2400 + c);
+    AppendCsvField(out, guarded);
+}
+
+QueryResult AppendQueryCsv(std::string& out, std::u16string line, const QueryOptions& options, bool raw,
+                           std::string_view rawLine) {
+    raw ? AppendCsvField(out, rawLine) : AppendCsvTextField(out, line);
     QueryResult result = RunQuery(std::move(line), options);
     AppendOutcomeFields(out, RecordOutcomeName(result.outcome), result.message, result.birth, result.gender);
     if (result.reading) {

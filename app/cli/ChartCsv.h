@@ -21,7 +21,10 @@ std::string CsvChartHeader(bool sheet);
 // the birth with their moments, the start of luck, the eight luck pillars and the current one;
 // with options.sheet then the sheet's ten god, hidden stems with their ten gods and nayin of
 // each pillar, and its four palaces.
-QueryResult AppendQueryCsv(std::string& out, std::u16string line, const QueryOptions& options);
+// The input field is line as AppendCsvTextField writes it, or with raw the bytes rawLine as
+// they came.
+QueryResult AppendQueryCsv(std::string& out, std::u16string line, const QueryOptions& options, bool raw = false,
+                           std::string_view rawLine = {});
 
 // The chart's fields of a line that could not be queried at all: the input empty, the outcome
 // named (such as "no_memory"), the message, every other field empty.
@@ -34,5 +37,13 @@ void AppendUnqueriedCsv(std::string& out, std::string_view outcome, std::u16stri
 void AppendCsvField(std::string& out, std::u16string_view text);
 // The same for text already in UTF-8 (taken as it is).
 void AppendCsvField(std::string& out, std::string_view utf8);
+// A field of text that came from the user, guarded as spreadsheet exports guard theirs: a
+// text that begins with =, +, -, @, a tab or CR, which a spreadsheet would take for a
+// formula, gets a ' in front; each other control character (U+0000..U+001F but tab, LF and
+// CR, and U+007F) is written as its picture, U+2400 + the code (U+2421 for U+007F).
+void AppendCsvTextField(std::string& out, std::u16string_view text);
+// Whether AppendCsvTextField would write text other than AppendCsvField does.
+bool CsvTextNeedsGuard(std::u16string_view text);
+bool CsvTextNeedsGuard(std::string_view utf8);
 
 }  // namespace tavrin

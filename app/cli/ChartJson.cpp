@@ -10,9 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/SheetJson.h"
+#include "report/BirthWindowText.h"
 #include "base/ScratchText.h"
 #include "base/Utf8Units.h"
 #include "base/Utf.h"
+#include "chart/Sexagenary.h"
 #include "place/PlaceLookup.h"
 
 namespace tavrin {
@@ -225,6 +227,10 @@ void PutTerms(CJsonText& out, const std::array<TermSlot, 2>& terms) {
 
 void PutPillar(CJsonText& out, std::string_view keyAndColon, const PillarReading& pillar) {
     out.Put(keyAndColon);
+    if (pillar.index < 0) {
+        out.Put("null");  // the hour of a birth whose hour is not known
+        return;
+    }
     out.Field("{\"text\":", pillar.text);
     out.Field(",\"index\":", pillar.index);
     out.Put("}");
@@ -462,11 +468,43 @@ void CloseRecord(std::string& out, const QueryOptions& options, const QueryResul
         out += ZiHourSchoolName(options.ziHour);  // plain ASCII
         out += '"';
     }
+    if (options.explain) {
+        // "reading": the parts of the line, each {text, role, value}; null for a line not queried.
+        if (result == nullptr) {
+            out += ",\"reading\":null";
+        } else {
+            out += ",\"reading\":[";
+            for (size_t i = 0; i < result->parts.size(); ++i) {
+                const LinePart& part = result->parts[i];
+                if (i > 0) out += ',';
+                AppendField(out, "{\"text\":", part.text);
+                out += ",\"role\":\"";
+                out += PartRoleName(part.role);  // plain ASCII
+                out += '"';
+                AppendField(out, ",\"value\":", part.value);
+                out += '}';
+            }
+            out += ']';
+        }
+    }
     if (options.sheet) {
         if (result != nullptr && result->reading && result->reading->sheet) {
             AppendSheetJson(out, *result->reading->sheet);
         } else {
             out += ",\"sheet\":null";
+        }
+    }
+    if (options.unknownHour) out += result != nullptr && result->reading ? ",\"hourKnown\":false" : ",\"hourKnown\":null";
+    if (options.allMatches) {
+        if (result != nullptr && result->reading) {
+            out += ",\"allMatches\":[";
+            for (size_t i = 0; i < result->allMatches.size(); ++i) {
+                if (i > 0) out += ',';
+                AppendJsonString(out, FormatDateTime(result->allMatches[i], "%Y-%m-%d %H:%M"));
+            }
+            out += ']';
+        } else {
+            out += ",\"allMatches\":null";
         }
     }
     out += '}';
@@ -522,6 +560,52 @@ QueryResult AppendQueryJson(std::string& out, std::u16string line, const QueryOp
     }
     CloseRecord(out, options, &result);
     return result;
+}
+
+void AppendWindowJson(std::string& out, DateTimeValue from, DateTimeValue to, const BirthWindow& window,
+                      std::u16string_view message, bool crlf) {
+    const auto head = [&] {
+        out += "{\"window\":{\"start\":";
+        AppendJsonString(out, FormatDateTime(from, "%Y-%m-%d %H:%M:%S"));
+        out += ",\"end\":";
+        AppendJsonString(out, FormatDateTime(to, "%Y-%m-%d %H:%M:%S"));
+        out += "}";
+    };
+    const std::string_view end = crlf ? "\r\n" : "\n";
+    if (window.status != BirthWindowStatus::WINDOW_CHARTS) {
+        head();
+        out += ",\"outcome\":\"";
+        out += window.status == BirthWindowStatus::WINDOW_TOO_LONG       ? "too_long"
+               : window.status == BirthWindowStatus::WINDOW_OUT_OF_RANGE ? "out_of_range"
+                                                                         : "not_a_window";
+        out += "\",\"message\":";
+        AppendJsonString(out, message);
+        out += '}';
+        out += end;
+        return;
+    }
+    for (size_t i = 0; i < window.charts.size(); ++i) {
+        const WindowChart& c = window.charts[i];
+        head();
+        out += ",\"outcome\":\"chart\",\"index\":" + std::to_string(i) + ",\"count\":" +
+               std::to_string(window.charts.size()) + ",\"from\":";
+        AppendJsonString(out, FormatDateTime(c.from, "%Y-%m-%d %H:%M"));
+        out += ",\"to\":";
+        AppendJsonString(out, FormatDateTime(c.to, "%Y-%m-%d %H:%M"));
+        out += ",\"hour\":";
+        AppendJsonString(out, HourName(c.pillars[3]));
+        static constexpr std::string_view keys[] = {"year", "month", "day", "hour"};
+        out += ",\"pillars\":{";
+        for (size_t k = 0; k < 4; ++k) {
+            if (k > 0) out += ',';
+            out += '"';
+            out += keys[k];
+            out += "\":";
+            AppendJsonString(out, PillarText(c.pillars[k]));
+        }
+        out += "}}";
+        out += end;
+    }
 }
 
 void AppendUnqueriedJson(std::string& out, std::string_view outcome, std::u16string_view message,

@@ -19,6 +19,14 @@ namespace tavrin {
 // written before the query takes the line over.
 QueryResult AppendQueryJson(std::string& out, std::u16string line, const QueryOptions& options);
 
+// The records of a window of time (--window): one object a chart, in time order, each with
+// "window" {"start", "end"}, "outcome" "chart", its "index" from 0 and the "count", "from"
+// and "to" (its first and last minute), "hour" (戌时) and "pillars" {"year", "month", "day",
+// "hour"}; for a window without charts one object with "outcome" "not_a_window", "too_long"
+// or "out_of_range" and the message. Each record ends with a line end.
+void AppendWindowJson(std::string& out, DateTimeValue from, DateTimeValue to, const BirthWindow& window,
+                      std::u16string_view message, bool crlf);
+
 // The record of a line that could not be queried at all: input null, the outcome named
 // (such as "no_memory"), the message, the term source, every other key null.
 void AppendUnqueriedJson(std::string& out, std::string_view outcome, std::u16string_view message,

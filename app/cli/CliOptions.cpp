@@ -1,6 +1,9 @@
 #include "app/cli/CliOptions.h"
 
 #include <string>
+#include <string_view>
+
+#include "base/Utf.h"
 
 namespace tavrin {
 namespace {
@@ -68,6 +71,37 @@ std::optional<bool> ReadColumnOption(int argc, const char* const* argv, int& i, 
     return true;
 }
 
+// "YYYY-MM-DD HH:MM", "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DD" (00:00) as a moment; nothing
+// for any other text.
+std::optional<DateTimeValue> ParseWindowMoment(const std::string& text) {
+    std::string full = text;
+    if (full.size() == 16) full += ":00";
+    const DateTimeValue v = ParseDateTimeText(Utf8ToUtf16(full));
+    if (!v.IsValid()) return std::nullopt;
+    return v;
+}
+
+// --window START END: nothing when argv[i] is not --window; false with error when a moment
+// is missing or malformed.
+std::optional<bool> ReadWindowOption(int argc, const char* const* argv, int& i, CliOptions& options,
+                                     std::string& error) {
+    if (std::string_view(argv[i]) != "--window") return std::nullopt;
+    if (i + 2 >= argc) {
+        error = "--window expects two moments, START and END, as \"YYYY-MM-DD HH:MM\"";
+        return false;
+    }
+    const std::optional<DateTimeValue> from = ParseWindowMoment(argv[i + 1]);
+    const std::optional<DateTimeValue> to = ParseWindowMoment(argv[i + 2]);
+    if (!from || !to) {
+        error = std::string("--window expects \"YYYY-MM-DD HH:MM\" twice, got \"") + argv[i + 1] + "\" \"" +
+                argv[i + 2] + "\"";
+        return false;
+    }
+    options.window.emplace(*from, *to);
+    i += 2;
+    return true;
+}
+
 // The options that do not go together, once all are read.
 bool CheckCombinations(const CliOptions& options, std::string& error) {
     if (options.json && options.csv) {
@@ -76,6 +110,10 @@ bool CheckCombinations(const CliOptions& options, std::string& error) {
         error = "--bom goes with --csv";
     } else if (options.column > 0 && options.hasWords) {
         error = "--column reads CSV from standard input, not words";
+    } else if (options.window && (options.hasWords || options.csv)) {
+        error = options.csv ? "--window writes text or --json, not CSV" : "--window charts its moments, not words";
+    } else if (options.query.allMatches && options.csv) {
+        error = "--all-matches writes text or --json, not CSV";
     } else {
         return true;
     }
@@ -101,10 +139,19 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             options.crlf = true;
         } else if (arg == "--sheet") {
             options.query.sheet = true;
+        } else if (arg == "--explain") {
+            options.query.explain = true;
+        } else if (arg == "--all-matches") {
+            options.query.allMatches = true;
+        } else if (const std::optional<bool> window = ReadWindowOption(argc, argv, i, options, error)) {
+            if (!*window) return false;
         } else if (arg == "--csv") {
             options.csv = true;
         } else if (arg == "--bom") {
             options.bom = true;
+        } else if (arg == "--csv-raw") {
+            options.csvRaw = true;
+            options.csv = true;
         } else if (const std::optional<bool> column = ReadColumnOption(argc, argv, i, options, error)) {
             if (!*column) return false;
         } else if (const std::optional<bool> read = ReadQueryOption(argc, argv, i, options.query, options.now, error)) {
@@ -146,6 +193,24 @@ gets a message of its own.
              Add the professional sheet after the report (ten gods, hidden stems, growth
              stages, nayin, spirits, palaces, relations, luck steps and annual pillars); with
              --json the record gets "sheet".
+  --explain  在报告或提示之后逐行写出这一行的各部分及其作用 (1992年12月3日 → 日期（公历）,
+             晚上7点 → 19:00, 体重6斤6两 → 不用（体重）); 与 --json 同用时记录里加上 "reading"。
+             After the report or the message, one line per part of the line and what it was
+             read as; with --json the record gets "reading", a list of {text, role, value}.
+  --all-matches
+             在报告之后列出1900年至2050年间四柱完全相同的每一个时刻, 近者在前 (干支查找
+             只给出最近的一个); 与 --json 同用时记录里加上 "allMatches"。
+             After the report, list every moment from 1900 to 2050 with the same four
+             pillars, the latest first (a pillar search gives only the latest); with --json
+             the record gets "allMatches".
+  --window "YYYY-MM-DD HH:MM" "YYYY-MM-DD HH:MM"
+             出生时间只知道在一段时间之内时: 列出这段时间 (至多31天) 里每一种不同的命盘
+             及其所占的时间 (换时辰、换日、交节都会分开), 不读文字或标准输入;
+             与 --json 同用时每种命盘一个 "window" 记录。
+             For a birth known only between two moments (at most 31 days apart): every
+             distinct chart in that window with the span it holds (a double hour, the
+             day's change or a jie term splits it), in place of any line; with --json one
+             "window" record a chart.
   --csv      输出 CSV (RFC 4180, UTF-8, CR LF 行尾): 一行表头, 之后每行输入一行, 列为输入、
              结果、提示、出生时刻、性别、农历、四柱、空亡、前后两个节及其时刻、起运、八步大运
              与当前大运; 与 --sheet 同用时再加四柱的十神、藏干及其十神、纳音和胎元、胎息、
@@ -159,6 +224,13 @@ gets a message of its own.
   --bom      CSV 前加 UTF-8 字节序标记, Windows 上的电子表格据此按 UTF-8 读取。
              Start the CSV with a UTF-8 byte order mark, which a spreadsheet on Windows
              needs to read it as UTF-8.
+  --csv-raw  CSV 里输入的文字原样写出, 一个字节不改 (供来回转换); 默认以 =、+、-、@、制表符或
+             CR 开头的字段前加 ', 控制字符写作其图形符号 (U+2400 起), 以免电子表格当作公式。
+             隐含 --csv。
+             Write the input's text into the CSV byte for byte, for round trips; by default a
+             field that begins with =, +, -, @, a tab or CR gets a ' in front and a control
+             character is written as its picture (from U+2400), so that a spreadsheet does
+             not take it for a formula. Implies --csv.
   --column N 从 CSV 输入的第 N 列 (从 1 起) 读出生信息; 第一行是表头。其他各列原样放在命盘各列
              之前, 第 N 列放在 input 列 (表头也是)。隐含 --csv。
              Read the birth line from column N (from 1) of CSV input, whose first row is the

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/QueryArguments.h"
@@ -17,12 +18,16 @@ struct CliOptions {
     bool crlf = false;  // keep the report's CR LF line ends
     bool csv = false;   // one header row and one CSV row per line instead of the result text
     bool bom = false;   // the CSV output starts with a UTF-8 byte order mark
+    bool csvRaw = false;  // the input's text goes into the CSV as it came (implies csv)
     size_t column = 0;  // --column N: the birth line is field N (from 1) of CSV input; 0 none
     std::optional<DateTimeValue> now;  // the clock for the whole run
     unsigned jobs = 0;                 // threads of the batch mode; 0: one per processor
     // --terms formula|precise, --place NAME, --longitude DEG, --china-dst, --warnings; --sheet
     // sets its sheet
     QueryOptions query;
+    // --window START END: the charts of a birth known only between the two moments, in
+    // place of any line.
+    std::optional<std::pair<DateTimeValue, DateTimeValue>> window;
     bool hasWords = false;             // words were given: one query, no standard input
     std::vector<std::string> words;    // UTF-8 as the shell passed them
 };

@@ -9,6 +9,7 @@
 #include "app/cli/CsvInput.h"
 #include "app/cli/TerminalText.h"
 #include "report/Report.h"
+#include "report/BirthWindowText.h"
 #include "report/SheetText.h"
 #include "base/Utf.h"
 
@@ -17,11 +18,20 @@ namespace {
 
 constexpr char16_t REPLACEMENT_CHARACTER = u'\uFFFD';
 
+// A field passed through from CSV input: as AppendCsvTextField writes it, a malformed sequence
+// as U+FFFD; with raw as it came.
+void AppendPassedField(std::string& record, std::string_view field, bool raw) {
+    if (raw) return AppendCsvField(record, field);
+    const bool ascii = std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    ascii && !CsvTextNeedsGuard(field) ? AppendCsvField(record, field) : AppendCsvTextField(record, Utf8ToUtf16(field));
+}
+
 // The record of a line that was not queried, with the JSON outcome named: one line, and in a batch the empty line that ends every record.
 void AppendMessage(const RecordStyle& style, std::string_view outcome, std::u16string_view message,
-                   std::string& record) {
+                   std::string& record, std::string_view csvInput = {}) {
     if (style.csv) {
         record.append(style.passedColumns, ',');
+        AppendPassedField(record, csvInput, style.csvRaw);
         AppendUnqueriedCsv(record, outcome, message, style.query);
         record += "\r\n";
         return;
@@ -35,12 +45,6 @@ void AppendMessage(const RecordStyle& style, std::string_view outcome, std::u16s
     record += style.crlf ? "\r\n" : "\n";
 }
 
-// A field passed through from CSV input: as it is, but a malformed sequence as U+FFFD.
-void AppendPassedField(std::string& record, std::string_view field) {
-    const bool ascii = std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    ascii ? AppendCsvField(record, field) : AppendCsvField(record, Utf8ToUtf16(field));
-}
-
 // The birth line of a CSV record (its style.column-th field, empty when it has fewer) after
 // the other fields, each with its comma, at least as many as the header passes through;
 // passed: how many.
@@ -52,7 +56,7 @@ std::string PassFields(const RecordStyle& style, std::string_view csvRecord, std
             birthLine.swap(field);
             return;
         }
-        AppendPassedField(record, field);
+        AppendPassedField(record, field, style.csvRaw);
         record += ',';
         ++passed;
     });
@@ -78,7 +82,7 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
     QueryOptions query = style.query;
     if (query.now.status == DateTimeStatus::Null) query.now = CurrentDateTime();
     if (style.csv) {
-        const QueryResult result = AppendQueryCsv(record, std::move(line), query);
+        const QueryResult result = AppendQueryCsv(record, std::move(line), query, style.csvRaw, utf8Line);
         record += "\r\n";
         return result.outcome == QueryOutcome::QUERY_CHART ? RecordOutcome::RECORD_CHART : RecordOutcome::RECORD_MESSAGE;
     }
@@ -88,14 +92,27 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
         return result.outcome == QueryOutcome::QUERY_CHART ? RecordOutcome::RECORD_CHART : RecordOutcome::RECORD_MESSAGE;
     }
     const QueryResult result = RunQuery(std::move(line), query);
+    // --explain: one line per part of the line after the report or the message.
+    const std::u16string explanation = query.explain ? ExplainText(result) : std::u16string();
     if (result.reading) {
         AppendReportUtf8(record, *result.reading, AdditionsOf(result), style.crlf);
-        if (result.reading->sheet)
+        if (result.reading->sheet) {
             AppendTerminalText(record, ComposeSheetText(*result.reading->sheet, result.reading->currentLuck), style.crlf);
+        } else if (style.query.sheet && !result.reading->hourKnown) {
+            AppendTerminalText(record, u"时辰不详，未排详表（详表需要时柱）。\r\n\r\n", style.crlf);
+        }
+        if (style.query.allMatches) {
+            AppendTerminalText(record, ComposeAllMatchesText(result.allMatches), style.crlf);
+            record += style.crlf ? "\r\n" : "\n";
+        }
+        if (!explanation.empty()) {
+            AppendTerminalText(record, explanation + u"\r\n\r\n", style.crlf);  // an empty line ends it as the report
+        }
         return RecordOutcome::RECORD_CHART;
     }
     AppendTerminalText(record, result.message, style.crlf);
     record += style.crlf ? "\r\n" : "\n";
+    if (!explanation.empty()) AppendTerminalText(record, explanation + u"\r\n", style.crlf);
     if (style.batch) record += style.crlf ? "\r\n" : "\n";
     return RecordOutcome::RECORD_MESSAGE;
 }
@@ -110,7 +127,7 @@ void AppendCsvHeaderRow(const RecordStyle& style, std::string_view inputHeader, 
     if (style.column > 0) {
         const std::string name = PassFields(style, inputHeader, record, passedColumns);
         if (!name.empty()) {
-            AppendPassedField(record, name);
+            AppendPassedField(record, name, style.csvRaw);
             chartHeader.remove_prefix(chartHeader.find(','));  // "input" gives way to the input's own name
         }
     }
@@ -131,9 +148,18 @@ RecordOutcome AppendLineRecord(const RecordStyle& style, std::string_view utf8Li
     return RecordOutcome::RECORD_FAILED;
 }
 
-RecordOutcome AppendUnreadLineRecord(const RecordStyle& style, LineStatus status, std::string& record) {
+RecordOutcome AppendUnreadLineRecord(const RecordStyle& style, LineStatus status, std::string& record,
+                                     std::string_view line) {
     if (status == LineStatus::LINE_TOO_LONG) {
         AppendMessage(style, "line_too_long", CLI_MESSAGE_TOO_LONG, record);
+        return RecordOutcome::RECORD_MESSAGE;
+    }
+    if (status == LineStatus::LINE_TOO_MANY_FIELDS) {
+        AppendMessage(style, "too_many_fields", CLI_MESSAGE_TOO_MANY_FIELDS, record);
+        return RecordOutcome::RECORD_MESSAGE;
+    }
+    if (status == LineStatus::LINE_OPEN_QUOTE) {
+        AppendMessage(style, "open_quote", CLI_MESSAGE_OPEN_QUOTE, record, line);
         return RecordOutcome::RECORD_MESSAGE;
     }
     AppendMessage(style, "no_memory", CLI_MESSAGE_NO_MEMORY, record);

@@ -16,6 +16,11 @@ constexpr std::u16string_view CLI_MESSAGE_NO_MEMORY = u"内存不足,无法处�
 // The message of a line longer than the reader keeps (CLineReader::DEFAULT_MAX_LINE_BYTES).
 constexpr std::u16string_view CLI_MESSAGE_TOO_LONG = u"输入行超过256MB,无法处理!";
 
+// The message of a CSV record of more fields than CSV_FIELD_LIMIT.
+constexpr std::u16string_view CLI_MESSAGE_TOO_MANY_FIELDS = u"CSV行超过1000列,无法处理!";
+// The message of a CSV record whose quoted field stays open (a stray quote).
+constexpr std::u16string_view CLI_MESSAGE_OPEN_QUOTE = u"CSV字段的引号未闭合,无法处理此行!";
+
 enum class RecordOutcome {
     RECORD_CHART,    // a report
     RECORD_MESSAGE,  // one of the query's messages, or the message of a line too long
@@ -32,6 +37,9 @@ struct RecordStyle {
     // are passed through in front of the chart's, padded with empty ones to passedColumns.
     size_t column = 0;
     size_t passedColumns = 0;
+    // The input's text in CSV fields as it came, byte for byte: no formula guard, control
+    // characters and malformed UTF-8 kept.
+    bool csvRaw = false;
 };
 
 // The UTF-8 byte order mark that --bom writes first.
@@ -49,7 +57,10 @@ void AppendCsvHeaderRow(const RecordStyle& style, std::string_view inputHeader, 
 // the record itself: it then holds the no-memory message, and the line counts as failed.
 RecordOutcome AppendLineRecord(const RecordStyle& style, std::string_view utf8Line, std::string& record);
 
-// The record of a line the reader passed over (LINE_TOO_LONG or LINE_NO_MEMORY).
-RecordOutcome AppendUnreadLineRecord(const RecordStyle& style, LineStatus status, std::string& record);
+// The record of a line the reader passed over (LINE_TOO_LONG, LINE_NO_MEMORY,
+// LINE_TOO_MANY_FIELDS) or could not split into fields (LINE_OPEN_QUOTE: line is the
+// record's first line, which the record's input field holds).
+RecordOutcome AppendUnreadLineRecord(const RecordStyle& style, LineStatus status, std::string& record,
+                                     std::string_view line = {});
 
 }  // namespace tavrin

@@ -11,11 +11,21 @@
 
 namespace tavrin {
 
+// The most fields a CSV record may have; a record with more is answered with a message.
+// Every row is padded to its header's width, so the bound also bounds the empty fields a
+// short row gets.
+constexpr size_t CSV_FIELD_LIMIT = 1000;
+// The most lines a quoted field may span. A quote that stays open longer, or to the input's
+// end, is taken for a stray one: its record's first line is answered with a message and the
+// lines after it are read again as records of their own.
+constexpr size_t CSV_OPEN_FIELD_LINES = 100;
+
 // Where a scan of a record stands between two of its characters.
 struct CsvScanState {
     bool inQuotes = false;    // inside a quoted field
     bool quoteSeen = false;   // inside it, a quote that may be the first of a doubled pair
     bool fieldStart = true;   // nothing of the current field yet
+    size_t fields = 1;        // fields begun so far, from 1
 };
 
 // Moves state over text, a part of one record that holds no line break outside quotes.
@@ -68,7 +78,10 @@ void SplitCsvFields(std::string_view record, std::vector<std::string>& fields);
 // record is still inside a quoted field up to the line that closes it, joined by their own
 // line ends. A UTF-8 byte order mark before the first record is dropped. A record longer than
 // the reader's limit, or one holding a line the line reader passed over, is passed over whole
-// and ends at that line; the input's end closes an open record.
+// and ends at that line. A record whose quoted field is still open after CSV_OPEN_FIELD_LINES
+// lines or at the input's end comes as LINE_OPEN_QUOTE with its first line, and the lines
+// after that one are read again; a record of more than CSV_FIELD_LIMIT fields comes as
+// LINE_TOO_MANY_FIELDS, empty.
 class CRecordReader {
 public:
     CRecordReader(NativeStream stream, bool csvRecords, size_t maxRecordBytes = CLineReader::DEFAULT_MAX_LINE_BYTES,
@@ -80,10 +93,25 @@ public:
 
 private:
     LineStatus NextRecord(std::string& record, bool mayWait);
+    // The next line, from the lines to be read again first, then from the input.
+    LineStatus NextLine(std::string& line, bool mayWait);
+    // The line end before the line NextLine returned last.
+    std::string_view PrecedingLineEnd() const;
     // Adds the line in part, and the line end before it, to the open record.
     void Extend();
+    // Ends the open record at its first line, which goes to record; the lines after it are
+    // to be read again.
+    LineStatus EndOpenRecord(std::string& record);
 
     CLineReader lines;
+    std::string again;        // lines to be read again, joined by their line ends
+    size_t againAt = 0;       // where the next of them starts
+    bool againLeft = false;   // a line of again is still to be read
+    std::string nextEnd;      // the line end before that line
+    std::string lastEnd;      // the line end before the line NextLine returned last, from again
+    bool fromAgain = false;   // that line came from again
+    size_t firstLineBytes = 0;  // of the open record: its first line
+    size_t openLines = 0;       // of the open record: its lines so far
     bool csvRecords;
     size_t maxRecordBytes;
     bool first = true;        // no record returned yet

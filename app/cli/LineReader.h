@@ -15,6 +15,10 @@ enum class LineStatus {
     LINE_READ,        // a line was stored
     LINE_TOO_LONG,    // a line longer than the reader's limit was passed over, nothing kept
     LINE_NO_MEMORY,   // a line that could not be stored for lack of memory was passed over
+    // Of CSV records only (CRecordReader): the record's first line, in which a quoted field
+    // stays open past CSV_OPEN_FIELD_LINES lines or to the input's end
+    LINE_OPEN_QUOTE,
+    LINE_TOO_MANY_FIELDS,  // of CSV records only: more than CSV_FIELD_LIMIT fields, nothing kept
     LINE_WOULD_WAIT,  // no whole line is buffered and waiting was not allowed
     LINE_END,         // end of the input
     LINE_ERROR,       // reading failed; Error() has the errno

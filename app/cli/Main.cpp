@@ -15,6 +15,7 @@
 #endif
 
 #include "app/cli/CaseCommands.h"
+#include "app/cli/ChartJson.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliRecord.h"
 #include "app/cli/CsvInput.h"
@@ -23,7 +24,9 @@
 #include "app/cli/QueryPool.h"
 #include "app/cli/StopSignals.h"
 #include "app/cli/StandardStreams.h"
+#include "app/cli/TerminalText.h"
 #include "chart/Clock.h"
+#include "report/BirthWindowText.h"
 
 namespace tavrin {
 namespace {
@@ -43,7 +46,12 @@ constexpr size_t CLI_LINES_PER_THREAD = 512;
 constexpr size_t CLI_BATCH_LINES = 4096;
 // Buffers of a batch above these sizes are released once written.
 constexpr size_t CLI_KEPT_LINE_BYTES = 64 * 1024;
-constexpr size_t CLI_KEPT_RECORDS_BYTES = 4 * 1024 * 1024;  // a worker's records of a batch
+constexpr size_t CLI_KEPT_RECORDS_LEAST = 256 * 1024;  // a worker's records of a batch: at least this kept
+// The records a batch is expected to make, in bytes: a batch closes once its lines' records
+// would reach this, whatever the number of threads. With the two batches in flight, this
+// bounds the records held; 4 MiB holds 4,096 ordinary lines' text or JSON records, or about
+// 440 with --json --sheet (9.5 KB a record).
+constexpr size_t CLI_BATCH_RECORD_BYTES = size_t{4} << 20;
 // Blocks from this size on are mapped for themselves and unmapped when freed.
 constexpr int CLI_MMAP_THRESHOLD_BYTES = 128 * 1024;
 // Address space the threads leave to the lines when it is limited (ulimit -v): the two
@@ -55,6 +63,7 @@ struct RunTally {
     bool allCharts = true;
     size_t failedLines = 0;  // lines answered with the no-memory message
     int readError = 0;       // errno of a failed read of standard input, 0 for none
+    bool wideHeader = false; // the CSV header row has more fields than CSV_FIELD_LIMIT: nothing ran
 };
 
 void Tally(RunTally& tally, RecordOutcome outcome) {
@@ -95,12 +104,13 @@ unsigned BatchThreads(const CliOptions& options) {
 
 bool IsLine(LineStatus status) {
     return status == LineStatus::LINE_READ || status == LineStatus::LINE_TOO_LONG ||
-           status == LineStatus::LINE_NO_MEMORY;
+           status == LineStatus::LINE_NO_MEMORY || status == LineStatus::LINE_OPEN_QUOTE ||
+           status == LineStatus::LINE_TOO_MANY_FIELDS;
 }
 
 RecordOutcome AppendRecord(const RecordStyle& style, LineStatus read, std::string_view line, std::string& record) {
     return read == LineStatus::LINE_READ ? AppendLineRecord(style, line, record)
-                                         : AppendUnreadLineRecord(style, read, record);
+                                         : AppendUnreadLineRecord(style, read, record, line);
 }
 
 // The batch mode on one thread: each line is answered as soon as it is read, its record written
@@ -164,6 +174,23 @@ struct LineBatch {
 // input order. It waits for input only when every line read so far has been answered, and writes
 // the output out first. It stops at the first failed write (out tells) and at a failed read,
 // after answering the lines read before it.
+// What the record of a line of lineBytes is expected to take: the records of the last batch
+// per line, and for each byte of the line what its record may make of it at most (a control
+// character is 6 bytes of JSON, \u0001, and the input appears once in a record).
+size_t ExpectedRecordBytes(const RecordStyle& style, size_t lineBytes, size_t perLine) {
+    const size_t perByte = style.json ? 6 : style.csv ? 6 : 4;  // ␁ is 3 bytes, quoted and passed twice
+    return perLine + perByte * lineBytes;
+}
+
+// The bytes of a record of an ordinary line, until a batch has shown them (measured on the
+// 200,000 generated lines: text 373, with --sheet 2,488; JSON 1,135 and 9,501; CSV 240 and 405).
+size_t GuessedRecordBytes(const RecordStyle& style) {
+    const bool sheet = style.query.sheet;
+    if (style.json) return sheet ? 9600 : 1200;
+    if (style.csv) return (sheet ? 420 : 256) + style.passedColumns;
+    return sheet ? 2500 : 400;
+}
+
 RunTally RunPooled(const RecordStyle& style, unsigned threads, CRecordReader& reader, COutputStream& out) {
     CQueryPool pool(threads, CLI_LINES_ROOM_BYTES);
     if (pool.StartError() != 0) {
@@ -187,7 +214,13 @@ RunTally RunPooled(const RecordStyle& style, unsigned threads, CRecordReader& re
         pool.Start(batch.count, task);
     };
     RunTally tally;
+    // Each worker keeps at most twice its share of a batch's records between batches.
+    const size_t keptRecordBytes = std::max(CLI_KEPT_RECORDS_LEAST, 2 * CLI_BATCH_RECORD_BYTES / pool.Workers());
+    size_t perLine = GuessedRecordBytes(style);
     auto write = [&](LineBatch& done) {
+        size_t bytes = 0;
+        for (const WorkerRecords& own : done.byWorker) bytes += own.text.size();
+        if (done.count > 0) perLine = std::max<size_t>(bytes / done.count, 1);
         for (size_t i = 0; i < done.count && !stopped; ++i) {
             if (!out.Write(done.RecordOf(i))) stopped = true;
             Tally(tally, done.places[i].outcome);
@@ -195,7 +228,7 @@ RunTally RunPooled(const RecordStyle& style, unsigned threads, CRecordReader& re
             if (done.lines[i].capacity() > CLI_KEPT_LINE_BYTES) std::string().swap(done.lines[i]);
         }
         for (WorkerRecords& own : done.byWorker) {
-            if (own.text.capacity() > CLI_KEPT_RECORDS_BYTES) std::string().swap(own.text);
+            if (own.text.capacity() > keptRecordBytes) std::string().swap(own.text);
         }
     };
     int filling = 0;    // the batch the reader fills
@@ -204,7 +237,8 @@ RunTally RunPooled(const RecordStyle& style, unsigned threads, CRecordReader& re
     for (bool atEnd = false; !atEnd && !stopped;) {
         LineBatch& batch = batches[filling];
         batch.count = 0;
-        while (batch.count < batchLines) {
+        size_t expected = 0;  // bytes the records of the batch's lines are expected to take
+        while (batch.count < batchLines && expected < CLI_BATCH_RECORD_BYTES) {
             const bool mayWait = batch.count == 0 && running < 0;
             // Everything answered goes out before the reader may wait for more.
             if (mayWait && !out.Flush()) {
@@ -213,6 +247,7 @@ RunTally RunPooled(const RecordStyle& style, unsigned threads, CRecordReader& re
             }
             const LineStatus status = reader.Next(batch.lines[batch.count], mayWait);
             if (IsLine(status)) {
+                expected += ExpectedRecordBytes(style, batch.lines[batch.count].size(), perLine);
                 batch.read[batch.count++] = status;
             } else if (status == LineStatus::LINE_WOULD_WAIT && batch.count == 0 && running >= 0) {
                 // Everything read so far is answered before the reader waits for more.
@@ -246,6 +281,7 @@ RunTally RunPooled(const RecordStyle& style, unsigned threads, CRecordReader& re
 RecordStyle StyleOf(const CliOptions& options, bool batch, std::string& header) {
     RecordStyle style{options.json, options.crlf, batch, options.query};
     style.csv = options.csv;
+    style.csvRaw = options.csvRaw;
     style.column = options.column;
     if (options.bom) header += CSV_BYTE_ORDER_MARK;
     if (options.csv && options.column == 0) AppendCsvHeaderRow(style, {}, header, style.passedColumns);
@@ -253,21 +289,30 @@ RecordStyle StyleOf(const CliOptions& options, bool batch, std::string& header) 
 }
 
 // With --column the input's first record is its header row; the output's header follows from
-// it (the chart's alone when the input has none).
-void ReadCsvHeader(RecordStyle& style, CRecordReader& reader, std::string& header) {
+// it (the chart's alone when the input has none). False for a header of more fields than
+// CSV_FIELD_LIMIT: every row would be padded to its width.
+bool ReadCsvHeader(RecordStyle& style, CRecordReader& reader, std::string& header) {
     std::string inputHeader;
-    const bool read = reader.Next(inputHeader, true) == LineStatus::LINE_READ;
+    const LineStatus status = reader.Next(inputHeader, true);
+    if (status == LineStatus::LINE_TOO_MANY_FIELDS) return false;
+    // A quote left open in it: its first line is the header, the lines after it rows.
+    const bool read = status == LineStatus::LINE_READ || status == LineStatus::LINE_OPEN_QUOTE;
     const size_t column = style.column;
     if (!read) style.column = 0;
     AppendCsvHeaderRow(style, inputHeader, header, style.passedColumns);
     style.column = column;
+    return true;
 }
 
 RunTally RunBatch(const CliOptions& options, ReadStop stop, COutputStream& out) {
     std::string header;
     RecordStyle style = StyleOf(options, true, header);
     CRecordReader reader(StandardInput(), options.column > 0, CLineReader::DEFAULT_MAX_LINE_BYTES, stop);
-    if (options.column > 0) ReadCsvHeader(style, reader, header);
+    if (options.column > 0 && !ReadCsvHeader(style, reader, header)) {
+        RunTally tally;
+        tally.wideHeader = true;
+        return tally;
+    }
     if (!out.Write(header)) return {};
     const unsigned threads = BatchThreads(options);
     return threads > 1 ? RunPooled(style, threads, reader, out) : RunLines(style, reader, out);
@@ -295,12 +340,28 @@ int Run(int argc, const char* const* argv) {
     std::optional<CScopedClock> clock;
     if (options.now) clock.emplace(*options.now);
     ReturnLargeBlocksToTheSystem();
+    FailWritesPastTheFileSizeLimit();
 
     RunTally tally;
     // A batch asked to stop answers the lines it has read, writes their records whole and
     // ends with 128 + the signal, as the shell reports a program the signal ended.
     std::optional<CStopSignals> signals;
-    if (options.hasWords) {
+    if (options.window) {
+        const auto [from, to] = *options.window;
+        const BirthWindow window = RunWindowQuery(from, to, options.query);
+        const std::u16string text = ComposeWindowText(from, to, window);
+        std::string record;
+        if (options.json) {
+            std::u16string message = text;
+            while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r')) message.pop_back();
+            AppendWindowJson(record, from, to, window, message, options.crlf);
+        } else {
+            AppendTerminalText(record, text, options.crlf);
+            record += options.crlf ? "\r\n" : "\n";
+        }
+        out.Write(record);
+        tally.allCharts = window.status == BirthWindowStatus::WINDOW_CHARTS;
+    } else if (options.hasWords) {
         std::string record;
         const RecordStyle style = StyleOf(options, false, record);
         Tally(tally, AppendLineRecord(style, JoinWords(options.words), record));
@@ -310,6 +371,10 @@ int Run(int argc, const char* const* argv) {
         tally = RunBatch(options, signals->Request(), out);
     }
     if (!out.Flush()) return WriteFailure(out);
+    if (tally.wideHeader) {
+        Complain("--column: the header row has more than " + std::to_string(CSV_FIELD_LIMIT) + " fields");
+        return CLI_EXIT_FAILURE;
+    }
     if (signals && signals->Caught() != 0) return CLI_EXIT_SIGNAL_BASE + signals->Caught();
     if (tally.readError != 0) {
         Complain(std::string("reading standard input failed: ") + std::strerror(tally.readError));

@@ -9,9 +9,14 @@ constexpr size_t OUTPUT_BUFFER_BYTES = 256 * 1024;
 
 }  // namespace
 
-COutputStream::COutputStream(NativeStream stream) : stream(stream) { pending.reserve(OUTPUT_BUFFER_BYTES); }
+COutputStream::COutputStream(NativeStream stream) : stream(stream), regularFile(FileOffset(stream) >= 0) {
+    pending.reserve(OUTPUT_BUFFER_BYTES);
+}
 
 bool COutputStream::WriteOut(const char* data, size_t size) {
+    // What goes out here is whole records: when a write fails partway, the file is cut back to
+    // where they began, so that it ends with a whole record as a failed write to a pipe does.
+    const long long start = size > 0 && error == 0 && regularFile ? FileOffset(stream) : -1;
     while (size > 0 && error == 0) {
         const ptrdiff_t count = WriteStream(stream, data, size, error);
         if (count <= 0) {
@@ -21,6 +26,7 @@ bool COutputStream::WriteOut(const char* data, size_t size) {
         data += count;
         size -= static_cast<size_t>(count);
     }
+    if (error != 0) CutFileBack(stream, start);
     return error == 0;
 }
 

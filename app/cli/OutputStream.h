@@ -1,5 +1,7 @@
 // Standard output of tavrin-cli: one buffer, written out unbuffered by the platform's call, so
-// that the first write that fails is seen at once and the program can stop there.
+// that the first write that fails is seen at once and the program can stop there. The buffer
+// holds whole records; a regular file whose write fails partway is cut back to the last whole
+// record written.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +33,7 @@ private:
     bool WriteOut(const char* data, size_t size);
 
     NativeStream stream;
+    bool regularFile;  // the stream is a regular file, which a failed write is cut back in
     std::string pending;
     int error = 0;
 };

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "base/ThreadOwned.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -73,6 +75,9 @@ bool CQueryPool::StartWorkers(unsigned threads) {
             [](void* pool) -> void* {
                 auto* self = static_cast<CQueryPool*>(pool);
                 self->Work(self->numbered.fetch_add(1));
+                // What the queries kept on this thread (a parser, scratch text) ends here,
+                // before the thread does: the runtime ends no object of ours.
+                EndThreadOwned();
                 return nullptr;
             },
             this);

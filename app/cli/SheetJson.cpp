@@ -172,7 +172,9 @@ void PutHidden(std::string& out, const SheetHiddenStems& hidden) {
         if (i > 0) out += ',';
         PutStem(out, "{\"stem\":", h.stem);
         PutTenGod(out, ",\"tenGod\":", h.tenGod);
-        out += '}';
+        out += ",\"qi\":\"";
+        out += Utf16ToUtf8(HiddenQiName(h.qi));
+        out += "\"}";
     }
     out += ']';
 }
@@ -214,13 +216,7 @@ void PutRelations(std::string& out, const ChartSheet& sheet) {
         const PillarRelation& r = sheet.relations[k];
         if (k > 0) out += ',';
         PutName(out, "{\"kind\":", JsonNames().relations[static_cast<size_t>(r.kind)]);
-        std::u16string chars;
-        for (int32_t i = 0; i < r.count; ++i) {
-            const int32_t p = pillars[static_cast<size_t>(r.pillars[static_cast<size_t>(i)])];
-            chars += r.IsStemRelation() ? STEM_NAMES[static_cast<size_t>(StemOfPillar(p))]
-                                        : BRANCH_NAMES[static_cast<size_t>(BranchOfPillar(p))];
-        }
-        PutText(out, ",\"chars\":", chars);
+        PutText(out, ",\"chars\":", RelationChars(r, pillars));
         out += ",\"pillars\":[";
         for (int32_t i = 0; i < r.count; ++i) {
             if (i > 0) out += ',';
@@ -253,6 +249,12 @@ void PutLuck(std::string& out, const ChartSheet& sheet) {
         PutInt(out, s.startYear);
         out += ",\"startAge\":";
         PutInt(out, s.startAge);
+        out += ",\"fullAge\":";
+        if (s.fullAge >= 0) {
+            PutInt(out, s.fullAge);
+        } else {
+            out += "null";
+        }
         PutDate(out, ",\"handOver\":", s.handOver);
         if (s.pillar < 0) {
             out += ",\"tenGod\":null,\"hiddenStems\":[],\"growth\":null,\"nayin\":null";
@@ -315,6 +317,18 @@ void AppendSheetJson(std::string& out, const ChartSheet& sheet) {
     PutCounts(out, ",\"withHidden\":", sheet.elementsWithHidden);
     out += '}';
     PutLuck(out, sheet);
+    const SheetLuckSentence& s = sheet.luckSentence;
+    if (s.stems[0] < 0 || s.daysAfter < 0) {
+        out += ",\"luckSentence\":null";
+    } else {
+        out += ",\"luckSentence\":{\"stems\":\"";
+        out += Utf16ToUtf8(std::u16string{STEM_NAMES[static_cast<size_t>(s.stems[0])], STEM_NAMES[static_cast<size_t>(s.stems[1])]});
+        out += "\",\"term\":\"";
+        out += Utf16ToUtf8(s.term);
+        out += "\",\"daysAfter\":";
+        PutInt(out, s.daysAfter);
+        out += '}';
+    }
     PutMinorLuckAndMonths(out, sheet);
     out += '}';
 }

@@ -39,6 +39,17 @@ bool AwaitInputOrWake(NativeStream stream, NativeStream wake);
 // characters: a Windows console is given them as UTF-16.
 ptrdiff_t WriteStream(NativeStream stream, const char* data, size_t size, int& error);
 
+// Where in the file stream stands, when it is a regular file (bytes from the file's start);
+// -1 for a pipe, a terminal, a device, and on Windows, where nothing cuts a file back.
+long long FileOffset(NativeStream stream);
+// Cuts the regular file stream back to offset bytes and goes there: a write that failed
+// partway (a full disk, a file size limit) leaves no partial record behind.
+void CutFileBack(NativeStream stream, long long offset);
+
+// Lets a write past the file size limit (ulimit -f) fail with EFBIG, as a write to a full
+// disk fails, instead of ending the program with SIGXFSZ; nothing on Windows.
+void FailWritesPastTheFileSizeLimit();
+
 // The program's arguments, its name first, in UTF-8: argv on POSIX systems; on Windows the
 // UTF-16 command line, so that words outside the console's code page arrive whole.
 std::vector<std::string> ProgramArguments(int argc, char** argv);

@@ -2,7 +2,11 @@
 
 #include <cerrno>
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavrin {
@@ -56,6 +60,24 @@ ptrdiff_t WriteStream(NativeStream stream, const char* data, size_t size, int& e
         return -1;
     }
 }
+
+long long FileOffset(NativeStream stream) {
+    struct stat status {};
+    if (fstat(stream, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+    // Opened to append (>>), every write goes to the end, wherever the offset stands.
+    const int flags = fcntl(stream, F_GETFL);
+    if (flags < 0) return -1;
+    if ((flags & O_APPEND) != 0) return static_cast<long long>(status.st_size);
+    const off_t offset = lseek(stream, 0, SEEK_CUR);
+    return offset < 0 ? -1 : static_cast<long long>(offset);
+}
+
+void CutFileBack(NativeStream stream, long long offset) {
+    if (offset < 0) return;
+    if (ftruncate(stream, static_cast<off_t>(offset)) == 0) lseek(stream, static_cast<off_t>(offset), SEEK_SET);
+}
+
+void FailWritesPastTheFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);

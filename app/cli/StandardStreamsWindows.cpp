@@ -143,6 +143,12 @@ ptrdiff_t WriteStream(NativeStream stream, const char* data, size_t size, int& e
     return -1;
 }
 
+long long FileOffset(NativeStream) { return -1; }
+
+void CutFileBack(NativeStream, long long) {}
+
+void FailWritesPastTheFileSizeLimit() {}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     int count = 0;
     wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);

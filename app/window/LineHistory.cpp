@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "app/window/WindowSettings.h"
@@ -13,6 +14,8 @@ namespace {
 
 // A history of 30 lines is a few kilobytes; a line longer than this is not one anybody typed.
 constexpr size_t HISTORY_LINE_LIMIT = 4096;  // bytes of a line in the file
+// The bytes of HISTORY_LIMIT lines of that length, each with its CR LF.
+constexpr size_t HISTORY_READ_LIMIT = HISTORY_LIMIT * (HISTORY_LINE_LIMIT + 2);
 
 bool IsBlank(std::u16string_view line) {
     return std::all_of(line.begin(), line.end(), [](char16_t c) { return c == u' ' || c == u'\t' || c == u'　'; });
@@ -31,22 +34,41 @@ void CLineHistory::Add(std::u16string line) {
 
 CLineHistory CLineHistory::Load(const std::string& path) {
     CLineHistory history;
+    if (path.empty()) return history;
     std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(Utf8Path(path), ec)) return history;
-    std::ifstream in(Utf8Path(path), std::ios::binary);
-    std::string bytes;
+    const std::filesystem::file_status status = std::filesystem::status(Utf8Path(path), ec);
+    if (status.type() == std::filesystem::file_type::not_found) return history;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(status)) in.open(Utf8Path(path), std::ios::binary);
+    if (!in.is_open()) {
+        // Not ours to replace with a history of the lines searched from now on.
+        history.unreadable = true;
+        history.message = u"历史文件无法读取：" + Utf8ToUtf16(path) + u"，本次不保存历史。";
+        return history;
+    }
+    // Only the start of the file is read, what HISTORY_LIMIT lines of the longest kept length
+    // take: a file of gigabytes (of one endless line or many) costs no more than that.
+    std::string bytes(HISTORY_READ_LIMIT, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    const bool whole = bytes.size() < HISTORY_READ_LIMIT;
     // Oldest last in the file: adding from the end keeps the file's order.
     std::vector<std::u16string> read;
-    while (read.size() < HISTORY_LIMIT && std::getline(in, bytes)) {
-        if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
-        if (bytes.size() > HISTORY_LINE_LIMIT) continue;
-        read.push_back(Utf8ToUtf16(bytes));
+    for (size_t at = 0; read.size() < HISTORY_LIMIT && at < bytes.size();) {
+        const size_t end = std::min(bytes.find('\n', at), bytes.size());
+        if (end == bytes.size() && !whole) break;  // a line the limit cut off
+        std::string_view line(bytes.data() + at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.size() > HISTORY_LINE_LIMIT) continue;
+        read.push_back(Utf8ToUtf16(line));
     }
     for (auto line = read.rbegin(); line != read.rend(); ++line) history.Add(std::move(*line));
     return history;
 }
 
 bool CLineHistory::Save(const std::string& path) const {
+    if (unreadable) return false;
     std::string text;
     for (const std::u16string& line : lines) text += Utf16ToUtf8(line) + "\n";
     return ReplaceFileText(path, text);

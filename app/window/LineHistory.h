@@ -22,14 +22,22 @@ public:
     const std::vector<std::u16string>& Lines() const { return lines; }
 
     // The file's lines in its order, as Add would keep them (blank ones and those past the
-    // limit dropped, bytes that are not UTF-8 read as U+FFFD). A missing or unreadable file
-    // gives an empty history.
+    // limit dropped, bytes that are not UTF-8 read as U+FFFD); only the file's first
+    // 30 x 4,098 bytes are read, a line longer than 4,096 bytes among them passed over. A
+    // missing file gives an empty
+    // history; so does one that is there but cannot be read (no permission, a folder, a
+    // FIFO), which the history then never writes, and Message says so.
     static CLineHistory Load(const std::string& path);
-    // Writes the lines to path (its folder made when missing); false on failure.
+    // Writes the lines to path (its folder made when missing); false on failure, and without
+    // writing when the history was loaded from a file it could not read.
     bool Save(const std::string& path) const;
+    // Empty, or what the window tells the user once: the file could not be read and is kept.
+    const std::u16string& Message() const { return message; }
 
 private:
     std::vector<std::u16string> lines;
+    bool unreadable = false;  // loaded from a file that is there but could not be read
+    std::u16string message;
 };
 
 // $XDG_DATA_HOME/tavrin/history.txt ($HOME/.local/share without the variable); on Windows

@@ -4,8 +4,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 #include "app/window/Program.h"
 #include "app/window/WindowOptions.h"
@@ -26,13 +29,41 @@ std::unique_ptr<tavrin::ui::IWindowBackend> MakeBackend(char* programName) {
     return tavrin::ui::MakeScreenBackend(backendArgc, backendArgv);
 }
 
+// Qt keeps its runtime files in XDG_RUNTIME_DIR and, without one, says so on standard error
+// before it picks a folder in /tmp. Without one the program makes a folder of its own there
+// (mode 0700, a fresh name), names it for this run and removes it at the end.
+class CRuntimeFolder {
+public:
+    CRuntimeFolder() {
+        const char* named = std::getenv("XDG_RUNTIME_DIR");
+        if (named != nullptr && named[0] != '\0') return;
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "tavrin-runtime-XXXXXX").string();
+        if (ec) pattern = "/tmp/tavrin-runtime-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) return;  // Qt's own default and its line, then
+        folder = pattern;
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    }
+    ~CRuntimeFolder() {
+        if (folder.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    CRuntimeFolder(const CRuntimeFolder&) = delete;
+    CRuntimeFolder& operator=(const CRuntimeFolder&) = delete;
+
+private:
+    std::string folder;  // made here
+};
+
 // A bad option: standard error, and a message box when a person may not see that (started
 // from the desktop's menu, standard error goes nowhere) and a screen shows one.
 int RefuseOption(const std::string& error, char* programName) {
     std::fprintf(stderr, "tavrin: %s\n", error.c_str());
     std::string unreachable;
     if (isatty(STDERR_FILENO) == 0 && tavrin::ui::ProbeScreen(unreachable) == tavrin::ui::ScreenReach::SCREEN_VISIBLE) {
-        MakeBackend(programName)->ShowMessageBox(tavrin::Utf8ToUtf16("选项错误 / bad option:\n" + error),
+        const CRuntimeFolder runtime;
+        MakeBackend(programName)->ShowMessageBox(tavrin::Utf8ToUtf16("选项错误：\n" + error),
                                                  u"八字排盘-青禾", tavrin::ui::MessageIcon::Error);
     }
     return TAVRIN_EXIT_USAGE;
@@ -67,8 +98,8 @@ int main(int argc, char** argv) {
             std::fputs("tavrin: no display (DISPLAY or WAYLAND_DISPLAY); tavrin-cli works without one\n", stderr);
             return 0;
         case tavrin::ui::ScreenReach::SCREEN_UNREACHABLE:
-            std::fprintf(stderr, "tavrin: cannot open the display \"%s\" (%s); tavrin-cli works without one\n",
-                         std::getenv("DISPLAY"), unreachable.c_str());
+            std::fprintf(stderr, "tavrin: cannot open the display %s; tavrin-cli works without one\n",
+                         unreachable.c_str());
             return TAVRIN_EXIT_USAGE;
         case tavrin::ui::ScreenReach::SCREEN_VISIBLE:
         case tavrin::ui::ScreenReach::SCREEN_HIDDEN:
@@ -76,6 +107,7 @@ int main(int argc, char** argv) {
     }
     std::optional<tavrin::CScopedClock> clock;
     if (options.now) clock.emplace(*options.now);
+    const CRuntimeFolder runtime;  // outlives the backend
     const std::unique_ptr<tavrin::ui::IWindowBackend> backend = MakeBackend(argv[0]);
     const tavrin::ui::CResourceRegistry resources(tavrin::skin::ProgramResources());
     const tavrin::ProgramStores stores{tavrin::SettingsFilePath(), tavrin::HistoryFilePath()};

@@ -94,7 +94,7 @@ int RefuseOption(const std::string& error) {
     err.Write("tavrin: " + error + "\n");
     if (!err.IsConsole()) {
         tavrin::ui::win32::CWin32Backend backend(GetModuleHandleW(nullptr));
-        backend.ShowMessageBox(tavrin::Utf8ToUtf16("选项错误 / bad option:\n" + error), u"八字排盘-青禾",
+        backend.ShowMessageBox(tavrin::Utf8ToUtf16("选项错误：\n" + error), u"八字排盘-青禾",
                                tavrin::ui::MessageIcon::Error);
     }
     return TAVRIN_EXIT_USAGE;

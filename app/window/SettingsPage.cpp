@@ -68,6 +68,17 @@ BirthplaceReading ReadBirthplace(std::u16string_view typed) {
         return reading;
     }
     const PlaceLookupResult found = FindPlace(text);
+    if (found.status == PlaceLookupStatus::Ambiguous) {
+        // No place of those meant, nor the one before: none until one is chosen.
+        reading.accepted = true;
+        reading.note = u"出生地未设定，选定前按北京时间排盘：“" + text + u"”有" +
+                       Utf8ToUtf16(std::to_string(found.candidates.size())) + u"处，请选一处：";
+        for (size_t i = 0; i < found.candidates.size(); ++i) {
+            if (i > 0) reading.note += u'、';
+            reading.note += PlaceDisplayName(*found.candidates[i]);  // each as the box takes it
+        }
+        return reading;
+    }
     if (found.status != PlaceLookupStatus::Found) {
         reading.note = PlaceLookupMessage(text, found);
         return reading;
@@ -161,15 +172,16 @@ bool CSettingsPage::OnSelectChanged(const std::string& name, WindowSettings& set
     return true;
 }
 
-void CSettingsPage::OnPlaceTyped(WindowSettings& settings, QueryOptions& options) {
-    if (place == nullptr) return;
+bool CSettingsPage::OnPlaceTyped(WindowSettings& settings, QueryOptions& options) {
+    if (place == nullptr) return false;
     const BirthplaceReading reading = ReadBirthplace(place->Text());
     if (placeNote != nullptr) placeNote->SetText(reading.note);
-    if (!reading.accepted) return;
+    if (!reading.accepted) return false;
     settings.place = reading.place != nullptr ? Trimmed(place->Text()) : std::u16string();
     settings.longitude = reading.longitude;
     options.place = reading.place;
     options.longitude = reading.longitude;
+    return true;
 }
 
 void CSettingsPage::OfferPlaces() {

@@ -40,8 +40,8 @@ public:
     // settings and options follow it.
     bool OnSelectChanged(const std::string& name, WindowSettings& settings, QueryOptions& options);
     // The birthplace box changed: a reading that is accepted replaces the place and longitude
-    // of settings and options; the note says what was understood.
-    void OnPlaceTyped(WindowSettings& settings, QueryOptions& options);
+    // of settings and options; the note says what was understood. True when it was accepted.
+    bool OnPlaceTyped(WindowSettings& settings, QueryOptions& options);
     // The place names the box completes, given once the page is first shown.
     void OfferPlaces();
     bool IsPlaceBox(const ui::CControl* control) const;

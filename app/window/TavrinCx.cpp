@@ -10,6 +10,7 @@
 #include "chart/Clock.h"
 #include "base/Utf.h"
 #include "chart/Sexagenary.h"
+#include "report/Report.h"
 #include "report/SheetText.h"
 #include "skin/ProgramResources.h"
 #include "skin/SkinControls.h"
@@ -28,6 +29,10 @@ namespace {
 
 constexpr int QUIT_EXIT_CODE = 0;
 constexpr char16_t CHART_FILE_NAME[] = u"八字排盘";  // what the save dialogs offer
+constexpr char16_t COPIED_TEXT[] = u"已复制";  // the copy button's text once it copied
+// The history's button: asking before it clears, then offering the lines back.
+constexpr char16_t CLEAR_ASK_TEXT[] = u"再点一次清除";
+constexpr char16_t CLEAR_UNDO_TEXT[] = u"撤销清除";
 
 // Every control of the title bar: the pointer's, not the keyboard's.
 constexpr const char* TITLE_BAR_CONTROLS[] = {skin::CONTROL_LOGO, skin::CONTROL_MAXIMIZE_BUTTON,
@@ -62,6 +67,16 @@ std::u16string OwnHelpPage(std::u16string page, std::u16string_view webPage) {
     return page;
 }
 
+// The first line of a query's text that wraps at the result box's width: a message's whole
+// text, a chart's warning lines; the chart's own lines keep their columns.
+size_t WrapFromLine(const QueryResult& result) {
+    if (!result.reading) return 0;
+    if (result.warnings.empty()) return ui::TEXT_WRAP_NONE;
+    // The warnings end the report: they start on the line after the report without them.
+    const std::u16string chart = ComposeReport(*result.reading, ReportAdditions{result.placeName, nullptr});
+    return static_cast<size_t>(std::count(chart.begin(), chart.end(), u'\n'));
+}
+
 }  // namespace
 
 CTavrinCx::CTavrinCx(ui::IWindowBackend& backend, const ui::CResourceRegistry& resources,
@@ -74,8 +89,9 @@ CTavrinCx::CTavrinCx(ui::IWindowBackend& backend, const ui::CResourceRegistry& r
     notifyMap.Add("selectchanged", "",
                   [this](const ui::Notification& message) { OnSelectChanged(message); });
     notifyMap.Add(ui::NOTIFY_TEXT_CHANGED, skin::CONTROL_SET_PLACE, [this](const ui::Notification&) {
-        settingsPage.OnPlaceTyped(settings, queryOptions);
+        if (!settingsPage.OnPlaceTyped(settings, queryOptions)) return;
         SettingsChanged();
+        CastShownAgain();
     });
     queryOptions.settingsPlace = SettingsPlace::SETTINGS_WINDOW;
 }
@@ -109,18 +125,26 @@ void CTavrinCx::FocusInput() {
 }
 
 void CTavrinCx::ZoomResult(int steps) {
-    if (resultEdit == nullptr) return;
-    const int current = settings.textSize > 0 ? settings.textSize : resultEdit->TextFont().size;
+    // The page shown zooms its own text: the sheet's on its page, else the result's.
+    ui::CRichEdit* box = ShownBox();
+    const bool sheet = box != nullptr && box == sheetEdit;
+    int32_t& kept = sheet ? settings.sheetTextSize : settings.textSize;
+    if (box == nullptr) return;
+    const int current = kept > 0 ? kept : box->TextFont().size;
     const int wanted = std::clamp(current + steps, TEXT_SIZE_LEAST, TEXT_SIZE_MOST);
-    if (wanted == current && settings.textSize > 0) return;
-    settings.textSize = wanted;
-    resultEdit->SetFontSize(wanted);
+    if (wanted == current && kept > 0) return;
+    kept = wanted;
+    box->SetFontSize(wanted);
     SettingsChanged();
 }
 
 bool CTavrinCx::PreTranslate(const ui::WindowMessage& message) {
     const bool control = (message.modifiers & ui::MODIFIER_CONTROL) != 0;
     if (message.kind == ui::MessageKind::KeyDown) {
+        // Escape closes what is open over the window (the drop list, a dialog, the context
+        // menu), each of which takes it before the window; the window itself closes by its
+        // button or the desktop's close (Alt+F4), never by a key pressed by accident.
+        if (message.key == ui::Key::Escape) return true;
         if (message.key == ui::Key::Return && inputEdit != nullptr && Manager().Focus() == inputEdit) {
             RunQuery();
             return true;
@@ -130,28 +154,43 @@ bool CTavrinCx::PreTranslate(const ui::WindowMessage& message) {
             return true;
         }
     }
-    if (message.kind == ui::MessageKind::Wheel && control && resultEdit != nullptr &&
-        resultEdit->Pos().Contains(message.point) && resultEdit->IsVisibleInTree()) {
+    const auto under = [&message](const ui::CRichEdit* box) {
+        return box != nullptr && box->Pos().Contains(message.point) && box->IsVisibleInTree();
+    };
+    if (message.kind == ui::MessageKind::Wheel && control && (under(resultEdit) || under(sheetEdit))) {
         ZoomResult(message.wheelDelta > 0 ? 1 : message.wheelDelta < 0 ? -1 : 0);
         return true;
     }
     return ui::CWindowImplBase::PreTranslate(message);
 }
 
-std::u16string CTavrinCx::ResultLines() const {
-    // The sheet's page shows the sheet: the strip's buttons take that.
+ui::CRichEdit* CTavrinCx::ShownBox() const {
     const auto* pages = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES);
     const bool sheet = pages != nullptr && pages->CurrentIndex() == skin::PAGE_SHEET && sheetEdit != nullptr;
-    const ui::CRichEdit* shown = sheet ? sheetEdit : resultEdit;
+    return sheet ? sheetEdit : resultEdit;
+}
+
+std::u16string CTavrinCx::ResultLines() const {
+    // The sheet's page shows the sheet: the strip's buttons take that.
+    const ui::CRichEdit* shown = ShownBox();
     if (shown == nullptr) return {};
     std::u16string text = shown->Text();
     std::erase(text, u'\r');
+    // A message is one line: tavrin-cli ends it with a line end as every line.
+    if (!text.empty() && text.back() != u'\n') text.push_back(u'\n');
     return text;
 }
 
 void CTavrinCx::CopyChart() {
     const std::u16string text = ResultLines();
-    if (!text.empty()) Backend().CopyToClipboard(text);
+    if (text.empty()) return;
+    Backend().CopyToClipboard(text);
+    // The sign that it was copied, until the chart or the page shown changes.
+    if (copyButton != nullptr) copyButton->SetText(COPIED_TEXT);
+}
+
+void CTavrinCx::ForgetCopied() {
+    if (copyButton != nullptr && !copyButtonText.empty()) copyButton->SetText(copyButtonText);
 }
 
 void CTavrinCx::SaveChartText() {
@@ -172,7 +211,7 @@ void CTavrinCx::SaveChartPicture() {
     const std::optional<std::string> path =
         Backend().AskSavePath(u"保存为图片", std::u16string(CHART_FILE_NAME) + u".png", u"PNG 图片 (*.png)");
     if (!path) return;
-    if (!Backend().SaveTextPicture(text, resultEdit->TextFont(), *path)) {
+    if (!Backend().SaveTextPicture(text, ShownBox()->TextFont(), *path)) {
         Backend().ShowMessageBox(u"无法写入 " + Utf8ToUtf16(*path), TAVRIN_WINDOW_TITLE, ui::MessageIcon::Error);
     }
 }
@@ -180,16 +219,15 @@ void CTavrinCx::SaveChartPicture() {
 void CTavrinCx::PrintChart() {
     const std::u16string text = ResultLines();
     if (text.empty() || resultEdit == nullptr) return;
-    Backend().PrintText(text, resultEdit->TextFont(), TAVRIN_WINDOW_TITLE);
+    Backend().PrintText(text, ShownBox()->TextFont(), TAVRIN_WINDOW_TITLE);
 }
 
 void CTavrinCx::SaveState() {
-    // Maximised, the window keeps the normal rectangle it had (the one it returns to).
+    // Maximised or minimised, the window keeps the normal rectangle it returns to, never the
+    // work area it fills.
     const bool maximized = State() == ui::ShowState::Maximized;
-    if (State() == ui::ShowState::Normal || !settings.geometry) {
-        const ui::Rect& r = WindowRect();
-        if (r.Width() > 0 && r.Height() > 0) settings.geometry = SavedGeometry{r.left, r.top, r.Width(), r.Height(), false};
-    }
+    const ui::Rect& r = NormalRect();
+    if (r.Width() > 0 && r.Height() > 0) settings.geometry = SavedGeometry{r.left, r.top, r.Width(), r.Height(), false};
     if (settings.geometry) settings.geometry->maximized = maximized;
     SaveSettings(stores.settingsPath, settings);
 }
@@ -212,6 +250,8 @@ void CTavrinCx::InitWindow() {
     resultEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_RESULT);
     helpBrowser = FindControlAs<ui::CWebBrowser>(skin::CONTROL_HELP_BROWSER);
     maximizeButton = FindControl(skin::CONTROL_MAXIMIZE_BUTTON);
+    copyButton = FindControl(skin::CONTROL_COPY_BUTTON);
+    if (copyButton != nullptr) copyButtonText = copyButton->Text();
     restoreButton = FindControl(skin::CONTROL_RESTORE_BUTTON);
     for (const char* name : TITLE_BAR_CONTROLS) {
         if (ui::CControl* c = FindControl(name)) c->SetTabStop(false);
@@ -221,12 +261,18 @@ void CTavrinCx::InitWindow() {
         inputEdit->SetCompletions(history.Lines(), ui::CompletionMode::COMPLETE_ALL);
     }
     if (resultEdit != nullptr) {
-        if (!settingsMessage.empty()) resultEdit->SetText(settingsMessage);
+        std::u16string message = settingsMessage;
+        if (!history.Message().empty()) message += (message.empty() ? u"" : u"\n") + history.Message();
+        if (!message.empty()) {
+            resultEdit->SetText(message);
+            resultEdit->SetWrapFromLine(0);
+        }
         if (settings.textSize > 0) resultEdit->SetFontSize(settings.textSize);
     }
     settingsPage.Attach(*this);
     settingsPage.Show(queryOptions);
     sheetEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET);
+    if (sheetEdit != nullptr && settings.sheetTextSize > 0) sheetEdit->SetFontSize(settings.sheetTextSize);
     for (size_t i = 0; i < luckSteps.size(); ++i)
         luckSteps[i] = FindControlAs<ui::COption>(skin::CONTROL_LUCK_STEP_PREFIX + std::to_string(i));
 }
@@ -240,6 +286,7 @@ void CTavrinCx::OnClick(const ui::Notification& message) {
     }
     if (message.sender == searchButton) {
         RunQuery();
+        FocusInput();  // the next line is typed at once, over this one
         return;
     }
     const std::string& name = message.sender->Name();
@@ -247,12 +294,7 @@ void CTavrinCx::OnClick(const ui::Notification& message) {
     if (name == skin::CONTROL_SAVE_TEXT_BUTTON) return SaveChartText();
     if (name == skin::CONTROL_SAVE_IMAGE_BUTTON) return SaveChartPicture();
     if (name == skin::CONTROL_PRINT_BUTTON) return PrintChart();
-    if (name == skin::CONTROL_SET_CLEAR_HISTORY) {
-        history.Clear();
-        if (!stores.historyPath.empty()) history.Save(stores.historyPath);
-        if (inputEdit != nullptr) inputEdit->SetCompletions({}, ui::CompletionMode::COMPLETE_ALL);
-        return;
-    }
+    if (name == skin::CONTROL_SET_CLEAR_HISTORY) return ClearHistoryStep(*message.sender);
     if (EqualsIgnoreAsciiCase(name, skin::CONTROL_MINIMIZE_BUTTON)) {
         ShowWindow(ui::ShowCommand::Minimize);
     } else if (EqualsIgnoreAsciiCase(name, skin::CONTROL_RESTORE_BUTTON)) {
@@ -260,6 +302,40 @@ void CTavrinCx::OnClick(const ui::Notification& message) {
     } else if (EqualsIgnoreAsciiCase(name, skin::CONTROL_MAXIMIZE_BUTTON)) {
         ShowWindow(ui::ShowCommand::Maximize);
     }
+}
+
+void CTavrinCx::ClearHistoryStep(ui::CControl& button) {
+    if (clearButtonText.empty()) clearButtonText = button.Text();
+    switch (clearing) {
+        case HistoryClearing::CLEAR_NONE:
+            if (history.Lines().empty()) return;
+            clearing = HistoryClearing::CLEAR_ASKED;
+            button.SetText(CLEAR_ASK_TEXT);
+            return;
+        case HistoryClearing::CLEAR_ASKED:
+            clearedLines = history.Lines();
+            history.Clear();
+            clearing = HistoryClearing::CLEAR_UNDOABLE;
+            button.SetText(CLEAR_UNDO_TEXT);
+            break;
+        case HistoryClearing::CLEAR_UNDOABLE:
+            // Add puts each line first: the oldest goes in first.
+            for (auto it = clearedLines.rbegin(); it != clearedLines.rend(); ++it) history.Add(*it);
+            clearedLines.clear();
+            clearing = HistoryClearing::CLEAR_NONE;
+            button.SetText(clearButtonText);
+            break;
+    }
+    if (!stores.historyPath.empty()) history.Save(stores.historyPath);
+    if (inputEdit != nullptr) inputEdit->SetCompletions(history.Lines(), ui::CompletionMode::COMPLETE_ALL);
+}
+
+void CTavrinCx::EndClearing() {
+    if (clearing == HistoryClearing::CLEAR_NONE) return;
+    clearing = HistoryClearing::CLEAR_NONE;
+    clearedLines.clear();
+    if (ui::CControl* button = FindControl(skin::CONTROL_SET_CLEAR_HISTORY); button != nullptr && !clearButtonText.empty())
+        button->SetText(clearButtonText);
 }
 
 void CTavrinCx::OnShowStateChanged(ui::ShowState state) {
@@ -277,11 +353,15 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     const std::string& name = message.sender->Name();
     if (settingsPage.OnSelectChanged(name, settings, queryOptions)) {
         SettingsChanged();
+        CastShownAgain();
         return;
     }
     for (size_t i = 0; i < luckSteps.size(); ++i) {
         if (message.sender != luckSteps[i] || luckSteps[i] == nullptr) continue;
-        if (!fillingStrip) ShowSheetText(static_cast<int64_t>(i));
+        if (!fillingStrip) {
+            ShowSheetText(static_cast<int64_t>(i));
+            ForgetCopied();
+        }
         return;
     }
     int page = -1;
@@ -290,6 +370,8 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     if (name == skin::CONTROL_SHEET_TAB) page = skin::PAGE_SHEET;
     if (name == skin::CONTROL_SETTINGS_TAB) page = skin::PAGE_SETTINGS;
     if (page < 0) return;
+    ForgetCopied();  // the strip's buttons take another page's text
+    EndClearing();
     if (auto* tab = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES)) tab->SelectItem(page);
     if (page == skin::PAGE_HELP) ShowOwnHelpWithoutHost();
     if (page == skin::PAGE_SETTINGS) settingsPage.OfferPlaces();
@@ -315,9 +397,7 @@ void CTavrinCx::ShowOwnHelp(ui::CWebBrowser& browser) {
     ownHelpShown = true;
 }
 
-void CTavrinCx::RunQuery() {
-    if (inputEdit == nullptr || resultEdit == nullptr) return;
-    const std::u16string line = inputEdit->Text();
+void CTavrinCx::CastLine(const std::u16string& line) {
     // The query's one reading of the clock. The result is a value: the parser, its tokens
     // and the chart ended inside the flow.
     QueryOptions options = queryOptions;
@@ -325,7 +405,21 @@ void CTavrinCx::RunQuery() {
     options.sheet = true;
     const QueryResult result = tavrin::RunQuery(line, options);
     resultEdit->SetText(ResultText(result));
+    resultEdit->SetWrapFromLine(WrapFromLine(result));
     ShowSheet(result);
+    shownLine = line;
+    ForgetCopied();
+}
+
+void CTavrinCx::CastShownAgain() {
+    if (shownLine && resultEdit != nullptr) CastLine(*shownLine);
+}
+
+void CTavrinCx::RunQuery() {
+    if (inputEdit == nullptr || resultEdit == nullptr) return;
+    EndClearing();
+    const std::u16string line = inputEdit->Text();
+    CastLine(line);
     // The answer shows: the result page comes forward from any page but the sheet, which
     // shows the same chart.
     auto* pages = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES);
@@ -348,9 +442,10 @@ void CTavrinCx::ShowSheet(const QueryResult& result) {
         shownSheet = *result.reading->sheet;
         shownCurrentLuck = result.reading->currentLuck;
     }
-    // The years shown first: the current step's, or with none current the first step's.
-    const bool current = shownCurrentLuck >= 0 && shownCurrentLuck < static_cast<int64_t>(luckSteps.size());
-    const int64_t shownStep = current ? shownCurrentLuck : 0;
+    // The years shown first: those that hold this year (a step's, or before the first step
+    // the minor luck's), or without this year the first step's.
+    const int32_t annual = shownSheet ? shownSheet->annualStep : SHEET_NO_YEAR;
+    const int64_t shownStep = annual == SHEET_NO_YEAR ? 0 : annual;
     fillingStrip = true;
     for (size_t i = 0; i < luckSteps.size(); ++i) {
         ui::COption* option = luckSteps[i];
@@ -369,6 +464,7 @@ void CTavrinCx::ShowSheet(const QueryResult& result) {
         ShowSheetText(shownStep);
     } else if (sheetEdit != nullptr) {
         sheetEdit->SetText(result.message);
+        sheetEdit->SetWrapFromLine(0);
     }
 }
 

@@ -78,8 +78,8 @@ public:
     // pillars in the sheet (names compared exactly); the settings page's choices.
     virtual void OnSelectChanged(const ui::Notification& message);
     // Keys before the base's: Enter (keypad Enter too) in the input box searches; Ctrl+plus and
-    // Ctrl+minus, and the wheel turned with Ctrl over the result box, change the result's
-    // text size. Escape, from every page, closes the window (the base's).
+    // Ctrl+minus, and the wheel turned with Ctrl over the result box or the sheet, change the
+    // text size of the page shown. Escape does not reach the base, which would close the window.
     bool PreTranslate(const ui::WindowMessage& message) override;
     // The help page could not be loaded: the program's own page takes its place.
     void OnLoadFailed(const ui::Notification& message) override;
@@ -101,11 +101,11 @@ public:
     void SaveState();
     // The keyboard to the input box, its text selected (so typing replaces the example).
     void FocusInput();
-    // The result's text size by `steps` pixels, within TEXT_SIZE_LEAST..TEXT_SIZE_MOST;
-    // remembered in the settings.
+    // The text size of the page shown (the sheet's on its page, else the result's) by `steps`
+    // pixels, within TEXT_SIZE_LEAST..TEXT_SIZE_MOST; each remembered in the settings.
     void ZoomResult(int steps);
     // The result box's text (the sheet's while its page shows) with LF line ends, as
-    // tavrin-cli prints it; empty before a search.
+    // tavrin-cli prints it (a message too ends with its line end); empty before a search.
     std::u16string ResultLines() const;
 
     // The text of "txtInput" through the query flow into "txtPlan", and its sheet into
@@ -114,10 +114,26 @@ public:
     void RunQuery();
 
 private:
+    // The box of the page shown whose text the strip's buttons and zoom take: the sheet on its
+    // page, else the result box (null when the skin lacks it).
+    ui::CRichEdit* ShownBox() const;
     // The settings changed on screen: written out at once.
     void SettingsChanged();
+    // Casts line with the options in effect into the result box and the sheet (the page shown
+    // and the history stay as they are).
+    void CastLine(const std::u16string& line);
+    // A setting that changes the chart changed: the line last searched is cast again, so the
+    // pages never show a chart of other settings than the settings page.
+    void CastShownAgain();
     // Copy, save as text, save as a picture, print: the chart of the result box.
     void CopyChart();
+    // The copy button says "复制" again: what it would copy changed.
+    void ForgetCopied();
+    // The history's button, one click a step: the first asks (its text says to click again),
+    // the second clears the history and offers it back, the third puts it back.
+    void ClearHistoryStep(ui::CControl& button);
+    // Another page or a search: a question left unanswered lapses, the cleared lines stay gone.
+    void EndClearing();
     void SaveChartText();
     void SaveChartPicture();
     void PrintChart();
@@ -147,9 +163,16 @@ private:
     std::array<ui::COption*, skin::LUCK_STEP_CONTROLS> luckSteps{};
     ui::CControl* maximizeButton = nullptr;
     ui::CControl* restoreButton = nullptr;
+    ui::CControl* copyButton = nullptr;
+    std::u16string copyButtonText;  // the skin's
+    enum class HistoryClearing { CLEAR_NONE, CLEAR_ASKED, CLEAR_UNDOABLE };
+    HistoryClearing clearing = HistoryClearing::CLEAR_NONE;
+    std::vector<std::u16string> clearedLines;  // while they can be put back
+    std::u16string clearButtonText;            // the skin's
     CSettingsPage settingsPage;
     ui::CNotifyMap notifyMap;
     QueryOptions queryOptions;
+    std::optional<std::u16string> shownLine;  // the line the result box shows the answer to
     bool quitPosted = false;
     bool ownHelpShown = false;
     // The last chart's sheet and its current luck step, while the strip shows its steps.

@@ -3,6 +3,15 @@
 #include "app/QueryArguments.h"
 
 namespace tavrin {
+namespace {
+
+std::string WordRefused(const std::string& word) {
+    return "窗口不接受词语 \"" + word + "\"：请在窗口的输入框里写这一行，在终端里排盘用 tavrin-cli (\"" + word +
+           "\": the window takes no words; type the line into the window, tavrin-cli charts words in the "
+           "terminal)";
+}
+
+}  // namespace
 
 bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& options, std::string& error) {
     bool optionsEnded = false;  // after "--" every argument is a word
@@ -11,8 +20,7 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
         if (arg == "--" && !optionsEnded) {
             optionsEnded = true;
         } else if (optionsEnded) {
-            error = "\"" + arg + "\": the window takes no words; type the line into the window "
-                    "(tavrin-cli charts words in the terminal)";
+            error = WordRefused(arg);
             return false;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
@@ -25,11 +33,10 @@ bool ParseWindowOptions(int argc, const char* const* argv, WindowOptions& option
                 for (int k = first; k <= i; ++k) options.queryArguments.emplace_back(argv[k]);
             }
         } else if (arg.starts_with("-")) {
-            error = "unknown option \"" + arg + "\" (try --help)";
+            error = "未知选项 \"" + arg + "\"，见 --help (unknown option \"" + arg + "\", try --help)";
             return false;
         } else {
-            error = "\"" + arg + "\": the window takes no words; type the line into the window "
-                    "(tavrin-cli charts words in the terminal)";
+            error = WordRefused(arg);
             return false;
         }
     }

@@ -1,6 +1,10 @@
 #include "app/window/WindowSettings.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
@@ -11,13 +15,34 @@
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace tavrin {
 namespace {
+
+long long ProcessId() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return getpid();
+#endif
+}
 
 constexpr char SECTION_CHART[] = "chart";
 constexpr char SECTION_WINDOW[] = "window";
 constexpr char SECTION_INPUT[] = "input";
 constexpr char BROKEN_SUFFIX[] = ".broken";
+// How many names a broken file may be set aside under (.broken, .broken-2, ...).
+constexpr int SET_ASIDE_NAMES = 100;
 // A settings file is a few hundred bytes; anything far larger is not ours.
 constexpr std::uintmax_t SETTINGS_FILE_LIMIT = 64 * 1024;
 // The result box's font size on screen, pixels.
@@ -108,7 +133,8 @@ bool ReadWindowSection(const CIniDocument& document, WindowSettings& s, std::str
                       ReadKey(document, SECTION_WINDOW, "width", extent, g.width, error) &&
                       ReadKey(document, SECTION_WINDOW, "height", extent, g.height, error) &&
                       ReadKey(document, SECTION_WINDOW, "maximized", BoolFromName, g.maximized, error) &&
-                      ReadKey(document, SECTION_WINDOW, "textsize", textSize, s.textSize, error);
+                      ReadKey(document, SECTION_WINDOW, "textsize", textSize, s.textSize, error) &&
+                      ReadKey(document, SECTION_WINDOW, "sheettextsize", textSize, s.sheetTextSize, error);
     if (!read) return false;
     if (hasGeometry && g.height > 0) s.geometry = g;
     return true;
@@ -130,15 +156,85 @@ std::optional<std::string> ReadSmallFile(const std::string& utf8, bool& missing)
     return bytes.str();
 }
 
-// Renames the file out of the way; the message for the user.
-std::u16string SetAside(const std::string& path, const std::string& reason) {
+// A name beside target no other save uses, of this process or another: the process id, a
+// count and the clock's nanoseconds.
+std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
+    static std::atomic<uint64_t> count{0};
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::filesystem::path name = target;
+    name += ".tmp-" + std::to_string(ProcessId()) + "-" + std::to_string(count++) + "-" +
+            std::to_string(static_cast<uint64_t>(ticks));
+    return name;
+}
+
+// Writes text to a temporary file of its own beside target, flushes it to the disk and
+// renames it over target, so that a reader, or another process saving at the same time,
+// finds the old file or the new one whole, never a mix (the last rename wins). The new file
+// takes the old one's permissions. False, and no temporary left, when any step fails.
+bool WriteFileWhole(const std::filesystem::path& target, const std::string& text) {
     std::error_code ec;
-    const std::string aside = path + BROKEN_SUFFIX;
-    std::filesystem::remove_all(Utf8Path(aside), ec);
-    std::filesystem::rename(Utf8Path(path), Utf8Path(aside), ec);
+    const std::filesystem::path temporary = TemporaryNameFor(target);
+#ifdef _WIN32
+    const int fd = _wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+    if (fd < 0) return false;
+    bool written = true;
+    for (size_t at = 0; written && at < text.size();) {
+        const size_t chunk = std::min<size_t>(text.size() - at, 1 << 20);
+#ifdef _WIN32
+        const int put = _write(fd, text.data() + at, static_cast<unsigned>(chunk));
+#else
+        const ssize_t put = write(fd, text.data() + at, chunk);
+        if (put < 0 && errno == EINTR) continue;
+#endif
+        written = put > 0;
+        if (written) at += static_cast<size_t>(put);
+    }
+#ifdef _WIN32
+    written = written && _commit(fd) == 0;
+    written = _close(fd) == 0 && written;
+#else
+    struct stat old {};
+    if (written && stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+    written = written && fsync(fd) == 0;
+    written = close(fd) == 0 && written;
+#endif
+    if (written) std::filesystem::rename(temporary, target, ec);
+    if (!written || ec) {
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+// path + ".broken", or when that name is taken (by anything, a folder or a link too) the first
+// free one of path + ".broken-2" .. ".broken-SET_ASIDE_NAMES"; empty when all are taken.
+std::string FreeSetAsideName(const std::string& path) {
+    for (int i = 1; i <= SET_ASIDE_NAMES; ++i) {
+        std::string name = path + BROKEN_SUFFIX;
+        if (i > 1) name += "-" + std::to_string(i);
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(Utf8Path(name), ec);
+        if (status.type() == std::filesystem::file_type::not_found) return name;
+    }
+    return {};
+}
+
+// Renames the file to a free name beside it, never over anything already there; the message
+// for the user.
+std::u16string SetAside(const std::string& path, std::u16string_view reason, const std::string& detail) {
+    std::error_code ec;
+    const std::string aside = FreeSetAsideName(path);
+    if (aside.empty()) {
+        ec = std::make_error_code(std::errc::file_exists);
+    } else {
+        std::filesystem::rename(Utf8Path(path), Utf8Path(aside), ec);
+    }
     const std::u16string where = Utf8ToUtf16(ec ? path : aside);
-    return u"设置文件无法读取（" + Utf8ToUtf16(reason) + u"），" + (ec ? u"未能移开：" : u"已移到 ") + where +
-           u"，本次使用默认设置。";
+    return u"设置文件无法读取：" + std::u16string(reason) + u"（" + Utf8ToUtf16(detail) + u"），" +
+           (ec ? u"未能移开：" : u"已移到 ") + where + u"，本次使用默认设置。";
 }
 
 }  // namespace
@@ -176,6 +272,7 @@ CIniDocument SettingsToIni(const WindowSettings& s) {
         document.Set(SECTION_WINDOW, "maximized", s.geometry->maximized ? "true" : "false");
     }
     if (s.textSize > 0) document.Set(SECTION_WINDOW, "textsize", std::to_string(s.textSize));
+    if (s.sheetTextSize > 0) document.Set(SECTION_WINDOW, "sheettextsize", std::to_string(s.sheetTextSize));
     document.Set(SECTION_INPUT, "last", Utf16ToUtf8(s.lastLine));
     return document;
 }
@@ -195,18 +292,19 @@ SettingsLoad LoadSettings(const std::string& path) {
     const std::optional<std::string> bytes = ReadSmallFile(path, missing);
     if (missing) return load;
     if (!bytes) {
-        load.message = SetAside(path, "not a readable file of at most 64 KB");
+        load.message = SetAside(path, u"不是 64 KB 以内的可读文件", "not a readable file of at most 64 KB");
         return load;
     }
     const IniParseResult parsed = ParseIni(*bytes);
     if (!parsed.document) {
-        load.message = SetAside(path, "line " + std::to_string(parsed.errorLine) + ": " + parsed.error);
+        load.message = SetAside(path, u"第" + Utf8ToUtf16(std::to_string(parsed.errorLine)) + u"行不是设置的写法",
+                                "line " + std::to_string(parsed.errorLine) + ": " + parsed.error);
         return load;
     }
     std::string error;
     std::optional<WindowSettings> settings = SettingsFromIni(*parsed.document, error);
     if (!settings) {
-        load.message = SetAside(path, error);
+        load.message = SetAside(path, u"有一项的值无法识别", error);
         return load;
     }
     load.settings = std::move(*settings);
@@ -216,22 +314,19 @@ SettingsLoad LoadSettings(const std::string& path) {
 bool ReplaceFileText(const std::string& path, const std::string& text) {
     if (path.empty()) return false;
     std::error_code ec;
-    const std::filesystem::path target = Utf8Path(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    const std::filesystem::path temporary = Utf8Path(path + ".tmp");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
+    std::filesystem::path target = Utf8Path(path);
+    // A link is followed: the file it names is replaced, the link stays. A dangling one, or
+    // anything but a file (a folder, a FIFO, a device), is not ours to replace.
+    const std::filesystem::file_status status = std::filesystem::symlink_status(target, ec);
+    if (std::filesystem::is_symlink(status)) {
+        target = std::filesystem::canonical(target, ec);
+        if (ec || !std::filesystem::is_regular_file(target, ec)) return false;
+    } else if (status.type() != std::filesystem::file_type::not_found &&
+               !std::filesystem::is_regular_file(status)) {
+        return false;
     }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) std::filesystem::remove(temporary, ec);
-    return !ec;
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    return WriteFileWhole(target, text);
 }
 
 bool SaveSettings(const std::string& path, const WindowSettings& settings) {

@@ -44,6 +44,7 @@ struct WindowSettings {
 
     std::optional<SavedGeometry> geometry;
     int32_t textSize = 0;       // pixels of the result box's font; 0: the skin's
+    int32_t sheetTextSize = 0;  // of the sheet's, the same way
     std::u16string lastLine;    // the line of the last search; empty: the skin's example
 };
 
@@ -59,13 +60,14 @@ std::optional<WindowSettings> SettingsFromIni(const CIniDocument& document, std:
 struct SettingsLoad {
     WindowSettings settings;  // the defaults unless a readable file was there
     // Empty, or what the window tells the user: the file could not be read and was set
-    // aside (renamed to path + ".broken"), the defaults hold.
+    // aside (renamed to path + ".broken" or the next free name), the defaults hold.
     std::u16string message;
 };
 
 // Reads the file at path. No file: the defaults and no message. A file that cannot be read
 // (a folder, no permission, not UTF-8, not an INI file, a bad value) is renamed to
-// path + ".broken", replacing an older one, and the message says so. Never throws.
+// path + ".broken", or to path + ".broken-2", "-3", ... when that name is taken: nothing
+// already there is removed or replaced. The message says where it went. Never throws.
 SettingsLoad LoadSettings(const std::string& path);
 
 // Writes settings to path (its folder made when missing) through a temporary file beside it
@@ -76,7 +78,10 @@ bool SaveSettings(const std::string& path, const WindowSettings& settings);
 // relative); on Windows %APPDATA%\tavrin\settings.ini. Empty when no folder is named.
 std::string SettingsFilePath();
 
-// Writes text to path through path + ".tmp" and a rename; makes the folder. False on failure.
+// Writes text to path through a temporary file of this save's own beside it, flushed to the
+// disk, and a rename, so that two processes saving at once leave one's text whole; makes the
+// folder. A link is followed and the file it names replaced. False on failure, and when path
+// names a dangling link or something other than a file (a folder, a FIFO): that is left alone.
 bool ReplaceFileText(const std::string& path, const std::string& text);
 
 // The folder of an XDG base directory: the variable when it names an absolute path, else

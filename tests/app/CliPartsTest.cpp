@@ -139,8 +139,24 @@ std::vector<std::pair<LineStatus, std::string>> ReadRecords(const std::string& t
     if (file.Stream() == NO_STREAM) return records;
     CRecordReader reader(file.Stream(), true, maxBytes);
     std::string record;
-    for (LineStatus status; (status = reader.Next(record)) != LineStatus::LINE_END && records.size() < 100;)
-        records.emplace_back(status, status == LineStatus::LINE_READ ? record : std::string());
+    for (LineStatus status; (status = reader.Next(record)) != LineStatus::LINE_END && records.size() < 1000;)
+        records.emplace_back(status, status == LineStatus::LINE_READ || status == LineStatus::LINE_OPEN_QUOTE
+                                         ? record
+                                         : std::string());
+    return records;
+}
+
+// A quote opened on the first line and not closed in the 99 lines after it, then a field
+// whose CR LF lies inside its quotes; as records.
+std::string LongOpenField() {
+    std::string text = "\"a\n";
+    for (int i = 2; i <= 100; ++i) text += "y\r\n";
+    return text + "\"p\r\nq\"\n";
+}
+std::vector<std::pair<LineStatus, std::string>> LongOpenFieldRecords() {
+    std::vector<std::pair<LineStatus, std::string>> records{{LineStatus::LINE_OPEN_QUOTE, "\"a"}};
+    for (int i = 2; i <= 100; ++i) records.emplace_back(LineStatus::LINE_READ, "y");
+    records.emplace_back(LineStatus::LINE_READ, "\"p\r\nq\"");
     return records;
 }
 
@@ -148,6 +164,8 @@ TEST(CsvInput, RecordsAcrossLines) {
     using Records = std::vector<std::pair<LineStatus, std::string>>;
     const LineStatus READ = LineStatus::LINE_READ;
     const LineStatus TOO_LONG = LineStatus::LINE_TOO_LONG;
+    const LineStatus OPEN = LineStatus::LINE_OPEN_QUOTE;
+    const LineStatus MANY = LineStatus::LINE_TOO_MANY_FIELDS;
     // 256 KiB is the reader's block: a CR at a block's last byte and its LF in the next.
     const std::string before(256 * 1024 - 3, 'a');
     struct RecordRow {
@@ -166,7 +184,16 @@ TEST(CsvInput, RecordsAcrossLines) {
         {"the byte order mark of the first record goes", "\xEF\xBB\xBFh\n\xEF\xBB\xBFx\n", 100,
          {{READ, "h"}, {READ, "\xEF\xBB\xBFx"}}},
         {"a record over the limit is passed over whole", "\"aaaa\nbbbb\ncc\"\nok\n", 10, {{TOO_LONG, ""}, {READ, "ok"}}},
-        {"an open quote ends with the input", "a\n\"b\nc", 100, {{READ, "a"}, {READ, "\"b\nc"}}},
+        {"a quote open at the input's end: its first line, then the lines after it again", "a\n\"b\nc", 100,
+         {{READ, "a"}, {OPEN, "\"b"}, {READ, "c"}}},
+        {"the lines read again end where they ended", "\"a\r\nb\rc\nd", 100,
+         {{OPEN, "\"a"}, {READ, "b"}, {READ, "c"}, {READ, "d"}}},
+        {"a field open for 100 lines: the lines after the first again, then the input's", LongOpenField(), 1 << 20,
+         LongOpenFieldRecords()},
+        {"1,001 fields", std::string(1000, ',') + "\n" + std::string(999, ',') + "\n", 1 << 20,
+         {{MANY, ""}, {READ, std::string(999, ',')}}},
+        {"commas inside quotes are no fields", "\"" + std::string(1000, ',') + "\"\n", 1 << 20,
+         {{READ, "\"" + std::string(1000, ',') + "\""}}},
         {"CR LF split across two blocks", "\"" + before + "\r\nz\"\n", 1 << 20, {{READ, "\"" + before + "\r\nz\""}}},
     };
     for (const RecordRow& row : rows) {

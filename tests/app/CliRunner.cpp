@@ -67,11 +67,13 @@ namespace {
 
 // argv of the program with args; under an address-space limit the shell sets it and then
 // becomes the program.
-std::vector<std::string> ProgramArgv(const std::vector<std::string>& args, long addressSpaceKiB) {
+std::vector<std::string> ProgramArgv(const std::vector<std::string>& args, long addressSpaceKiB,
+                                     long fileSizeBlocks = 0) {
     std::vector<std::string> argv;
-    if (addressSpaceKiB > 0) {
-        argv = {"/bin/sh", "-c", "ulimit -v " + std::to_string(addressSpaceKiB) + " && exec \"$0\" \"$@\""};
-    }
+    std::string limits;
+    if (addressSpaceKiB > 0) limits += "ulimit -v " + std::to_string(addressSpaceKiB) + " && ";
+    if (fileSizeBlocks > 0) limits += "ulimit -f " + std::to_string(fileSizeBlocks) + " && ";  // dash: 512-byte blocks
+    if (!limits.empty()) argv = {"/bin/sh", "-c", limits + "exec \"$0\" \"$@\""};
     const std::vector<std::string> command = CliCommand(args);
     argv.insert(argv.end(), command.begin(), command.end());
     return argv;
@@ -129,7 +131,7 @@ CliStreamRun RunCliWith(const std::vector<std::string>& args, const std::string&
             break;
     }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    result.run.exitCode = SpawnAndWait(ProgramArgv(args, streams.addressSpaceKiB), actions);
+    result.run.exitCode = SpawnAndWait(ProgramArgv(args, streams.addressSpaceKiB, streams.fileSizeBlocks), actions);
     posix_spawn_file_actions_destroy(&actions);
     if (unread[1] >= 0) close(unread[1]);
     if (inFd >= 0) {

@@ -71,6 +71,7 @@ struct CliStreams {
     CliInput input = CliInput::CLI_INPUT_FILE;
     CliOutput output = CliOutput::CLI_OUTPUT_FILE;
     long addressSpaceKiB = 0;  // when above 0, the run's address space is limited so (ulimit -v)
+    long fileSizeBlocks = 0;   // when above 0, the files it writes are limited to so many 512-byte blocks (ulimit -f)
 };
 
 struct CliStreamRun {

@@ -1,6 +1,8 @@
 // tavrin-cli under stress: failing output and input, odd line ends, lines beyond memory or the
 // line limit, and its JSON checked against a JSON library.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,42 @@ TEST(TavrinCliStress, StopsAtTheFirstFailedWrite) {
         EXPECT_NE(result.run.err.find("writing the output failed"), std::string::npos) << result.run.err;
         EXPECT_LT(result.inputRead, static_cast<long long>(input.size() / 2));
     }
+}
+
+TEST(TavrinCliStress, AFileSizeLimitIsAFailedWriteAndLeavesWholeRecords) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "no file size limit on Windows";
+#else
+    // ulimit -f 2000: 1,024,000 bytes. Past it a write failed with SIGXFSZ, which ended the
+    // program with no word and a record cut in two at the end of the file.
+    const std::string input = Repeated(EXAMPLE_LINE + "\n", 20000);
+    constexpr long BLOCKS = 2000;
+    struct Row {
+        const char* note;
+        std::vector<std::string> args;
+        std::string recordEnd;
+    };
+    const Row rows[] = {
+        {"text", {"--now", NOW_ARG}, "\n\n"},
+        {"JSON", {"--json", "--now", NOW_ARG}, "}\n"},
+        {"CSV on 4 threads", {"--csv", "--jobs", "4", "--now", NOW_ARG}, "\r\n"},
+        {"CSV on 1 thread", {"--csv", "--jobs", "1", "--now", NOW_ARG}, "\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const CliRun whole = RunCli(row.args, input);
+        ASSERT_GT(whole.out.size(), static_cast<size_t>(BLOCKS * 512)) << "the output must pass the limit";
+        CliStreams limited;
+        limited.fileSizeBlocks = BLOCKS;
+        const CliStreamRun cut = RunCliWith(row.args, input, limited);
+        EXPECT_EQ(cut.run.exitCode, 2);
+        EXPECT_EQ(cut.run.err, "tavrin-cli: writing the output failed: " + std::string(std::strerror(EFBIG)) + "\n");
+        EXPECT_LE(cut.run.out.size(), static_cast<size_t>(BLOCKS * 512));
+        EXPECT_FALSE(cut.run.out.empty()) << "what fitted was written";
+        EXPECT_EQ(cut.run.out, whole.out.substr(0, cut.run.out.size())) << "the records in order";
+        EXPECT_TRUE(cut.run.out.ends_with(row.recordEnd)) << "the last record whole";
+    }
+#endif
 }
 
 TEST(TavrinCliStress, EndlessInputEndsAtTheFirstFailedWrite) {
@@ -148,7 +186,7 @@ TEST(TavrinCliStress, ANulByteIsReadAsAnUnreadableCharacter) {
 TEST(TavrinCliStress, ALunarYearOutsideTheTableIsOutOfRange) {
     const std::string outOfRange = "日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!";
     const CliRun run = RunCli({"--now", NOW_ARG}, "农历1899年腊月初一\n农历2051年正月初一\n农历1899年十三月初一\n");
-    EXPECT_EQ(run.out, outOfRange + "\n\n" + outOfRange + "\n\n" + NO_DATE_LINE);
+    EXPECT_EQ(run.out, outOfRange + "\n\n" + outOfRange + "\n\n" + "输入日期格式不合法,请重新输入!\n没有这一天：1899年十三月初一\n\n");
     EXPECT_EQ(run.exitCode, 1);
     const CliRun json = RunCli({"--json", "--now", NOW_ARG}, "农历1899年腊月初一 女\n");
     const nlohmann::json record = nlohmann::json::parse(json.out);

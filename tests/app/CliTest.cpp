@@ -31,7 +31,8 @@ const std::string REPORT_MIDNIGHT = test::ExampleReportUtf8(
     u"\n", {{1, u"公历：1992年12月3日0时"}, {5, u"　　　申　亥　丑　子　　青禾" TAVRIN_CREDIT_URL}, {8, u"1年4月24日上运"}});
 const std::string REPORT_HALF_PAST =
     test::ExampleReportUtf8(u"\n", {{1, u"公历：1992年12月3日19时30分"}, {8, u"1年1月16日上运"}});
-// "11月3日" with the clock in 2024: the year comes from the clock, and so does the marked pillar.
+// "11月3日" with the clock in 2024: the year comes from the clock; the clock (1 May) lies before
+// the birth, so no luck period is marked.
 const std::string REPORT_MONTH_DAY_2024 =
     "公历：2024年11月3日0时\n"
     "农历：甲辰年十月初三\n"
@@ -42,9 +43,9 @@ const std::string REPORT_MONTH_DAY_2024 =
     "寒露：2024-10-08 02:49　立冬：2024-11-07 06:12　\n"
     "1年5月1日上运\n"
     "\n"
-    "年龄：　 [ 1] 　11　21　31　41　51　61　71　\n"
-    "大运：　［乙］　丙　丁　戊　己　庚　辛　壬　\n"
-    "　　　　［亥］　子　丑　寅　卯　辰　巳　午　\n"
+    "年龄：　 1　11　21　31　41　51　61　71　\n"
+    "大运：　乙　丙　丁　戊　己　庚　辛　壬　\n"
+    "　　　　亥　子　丑　寅　卯　辰　巳　午　\n"
     "\n";
 
 // The example at 成都 (104.117°E, its seat): 63.5 minutes behind Beijing, the Sun 10 minutes
@@ -154,6 +155,10 @@ TEST(TavrinCli, OneLineFromWords) {
         {"an ambiguous place in the line: the candidates", {"--now", NOW_ARG, EXAMPLE_LINE + " 朝阳"}, "",
          "地名“朝阳”有3处：北京市朝阳区、辽宁省朝阳市、吉林省长春市朝阳区，请加上省名或市名，如“北京朝阳区”\n", 1, false},
         {"a province alone corrects nothing", {"--now", NOW_ARG, EXAMPLE_LINE + " 四川"}, "", REPORT_EXAMPLE, 0, false},
+        {"--explain: a line per part after the report", {"--explain", "--now", NOW_ARG, EXAMPLE_LINE + " 体重6斤6两"}, "",
+         REPORT_EXAMPLE + "男 → 男\n1992年12月3日 → 日期（公历）\n19点 → 19:00\n体重6斤6两 → 不用（体重）\n\n", 0, false},
+        {"--explain after a message", {"--explain", "--now", NOW_ARG, "1990年5月3日 早上7点到10点 女"}, "",
+         NO_DATE + "\n时间跨两个时辰：早上7点到10点\n女 → 女\n早上7点到10点 → 跨两个时辰\n", 1, false},
         {"words are not read from standard input", {"--now", NOW_ARG, "abc"}, EXAMPLE_LINE + "\n",
          NO_DATE + "\n", 1, false},
         {"--terms precise: the table's terms", {"--terms", "precise", "--now", NOW_ARG, EXAMPLE_LINE},
@@ -188,6 +193,39 @@ TEST(TavrinCli, SummerTimeOnlyWhenAsked) {
     const CliRun run = RunCli({"--now", NOW_ARG, "1988年4月17日2点30分"}, "");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.rfind("公历：1988年4月17日2时30分\n农历：", 0), 0u) << run.out;
+}
+
+// The settings page's 夏令时：从不 and 行中地名：关 from a terminal: each chart the window casts
+// so can be cast again with tavrin-cli.
+TEST(TavrinCli, NeverSummerTimeAndNoPlaceFromTheLine) {
+    const struct Row {
+        std::vector<std::string> options;
+        const char* line;
+        std::string secondLine;  // the figures of the place's own rows in the query's tests
+        const char* note;
+    } rows[] = {
+        {{}, "1988年6月1日10点 北京", "夏令时：已减1小时　真太阳时：1988年6月1日8时47分（北京，东经116.42°）",
+         "a mainland place implies summer time"},
+        {{"--no-dst"}, "1988年6月1日10点 北京", "真太阳时：1988年6月1日9时47分（北京，东经116.42°）",
+         "--no-dst: never, not even for the mainland"},
+        {{"--place", "北京", "--no-dst"}, "1988年6月1日10点", "真太阳时：1988年6月1日9时47分（北京，东经116.42°）",
+         "with --place too"},
+        {{"--no-dst", "--china-dst"}, "1988年6月1日10点", "夏令时：已减1小时", "the later option holds"},
+        {{"--no-line-place"}, "1988年6月1日10点 北京", "农历：戊辰年四月十七", "the line's place corrects nothing"},
+        {{"--no-line-place", "--place", "香港"}, "1988年6月1日10点 北京",
+         "真太阳时：1988年6月1日9时38分（香港，东经114.15°）", "nor takes the place of --place"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        std::vector<std::string> args{"--now", NOW_ARG};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        args.push_back(row.line);
+        const CliRun run = RunCli(args, "");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const size_t first = run.out.find('\n');
+        ASSERT_NE(first, std::string::npos) << run.out;
+        EXPECT_EQ(run.out.substr(first + 1, run.out.find('\n', first + 1) - first - 1), row.secondLine) << run.out;
+    }
 }
 
 TEST(TavrinCli, BadOptions) {
@@ -427,12 +465,96 @@ TEST(TavrinCli, JsonLines) {
 // --sheet: the report, then the sheet (its whole text is the report room's golden); without
 // a chart the record is the message alone; in a batch the records keep their order and their
 // empty line.
+// --window: every chart of the window with its span, worked out by hand (1992-12-03 is a 癸丑
+// day, its hours from 壬子; from 23:00 the 子 hour of 甲寅, from 甲子), in text and in JSON
+// records; windows that give none say why and end with status 1; bad moments are refused.
+TEST(TavrinCli, WindowOfTime) {
+    const std::string evening =
+        "时间范围：1992-12-03 19:00至1992-12-03 23:30，共3种命盘：\n"
+        "1992-12-03 19:00–20:59 戌时：壬申 辛亥 癸丑 壬戌\n"
+        "1992-12-03 21:00–22:59 亥时：壬申 辛亥 癸丑 癸亥\n"
+        "1992-12-03 23:00–23:30 子时：壬申 辛亥 甲寅 甲子\n"
+        "\n";
+    const std::string window = R"("window":{"start":"1992-12-03 19:00:00","end":"1992-12-03 23:30:00"})";
+    RunRows({
+        {"the evening", {"--window", "1992-12-03 19:00", "1992-12-03 23:30"}, "", evening, 0, false},
+        {"same-day 子 hour: 23:00 stays on 癸丑, from 壬子", {"--zi-hour", "same-day", "--window", "1992-12-03 22:30", "1992-12-03 23:10"}, "",
+         "时间范围：1992-12-03 22:30至1992-12-03 23:10，共2种命盘：\n"
+         "1992-12-03 22:30–22:59 亥时：壬申 辛亥 癸丑 癸亥\n"
+         "1992-12-03 23:00–23:10 子时：壬申 辛亥 癸丑 壬子\n\n", 0, false},
+        {"the end before the start", {"--window", "1992-12-03 19:00", "1992-12-03 18:00"}, "",
+         "时间范围不合法(结束早于开始或日期不合法),请重新输入!\n\n", 1, false},
+        {"too long", {"--window", "1992-01-01", "1992-12-31"}, "", "时间范围超过31天,请缩小范围!\n\n", 1, false},
+        {"JSON: one record a chart", {"--json", "--window", "1992-12-03 19:00", "1992-12-03 21:30"}, "",
+         "{" + window.substr(0, window.size() - 10) + "21:30:00\"}" +
+             R"(,"outcome":"chart","index":0,"count":2,"from":"1992-12-03 19:00","to":"1992-12-03 20:59","hour":"戌时","pillars":{"year":"壬申","month":"辛亥","day":"癸丑","hour":"壬戌"}})" "\n"
+         "{" + window.substr(0, window.size() - 10) + "21:30:00\"}" +
+             R"(,"outcome":"chart","index":1,"count":2,"from":"1992-12-03 21:00","to":"1992-12-03 21:30","hour":"亥时","pillars":{"year":"壬申","month":"辛亥","day":"癸丑","hour":"癸亥"}})" "\n",
+         0, false},
+        {"JSON: a window without charts", {"--json", "--window", "1900-01-01 00:00", "1900-01-01 02:00"}, "",
+         R"({"window":{"start":"1900-01-01 00:00:00","end":"1900-01-01 02:00:00"},"outcome":"out_of_range","message":"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!"})" "\n",
+         1, false},
+        {"one moment missing", {"--window", "1992-12-03 19:00"}, "", "", 2, true},
+        {"a moment that is none", {"--window", "1992-12-03 19", "1992-12-03 23:30"}, "", "", 2, true},
+        {"not with words", {"--window", "1992-12-03 19:00", "1992-12-03 23:30", EXAMPLE_LINE}, "", "", 2, true},
+        {"not with CSV", {"--csv", "--window", "1992-12-03 19:00", "1992-12-03 23:30"}, "", "", 2, true},
+    });
+}
+
+// --all-matches: after the report, every date of the four pillars from 1900 to 2050, the
+// latest first; in JSON the record's "allMatches". 壬申 辛亥 癸丑 壬戌 falls on no other date
+// in the span: 1932's 辛亥 month (立冬 to 大雪) holds no 癸丑 day, nor does 2052 lie in it.
+TEST(TavrinCli, AllMatchesOfFourPillars) {
+    const CliRun text = RunCli({"--now", NOW_ARG, "--all-matches", EXAMPLE_LINE}, "");
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.out, REPORT_EXAMPLE + "同样四柱的日期(1900年至2050年,近者在前)：\n1992-12-03 19:00\n\n");
+    // 庚午 辛巳 甲子 丙寅: 1930-05-14 03:00 (a 甲子 day in 1930's 巳 month); 1990's 巳 month
+    // (1990-05-06 .. 06-05) holds no 甲子 day.
+    const CliRun search = RunCli({"--now", NOW_ARG, "--all-matches", "--json", "庚午年辛巳月甲子日丙寅时"}, "");
+    EXPECT_NE(search.out.find(R"(,"allMatches":["1930-05-14 03:00"]})"), std::string::npos) << search.out;
+    const CliRun none = RunCli({"--now", NOW_ARG, "--all-matches", "--json", "不是日期"}, "");
+    EXPECT_NE(none.out.find(R"(,"allMatches":null})"), std::string::npos) << none.out;
+    EXPECT_EQ(RunCli({"--csv", "--all-matches", EXAMPLE_LINE}, "").exitCode, 2);
+}
+
+// --unknown-hour: three pillars, the hour column "？", the luck from noon. From 1992-12-03
+// 12:00 to 大雪 12-07 04:50 are 3 d 16 h 50 min, 5330 minutes: 1 year 2 months 24 days 4 hours;
+// the luck starts 1994-02-27 16:00, so on 2026-12-17 the fourth step holds.
+TEST(TavrinCli, UnknownHour) {
+    const std::string report =
+        "公历：1992年12月3日（时辰不详）\n"
+        "农历：壬申年十一初十\n"
+        "\n"
+        "乾造　壬　辛　癸　？　　（寅卯空）\n"
+        "　　　申　亥　丑　？　　青禾" TAVRIN_CREDIT_URL "\n"
+        "\n"
+        "立冬：1992-11-07 11:59　大雪：1992-12-07 04:50　\n"
+        "1年2月24日上运\n"
+        "\n"
+        "年龄：　 1　11　21　 [31] 　41　51　61　71　\n"
+        "大运：　壬　癸　甲　［乙］　丙　丁　戊　己　\n"
+        "　　　　子　丑　寅　［卯］　辰　巳　午　未　\n"
+        "\n";
+    RunRows({
+        {"a date alone", {"--now", NOW_ARG, "--unknown-hour", "张三 男 1992年12月3日"}, "", report, 0, false},
+        {"the line's hour is not used", {"--now", NOW_ARG, "--unknown-hour", EXAMPLE_LINE}, "", report, 0, false},
+        {"no sheet, said in one line", {"--now", NOW_ARG, "--unknown-hour", "--sheet", EXAMPLE_LINE}, "",
+         report + "时辰不详，未排详表（详表需要时柱）。\n\n", 0, false},
+    });
+    const CliRun json = RunCli({"--now", NOW_ARG, "--unknown-hour", "--json", EXAMPLE_LINE}, "");
+    EXPECT_NE(json.out.find(R"("day":{"text":"癸丑","index":49},"hour":null})"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(R"("luckStart":{"years":1,"months":2,"days":24,"hours":4})"), std::string::npos);
+    EXPECT_NE(json.out.find(R"(,"hourKnown":false})"), std::string::npos);
+    EXPECT_NE(RunCli({"--now", NOW_ARG, "--unknown-hour", "--json", "不是日期"}, "").out.find(R"(,"hourKnown":null})"),
+              std::string::npos);
+}
+
 TEST(TavrinCli, SheetAfterTheReport) {
     const CliRun run = RunCli({"--now", NOW_ARG, "--sheet", EXAMPLE_LINE}, "");
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.out.rfind(REPORT_EXAMPLE + "命盘详表\n　　　　　年柱　　　月柱　　　日柱　　　时柱\n"
                                              "主星　　　劫财　　　偏印　　　日主　　　劫财\n", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("\n＊乙卯　2024-2033 　  33　2024-01-16　食神　乙食　　　　　长生　大溪水\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\n＊乙卯　2024-2033 　  33　  31　2024-01-22　食神　乙食　　　　　长生　大溪水\n"), std::string::npos);
     EXPECT_EQ(run.out.substr(run.out.size() - 5), "印\n\n");
     EXPECT_EQ(run.out.find('\r'), std::string::npos);
 
@@ -540,6 +662,27 @@ TEST(TavrinCli, BatchAnswersBeforeTheInputEnds) {
     session.Write(EXAMPLE_LINE + "\n");
     EXPECT_EQ(session.ReadAtLeast(both.size(), 20000), both);
     EXPECT_EQ(session.Finish(), 1);
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// With --json, --explain adds "reading": the parts of the line as the text lists them.
+TEST(TavrinCli, ExplainAddsTheReadingToTheRecord) {
+    const CliRun run = RunCli({"--json", "--explain", "--now", NOW_ARG}, "张三 女 1992年12月3日晚上7点 体重6斤6两\n");
+    const nlohmann::json record = nlohmann::json::parse(run.out);
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        {"text": "女", "role": "gender", "value": "女"},
+        {"text": "1992年12月3日", "role": "date", "value": "日期（公历）"},
+        {"text": "晚上7点", "role": "time", "value": "19:00"},
+        {"text": "体重6斤6两", "role": "quantity", "value": "不用（体重）"}
+    ])");
+    EXPECT_EQ(record["reading"], expected);
+    const CliRun plain = RunCli({"--json", "--now", NOW_ARG}, "张三 女 1992年12月3日晚上7点 体重6斤6两\n");
+    EXPECT_FALSE(nlohmann::json::parse(plain.out).contains("reading")) << "only --explain adds the key";
 }
 
 }  // namespace

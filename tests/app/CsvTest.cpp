@@ -32,6 +32,8 @@ const std::string EXAMPLE_FIELDS =
 const std::string NO_CHART = std::string(28, ',') + "\r\n";
 const std::string NO_DATE_FIELDS = ",no_date,\"输入日期格式不合法,请重新输入!\",," + NO_CHART;
 const std::string BOM = "\xEF\xBB\xBF";
+const std::string OPEN_QUOTE_FIELDS = ",open_quote,\"CSV字段的引号未闭合,无法处理此行!\",," + NO_CHART;
+const std::string TOO_MANY_FIELDS = ",too_many_fields,\"CSV行超过1000列,无法处理!\",," + NO_CHART;
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
@@ -164,7 +166,16 @@ TEST(TavrinCliCsv, RowsKeepTheInputOrderOnAnyNumberOfThreads) {
         size_t begin = HEADER.size();
         size_t row = 0;
         std::vector<std::string> fields;
-        for (size_t end; (end = run.out.find("\r\n", begin)) != std::string::npos; begin = end + 2, ++row) {
+        // A record ends at the first CR LF outside quotes: a message's naming line is inside its field.
+        const auto recordEnd = [&](size_t from) {
+            bool quoted = false;
+            for (size_t i = from; i + 1 < run.out.size(); ++i) {
+                if (run.out[i] == '"') quoted = !quoted;
+                if (!quoted && run.out[i] == '\r' && run.out[i + 1] == '\n') return i;
+            }
+            return std::string::npos;
+        };
+        for (size_t end; (end = recordEnd(begin)) != std::string::npos; begin = end + 2, ++row) {
             if (row >= births.size()) break;
             SplitCsvFields(std::string_view(run.out).substr(begin, end - begin), fields);
             if (fields.size() != 33 || fields[3] != births[row]) {
@@ -207,8 +218,110 @@ TEST(TavrinCliCsv, ColumnRoundTripsAClientList) {
         {"a column beyond every field: all passed through, the birth line empty", {"--column", "3", "--now", NOW_ARG},
          "a,b\nx,y\n", "a,b," + HEADER + "x,y," + NO_DATE_FIELDS, 1},
         {"no input: the chart's header alone", {"--column", "2"}, "", HEADER, 0},
-        {"a quote left open runs to the end of the input", {"--column", "1", "--now", NOW_ARG},
-         "h\n\"abc\nxyz\n", "h" + HEADER.substr(HEADER.find(',')) + "\"abc\nxyz\"" + NO_DATE_FIELDS, 1},
+        {"a quote left open to the end of the input: its line is reported, the next read again",
+         {"--column", "1", "--now", NOW_ARG}, "h\n\"abc\nxyz\n",
+         "h" + HEADER.substr(HEADER.find(',')) + "\"\"\"abc\"" + OPEN_QUOTE_FIELDS + "xyz" + NO_DATE_FIELDS, 1},
+    });
+}
+
+TEST(TavrinCliCsv, AStrayQuoteIsReportedAndTheRowsAfterItAreRead) {
+    // A quoted field may hold line breaks, up to 100 lines of them; one still open after
+    // that, or at the end, is taken for a stray quote.
+    std::string hundred = "\"";  // a field of 100 lines: x, then 98 times y, then z
+    hundred += "x\n";
+    for (int i = 2; i < 100; ++i) hundred += "y\n";
+    hundred += "z\"";
+    std::string hundredOne = "\"x\n";  // and of 101: x, 99 times y, z
+    for (int i = 2; i <= 100; ++i) hundredOne += "y\n";
+    hundredOne += "z\"";
+    std::string afterStray;  // the lines after the first read again as rows: y passed, no birth line
+    for (int i = 2; i <= 100; ++i) afterStray += "y," + NO_DATE_FIELDS;
+    afterStray += "\"z\"\"\"," + NO_DATE_FIELDS;
+    const std::string header = "a,b" + HEADER.substr(HEADER.find(','));
+    RunRows({
+        {"a stray quote in the middle: the rows after it are charted", {"--column", "2", "--now", NOW_ARG},
+         "a,b\n1,\"oops\n2," + EXAMPLE_LINE + "\r\n3,x\n",
+         header + ",\"1,\"\"oops\"" + OPEN_QUOTE_FIELDS + "2," + EXAMPLE_LINE + EXAMPLE_FIELDS + "3,x" + NO_DATE_FIELDS, 1},
+        {"the input field holds the line reported, its other fields pass", {"--column", "1", "--now", NOW_ARG},
+         "h\nx\"y,\"z\n", "h" + HEADER.substr(HEADER.find(',')) + "\"x\"\"y,\"\"z\"" + OPEN_QUOTE_FIELDS, 1},
+        {"a field of 100 lines is one field", {"--column", "2", "--now", NOW_ARG}, "a,b\nx," + hundred + "\n",
+         header + "x,\"" + hundred.substr(1, hundred.size() - 2) + "\"" + NO_DATE_FIELDS, 1},
+        {"a field of 101 lines is a stray quote", {"--column", "2", "--now", NOW_ARG}, "a,b\nw," + hundredOne + "\n",
+         header + ",\"w,\"\"x\"" + OPEN_QUOTE_FIELDS + afterStray, 1},
+        {"a header with an open quote: its first line is the header", {"--column", "1", "--now", NOW_ARG},
+         "\"h\nx\n", "h" + HEADER.substr(HEADER.find(',')) + "x" + NO_DATE_FIELDS, 1},
+    });
+}
+
+TEST(TavrinCliCsv, TheColumnsAreBounded) {
+    // 1,000 fields a record at most: a row of more is a message; a header of more ends the
+    // run before it writes anything, since every row would be padded to its width.
+    const std::string thousand(999, ',');
+    const std::string thousandOne(1000, ',');
+    const std::string wideHeader = "h" + thousand;
+    RunRows({
+        {"1,000 fields in a row", {"--column", "1", "--now", NOW_ARG}, "h\n" + thousand + "\n",
+         "h" + HEADER.substr(HEADER.find(',')) + thousand + "," + NO_DATE_FIELDS.substr(1), 1},
+        {"1,001 fields in a row: a message padded to the header", {"--column", "1", "--now", NOW_ARG},
+         "h,x\n" + thousandOne + "\n" + EXAMPLE_LINE + "\n",
+         "x,h" + HEADER.substr(HEADER.find(',')) + "," + TOO_MANY_FIELDS + "," + EXAMPLE_LINE + EXAMPLE_FIELDS, 1},
+        {"a header of 1,000 fields", {"--column", "1"}, wideHeader + "\n",
+         thousand + "h" + HEADER.substr(HEADER.find(',')), 0},
+        {"a header of 1,001 fields", {"--column", "1"}, wideHeader + ",\n" + EXAMPLE_LINE + "\n", "", 2},
+    });
+}
+
+TEST(TavrinCliCsv, AHeaderOfAQuarterMillionFieldsUnderAMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    // 262,144 commas and 20,000 short rows, 722 KB: padded to the header's width they made
+    // 5.2 GB of output at 2.6 GB of memory, and under a limit the run ended with nothing
+    // written. Now it ends at once with one line on standard error.
+    std::string input(262144, ',');
+    input += "\n";
+    for (int i = 0; i < 20000; ++i) input += "a,b\n";
+    const CliStreams limited{CliInput::CLI_INPUT_FILE, CliOutput::CLI_OUTPUT_FILE, 120000};
+    for (const char* jobs : {"1", "4"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        const CliStreamRun run = RunCliWith({"--column", "1", "--jobs", jobs}, input, limited);
+        EXPECT_EQ(run.run.exitCode, 2);
+        EXPECT_EQ(run.run.out, "");
+        EXPECT_EQ(run.run.err, "tavrin-cli: --column: the header row has more than 1000 fields\n");
+    }
+#endif
+}
+
+TEST(TavrinCliCsv, FieldsASpreadsheetWouldTakeForFormulasAreGuarded) {
+    const struct GuardRow {
+        std::string field;
+        std::string guarded;
+        const char* note;
+    } rows[] = {
+        {"=1+2", "'=1+2", "an equals sign"},
+        {"+86 10 1234", "'+86 10 1234", "a plus sign"},
+        {"-5", "'-5", "a minus sign"},
+        {"@SUM(A1)", "'@SUM(A1)", "an at sign"},
+        {"\tx", "'\tx", "a tab"},
+        {"\"\rx\"", "\"'\rx\"", "a CR, quoted"},
+        {"a\x01" "b\x7F", "a\xE2\x90\x81" "b\xE2\x90\xA1", "control characters as their pictures"},
+        {"a=b", "a=b", "a sign inside is nothing"},
+        {"张三", "张三", "plain text"},
+    };
+    for (const GuardRow& row : rows) {
+        SCOPED_TRACE(row.note);
+        const CliRun passed = RunCli({"--column", "2", "--now", NOW_ARG}, "a,b\n" + row.field + ",x\n");
+        EXPECT_EQ(passed.out, "a,b" + HEADER.substr(HEADER.find(',')) + row.guarded + ",x" + NO_DATE_FIELDS);
+        const CliRun raw = RunCli({"--column", "2", "--csv-raw", "--now", NOW_ARG}, "a,b\n" + row.field + ",x\n");
+        EXPECT_EQ(raw.out, "a,b" + HEADER.substr(HEADER.find(',')) + row.field + ",x" + NO_DATE_FIELDS)
+            << "--csv-raw: as it came";
+    }
+    RunRows({
+        {"the input column of --csv", {"--csv", "--now", NOW_ARG}, "=HYPERLINK(\"x\")\n",
+         HEADER + "\"'=HYPERLINK(\"\"x\"\")\"" + NO_DATE_FIELDS, 1},
+        {"--csv-raw keeps malformed bytes", {"--csv-raw", "--now", NOW_ARG}, "\xFF" "abc\n",
+         HEADER + "\xFF" "abc" + NO_DATE_FIELDS, 1},
+        {"the header's fields too", {"--column", "2", "--now", NOW_ARG}, "=a,b\n", "'=a,b" + HEADER.substr(HEADER.find(',')), 0},
     });
 }
 

@@ -65,7 +65,7 @@ TEST(RunQuery, OutcomeTextAndBirth) {
         const char16_t* line;
         QueryOutcome outcome;
         DateTimeValue birth;
-        std::u16string report;  // QUERY_CHART rows
+        std::u16string report;  // QUERY_CHART rows; a QUERY_NO_DATE row's message with its naming line
         Gender gender = Gender::GENDER_MALE;
     };
     const Row rows[] = {
@@ -74,7 +74,8 @@ TEST(RunQuery, OutcomeTextAndBirth) {
          Gender::GENDER_FEMALE},
         {u"", QueryOutcome::QUERY_NO_DATE, NO_MOMENT, {}, Gender::GENDER_MALE},
         {u"张三 男", QueryOutcome::QUERY_NO_DATE, NO_MOMENT, {}, Gender::GENDER_MALE},
-        {u"1992年2月30日", QueryOutcome::QUERY_NO_DATE, NO_MOMENT, {}, Gender::GENDER_MALE},
+        {u"1992年2月30日", QueryOutcome::QUERY_NO_DATE, NO_MOMENT, u"输入日期格式不合法,请重新输入!\r\n没有这一天：1992年2月30日",
+         Gender::GENDER_MALE},
         {u"1900年1月31日", QueryOutcome::QUERY_CHART, DateTimeFromFields(1900, 1, 31, 0, 0, 0), REPORT_FIRST_DAY},
         {u"1900年1月30日", QueryOutcome::QUERY_OUT_OF_RANGE, DateTimeFromFields(1900, 1, 30, 0, 0, 0), {}, Gender::GENDER_MALE},
         {u"2050年12月31日23点59分", QueryOutcome::QUERY_CHART, DateTimeFromFields(2050, 12, 31, 23, 59, 0), REPORT_LAST_MINUTE},
@@ -83,7 +84,8 @@ TEST(RunQuery, OutcomeTextAndBirth) {
          Gender::GENDER_FEMALE},
         {u"农历1899年腊月初一", QueryOutcome::QUERY_OUT_OF_RANGE, NO_MOMENT, {}, Gender::GENDER_MALE},
         {u"农历2051年正月初一 女", QueryOutcome::QUERY_OUT_OF_RANGE, NO_MOMENT, {}, Gender::GENDER_MALE},
-        {u"农历2021年腊月三十", QueryOutcome::QUERY_NO_DATE, NO_MOMENT, {}, Gender::GENDER_MALE},
+        {u"农历2021年腊月三十", QueryOutcome::QUERY_NO_DATE, NO_MOMENT,
+         u"输入日期格式不合法,请重新输入!\r\n没有这一天：2021年腊月三十", Gender::GENDER_MALE},
     };
     QueryOptions options;
     options.now = NOW;
@@ -104,7 +106,8 @@ TEST(RunQuery, OutcomeTextAndBirth) {
                 EXPECT_EQ(result.reading->now.value, NOW.value);
                 break;
             case QueryOutcome::QUERY_NO_DATE:
-                EXPECT_EQ(ResultText(result), u"输入日期格式不合法,请重新输入!");
+                // A line with a date written gets a second line naming what is wrong with it.
+                EXPECT_EQ(ResultText(result), row.report.empty() ? std::u16string(u"输入日期格式不合法,请重新输入!") : row.report);
                 break;
             case QueryOutcome::QUERY_OUT_OF_RANGE:
                 EXPECT_EQ(ResultText(result), u"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!");
@@ -282,6 +285,32 @@ TEST(RunQuery, WhatThePlaceAndLongitudeImply) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
         const QueryResult result = RunQuery(u"1988年6月1日10点", row.options);
+        EXPECT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
+        EXPECT_EQ(SecondLine(ResultText(result)), row.secondLine);
+    }
+}
+
+TEST(RunQuery, APlaceInTheLineWinsWhollyOverTheOptionsPlaceAndLongitude) {
+    const CScopedClock clock(NOW);
+    QueryOptions beijingAt120 = AtPlace(u"北京");
+    beijingAt120.longitude = 120.0;
+    struct Row {
+        const char16_t* line;
+        QueryOptions options;
+        const char* secondLine;  // as the line's place alone gives it (the rows above)
+        const char* note;
+    };
+    const Row rows[] = {
+        {u"1988年6月1日10点 北京", AtLongitude(75.99),
+         "夏令时：已减1小时　真太阳时：1988年6月1日8时47分（北京，东经116.42°）", "the line's place, not the longitude"},
+        {u"1988年6月1日10点 香港", beijingAt120, "真太阳时：1988年6月1日9时38分（香港，东经114.15°）",
+         "neither the options' place nor their longitude"},
+        {u"1988年6月1日10点 四川", AtLongitude(75.99), "农历：戊辰年四月十七",
+         "a province alone corrects nothing, the longitude neither"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        const QueryResult result = RunQuery(row.line, row.options);
         EXPECT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
         EXPECT_EQ(SecondLine(ResultText(result)), row.secondLine);
     }

@@ -19,6 +19,7 @@ nlohmann::ordered_json ExampleSheetJson() {
     basis.luckForward = true;
     basis.luckStart = DateTimeFromFields(1994, 1, 16, 23, 0, 0);
     basis.birthYear = 1992;
+    basis.birth = DateTimeFromFields(1992, 12, 3, 19, 0, 0);
     basis.now = DateTimeFromFields(2026, 12, 17, 12, 0, 0);
     basis.terms = TermSource::TERMS_PRECISE;
     std::string out = "{\"x\":0";
@@ -31,20 +32,20 @@ TEST(SheetJson, KeysInOrder) {
     const auto sheet = ExampleSheetJson();
     std::string keys;
     for (const auto& [key, value] : sheet.items()) keys += key + " ";
-    EXPECT_EQ(keys, "pillars taiYuan taiXi mingGong shenGong relations elements luck minorLuck months ");
+    EXPECT_EQ(keys, "pillars taiYuan taiXi mingGong shenGong relations elements luck luckSentence minorLuck months ");
     std::string pillarKeys;
     for (const auto& [key, value] : sheet.at("pillars").at(0).items()) pillarKeys += key + " ";
     EXPECT_EQ(pillarKeys, "stem branch tenGod hiddenStems growth selfSeat void nayin spirits ");
     std::string luckKeys;
     for (const auto& [key, value] : sheet.at("luck").at(0).items()) luckKeys += key + " ";
-    EXPECT_EQ(luckKeys, "pillar startYear startAge handOver tenGod hiddenStems growth nayin years ");
+    EXPECT_EQ(luckKeys, "pillar startYear startAge fullAge handOver tenGod hiddenStems growth nayin years ");
 }
 
 TEST(SheetJson, TheExampleBirth) {
     const auto sheet = ExampleSheetJson();
     EXPECT_EQ(sheet.at("pillars").at(0).dump(),
-              R"({"stem":"壬","branch":"申","tenGod":"劫财","hiddenStems":[{"stem":"庚","tenGod":"正印"},)"
-              R"({"stem":"壬","tenGod":"劫财"},{"stem":"戊","tenGod":"正官"}],"growth":"死","selfSeat":"长生",)"
+              R"({"stem":"壬","branch":"申","tenGod":"劫财","hiddenStems":[{"stem":"庚","tenGod":"正印","qi":"本气"},)"
+              R"({"stem":"壬","tenGod":"劫财","qi":"中气"},{"stem":"戊","tenGod":"正官","qi":"余气"}],"growth":"死","selfSeat":"长生",)"
               R"("void":"戌亥","nayin":"剑锋金","spirits":["太极贵人","亡神"]})");
     EXPECT_EQ(sheet.at("pillars").at(2).at("tenGod"), "日主");
     EXPECT_EQ(sheet.at("pillars").at(3).at("spirits").dump(), "[]");
@@ -63,6 +64,9 @@ TEST(SheetJson, TheExampleBirth) {
     EXPECT_EQ(step.at("startYear"), 2024);
     EXPECT_EQ(step.at("startAge"), 33);
     EXPECT_EQ(step.at("handOver"), "2024-01-16");
+    EXPECT_EQ(step.at("fullAge"), 31) << "31 years old on 2024-01-16, the birthday in December";
+    // 1994-01-16 lies before 立春, in a 癸酉 year; 小寒 fell on 1994-01-05, 11 days before.
+    EXPECT_EQ(sheet.at("luckSentence").dump(), R"({"stems":"癸戊","term":"小寒","daysAfter":11})");
     EXPECT_EQ(step.at("tenGod"), "食神");
     EXPECT_EQ(step.at("years").size(), 10u);
     EXPECT_EQ(step.at("years").at(2).dump(), R"({"year":2026,"age":35,"pillar":"丙午","tenGod":"正财"})");

@@ -31,7 +31,7 @@ import jsonschema
 
 NOW = "2026-12-17 12:00:00"
 OUTCOMES = {"chart", "no_date", "out_of_range", "skipped_hour", "ambiguous_place", "no_memory", "line_too_long"}
-OPTIONAL_KEYS = {"correction", "warnings", "sheet", "ziHour"}
+OPTIONAL_KEYS = {"correction", "warnings", "sheet", "ziHour", "reading"}
 OPTION_SETS = [
     [],
     ["--terms", "precise"],
@@ -45,6 +45,7 @@ OPTION_SETS = [
     ["--now", "1950-01-01 00:00:00"],
     ["--zi-hour", "split", "--warnings"],
     ["--zi-hour", "same-day", "--sheet"],
+    ["--explain", "--warnings"],
 ]
 # The reader's limit is 256 MiB; one byte more is a line too long.
 LONG_LINE_BYTES = (256 << 20) + 1

@@ -163,19 +163,19 @@ TEST(ChartSheet, MinorLuckBeforeTheFirstStep) {
 
 TEST(ChartSheet, ReadFromTheChartReading) {
     // 李四 女 1992年12月3日19点: a yang year for a woman runs backward from 辛亥; the luck starts
-    // 8 years 9 months 5 days 2 hours (3155 days 2 hours) after 19:00:01, on 2001-07-24 21:00.
+    // 8 years 9 months 5 days 2 hours after 19:00 in the calendar, on 2001-09-08 21:00.
     const CBaziChart chart(At(1992, 12, 3, 19), TermSource::TERMS_FORMULA);
     const ChartReading reading = ReadChart(chart, Gender::GENDER_FEMALE, BirthClock{}, At(2026, 12, 17, 12));
     EXPECT_FALSE(reading.luckForward);
-    EXPECT_EQ(test::SecondText(reading.luckStartMoment), "2001-07-24 21:00:01");
+    EXPECT_EQ(test::SecondText(reading.luckStartMoment), "2001-09-08 21:00:00");
     const ChartSheet sheet = ReadSheet(reading);
     std::string steps;
     for (const SheetLuckStep& s : sheet.luck) steps += Chars(s.pillar) + " ";
     EXPECT_EQ(steps, "庚戌 己酉 戊申 丁未 丙午 乙巳 甲辰 癸卯 ");
-    EXPECT_EQ(DateText(sheet.luck[0].handOver), "2001-07-24");
+    EXPECT_EQ(DateText(sheet.luck[0].handOver), "2001-09-08");
     EXPECT_EQ(sheet.luck[0].startYear, 2001);
     EXPECT_EQ(sheet.luck[0].startAge, 10);
-    EXPECT_EQ(DateText(sheet.luck[7].handOver), "2071-07-24");
+    EXPECT_EQ(DateText(sheet.luck[7].handOver), "2071-09-08");
     // 小运 from 1992 to 2000, backward from the hour 壬戌: 辛酉 庚申 .. 癸丑.
     ASSERT_EQ(sheet.minorLuck.size(), 9u);
     EXPECT_EQ(Chars(sheet.minorLuck[0].pillar), "辛酉");
@@ -217,6 +217,112 @@ TEST(ChartSheet, HandOverKeepsTheDayOfTheMonth) {
     EXPECT_FALSE(LuckHandOver({0.0, DateTimeStatus::Invalid}, 1).IsValid());
 }
 
+// The year in force turns at 立春 to the second; the term moments are the term source's.
+TEST(ChartSheet, YearInForceTurnsAtLiChun) {
+    for (const TermSource terms : {TermSource::TERMS_FORMULA, TermSource::TERMS_PRECISE}) {
+        SCOPED_TRACE(static_cast<int>(terms));
+        const DateTimeValue spring = SolarTermInstant(terms, 2026, 3).moment;
+        ASSERT_EQ(DateText(spring), "2026-02-04");  // the almanac's 立春 of 2026
+        struct Row {
+            DateTimeValue now;
+            int32_t expected;
+            const char* note;
+        };
+        const Row rows[] = {
+            {At(2026, 1, 1), 2025, "1 January: still the year before"},
+            {At(2026, 2, 3, 23, 59, 59), 2025, "the eve of 立春"},
+            {AddSpan(spring, SpanFromParts(0, 0, 0, -1)), 2025, "a second before 立春"},
+            {spring, 2026, "立春 itself"},
+            {At(2026, 2, 5), 2026, "the day after"},
+            {At(2026, 12, 31, 23, 59, 59), 2026, "the end of the calendar year"},
+        };
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.note);
+            EXPECT_EQ(YearInForce(r.now, terms), r.expected);
+        }
+    }
+    EXPECT_EQ(YearInForce({0.0, DateTimeStatus::Null}, TermSource::TERMS_FORMULA), 0);
+}
+
+// The table holds the year in force: the step whose years hold it, the minor luck's years
+// before the first step, none beyond. 女 2014-02-12 08:07: backward from 立春 2014-02-04,
+// 2年8月10日, so the steps begin on 22 October (2016, 2026, ..): in June 2026 the first step
+// is current, and its years end with 2025.
+TEST(ChartSheet, AnnualStepHoldsTheYearInForce) {
+    struct Row {
+        DateTimeValue now;
+        int32_t currentYear;
+        int32_t annualStep;
+        int64_t currentLuck;
+        const char* note;
+    };
+    const Row rows[] = {
+        {At(2026, 6, 15, 12), 2026, 1, 0, "the next step begins later this year: its years hold 2026"},
+        {At(2026, 10, 23), 2026, 1, 1, "the day after that step's hand-over"},
+        {At(2026, 1, 15), 2025, 0, 0, "before 立春: 2025, the first step's last year"},
+        {At(2015, 6, 1), 2015, SHEET_BEFORE_LUCK, -1, "a child: the minor luck's years"},
+        {At(2014, 1, 1), 2013, SHEET_NO_YEAR, -1, "before the birth"},
+    };
+    const CBaziChart chart(At(2014, 2, 12, 8, 7));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const ChartReading reading = ReadChart(chart, Gender::GENDER_FEMALE, BirthClock{}, r.now);
+        const ChartSheet sheet = ReadSheet(reading);
+        EXPECT_EQ(DateText(sheet.luck[1].handOver), "2026-10-22");
+        EXPECT_EQ(sheet.currentYear, r.currentYear);
+        EXPECT_EQ(sheet.annualStep, r.annualStep);
+        EXPECT_EQ(reading.currentLuck, r.currentLuck);
+    }
+}
+
+// 周岁: whole years, the birthday's moment passed or not; 29 February read as 28 in a common year.
+TEST(ChartSheet, FullYearsBetween) {
+    struct Row {
+        DateTimeValue birth, moment;
+        int32_t expected;
+        const char* note;
+    };
+    const Row rows[] = {
+        {At(1992, 12, 3, 19), At(1994, 1, 22, 23), 1, "the example's first hand-over"},
+        {At(1992, 12, 3, 19), At(2002, 12, 3, 18, 59), 9, "a minute before the tenth birthday"},
+        {At(1992, 12, 3, 19), At(2002, 12, 3, 19), 10, "the birthday's moment"},
+        {At(2000, 2, 29, 6), At(2001, 2, 28, 6), 1, "29 February's birthday on the 28th"},
+        {At(2000, 2, 29, 6), At(2004, 2, 28, 23), 3, "a leap year waits for the 29th"},
+        {At(1992, 12, 3, 19), At(1992, 12, 3, 19), 0, "the birth itself"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        EXPECT_EQ(FullYearsBetween(r.birth, r.moment), r.expected);
+    }
+    EXPECT_EQ(FullYearsBetween({0.0, DateTimeStatus::Null}, At(2000, 1, 1)), -1);
+}
+
+// The hand-over sentence: the stem of the year in force and the one five on, the jie before
+// and the days after it; the terms' dates are the almanac's.
+TEST(ChartSheet, LuckSentenceOfAHandOver) {
+    struct Row {
+        DateTimeValue handOver;
+        const char* expected;
+        const char* note;
+    };
+    const Row rows[] = {
+        {At(1994, 1, 22, 23), "癸戊 小寒 17", "before 立春: the 癸酉 year; 小寒 1994-01-05"},
+        {At(2001, 9, 8, 21), "辛丙 白露 1", "白露 2001-09-07"},
+        {At(2015, 4, 8, 10), "乙庚 清明 3", "清明 2015-04-05"},
+        {At(2015, 4, 2, 10), "乙庚 惊蛰 27", "before 清明: the month before's jie, 惊蛰 2015-03-06"},
+        {At(2016, 1, 3, 10), "乙庚 大雪 27", "before 小寒: the year before's 大雪, 2015-12-07"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const SheetLuckSentence s = LuckSentenceOf(r.handOver, TermSource::TERMS_FORMULA);
+        ASSERT_GE(s.stems[0], 0);
+        EXPECT_EQ(U8(std::u16string{STEM_NAMES[static_cast<size_t>(s.stems[0])], STEM_NAMES[static_cast<size_t>(s.stems[1])]}) +
+                      " " + U8(s.term) + " " + std::to_string(s.daysAfter),
+                  r.expected);
+    }
+    EXPECT_LT(LuckSentenceOf({0.0, DateTimeStatus::Invalid}, TermSource::TERMS_FORMULA).stems[0], 0);
+}
+
 TEST(ChartSheet, MonthsOfTheCurrentYear) {
     const ChartSheet sheet = ReadChartSheet(ExampleBasis());
     EXPECT_EQ(sheet.currentYear, 2026);
@@ -236,6 +342,13 @@ TEST(ChartSheet, MonthsOfTheCurrentYear) {
     basis.now = {0.0, DateTimeStatus::Null};
     EXPECT_TRUE(ReadChartSheet(basis).months.empty());
     EXPECT_EQ(ReadChartSheet(basis).currentYear, 0);
+    // 1 January to 立春: the months of the year in force, 乙巳's, from 戊寅.
+    basis.now = At(2026, 1, 20, 12);
+    const ChartSheet january = ReadChartSheet(basis);
+    EXPECT_EQ(january.currentYear, 2025);
+    ASSERT_EQ(january.months.size(), 12u);
+    EXPECT_EQ(Chars(january.months[0].pillar) + " " + DateText(january.months[0].moment), "戊寅 2025-02-03");
+    EXPECT_EQ(Chars(january.months[11].pillar) + " " + DateText(january.months[11].moment), "己丑 2026-01-05");
 }
 
 }  // namespace

@@ -88,6 +88,25 @@ TEST(HiddenStems, MainQiFirst) {
     EXPECT_EQ(HiddenStemsOf(-1).count, 0);
 }
 
+// 本气 中气 余气 of every hidden stem, as the 人元 tables give them: the four storehouses keep
+// the season before's stem as 余气 and the stored element as 中气.
+TEST(HiddenStems, TheQiOfEachStem) {
+    const char* rows[] = {"癸本", "己本癸余辛中", "甲本丙中戊余", "乙本", "戊本乙余癸中", "丙本庚中戊余",
+                          "丁本己中", "己本丁余乙中", "庚本壬中戊余", "辛本", "戊本辛余丁中", "壬本甲中"};
+    for (int32_t b = 0; b < 12; ++b) {
+        SCOPED_TRACE(b);
+        std::u16string got;
+        int32_t position = 0;
+        for (const int32_t s : HiddenStemsOf(b)) {
+            got += STEM_NAMES[static_cast<size_t>(s)];
+            got += HiddenQiAbbreviation(HiddenQiOf(b, position++));
+        }
+        EXPECT_EQ(U8(got), rows[b]);
+    }
+    EXPECT_EQ(U8(HiddenQiName(HiddenQiOf(4, 2))), "中气") << "辰's 癸";
+    EXPECT_EQ(HiddenQiOf(-1, 1), HiddenQi::QI_MAIN);
+}
+
 TEST(GrowthStages, TheGridOfEveryStem) {
     // The 十二长生 table: per stem the branches of 长生 沐浴 冠带 临官 帝旺 衰 病 死 墓 绝 胎 养.
     struct Row {

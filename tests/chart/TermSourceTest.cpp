@@ -139,8 +139,8 @@ TEST(BaziChart, LuckStartFromPreciseTerms) {
     const Row rows[] = {
         {At(1992, 12, 3, 19), MALE, {1, 1, 18, 16},
          "forward to 大雪 04:44:11: 3 d 9 h 44 min 11 s, 4904 minutes"},
-        {At(1992, 12, 3, 19), FEMALE, {8, 9, 5, 6},
-         "backward from 立冬 11:57:01: 26 d 7 h 3 min, 37863 minutes"},
+        {At(1992, 12, 3, 19), FEMALE, {8, 9, 5, 4},
+         "backward from 立冬 11:57:01: 26 d 7 h 2 min 59 s, 37862 whole minutes"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);

@@ -57,7 +57,7 @@ const DateTimeValue EXAMPLE_NOW = Moment(2026, 12, 17, 12, 0);
 // The chart of 1992-12-03 19:00 male, composed on 2026-12-17 12:00 (tests/ExampleReport.h):
 // the one whole report of these tests; the others replace some of its lines.
 const DateTimeValue EXAMPLE_BIRTH = Moment(1992, 12, 3, 19, 0);
-const DateTimeValue EXAMPLE_LUCK_START = Moment(1994, 1, 16, 23, 0);
+const DateTimeValue EXAMPLE_LUCK_START = Moment(1994, 1, 22, 23, 0);
 const std::u16string EXAMPLE_REPORT = test::ExampleReport();
 
 // The example report with lines replaced, by their number from 1 (the layout's numbering).
@@ -65,10 +65,6 @@ std::u16string ExampleWith(test::ReportLineReplacements replaced) { return test:
 
 std::u16string ExampleReport(std::u16string_view ages, std::u16string_view stems, std::u16string_view branches) {
     return ExampleWith({{10, ages}, {11, stems}, {12, branches}});
-}
-
-DateTimeValue DaysAfterLuckStart(double days) {
-    return AddSpan(EXAMPLE_LUCK_START, SpanFromParts(days, 0, 0, 0));
 }
 
 TEST(ComposeReport, MarksTheLuckPeriodOfNow) {
@@ -82,21 +78,22 @@ TEST(ComposeReport, MarksTheLuckPeriodOfNow) {
         u"大运：　壬　癸　甲　乙　丙　丁　戊　己　",
         u"　　　　子　丑　寅　卯　辰　巳　午　未　");
     const Row rows[] = {
-        {"the full example: 12022 days after the start, P = 3", EXAMPLE_NOW, EXAMPLE_REPORT},
-        {"luck not started yet: 229 days before the start, P = 0", Moment(1993, 6, 1, 0, 0),
+        {"the full example: the fourth step, from 2024-01-22 23:00", EXAMPLE_NOW, EXAMPLE_REPORT},
+        {"luck not started yet: no step holds", Moment(1993, 6, 1, 0, 0), unmarked},
+        {"a second before the start of luck", AddSpan(EXAMPLE_LUCK_START, SpanFromParts(0, 0, 0, -1)), unmarked},
+        {"the start of luck itself", EXAMPLE_LUCK_START,
          ExampleReport(u"年龄：　 [ 1] 　11　21　31　41　51　61　71　",
                        u"大运：　［壬］　癸　甲　乙　丙　丁　戊　己　",
                        u"　　　　［子］　丑　寅　卯　辰　巳　午　未　")},
-        {"3652 days before the start still truncates to P = 0", DaysAfterLuckStart(-3652),
-         ExampleReport(u"年龄：　 [ 1] 　11　21　31　41　51　61　71　",
-                       u"大运：　［壬］　癸　甲　乙　丙　丁　戊　己　",
-                       u"　　　　［子］　丑　寅　卯　辰　巳　午　未　")},
-        {"3653 days before the start: P = -1, no mark", DaysAfterLuckStart(-3653), unmarked},
-        {"last day of the eighth period: P = 7", DaysAfterLuckStart(29219),
+        {"2024-01-22 22:59:59, a second before the fourth step", Moment(2024, 1, 22, 22, 59, 59),
+         ExampleReport(u"年龄：　 1　11　 [21] 　31　41　51　61　71　",
+                       u"大运：　壬　癸　［甲］　乙　丙　丁　戊　己　",
+                       u"　　　　子　丑　［寅］　卯　辰　巳　午　未　")},
+        {"2074-01-22 22:59:59, the last second of the eighth step", Moment(2074, 1, 22, 22, 59, 59),
          ExampleReport(u"年龄：　 1　11　21　31　41　51　61　 [71] 　",
                        u"大运：　壬　癸　甲　乙　丙　丁　戊　［己］　",
                        u"　　　　子　丑　寅　卯　辰　巳　午　［未］　")},
-        {"8 x 3652.49 days after the start: P = 8, no mark", DaysAfterLuckStart(29220), unmarked},
+        {"2074-01-22 23:00: after the eighth step, no mark", Moment(2074, 1, 22, 23, 0), unmarked},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
@@ -199,7 +196,7 @@ TEST(AppendReportMoment, WritesWhatFormatDateTimeWrites) {
 // In precise mode the layout is the same; the terms are the table's, cut to the minute
 // (立冬 at 11:57:01, 大雪 at 04:44:11), and the start of luck runs to 大雪's second: 3 days
 // 9 h 44 min 11 s are 4904 minutes, 1 year 1 month 18 days 16 hours, so the luck starts on
-// 1994-01-16 at 11:00 and 2026-12-17 lies in the fourth period.
+// 1994-01-22 at 11:00 and 2026-12-17 lies in the fourth period.
 TEST(ComposeReport, PreciseTermsKeepTheLayout) {
     EXPECT_EQ(ComposeReport(ReadingOf(EXAMPLE_BIRTH, EXAMPLE_NOW, Gender::GENDER_MALE, TermSource::TERMS_PRECISE)),
               ExampleWith({{7, u"立冬：1992-11-07 11:57　大雪：1992-12-07 04:44　"}, {8, u"1年1月18日上运"}}));

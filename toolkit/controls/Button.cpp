@@ -55,7 +55,7 @@ void CButton::DoEvent(const ControlEvent& event) {
 void CButton::PaintBorder(IPainter& painter) {
     CLabel::PaintBorder(painter);
     if (IsFocused() && Host() != nullptr && Host()->FocusByKeyboard()) {
-        painter.DrawBorder(Pos().Deflate(Rect{3, 3, 3, 3}), 1, BUTTON_FOCUS_MARK_COLOR);
+        painter.DrawBorder(Pos().Deflate(Rect{3, 3, 3, 3}), 1, FocusMarkColor(focusBorderColor));
     }
 }
 
@@ -67,6 +67,11 @@ bool CButton::Activate() {
 
 bool CButton::SetAttribute(std::string_view attrName, std::string_view value,
                            std::vector<std::string>* problems) {
+    if (attrName == "focusbordercolor") {
+        focusBorderColor = ParseColor(value);
+        Invalidate();
+        return true;
+    }
     ImageRef* target = nullptr;
     if (attrName == "normalimage") target = &normalImage;
     else if (attrName == "hotimage") target = &hotImage;

@@ -5,8 +5,14 @@
 
 namespace tavrin::ui {
 
-// The keyboard focus's frame, three pixels inside a focused button (opaque RGB).
+// The keyboard focus's frame, three pixels inside a focused button (opaque RGB), unless the
+// control's focusbordercolor names another (a button on a dark ground).
 constexpr Argb BUTTON_FOCUS_MARK_COLOR = 0xFF164976u;
+
+// The colour of a control's focus mark: focusbordercolor's RGB, else the default.
+inline Argb FocusMarkColor(Argb focusBorderColor) {
+    return focusBorderColor == 0 ? BUTTON_FOCUS_MARK_COLOR : OpaqueRgb(focusBorderColor);
+}
 
 class CButton : public CLabel {
 public:
@@ -21,6 +27,7 @@ public:
     virtual bool Activate();
 
     const ImageRef& NormalImage() const { return normalImage; }
+    Argb FocusBorderColor() const { return focusBorderColor; }
 
 protected:
     int FontHeightExtra() const override { return 8; }
@@ -28,6 +35,7 @@ protected:
     // The border, then the focus mark while the focus came by the keyboard.
     void PaintBorder(IPainter& painter) override;
 
+    Argb focusBorderColor = 0;  // focusbordercolor; 0: BUTTON_FOCUS_MARK_COLOR
     ImageRef normalImage;
     ImageRef hotImage;
     ImageRef pushedImage;

@@ -17,6 +17,7 @@ TextFormat ParseAlign(std::string_view value, TextFormat format) {
         if (word == "top") format.vertical = TextVAlign::Top;
         if (word == "vcenter") format.vertical = TextVAlign::Center;
         if (word == "bottom") format.vertical = TextVAlign::Bottom;
+        if (word == "wrap") format.singleLine = false;  // lines break at the control's width
         pos = end;
     }
     return format;

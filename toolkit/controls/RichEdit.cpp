@@ -1,6 +1,7 @@
 #include "toolkit/controls/RichEdit.h"
 
 #include "toolkit/controls/ControlHost.h"
+#include "toolkit/controls/Button.h"
 #include "toolkit/controls/Label.h"
 
 namespace tavrin::ui {
@@ -21,6 +22,8 @@ bool CRichEdit::SetAttribute(std::string_view attrName, std::string_view value,
         fontIndex = ParseInt(value);
     } else if (attrName == "textcolor") {
         textColor = ParseColor(value);
+    } else if (attrName == "focusbordercolor") {
+        focusBorderColor = ParseColor(value);
     } else {
         return CContainer::SetAttribute(attrName, value, problems);
     }
@@ -37,7 +40,19 @@ void CRichEdit::DoEvent(const ControlEvent& event) {
 void CRichEdit::SetText(const std::u16string& value) {
     CContainer::SetText(value);
     colors.clear();
-    if (editor) editor->SetText(Text());
+    const bool wrapped = wrapFrom != TEXT_WRAP_NONE;
+    wrapFrom = TEXT_WRAP_NONE;
+    if (editor) {
+        editor->SetText(Text());
+        if (wrapped) editor->SetWrapFromLine(TEXT_WRAP_NONE);
+    }
+}
+
+void CRichEdit::SetWrapFromLine(size_t line) {
+    if (line == wrapFrom) return;
+    wrapFrom = line;
+    if (editor) editor->SetWrapFromLine(line);
+    Invalidate();
 }
 
 void CRichEdit::SetTextColors(std::vector<TextColorRun> runs) {
@@ -56,6 +71,7 @@ TextEditorSettings CRichEdit::EditorSettings() const {
     settings.readOnly = readOnly;
     settings.multiLine = multiLine;
     settings.wordWrap = multiLine && !autoHScroll;
+    settings.wrapFrom = multiLine ? wrapFrom : TEXT_WRAP_NONE;
     settings.horizontalBar = HorizontalScrollBar() != nullptr;
     settings.verticalBar = VerticalScrollBar() != nullptr;
     settings.visible = IsVisibleInTree();
@@ -127,6 +143,13 @@ void CRichEdit::OnEditorFocused() {
 }
 
 Size CRichEdit::ContentExtent(Size /*arranged*/) const { return contentSize; }
+
+void CRichEdit::PaintBorder(IPainter& painter) {
+    CContainer::PaintBorder(painter);
+    if (IsFocused() && Host() != nullptr && Host()->FocusByKeyboard()) {
+        painter.DrawBorder(Pos(), 1, FocusMarkColor(focusBorderColor));
+    }
+}
 
 void CRichEdit::PaintText(IPainter& painter) {
     // A native editor shows the text itself; drawing it too would show it twice.

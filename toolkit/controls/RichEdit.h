@@ -24,6 +24,11 @@ public:
     // drawing (without a native editor) keeps the text colour.
     void SetTextColors(std::vector<TextColorRun> runs);
     const std::vector<TextColorRun>& TextColors() const { return colors; }
+    // Of a box that scrolls sideways (autohscroll): the text from `line` on (0 the first) wraps
+    // at the box's width, the lines before keep their length (a table's columns); until the
+    // next SetText, which wraps nothing. TEXT_WRAP_NONE: nothing wraps.
+    void SetWrapFromLine(size_t line);
+    size_t WrapFromLine() const { return wrapFrom; }
     // The first layout creates the native editor; later ones place it.
     void SetPos(const Rect& rect) override;
     void ReleaseNative() override;
@@ -56,6 +61,9 @@ public:
 protected:
     Size ContentExtent(Size arranged) const override;
     void PaintText(IPainter& painter) override;
+    // The border, then a one-pixel focus mark on the control's edge while the focus came by
+    // the keyboard (it shows through a transparent native editor).
+    void PaintBorder(IPainter& painter) override;
 
 private:
     bool OwnerHasFocus() const override { return IsFocused(); }
@@ -69,7 +77,9 @@ private:
     int fontIndex = -1;
     int fontSize = 0;  // pixels; 0: the font's own
     Argb textColor = 0;
+    Argb focusBorderColor = 0;
     std::vector<TextColorRun> colors;
+    size_t wrapFrom = TEXT_WRAP_NONE;
     Size contentSize;
     bool editorAsked = false;  // at the first layout, once
     std::unique_ptr<ITextEditorPart> editor;

@@ -21,6 +21,8 @@ struct TextColorRun {
     friend bool operator==(const TextColorRun&, const TextColorRun&) = default;
 };
 
+inline constexpr size_t TEXT_WRAP_NONE = static_cast<size_t>(-1);
+
 struct TextEditorSettings {
     Rect area;             // client pixels: the RichEdit's inner rect
     std::u16string text;
@@ -33,6 +35,9 @@ struct TextEditorSettings {
     bool readOnly = false;
     bool multiLine = true;
     bool wordWrap = false;     // off when the control scrolls sideways (autohscroll)
+    // Without wordWrap, the text from this line on (0 the first) wraps at the area's width
+    // while the lines before it keep their length; TEXT_WRAP_NONE: nothing wraps.
+    size_t wrapFrom = TEXT_WRAP_NONE;
     bool horizontalBar = false;  // the toolkit's own bars scroll these axes; the editor shows none
     bool verticalBar = false;
     bool visible = true;
@@ -73,6 +78,9 @@ public:
     virtual void Focus() = 0;
     // The text's face or size changed (zoom).
     virtual void SetFont(const FontStyle& font) = 0;
+    // The line of the text as it is now where wrapping starts (TextEditorSettings::wrapFrom);
+    // an editor that can wrap its text only whole wraps it when line is 0.
+    virtual void SetWrapFromLine(size_t line) = 0;
 };
 
 }  // namespace tavrin::ui

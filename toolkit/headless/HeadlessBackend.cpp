@@ -40,6 +40,9 @@ public:
     void SetFont(const FontStyle& font) override {
         Record(calls, "font", {}, std::u16string(font.name.begin(), font.name.end()), Point{font.size, 0});
     }
+    void SetWrapFromLine(size_t line) override {
+        Record(calls, "wrap", {}, {}, Point{line == TEXT_WRAP_NONE ? -1 : static_cast<int>(line), 0});
+    }
 
 private:
     Calls& calls;

@@ -30,7 +30,8 @@ public:
     // One call of a native part, in order.
     struct NativeCall {
         std::string what;   // "open", "place", "text", "close" (line editor); "create", "place",
-                            // "show", "hide", "scroll", "text", "focus", "destroy" (text editor);
+                            // "show", "hide", "scroll", "text", "focus", "font", "wrap" (offset.x
+                            // its first line, -1 none), "destroy" (text editor);
                             // "create", "create hidden", "place", "show", "hide", "navigate",
                             // "html", "destroy" (browser)
         Rect area;

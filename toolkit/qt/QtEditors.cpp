@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QScrollBar>
 #include <QStringListModel>
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -76,6 +77,8 @@ void CQtLineEditor::SetCompletions(const std::vector<std::u16string>& entries, C
         offered->setCaseSensitivity(Qt::CaseInsensitive);
         offered->setMaxVisibleItems(COMPLETION_VISIBLE_ROWS);
         setCompleter(offered);
+        // After the completer's own filter, so this one sees the list's keys first.
+        offered->popup()->installEventFilter(this);
     }
     completer()->setFilterMode(completeAll ? Qt::MatchStartsWith : Qt::MatchContains);
     if (auto* model = qobject_cast<QStringListModel*>(completer()->model())) model->setStringList(list);
@@ -90,12 +93,39 @@ void CQtLineEditor::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (offered != nullptr && offered->popup()->isVisible() &&
-        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape)) {
-        QLineEdit::keyPressEvent(event);  // the drop list's own: take an entry, or close it
-        return;
+    if (offered != nullptr && offered->popup()->isVisible()) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return EnterFromList(*event);
+        if (event->key() == Qt::Key_Escape) {
+            offered->popup()->hide();  // the list only
+            event->accept();
+            return;
+        }
     }
     if (!HandBackKey(event, false, detached ? HandBack() : handBack)) QLineEdit::keyPressEvent(event);
+}
+
+bool CQtLineEditor::eventFilter(QObject* watched, QEvent* event) {
+    QCompleter* offered = completer();
+    if (offered != nullptr && watched == offered->popup() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            EnterFromList(*key);
+            return true;
+        }
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void CQtLineEditor::EnterFromList(QKeyEvent& event) {
+    event.accept();
+    if (QCompleter* offered = completer()) {
+        QAbstractItemView* list = offered->popup();
+        const QModelIndex chosen = list->currentIndex();
+        // The entry is taken as typed text: reported back as an edit.
+        if (chosen.isValid() && list->selectionModel()->isSelected(chosen)) setText(chosen.data().toString());
+        list->hide();
+    }
+    if (!detached && handBack) handBack(KeyMessage(MessageKind::KeyDown, event));
 }
 
 void CQtLineEditor::focusOutEvent(QFocusEvent* event) {
@@ -108,7 +138,8 @@ void CQtLineEditor::focusOutEvent(QFocusEvent* event) {
 CQtTextEditor::CQtTextEditor(QWidget* parent, const TextEditorSettings& settings, CQtFonts& fonts)
     : QTextEdit(parent),
       horizontalBar(settings.horizontalBar),
-      verticalBar(settings.verticalBar) {
+      verticalBar(settings.verticalBar),
+      wordWrap(settings.wordWrap) {
     setFrameShape(QFrame::NoFrame);
     Colour(*this, settings.textColor);
     Colour(*viewport(), settings.textColor);
@@ -127,6 +158,7 @@ CQtTextEditor::CQtTextEditor(QWidget* parent, const TextEditorSettings& settings
     setGeometry(ToQRect(settings.area));
     SetTextQuietly(ToQString(settings.text));
     SetColorsQuietly(settings.colors);
+    if (settings.wrapFrom != TEXT_WRAP_NONE) SetWrapFromLineQuietly(settings.wrapFrom);
     setVisible(settings.visible);
 
     connect(this, &QTextEdit::textChanged, this, [this] {
@@ -164,6 +196,30 @@ void CQtTextEditor::SetColorsQuietly(const std::vector<TextColorRun>& runs) {
     quiet = false;
 }
 
+void CQtTextEditor::SetWrapFromLineQuietly(size_t line) {
+    if (wordWrap) return;
+    quiet = true;
+    const bool wraps = line != TEXT_WRAP_NONE;
+    if (!wraps) {
+        setLineWrapMode(QTextEdit::NoWrap);
+        quiet = false;
+        return;
+    }
+    // Chinese breaks between any two characters; a word of Latin letters at its spaces.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextCursor cursor(document());
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        const bool keep = static_cast<size_t>(block.blockNumber()) < line;
+        if (format.nonBreakableLines() == keep) continue;
+        format.setNonBreakableLines(keep);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    quiet = false;
+}
+
 void CQtTextEditor::ScrollQuietly(Point offset) {
     quiet = true;
     if (horizontalBar) horizontalScrollBar()->setValue(offset.x);
@@ -174,9 +230,11 @@ void CQtTextEditor::ScrollQuietly(Point offset) {
 Size CQtTextEditor::ContentSize() const {
     // The text's own extent: without wrapping the widest line (a QTextEdit keeps its document
     // as wide as the widest viewport it has seen, which would leave a bar after a shrink).
+    // Wrapped from an offset on, the paragraphs before it may still reach past the editor.
     QTextDocument* doc = document();
     const int width = lineWrapMode() == QTextEdit::NoWrap ? static_cast<int>(std::ceil(doc->idealWidth()))
-                                                          : viewport()->width();
+                      : wordWrap ? viewport()->width()
+                                 : std::max(viewport()->width(), static_cast<int>(std::ceil(doc->size().width())));
     return Size{width, static_cast<int>(std::ceil(doc->size().height()))};
 }
 

@@ -36,8 +36,14 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Enter in the open drop list (which has the keyboard on a desktop).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Enter while the drop list is open: the chosen entry, if any, becomes the text, the list
+    // closes and Enter goes on to the window, as when the list is closed: one Enter searches.
+    void EnterFromList(QKeyEvent& event);
+
     bool quiet = false;
     bool detached = false;
     bool completeAll = false;  // Down opens the whole list
@@ -49,6 +55,9 @@ public:
     void SetTextQuietly(const QString& text);
     // Colours runs of the text, without reporting it back as an edit.
     void SetColorsQuietly(const std::vector<TextColorRun>& runs);
+    // The text from paragraph `line` on wraps at the editor's width, the paragraphs before it
+    // do not (TextEditorSettings::wrapFrom); not reported back as an edit.
+    void SetWrapFromLineQuietly(size_t line);
     // Scrolls to `offset` on the axes the toolkit's bars scroll, without reporting it back.
     void ScrollQuietly(Point offset);
     // The extent of the laid-out text (pixels), what the toolkit's bars scroll over.
@@ -72,6 +81,7 @@ protected:
 private:
     bool horizontalBar;
     bool verticalBar;
+    bool wordWrap;  // the whole text, always
     bool quiet = false;
     bool detached = false;
 };

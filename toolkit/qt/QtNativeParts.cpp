@@ -188,6 +188,13 @@ public:
         settings.font = font;
         if (widget && shared->window) widget->setFont(shared->window->Fonts().FontFor(font));
     }
+    void SetWrapFromLine(size_t line) override {
+        if (widget) {
+            widget->SetWrapFromLineQuietly(line);
+        } else {
+            settings.wrapFrom = line;
+        }
+    }
     void Focus() override {
         focusWanted = !widget;
         if (widget && widget->isVisible() && !widget->hasFocus()) widget->setFocus(Qt::TabFocusReason);

@@ -1,6 +1,8 @@
 #include "toolkit/qt/QtWindow.h"
 
+#include <QChildEvent>
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -134,7 +136,22 @@ void CQtWindow::MoveTo(const QRect& rect) {
 bool CQtWindow::event(QEvent* event) {
     // A frame starts here: what was laid out since the last one is laid out first.
     if (event->type() == QEvent::UpdateRequest) RunPendingLayout();
+    if (event->type() == QEvent::ChildAdded) {
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child != nullptr && child->isWidgetType())
+            child->installEventFilter(this);
+    }
     return QWidget::event(event);
+}
+
+bool CQtWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter && watched->isWidgetType()) {
+        auto* child = static_cast<QWidget*>(watched);
+        if (child->parentWidget() == this) {
+            const QPoint at = child->mapToParent(static_cast<QEnterEvent*>(event)->position().toPoint());
+            Deliver(WindowMessage::Pointer(MessageKind::PointerMove, ToPoint(at)));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CQtWindow::paintEvent(QPaintEvent* event) {

@@ -51,6 +51,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // The pointer entering a native part (an editor, the help view) is a move of the window's
+    // pointer to there: the control it left is no longer hot.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

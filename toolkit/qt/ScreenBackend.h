@@ -16,14 +16,16 @@ bool CanReachScreen();
 
 enum class ScreenReach {
     SCREEN_NONE,         // no display named: CanReachScreen() is false
-    SCREEN_UNREACHABLE,  // the X display DISPLAY names refuses a connection (Qt would abort)
+    SCREEN_UNREACHABLE,  // the display named is empty, or refuses a connection (Qt would abort)
     SCREEN_VISIBLE,      // a display a person sees
     SCREEN_HIDDEN,       // a platform without one (QT_QPA_PLATFORM offscreen or minimal)
 };
 
-// CanReachScreen, and when the X display is to be used (no Wayland display, no other
-// platform named), a trial connection to it, made and closed through libxcb loaded for the
-// purpose. Sets unreachable's text to the connection's failure (one line, no line end).
+// CanReachScreen, then the display Qt would open: a Wayland display named is tried on its
+// socket; when the X display is to be used (no Wayland display listening, no other platform
+// named), a trial connection to it, made and closed through libxcb loaded for the purpose. An
+// empty DISPLAY or WAYLAND_DISPLAY is unreachable. Sets unreachable's text to the display and
+// its failure, `":93" (the connection failed)` or `(DISPLAY is empty)` (one line, no line end).
 ScreenReach ProbeScreen(std::string& unreachable);
 
 // The Qt backend on the running application, or on one made from the arguments, which must

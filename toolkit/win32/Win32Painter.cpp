@@ -1,6 +1,8 @@
 #include "toolkit/win32/Win32Painter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "toolkit/win32/Win32Fonts.h"
 #include "toolkit/win32/Win32Text.h"
@@ -156,13 +158,29 @@ void CWin32Painter::DrawBorder(const Rect& area, int width, Argb color) {
     FillRect(Rect{area.right - w, area.top + w, area.right, area.bottom - w}, color);
 }
 
+namespace {
+
+// source's pixels of bitmap scaled to width x height by nearest neighbour, each device pixel
+// taking the source pixel under its centre.
+std::vector<Argb> StretchedPixels(const Bitmap& bitmap, const Rect& source, int width, int height) {
+    std::vector<Argb> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const long long sw = source.Width();
+    const long long sh = source.Height();
+    std::vector<int> column(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) column[static_cast<size_t>(x)] = source.left + static_cast<int>((2LL * x + 1) * sw / (2LL * width));
+    for (int y = 0; y < height; ++y) {
+        const int row = source.top + static_cast<int>((2LL * y + 1) * sh / (2LL * height));
+        Argb* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x) out[x] = bitmap.At(column[static_cast<size_t>(x)], row);
+    }
+    return pixels;
+}
+
+}  // namespace
+
 void CWin32Painter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& dest, int alpha) {
     if (!bitmap.IsValid() || source.IsEmpty() || dest.IsEmpty() || alpha <= 0) return;
-    // The cache's pixels are premultiplied 0xAARRGGBB words, this format's layout; the GDI+
-    // bitmap only borrows them for the draw and never writes to them.
-    Gdiplus::Bitmap image(bitmap.width, bitmap.height, bitmap.width * 4, PixelFormat32bppPARGB,
-                          reinterpret_cast<BYTE*>(const_cast<Argb*>(bitmap.pixels.data())));
-    if (image.GetLastStatus() != Gdiplus::Ok) return;
+    if (source.left < 0 || source.top < 0 || source.right > bitmap.width || source.bottom > bitmap.height) return;
     // Drawn at full opacity without attributes (the quicker path); a fade through a colour
     // matrix that scales alpha.
     Gdiplus::ImageAttributes attributes;
@@ -172,10 +190,39 @@ void CWin32Painter::DrawBitmap(const Bitmap& bitmap, const Rect& source, const R
         matrix.m[3][3] = static_cast<Gdiplus::REAL>(alpha) / 255.0f;
         attributes.SetColorMatrix(&matrix);
     }
-    graphics.DrawImage(&image, ToRectF(dest), static_cast<Gdiplus::REAL>(source.left),
-                       static_cast<Gdiplus::REAL>(source.top), static_cast<Gdiplus::REAL>(source.Width()),
-                       static_cast<Gdiplus::REAL>(source.Height()), Gdiplus::UnitPixel,
+    // The destination in device pixels. GDI+ under Wine leaves the first device column of a
+    // stretched image unpainted (a black column where the skin's corner meets its stretched
+    // middle, at 192 dpi and when maximised), and draws an image at its own size exactly: a
+    // piece that is to be stretched is stretched here first, and every piece is drawn pixel for
+    // pixel in device space.
+    const auto device = [this](int v) { return static_cast<int>(std::lround(v * ratio)); };
+    const Rect target{device(dest.left), device(dest.top), device(dest.right), device(dest.bottom)};
+    if (target.IsEmpty()) return;
+    // The cache's pixels are premultiplied 0xAARRGGBB words, this format's layout; the GDI+
+    // bitmap only borrows them for the draw and never writes to them.
+    std::vector<Argb> stretched;
+    const Argb* pixels = bitmap.pixels.data();
+    int stride = bitmap.width;
+    int imageWidth = bitmap.width;
+    int imageHeight = bitmap.height;
+    Rect from = source;
+    if (target.Width() != source.Width() || target.Height() != source.Height()) {
+        stretched = StretchedPixels(bitmap, source, target.Width(), target.Height());
+        pixels = stretched.data();
+        stride = imageWidth = target.Width();
+        imageHeight = target.Height();
+        from = Rect{0, 0, target.Width(), target.Height()};
+    }
+    Gdiplus::Bitmap image(imageWidth, imageHeight, stride * 4, PixelFormat32bppPARGB,
+                          reinterpret_cast<BYTE*>(const_cast<Argb*>(pixels)));
+    if (image.GetLastStatus() != Gdiplus::Ok) return;
+    const Gdiplus::GraphicsState state = graphics.Save();
+    graphics.ResetTransform();
+    graphics.DrawImage(&image, ToRectF(target), static_cast<Gdiplus::REAL>(from.left),
+                       static_cast<Gdiplus::REAL>(from.top), static_cast<Gdiplus::REAL>(from.Width()),
+                       static_cast<Gdiplus::REAL>(from.Height()), Gdiplus::UnitPixel,
                        alpha < 255 ? &attributes : nullptr);
+    graphics.Restore(state);
 }
 
 void CWin32Painter::DrawText(const Rect& area, const std::u16string& text, const FontStyle& font, Argb color,

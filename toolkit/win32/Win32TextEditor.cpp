@@ -32,6 +32,8 @@ public:
     void SetColors(const std::vector<TextColorRun>& runs) override;
     void Focus() override;
     void SetFont(const FontStyle& font) override;
+    // The RichEdit control wraps its text whole or not at all: from line 0 only.
+    void SetWrapFromLine(size_t line) override;
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -50,6 +52,7 @@ private:
     LONG requestedHeight = 0;   // device pixels, from EN_REQUESTRESIZE
     POINT scrolled{};           // the scroll position last known, device pixels
     double fontScale = 0;       // the scale the font was set for
+    bool wrapped = settings.wordWrap;  // the text wraps at the editor's width
 };
 
 CWin32TextEditor::CWin32TextEditor(std::shared_ptr<PartContext> shared, ITextEditorOwner& owner,
@@ -68,7 +71,15 @@ CWin32TextEditor::CWin32TextEditor(std::shared_ptr<PartContext> shared, ITextEdi
     SetFont(settings.font);
     SetText(settings.text);
     SetColors(settings.colors);
+    if (settings.wrapFrom != TEXT_WRAP_NONE) SetWrapFromLine(settings.wrapFrom);
     this->settings.text.clear();  // the control holds it now
+}
+
+void CWin32TextEditor::SetWrapFromLine(size_t line) {
+    wrapped = settings.wordWrap || line == 0;
+    if (control == nullptr) return;
+    SendMessageW(control, EM_SETTARGETDEVICE, 0, wrapped ? 0 : 1);
+    RequestSize();
 }
 
 void CWin32TextEditor::Place(const Rect& area) {
@@ -226,7 +237,7 @@ Size CWin32TextEditor::ContentSize() const {
     RECT client{};
     GetClientRect(control, &client);
     // Wrapped text is as wide as the editor; otherwise as its widest line.
-    const LONG width = settings.wordWrap ? client.right : RichEditTextWidth(control);
+    const LONG width = wrapped ? client.right : RichEditTextWidth(control);
     const LONG height = std::max(requestedHeight, RichEditTextHeight(control));
     return Size{static_cast<int>(std::ceil(width / scale)), static_cast<int>(std::ceil(height / scale))};
 }

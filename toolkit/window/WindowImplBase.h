@@ -104,6 +104,8 @@ public:
 
     ShowState State() const { return state; }
     const Rect& WindowRect() const { return windowRect; }
+    // The rectangle a maximised or minimised window returns to; the window's own while normal.
+    const Rect& NormalRect() const { return state == ShowState::Normal ? windowRect : normalRect; }
     CUiManager& Manager() { return manager; }
     const CUiManager& Manager() const { return manager; }
     CControl* FindControl(std::string_view name) const { return manager.FindControl(name); }

@@ -2,10 +2,17 @@
 // live in (a broken one set aside), the history of lines, and the command line over them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#endif
 #include <vector>
 
 #include "app/window/IniFile.h"
@@ -162,6 +169,25 @@ TEST_F(SettingsFile, MissingGivesTheDefaultsQuietly) {
     EXPECT_EQ(options.ziHour, ZiHourSchool::ZI_NEXT_DAY);
 }
 
+TEST_F(SettingsFile, ABrokenFilesReasonIsSaidInChineseFirstTheDetailAfter) {
+    const struct Row {
+        std::string bytes;
+        const char* start;  // the message's beginning
+        const char* detail;
+    } rows[] = {
+        {"[chart]\nterms = exact\n", "设置文件无法读取：有一项的值无法识别（", "[chart] terms: cannot read \"exact\""},
+        {"[chart\n", "设置文件无法读取：第1行不是设置的写法（", "line 1: "},
+        {std::string(70000, 'x'), "设置文件无法读取：不是 64 KB 以内的可读文件（", "not a readable file of at most 64 KB"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.start);
+        Write("settings.ini", r.bytes);
+        const std::string message = Utf16ToUtf8(LoadSettings(PathOf("settings.ini")).message);
+        EXPECT_EQ(message.rfind(r.start, 0), 0u) << message;
+        EXPECT_NE(message.find(r.detail), std::string::npos) << message;
+    }
+}
+
 TEST_F(SettingsFile, ABrokenFileIsSetAsideWithAMessage) {
     const struct Row {
         std::string bytes;
@@ -178,6 +204,7 @@ TEST_F(SettingsFile, ABrokenFileIsSetAsideWithAMessage) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);
+        std::filesystem::remove(folder / "settings.ini.broken");  // the last row's, looked at and gone
         Write("settings.ini", r.bytes);
         const SettingsLoad load = LoadSettings(PathOf("settings.ini"));
         const std::string message = Utf16ToUtf8(load.message);
@@ -196,6 +223,31 @@ TEST_F(SettingsFile, AFolderInItsPlaceIsSetAsideToo) {
     EXPECT_FALSE(load.message.empty());
     EXPECT_TRUE(std::filesystem::is_directory(PathOf("settings.ini.broken")));
     EXPECT_TRUE(SaveSettings(PathOf("settings.ini"), load.settings)) << "and the place is free again";
+}
+
+TEST_F(SettingsFile, SettingAsideNeverRemovesWhatIsThere) {
+    // What held the names before: a folder of the user's with a file in it, an earlier
+    // broken file. Each new broken file takes the next free name.
+    std::filesystem::create_directories(folder / "settings.ini.broken" / "keep");
+    Write("settings.ini.broken/keep/notes.txt", "mine");
+    Write("settings.ini.broken-2", "[chart\n");
+    const struct Row {
+        const char* bytes;
+        const char* aside;
+        const char* note;
+    } rows[] = {
+        {"[chart]\nterms = exact\n", "settings.ini.broken-3", ".broken and .broken-2 taken"},
+        {"[window]\nwidth = 0\n", "settings.ini.broken-4", "and then -3 as well"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        Write("settings.ini", r.bytes);
+        const SettingsLoad load = LoadSettings(PathOf("settings.ini"));
+        EXPECT_NE(Utf16ToUtf8(load.message).find(PathOf(r.aside)), std::string::npos) << Utf16ToUtf8(load.message);
+        EXPECT_EQ(Read(r.aside), r.bytes);
+        EXPECT_EQ(Read("settings.ini.broken/keep/notes.txt"), "mine") << "the folder and its file stay";
+        EXPECT_EQ(Read("settings.ini.broken-2"), "[chart\n") << "the earlier broken file stays";
+    }
 }
 
 TEST_F(SettingsFile, UnknownKeysArePassedOver) {
@@ -265,6 +317,140 @@ TEST_F(HistoryFile, AMessyFileGivesWhatCanBeRead) {
     EXPECT_LE(history.Lines().size(), HISTORY_LIMIT);
     EXPECT_TRUE(CLineHistory::Load(PathOf("none.txt")).Lines().empty());
     EXPECT_TRUE(CLineHistory::Load(folder.string()).Lines().empty()) << "a folder";
+}
+
+TEST_F(HistoryFile, WhatCannotBeReadIsNeverWrittenAndLinksStay) {
+    // A history that is there but cannot be read is kept as it is: searching on does not
+    // replace it with a file of only the new line.
+    const struct Row {
+        const char* note;
+        void (*make)(const std::filesystem::path& at);
+    } rows[] = {
+        {"a folder", [](const std::filesystem::path& at) { std::filesystem::create_directories(at / "inner"); }},
+#ifndef _WIN32
+        {"a FIFO", [](const std::filesystem::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+#endif
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const std::filesystem::path at = folder / "history.txt";
+        std::filesystem::remove_all(at);
+        r.make(at);
+        CLineHistory history = CLineHistory::Load(at.string());
+        EXPECT_TRUE(history.Lines().empty());
+        EXPECT_EQ(Utf16ToUtf8(history.Message()), "历史文件无法读取：" + at.string() + "，本次不保存历史。");
+        history.Add(u"张三 男 1992年12月3日19点");
+        EXPECT_FALSE(history.Save(at.string()));
+        EXPECT_FALSE(std::filesystem::is_regular_file(at)) << "still what it was";
+        EXPECT_FALSE(ReplaceFileText(at.string(), "x\n")) << "not a file: left alone";
+    }
+    EXPECT_TRUE(CLineHistory::Load(PathOf("none.txt")).Message().empty()) << "a missing file is no problem";
+}
+
+#ifndef _WIN32
+TEST_F(HistoryFile, ALinkIsFollowedNotReplaced) {
+    Write("mine.txt", "a\n");
+    std::filesystem::create_symlink(folder / "mine.txt", folder / "history.txt");
+    CLineHistory history = CLineHistory::Load(PathOf("history.txt"));
+    history.Add(u"b");
+    ASSERT_TRUE(history.Save(PathOf("history.txt")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "history.txt")) << "the link stays";
+    EXPECT_EQ(Read("mine.txt"), "b\na\n") << "the file it names has the history";
+
+    std::filesystem::create_symlink(folder / "gone.txt", folder / "dangling.txt");
+    EXPECT_FALSE(ReplaceFileText(PathOf("dangling.txt"), "x\n"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "dangling.txt")) << "a dangling link stays too";
+    EXPECT_FALSE(std::filesystem::exists(folder / "gone.txt"));
+}
+
+TEST_F(SettingsFile, TwoProcessesSavingAtOnceLeaveOneWholeFile) {
+    // Two windows ending at once. Each save must leave the one text or the other, whole,
+    // whenever the file is read; with one temporary name for both, a save renamed the file
+    // the other was still writing (one read in eight saw a torn file).
+    WindowSettings first;
+    first.place = u"四川成都";
+    first.lastLine = Utf8ToUtf16(std::string(3000, 'a'));
+    WindowSettings second;
+    second.terms = TermSource::TERMS_PRECISE;
+    second.lastLine = Utf8ToUtf16(std::string(20000, 'b'));
+    ASSERT_TRUE(SaveSettings(PathOf("first.ini"), first));
+    ASSERT_TRUE(SaveSettings(PathOf("second.ini"), second));
+    const std::string texts[] = {Read("first.ini"), Read("second.ini")};
+    ASSERT_NE(texts[0], texts[1]);
+    ASSERT_TRUE(SaveSettings(PathOf("settings.ini"), first));
+
+    constexpr int SAVES = 300;  // by each process
+    pid_t children[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            bool saved = true;
+            for (int n = 0; n < SAVES; ++n) saved = SaveSettings(PathOf("settings.ini"), i == 0 ? first : second) && saved;
+            _exit(saved ? 0 : 1);
+        }
+    }
+    int torn = 0;
+    int reads = 0;
+    for (bool running = true; running; ++reads) {
+        const std::string text = Read("settings.ini");
+        if (text != texts[0] && text != texts[1]) ++torn;
+        running = false;
+        for (pid_t child : children) running = running || waitpid(child, nullptr, WNOHANG) == 0;
+    }
+    for (pid_t child : children) waitpid(child, nullptr, 0);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    const std::string last = Read("settings.ini");
+    EXPECT_TRUE(last == texts[0] || last == texts[1]) << "the last writer's text, whole";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"first.ini", "second.ini", "settings.ini"})) << "no temporary left";
+}
+#endif
+
+TEST_F(HistoryFile, AHugeFileIsReadOnlyAsFarAsThirtyLinesNeed) {
+#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+    GTEST_SKIP() << "an address-space limit (AddressSanitizer reserves more than it allows)";
+#else
+    // Sparse files of 3 GiB: the zeros after the written start take no disk. Read whole they
+    // kept the window from appearing for seconds at gigabytes of memory. Under a limit of
+    // 256 MiB of address space the reading stops where memory runs out, after filling
+    // a hundred MiB and more; reading what thirty lines need takes 120 KB, far within 16 MiB.
+    constexpr off_t GIB = off_t{1} << 30;
+    const struct Row {
+        std::string start;
+        std::vector<std::u16string> lines;
+        const char* note;
+    } rows[] = {
+        {"", {}, "one endless line of NULs"},
+        {"b\r\na\n", {u"b", u"a"}, "two lines, then the endless one"},
+        {std::string(5000, 'x') + "\nc\n", {u"c"}, "a line past 4,096 bytes passed over"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        Write("history.txt", r.start);
+        ASSERT_EQ(truncate(PathOf("history.txt").c_str(), 3 * GIB), 0);
+        const auto loadUnderLimit = [&] {
+            const rlimit limit{256 << 20, 256 << 20};
+            setrlimit(RLIMIT_AS, &limit);
+            rusage before{};
+            getrusage(RUSAGE_SELF, &before);
+            const CLineHistory history = CLineHistory::Load(PathOf("history.txt"));
+            rusage after{};
+            getrusage(RUSAGE_SELF, &after);
+            if (history.Lines() != r.lines) std::_Exit(2);
+            std::_Exit(after.ru_maxrss - before.ru_maxrss < 16 * 1024 ? 0 : 3);  // KiB
+        };
+        EXPECT_EXIT(loadUnderLimit(), testing::ExitedWithCode(0), "");
+    }
+    // Thirty lines of 4,096 bytes and their CR LF are read; what lies beyond is not.
+    std::string full;
+    for (int i = 0; i < 30; ++i) full += std::string(4096, 'x') + "\r\n";
+    Write("history.txt", full + "y\n");
+    EXPECT_EQ(CLineHistory::Load(PathOf("history.txt")).Lines(), std::vector<std::u16string>{Utf8ToUtf16(std::string(4096, 'x'))})
+        << "the thirty equal lines are one; y lies past the limit";
+#endif
 }
 
 TEST(ApplyQueryArguments, TheCommandLineWinsOverTheSavedSettings) {

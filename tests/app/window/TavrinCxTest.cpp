@@ -300,18 +300,25 @@ TEST_F(TavrinCxTest, CloseButtonPostsTheQuitWithCodeZero) {
     EXPECT_FALSE(fixture.backend.destroyed) << "nothing else happens";
 }
 
-TEST_F(TavrinCxTest, WindowsEndOtherThanByTheCloseButtonEndTheProgram) {
+TEST_F(TavrinCxTest, TheDesktopsCloseEndsTheProgramEscapeFromNoPageDoes) {
     struct Row {
         ui::WindowMessage message;
+        const char* page;  // the tab selected first
+        bool ends;
         const char* note;
     };
     const Row rows[] = {
-        {ui::WindowMessage::KeyPress(ui::Key::Escape), "Escape"},
-        {ui::WindowMessage::Of(ui::MessageKind::Close), "the desktop closes the window"},
+        {ui::WindowMessage::Of(ui::MessageKind::Close), skin::CONTROL_RESULT_TAB, true, "the desktop closes the window"},
+        {ui::WindowMessage::KeyPress(ui::Key::Escape), skin::CONTROL_RESULT_TAB, false, "Escape on the result page"},
+        {ui::WindowMessage::KeyPress(ui::Key::Escape), skin::CONTROL_HELP_TAB, false, "on the help page"},
+        {ui::WindowMessage::KeyPress(ui::Key::Escape), skin::CONTROL_SHEET_TAB, false, "on the sheet"},
+        {ui::WindowMessage::KeyPress(ui::Key::Escape), skin::CONTROL_SETTINGS_TAB, false, "on the settings page"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
         CWindowFixture own;
+        own.Click(row.page);
+        own.window->FocusInput();  // the input box's editor hands Escape back as it does Tab
         own.Deliver(row.message);
         // What the loop would do next: hand over the messages posted meanwhile.
         while (!own.backend.queue.empty() && own.backend.queue.front().kind != ui::MessageKind::Quit) {
@@ -319,8 +326,12 @@ TEST_F(TavrinCxTest, WindowsEndOtherThanByTheCloseButtonEndTheProgram) {
             own.backend.queue.pop_front();
             own.Deliver(next);
         }
-        EXPECT_TRUE(own.deleted) << "the window object is gone";
-        EXPECT_TRUE(own.backend.destroyed);
+        EXPECT_EQ(own.deleted, row.ends) << "the window object is gone";
+        EXPECT_EQ(own.backend.destroyed, row.ends);
+        if (!row.ends) {
+            EXPECT_TRUE(own.backend.queue.empty()) << "no quit";
+            continue;
+        }
         ASSERT_EQ(own.backend.queue.size(), 1u);
         EXPECT_EQ(own.backend.queue[0].kind, ui::MessageKind::Quit);
         EXPECT_EQ(own.backend.queue[0].exitCode, 0);

@@ -52,6 +52,12 @@ TEST(WindowOptions, QueryOptionsClockAndHelp) {
          [](const WindowOptions& o) { return o.query.longitude && *o.query.longitude == -75.5; }, "west negative"},
         {{"--china-dst", "--warnings"},
          [](const WindowOptions& o) { return o.query.chinaSummerTime && o.query.warnings; }, "the two flags"},
+        {{"--no-dst", "--no-line-place"},
+         [](const WindowOptions& o) {
+             return !o.query.chinaSummerTime && !o.query.placeSummerTime && !o.query.linePlace &&
+                    o.queryArguments == std::vector<std::string>{"--no-dst", "--no-line-place"};
+         },
+         "summer time never, no place from the line: kept for the run over the settings"},
         {{"--now", "2026-12-17 12:00:00"},
          [](const WindowOptions& o) {
              return o.now && o.now->value == DateTimeFromFields(2026, 12, 17, 12, 0, 0).value;
@@ -73,17 +79,31 @@ TEST(WindowOptions, RefusedWithAnExplanation) {
         std::string error;
         const char* note;
     } rows[] = {
-        {{"--terms", "exact"}, "--terms expects \"formula\" or \"precise\", got \"exact\"", "a bad term source"},
-        {{"--terms"}, "--terms needs \"formula\" or \"precise\"", "a missing value"},
-        {{"--now", "2026-02-30 12:00:00"}, "--now expects a moment as \"YYYY-MM-DD HH:MM:SS\", got \"2026-02-30 12:00:00\"",
+        // Chinese first, the English after it.
+        {{"--terms", "exact"},
+         "--terms 只能是 \"formula\" 或 \"precise\"，收到 \"exact\" (--terms expects \"formula\" or \"precise\", got \"exact\")",
+         "a bad term source"},
+        {{"--terms"}, "--terms 后面缺少\"formula\" 或 \"precise\" (--terms needs \"formula\" or \"precise\")",
+         "a missing value"},
+        {{"--now", "2026-02-30 12:00:00"},
+         "--now 的时刻应写作 \"YYYY-MM-DD HH:MM:SS\"，收到 \"2026-02-30 12:00:00\" (--now expects a moment as "
+         "\"YYYY-MM-DD HH:MM:SS\", got \"2026-02-30 12:00:00\")",
          "no such day"},
-        {{"--longitude", "181"}, "--longitude expects degrees east from -180 to 180 (west negative), got \"181\"",
+        {{"--longitude", "181"},
+         "--longitude 应为 -180 至 180 的经度（东经为正，西经为负），收到 \"181\" (--longitude expects degrees east from "
+         "-180 to 180 (west negative), got \"181\")",
          "beyond 180"},
+        {{"--zi-hour", "late"},
+         "--zi-hour 只能是 \"next-day\"、\"same-day\" 或 \"split\"，收到 \"late\" (--zi-hour expects \"next-day\", "
+         "\"same-day\" or \"split\", got \"late\")",
+         "the 子 school"},
         {{"--place", "某某某"}, "--place: 未找到地名“某某某”，请写省、市或县的名称，如“四川成都”", "an unknown place"},
-        {{"--json"}, "unknown option \"--json\" (try --help)", "the command line's own options are not the window's"},
-        {{"--jobs", "2"}, "unknown option \"--jobs\" (try --help)", "nor its batch mode"},
+        {{"--json"}, "未知选项 \"--json\"，见 --help (unknown option \"--json\", try --help)",
+         "the command line's own options are not the window's"},
+        {{"--jobs", "2"}, "未知选项 \"--jobs\"，见 --help (unknown option \"--jobs\", try --help)", "nor its batch mode"},
         {{"张三", "男"},
-         "\"张三\": the window takes no words; type the line into the window (tavrin-cli charts words in the terminal)",
+         "窗口不接受词语 \"张三\"：请在窗口的输入框里写这一行，在终端里排盘用 tavrin-cli (\"张三\": the window takes no "
+         "words; type the line into the window, tavrin-cli charts words in the terminal)",
          "words"},
     };
     for (const Row& row : rows) {
@@ -97,10 +117,12 @@ TEST(WindowOptions, RefusedWithAnExplanation) {
 TEST(WindowOptions, HelpExplainsEveryOption) {
     const std::string help = WindowHelpText();
     EXPECT_EQ(help.rfind("用法: tavrin [选项]\nUsage: tavrin [options]\n", 0), 0u);
-    for (const char* option : {"--now", "--terms", "--place", "--longitude", "--china-dst", "--warnings", "--help"}) {
+    for (const char* option :
+         {"--now", "--terms", "--place", "--longitude", "--china-dst", "--no-dst", "--warnings", "--help"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(help.find(std::string(" ") + option + " "), std::string::npos);
     }
+    EXPECT_NE(help.find("  --no-line-place\n"), std::string::npos);
     EXPECT_EQ(help.find("--json"), std::string::npos) << "no option the window does not take";
 }
 

@@ -15,6 +15,7 @@
 #include "skin/SkinControls.h"
 #include "tests/ExampleReport.h"
 #include "tests/app/window/WindowTestSupport.h"
+#include "tests/toolkit/TestSupport.h"
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Container.h"
 #include "toolkit/controls/Edit.h"
@@ -96,6 +97,98 @@ TEST_F(WindowUse, TabGoesFromTheInputOverTheTabsToTheResultNeverToTheTitleBar) {
     EXPECT_TRUE(f.window->Manager().FocusByKeyboard()) << "the focused button shows its mark";
     f.Press(ui::Key::Space);  // on the search button
     EXPECT_FALSE(Result(f).Text().empty());
+}
+
+TEST_F(WindowUse, TheKeyboardsFocusShowsOnEveryStopAndTheMagnifierGivesTheKeyboardBack) {
+    CWindowFixture f;
+    Search(f, EXAMPLE_LINE);
+    f.window->FocusInput();
+    // Each stop's mark as drawn: the strip's buttons lie on dark blue, the others on light.
+    const struct Row {
+        const char* control;
+        int tabs;  // from the input box
+        ui::Argb mark;
+    } rows[] = {
+        {skin::CONTROL_SEARCH_BUTTON, 1, 0xFF164976u},
+        {skin::CONTROL_RESULT, 6, 0xFF164976u},
+        {skin::CONTROL_COPY_BUTTON, 7, 0xFFFFFFFFu},
+        {skin::CONTROL_SAVE_TEXT_BUTTON, 8, 0xFFFFFFFFu},
+        {skin::CONTROL_SAVE_IMAGE_BUTTON, 9, 0xFFFFFFFFu},
+        {skin::CONTROL_PRINT_BUTTON, 10, 0xFFFFFFFFu},
+    };
+    int pressed = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control);
+        for (; pressed < row.tabs; ++pressed) f.Press(ui::Key::Tab);
+        ASSERT_EQ(FocusName(f), row.control);
+        ui::test::CRecordingPainter painter;
+        f.backend.RenderFrame(painter);
+        const ui::Rect pos = f.window->FindControl(row.control)->Pos();
+        bool marked = false;
+        for (const auto& call : painter.calls) {
+            if (call.what == "border" && call.color == row.mark && pos.Intersect(call.area) == call.area) marked = true;
+        }
+        EXPECT_TRUE(marked);
+    }
+    // A click on the magnifier searches and gives the keyboard back to the input box, its text
+    // selected: the next line is typed over it.
+    f.Click(skin::CONTROL_SEARCH_BUTTON);
+    EXPECT_EQ(FocusName(f), skin::CONTROL_INPUT);
+    EXPECT_TRUE(Input(f).IsEditing());
+}
+
+TEST_F(WindowUse, CopySaysItCopiedAndCopiesWhatTavrinCliPrints) {
+    const struct Row {
+        std::u16string line;
+        std::u16string copied;  // tavrin-cli's output for the line
+        const char* note;
+    } rows[] = {
+        {EXAMPLE_LINE, ExampleLines(), "a chart"},
+        {u"明天", u"输入日期格式不合法,请重新输入!\n还没有出生：明天\n", "a message and its naming line, with the line end"},
+        {u"2051年1月1日", u"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!\n", "the range's message"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        CWindowFixture f;
+        Search(f, row.line);
+        ui::CControl& copy = *f.window->FindControl(skin::CONTROL_COPY_BUTTON);
+        EXPECT_EQ(copy.Text(), u"复制");
+        f.Click(skin::CONTROL_COPY_BUTTON);
+        EXPECT_EQ(f.backend.clipboard, row.copied);
+        EXPECT_EQ(copy.Text(), u"已复制") << "the sign that it copied";
+        Search(f, row.line);
+        EXPECT_EQ(copy.Text(), u"复制") << "a new search: not copied yet";
+        f.Click(skin::CONTROL_COPY_BUTTON);
+        f.Click(skin::CONTROL_SHEET_TAB);
+        EXPECT_EQ(copy.Text(), u"复制") << "another page: its text not copied yet";
+    }
+}
+
+TEST_F(WindowUse, EachPageZoomsItsOwnTextAndBothAreRemembered) {
+    const auto press = [](CWindowFixture& f, ui::Key key) {
+        f.Deliver(ui::WindowMessage::KeyPress(key, ui::MODIFIER_CONTROL));
+    };
+    const auto sizes = [](CWindowFixture& f) {
+        return std::vector<int>{Result(f).TextFont().size,
+                                f.window->FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET)->TextFont().size};
+    };
+    {
+        CWindowFixture f(scratch.Stores());
+        Search(f, EXAMPLE_LINE);
+        ASSERT_EQ(sizes(f), (std::vector<int>{13, 13})) << "the skin's 13 pixels";
+        f.Click(skin::CONTROL_SHEET_TAB);
+        press(f, ui::Key::Plus);
+        press(f, ui::Key::Plus);
+        EXPECT_EQ(sizes(f), (std::vector<int>{13, 15})) << "the sheet's own, the result's untouched";
+        f.Click(skin::CONTROL_RESULT_TAB);
+        press(f, ui::Key::Minus);
+        EXPECT_EQ(sizes(f), (std::vector<int>{12, 15}));
+    }
+    const std::string saved = scratch.Read("config/settings.ini");
+    EXPECT_NE(saved.find("textsize = 12\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("sheettextsize = 15\n"), std::string::npos) << saved;
+    CWindowFixture again(scratch.Stores());
+    EXPECT_EQ(sizes(again), (std::vector<int>{12, 15})) << "after a restart";
 }
 
 TEST_F(WindowUse, ASearchBringsTheResultPageForward) {
@@ -195,6 +288,122 @@ TEST_F(WindowUse, SettingsChosenOnScreenHoldAtOnceAndAfterARestart) {
     EXPECT_EQ(Input(again).Text(), u"1988年6月1日23点30分") << "the last line";
 }
 
+TEST_F(WindowUse, MessagesAndWarningLinesWrapTheChartKeepsItsColumns) {
+    const size_t none = ui::TEXT_WRAP_NONE;
+    const struct Row {
+        std::u16string line;
+        bool warnings;
+        size_t resultWrap;  // the first line that wraps at the box's width
+        size_t sheetWrap;
+        const char* note;
+    } rows[] = {
+        {EXAMPLE_LINE, false, none, none, "a chart: its columns kept, nothing wraps"},
+        {u"张三 男 1992年12月3日23点30分 上海", true, 14, none,
+         "the warning after the chart's 14 lines (tavrin-cli --warnings prints it on its 15th)"},
+        {u"1990年1月1日8点 朝阳", false, 0, 0, "the ambiguous place's message, on the sheet too"},
+        {u"1986年5月4日2点30分 上海", false, 0, 0, "the summer-time gap's message"},
+        {u"明天", false, 0, 0, "no date"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        CWindowFixture f;
+        QueryOptions options = f.window->Options();
+        options.warnings = row.warnings;
+        f.window->SetQueryOptions(options);
+        Search(f, row.line);
+        EXPECT_EQ(Result(f).WrapFromLine(), row.resultWrap) << Utf16ToUtf8(Result(f).Text());
+        EXPECT_EQ(f.window->FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET)->WrapFromLine(), row.sheetWrap);
+    }
+    // The notice of a settings file that could not be read wraps too.
+    std::filesystem::create_directories(scratch.folder / "config");
+    std::ofstream(scratch.folder / "config/settings.ini", std::ios::binary) << "[chart]\nterms = exact\n";
+    CWindowFixture broken(scratch.Stores());
+    EXPECT_NE(Utf16ToUtf8(Result(broken).Text()).find("设置文件"), std::string::npos);
+    EXPECT_EQ(Result(broken).WrapFromLine(), 0u);
+    // The place note under the birthplace box breaks its lines.
+    EXPECT_FALSE(broken.window->FindControlAs<ui::CLabel>(skin::CONTROL_SET_PLACE_NOTE)->Format().singleLine);
+}
+
+TEST_F(WindowUse, TheShownChartFollowsASettingsChangeAtOnce) {
+    const struct Row {
+        std::u16string shown;        // searched before the change
+        std::string option;          // clicked on the settings page; empty: the place typed
+        std::u16string place;
+        std::string resultHas;       // what tavrin-cli prints with the same option
+        const char* note;
+    } rows[] = {
+        {EXAMPLE_LINE, "", u"四川成都", "真太阳时：1992年12月3日18时06分（四川成都，东经104.12°）", "--place 四川成都"},
+        {EXAMPLE_LINE, "", u"75.99", "真太阳时：1992年12月3日16时14分（东经75.99°）", "--longitude 75.99"},
+        {u"1988年6月1日8点", skin::CONTROL_SET_SUMMER_ALWAYS, u"", "夏令时：已减1小时", "--china-dst"},
+        {u"1992年12月3日23点30分", skin::CONTROL_SET_ZI_SAME_DAY, u"", "乾造　壬　辛　癸　壬", "--zi-hour same-day"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        CWindowFixture f;
+        Search(f, row.shown);
+        const std::string before = Utf16ToUtf8(Result(f).Text());
+        Input(f).SetText(u"李四 女 1990年5月1日8点");  // typed, not searched: not what is shown
+        f.Click(skin::CONTROL_SETTINGS_TAB);
+        if (row.option.empty()) {
+            auto& place = *f.window->FindControlAs<ui::CEdit>(skin::CONTROL_SET_PLACE);
+            f.Click(skin::CONTROL_SET_PLACE);
+            place.OnEditorTextChanged(row.place);
+        } else {
+            f.Click(row.option);
+        }
+        const std::string report = Utf16ToUtf8(Result(f).Text());
+        EXPECT_EQ(before.find(row.resultHas), std::string::npos) << "not so before the change";
+        EXPECT_NE(report.find(row.resultHas), std::string::npos) << report;
+        EXPECT_EQ(Page(f), skin::PAGE_SETTINGS) << "the settings page stays";
+        EXPECT_EQ(f.window->History().Lines().size(), 1u) << "no search of its own";
+    }
+    // Nothing shown yet: nothing is cast.
+    CWindowFixture f;
+    f.Click(skin::CONTROL_SETTINGS_TAB);
+    f.Click(skin::CONTROL_SET_TERMS_PRECISE);
+    EXPECT_TRUE(Result(f).Text().empty());
+}
+
+TEST_F(WindowUse, AnAmbiguousPlaceIsNotSetUntilOneIsChosenAndItsPlacesAreOffered) {
+    CWindowFixture f(scratch.Stores());
+    Search(f, EXAMPLE_LINE);
+    f.Click(skin::CONTROL_SETTINGS_TAB);
+    auto& place = *f.window->FindControlAs<ui::CEdit>(skin::CONTROL_SET_PLACE);
+    const ui::CControl& note = *f.window->FindControl(skin::CONTROL_SET_PLACE_NOTE);
+    f.Click(skin::CONTROL_SET_PLACE);
+    const struct Step {
+        std::u16string typed;
+        const char* placeName;   // in effect after it; nullptr: none
+        std::u16string noteStart;
+        const char* resultHas;   // the shown chart, cast again
+        const char* note;
+    } steps[] = {
+        {u"四川成都", "成都市", u"按四川成都", "（四川成都，东经104.12°）", "a place set"},
+        {u"朝阳", nullptr,
+         u"出生地未设定，选定前按北京时间排盘：“朝阳”有3处，请选一处：北京朝阳区、辽宁朝阳、吉林长春朝阳区", "农历：",
+         "three places: none set, not Chengdu kept, each offered"},
+        {u"辽宁朝阳", "朝阳市", u"按辽宁朝阳", "（辽宁朝阳，", "one of them chosen"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        place.OnEditorTextChanged(step.typed);
+        const PlaceRecord* inEffect = f.window->Options().place;
+        if (step.placeName == nullptr) {
+            EXPECT_EQ(inEffect, nullptr);
+            EXPECT_TRUE(f.window->Settings().place.empty()) << "nor is it saved";
+        } else {
+            ASSERT_NE(inEffect, nullptr);
+            EXPECT_EQ(Utf16ToUtf8(inEffect->name), step.placeName);
+        }
+        EXPECT_EQ(note.Text().rfind(step.noteStart, 0), 0u) << Utf16ToUtf8(note.Text());
+        const std::string report = Utf16ToUtf8(Result(f).Text());
+        EXPECT_NE(report.find(step.resultHas), std::string::npos) << report;
+        if (step.placeName == nullptr) {
+            EXPECT_EQ(report.find("真太阳时"), std::string::npos) << report;
+        }
+    }
+}
+
 TEST_F(WindowUse, TheCommandLineWinsForItsRunAndIsNotSaved) {
     {
         CWindowFixture f(scratch.Stores());
@@ -217,7 +426,7 @@ TEST_F(WindowUse, TheCommandLineWinsForItsRunAndIsNotSaved) {
         << "the saved choice stays for the next run";
 }
 
-TEST_F(WindowUse, TheHistoryOffersTheLastLinesNewestFirstAndCanBeCleared) {
+TEST_F(WindowUse, TheHistoryOffersTheLastLinesNewestFirstAndIsClearedAfterAskingWithUndo) {
     {
         CWindowFixture f(scratch.Stores());
         Search(f, u"李四 女 1990年5月1日8点");
@@ -229,10 +438,36 @@ TEST_F(WindowUse, TheHistoryOffersTheLastLinesNewestFirstAndCanBeCleared) {
     EXPECT_EQ(scratch.Read("data/history.txt"), "李四 女 1990年5月1日8点\n张三 男 1992年12月3日19点\n");
     CWindowFixture again(scratch.Stores());
     EXPECT_EQ(Input(again).Completions().size(), 2u) << "after a restart";
+    const std::string kept = "李四 女 1990年5月1日8点\n张三 男 1992年12月3日19点\n";
+    ui::CControl& button = *again.window->FindControl(skin::CONTROL_SET_CLEAR_HISTORY);
+    again.Click(skin::CONTROL_SETTINGS_TAB);
+    const struct Step {
+        const char* click;          // clicked now
+        std::u16string buttonText;  // what the history's button says then
+        size_t offered;             // lines under the input box
+        std::string file;
+        const char* note;
+    } steps[] = {
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"再点一次清除", 2, kept, "the first click asks"},
+        {skin::CONTROL_RESULT_TAB, u"清除历史", 2, kept, "another page: the question lapses"},
+        {skin::CONTROL_SETTINGS_TAB, u"清除历史", 2, kept, "back on the settings page"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"再点一次清除", 2, kept, "asked again"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"撤销清除", 0, "", "the second clears and offers it back"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"清除历史", 2, kept, "undone: the lines in their order"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"再点一次清除", 2, kept, "and once more"},
+        {skin::CONTROL_SET_CLEAR_HISTORY, u"撤销清除", 0, "", "cleared"},
+        {skin::CONTROL_RESULT_TAB, u"清除历史", 0, "", "another page: cleared for good"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.note);
+        again.Click(step.click);
+        EXPECT_EQ(button.Text(), step.buttonText);
+        EXPECT_EQ(Input(again).Completions().size(), step.offered);
+        EXPECT_EQ(scratch.Read("data/history.txt"), step.file);
+    }
     again.Click(skin::CONTROL_SETTINGS_TAB);
     again.Click(skin::CONTROL_SET_CLEAR_HISTORY);
-    EXPECT_TRUE(Input(again).Completions().empty());
-    EXPECT_EQ(scratch.Read("data/history.txt"), "");
+    EXPECT_EQ(button.Text(), u"清除历史") << "nothing to clear: nothing asked";
 }
 
 TEST_F(WindowUse, TheChartIsCopiedSavedAndPrintedAsTheCommandLinePrintsIt) {

@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "skin/SkinControls.h"
 #include "tests/toolkit/qt/QtTestSupport.h"
@@ -135,6 +137,45 @@ TEST(QtTextEditor, TransparentSelectableCopyableAndScrolledByTheToolkitsBar) {
     shipped.Settle();
     EXPECT_EQ(plan->HorizontalScrollBar()->ScrollPos(), editor->horizontalScrollBar()->value());
     EXPECT_GT(plan->HorizontalScrollBar()->ScrollPos(), 100);
+}
+
+TEST(QtTextEditor, LinesFromTheWrapLineOnBreakAtTheBoxsWidthTheOthersKeepTheirColumns) {
+    CQtShippedWindow shipped;
+    auto* plan = shipped.window.FindControlAs<CRichEdit>(skin::CONTROL_RESULT);
+    CQtTextEditor* editor = CQtNativeParts::WidgetOf(plan->Editor());
+    ASSERT_NE(editor, nullptr);
+    // A table line and a message line, each far wider than the 490-pixel box.
+    const std::u16string table = u"年龄：" + std::u16string(60, u'　') + u"甲";
+    const std::u16string message = u"提示：" + std::u16string(80, u'乙');
+    const auto lineCounts = [&] {
+        std::vector<int> counts;
+        for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next())
+            counts.push_back(block.layout()->lineCount());
+        return counts;
+    };
+    const struct Row {
+        size_t wrapFrom;
+        bool tableWraps;
+        bool messageWraps;
+        bool sideways;  // the horizontal bar scrolls the table
+        const char* note;
+    } rows[] = {
+        {TEXT_WRAP_NONE, false, false, true, "nothing wraps: the box scrolls sideways"},
+        {1, false, true, true, "the message wraps, the table keeps its line"},
+        {0, true, true, false, "a message alone: all of it wraps"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        plan->SetText(table + u"\r\n" + message);
+        plan->SetWrapFromLine(row.wrapFrom);
+        shipped.Settle();
+        const std::vector<int> counts = lineCounts();
+        ASSERT_EQ(counts.size(), 2u) << "CR LF is one line end";
+        EXPECT_EQ(counts[0] > 1, row.tableWraps);
+        EXPECT_EQ(counts[1] > 1, row.messageWraps);
+        EXPECT_TRUE(test::WaitFor([&] { return plan->HorizontalScrollBar()->IsVisible() == row.sideways; }));
+        EXPECT_EQ(editor->toPlainText(), ToQString(table + u"\n" + message)) << "the text itself unchanged";
+    }
 }
 
 TEST(QtTextEditor, HiddenWithItsPage) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QBitmap>
+#include <QEnterEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 
 #include "skin/SkinControls.h"
+#include "toolkit/controls/RichEdit.h"
 #include "tests/toolkit/TestSupport.h"
 #include "tests/toolkit/qt/QtTestSupport.h"
 
@@ -70,6 +72,25 @@ TEST(QtWindow, PressAndReleaseOnTheSearchButtonIsOneClick) {
     shipped.Settle();
     EXPECT_EQ(Clicks(shipped.log.seen), std::vector<std::string>{"click btnSearch"});
     EXPECT_EQ(shipped.backend.moves, 0);
+}
+
+TEST(QtWindow, APointerMovedOffAButtonOntoANativePartLeavesTheButtonUnlit) {
+    CQtShippedWindow shipped;
+    CControl* copy = shipped.Find(skin::CONTROL_COPY_BUTTON);
+    auto* plan = shipped.window.FindControlAs<CRichEdit>(skin::CONTROL_RESULT);
+    QWidget* editor = CQtNativeParts::WidgetOf(plan->Editor());
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseMove(shipped.Widget(), shipped.CentreOf(skin::CONTROL_COPY_BUTTON));
+    shipped.Settle();
+    ASSERT_TRUE(copy->IsHot());
+    // The pointer goes straight onto the result box's editor, a widget of its own: the window
+    // sees no move of its own, only the editor's enter.
+    const QPoint inside(20, 20);
+    QEnterEvent enter(inside, editor->mapTo(shipped.Widget()->window(), inside), editor->mapToGlobal(inside));
+    QApplication::sendEvent(editor, &enter);
+    shipped.Settle();
+    EXPECT_FALSE(copy->IsHot()) << "the copy button is lit no more";
+    EXPECT_EQ(shipped.window.Manager().Hot(), plan);
 }
 
 TEST(QtWindow, APressInTheCaptionBandMovesTheWindow) {

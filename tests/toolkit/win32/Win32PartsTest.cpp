@@ -365,6 +365,34 @@ TEST_F(Win32PartsTest, TextEditorReportsItsExtentAndScrollsAsTheToolkitAsks) {
     EXPECT_GT(owner.content.cy, before.cy * 3 / 2);
 }
 
+TEST_F(Win32PartsTest, TextEditorWrapsLongLinesWhenAskedAsTheQtEditorDoes) {
+    // A warning line as long as the chart's longest, in a box 290 px wide.
+    const std::u16string text = u"提示：出生在真太阳时23时至24时，各派子时换日不同，本盘按23时换日：日柱丙寅，零时换日则为乙丑\n";
+    struct Row {
+        bool wordWrap;
+        bool widerThanTheBox;
+        bool severalLines;
+        const char* note;
+    };
+    const Row rows[] = {
+        {false, true, false, "unwrapped: one line, wider than the box (the chart keeps its columns)"},
+        {true, false, true, "wrapped: as wide as the box, over several lines"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        TextOwner owner;
+        TextEditorSettings settings = TextSettings(text);
+        settings.wordWrap = row.wordWrap;
+        auto editor = CreateTextEditor(context, owner, settings);
+        ASSERT_NE(editor, nullptr);
+        Pump();
+        EXPECT_EQ(owner.content.cx > 290, row.widerThanTheBox) << "width " << owner.content.cx;
+        EXPECT_EQ(owner.content.cy > 2 * 20, row.severalLines) << "height " << owner.content.cy;
+        editor.reset();
+        Pump();
+    }
+}
+
 TEST_F(Win32PartsTest, TextEditorReportsEditsAndPresses) {
     TextOwner owner;
     TextEditorSettings settings = TextSettings(u"ab");
@@ -393,6 +421,35 @@ bool IsLink(HWND richEdit, const std::u16string& shown, const std::u16string& pa
     format.cbSize = sizeof(format);
     SendMessageW(richEdit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
     return (format.dwMask & CFM_LINK) != 0 && (format.dwEffects & CFE_LINK) != 0;
+}
+
+TEST_F(Win32PartsTest, HelpViewCollapsesWhiteSpaceAsHtmlDoes) {
+    PageOwner owner;
+    auto browser = CreateBrowser(context, owner, Rect{0, 0, 500, 300}, true, BrowserKind::BROWSER_WEB);
+    ASSERT_NE(browser, nullptr);
+    HWND rich = Child(MSFTEDIT_CLASS);
+    ASSERT_NE(rich, nullptr);
+    struct Row {
+        std::u16string html;
+        std::u16string shown;  // the view's text, a paragraph a line (Wine gives a <br> as a space)
+        const char* note;
+    };
+    const Row rows[] = {
+        {u"<p>一页就显示命盘。\n按回车键也一样。</p>", u"一页就显示命盘。按回车键也一样。",
+         "a paragraph over two source lines is one line; between Chinese characters the break is no space"},
+        {u"<p>Press\n  Enter\tto\r\nsearch.</p>", u"Press Enter to search.",
+         "between Latin words a run of spaces, tabs and line breaks is one space"},
+        {u"<p>\n  开头和结尾的空白  \n</p>", u"开头和结尾的空白", "white space at a paragraph's ends shows nothing"},
+        {u"<p>甲</p>\n\n<p>乙</p>", u"甲\n乙", "white space between blocks shows nothing"},
+        {u"<pre>a  b</pre>", u"a  b", "<pre> keeps its spaces"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        browser->SetHtml(row.html);
+        std::u16string shown = RichEditText(rich);
+        while (!shown.empty() && (shown.back() == u'\n' || shown.back() == u'\r')) shown.pop_back();
+        EXPECT_EQ(Utf16ToUtf8(shown), Utf16ToUtf8(row.shown));
+    }
 }
 
 TEST_F(Win32PartsTest, HelpViewShowsTheOwnPageAndFailsWebPagesFromTheLoop) {

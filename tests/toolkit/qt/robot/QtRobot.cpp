@@ -6,8 +6,9 @@
 //   click X Y              move there, press and release the left button
 //   type TEXT              the rest of the line, typed into the focused widget (what is not
 //                          ASCII through the input method)
-//   key [Ctrl+]NAME        one key, to the focused widget: Return, Enter (the keypad's),
-//                          Escape, Tab, Up, Down, Plus, Minus
+//   key [Ctrl+]NAME        one key, to the focused widget (to an open drop list, which has the
+//                          keyboard as on a desktop): Return, Enter (the keypad's), Escape, Tab,
+//                          Up, Down, Plus, Minus
 //   close                  the window closed as the desktop closes it
 //   settle MS              let the loop run MS milliseconds
 //   text X Y               print "text X Y CLASS TEXT": the widget under the point and its text
@@ -50,6 +51,7 @@ QStringList& Script() {
 
 QWidget* TopWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowType() == Qt::Popup) continue;  // a drop list is no window of its own
         if (widget->isVisible() && widget->windowHandle() != nullptr && widget->windowHandle()->isExposed())
             return widget;
     }
@@ -82,9 +84,16 @@ QString TextAt(QWidget* top, QPoint at) {
     return QStringLiteral("none");
 }
 
-QWidget* KeyTarget(QWidget* top) {
+QWidget* FocusTarget(QWidget* top) {
     QWidget* focus = QApplication::focusWidget();
     return focus != nullptr ? focus : top;
+}
+
+// A key goes to an open drop list first, as a desktop delivers it; typed text (much of it
+// committed by an input method) to the focused widget.
+QWidget* KeyTarget(QWidget* top) {
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+    return FocusTarget(top);
 }
 
 // ASCII as key presses; everything else as an input method hands it over, a committed run of
@@ -154,7 +163,7 @@ void RunStep(int index) {
         QTest::mouseMove(top, at);
         QTest::mouseClick(top, Qt::LeftButton, {}, at);
     } else if (command == QLatin1String("type")) {
-        Type(KeyTarget(top), line.section(QLatin1Char(' '), 1));
+        Type(FocusTarget(top), line.section(QLatin1Char(' '), 1));
     } else if (command == QLatin1String("key")) {
         QString name = words.value(1);
         Qt::KeyboardModifiers modifiers;

@@ -176,6 +176,8 @@ TEST_F(CasesCli, CommandsAsAUserRunsThem) {
         {"a bad case number", {"show", "x1"}, 2, ""},
         {"an unknown command", {"frobnicate"}, 2, ""},
         {"a bad tag", {"add", line, "--tag", "a,b"}, 2, ""},
+        {"an option it does not know", {"list", "--jobs", "2"}, 2, ""},
+        {"no command", {}, 2, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);
@@ -185,6 +187,16 @@ TEST_F(CasesCli, CommandsAsAUserRunsThem) {
             EXPECT_EQ(run.out, row.out);
         }
     }
+}
+
+TEST_F(CasesCli, HelpNamesEveryCommand) {
+    const CliRun help = RunCli({"cases", "--help"}, "");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("用法 Usage: tavrin-cli cases [--cases FILE] [--json] COMMAND ...\n", 0), 0u);
+    for (const char* command : {"add", "list", "find", "show", "note", "tag", "delete", "export", "import", "backup"}) {
+        EXPECT_NE(help.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
+    }
+    EXPECT_FALSE(fs::exists(library)) << "help opens no library";
 }
 
 TEST_F(CasesCli, ExportAndImportRoundTripEveryField) {
@@ -279,15 +291,15 @@ TEST_F(CasesCli, AFullDiskLeavesTheLibraryAsItWas) {
         while (filler.write(block.data(), block.size())) {
         }
         filler.close();
-        // Room for the library's shared-memory index and a small log, not for the new cases.
-        fs::resize_file(mountPoint + "/filler", fs::file_size(mountPoint + "/filler") - 64 * 1024);
+        // Room for the library's shared-memory index (32 KiB), not for the new cases.
+        fs::resize_file(mountPoint + "/filler", fs::file_size(mountPoint + "/filler") - 40 * 1024);
     }
     const fs::path inputPath = folder / "import.jsonl";
     std::ofstream(inputPath, std::ios::binary) << CaseLines(3000, 100, 1000);
     for (const char* command : {"import", "add"}) {
         SCOPED_TRACE(command);
         std::vector<std::string> args = {"cases", "--cases", library, "--now", NOW, command};
-        if (command == std::string("add")) args.insert(args.end(), {"张三 男 1992年12月3日19点", "--note", std::string(100000, 'x')});
+        if (command == std::string("add")) args.insert(args.end(), {"张三 男 1992年12月3日19点", "--note", std::string(20000, 'x')});
         const pid_t pid = SpawnShell(limit + CliShellCommand(args) + " <" + Quote(inputPath.string()) + " >/dev/null 2>" +
                                      Quote((folder / "err").string()));
         EXPECT_EQ(WaitExit(pid), 2);

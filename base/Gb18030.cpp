@@ -103,4 +103,11 @@ bool AppendGb18030AsUtf8(std::string_view text, std::string& out) {
     return true;
 }
 
+TextReading ReadText(std::string_view bytes, TextEncoding encoding, std::string& converted) {
+    if (encoding != TextEncoding::TEXT_GB18030 && IsValidUtf8(bytes)) return TextReading::TEXT_AS_IS;
+    if (encoding == TextEncoding::TEXT_UTF8) return TextReading::TEXT_INVALID;
+    converted.clear();
+    return AppendGb18030AsUtf8(bytes, converted) ? TextReading::TEXT_CONVERTED : TextReading::TEXT_INVALID;
+}
+
 }  // namespace tavrin

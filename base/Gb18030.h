@@ -17,6 +17,22 @@ bool IsValidUtf8(std::string_view text);
 // its trail, a four-byte sequence past U+10FFFF). ASCII stays as it is.
 bool AppendGb18030AsUtf8(std::string_view text, std::string& out);
 
+// How text of unknown origin (a line of input, a file of the window's) is read.
+enum class TextEncoding {
+    TEXT_AUTO,     // UTF-8, or GB18030 when it is not valid UTF-8 but valid GB18030
+    TEXT_UTF8,     // UTF-8 only
+    TEXT_GB18030,  // GB18030 only (ASCII is the same in both)
+};
+
+enum class TextReading {
+    TEXT_AS_IS,       // the bytes are UTF-8 already
+    TEXT_CONVERTED,   // converted holds them as UTF-8
+    TEXT_INVALID,     // they are not text in the encoding (in neither, for TEXT_AUTO)
+};
+
+// Reads bytes under encoding; converted is set only for TEXT_CONVERTED.
+TextReading ReadText(std::string_view bytes, TextEncoding encoding, std::string& converted);
+
 // A run of four-byte sequences in the Basic Multilingual Plane: the one of linear index
 // first + i (i < length) is the code point codePoint + i.
 struct Gb18030Run {

@@ -1,5 +1,5 @@
 // The command line's own path under arbitrary input: the batch line reader over the bytes,
-// UTF-8 decoding, the query with a clock the input chooses, and both records of the first few
+// decoding (UTF-8, or GB18030 when a line is not UTF-8), the query with a clock the input chooses, and both records of the first few
 // lines. The first line's JSON record must parse, keep the record's key set and agree with the
 // text record: the same outcome and message, for a chart the same birth, gender, stems and void
 // branches; the later lines' records must be one JSON line each with the text record's outcome.
@@ -24,6 +24,7 @@
 #include "app/cli/CsvInput.h"
 #include "app/cli/LineReader.h"
 #include "chart/Clock.h"
+#include "base/Gb18030.h"
 #include "base/Utf.h"
 
 namespace {
@@ -86,13 +87,17 @@ void CheckRecordsAgree(const std::string& text, const std::string& json, tavrin:
     const bool chart = outcome == tavrin::RecordOutcome::RECORD_CHART;
     Check(record["chart"] == chart);
     Check((record["outcome"] == "chart") == chart);
-    if (decodedLine != nullptr) Check(record["input"] == *decodedLine);
+    if (decodedLine != nullptr) Check(decodedLine->empty() && record["outcome"] == "not_text" ? record["input"].is_null()
+                                                                                          : record["input"] == *decodedLine);
     if (chart) {
         CheckChartAgrees(record, text);
         return;
     }
-    // A message record: the message, its line end and the empty line that ends a record.
-    Check(text == record["message"].get<std::string>() + "\n\n");
+    // A message record: the message, its line end and the empty line that ends a record. A
+    // message of two lines has CR LF between them, which the text writes as LF.
+    std::string message = record["message"].get<std::string>();
+    for (size_t at; (at = message.find("\r\n")) != std::string::npos;) message.erase(at, 1);
+    Check(text == message + "\n\n");
 }
 
 // The whole agreement for the first line of an input, the record's shape for the others.
@@ -151,7 +156,7 @@ void CheckCsvRecords(int fd) {
         if (status == tavrin::LineStatus::LINE_READ) {
             tavrin::AppendLineRecord(style, record, row);
         } else {
-            tavrin::AppendUnreadLineRecord(style, status, row);
+            tavrin::AppendUnreadLineRecord(style, status, row, record);
         }
         Check(row.size() >= 2 && row.compare(row.size() - 2, 2, "\r\n") == 0);
         tavrin::SplitCsvFields(std::string_view(row).substr(0, row.size() - 2), fields);
@@ -192,9 +197,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(line.size() <= FUZZ_MAX_LINE_BYTES && line.find_first_of("\r\n") == std::string::npos);
             const tavrin::RecordOutcome outcome = tavrin::AppendLineRecord(textStyle, line, text);
             Check(tavrin::AppendLineRecord(jsonStyle, line, json) == outcome);
-            std::u16string decoded = tavrin::Utf8ToUtf16(line);
+            // The input as the record must show it: the line in UTF-8, or read as GB18030 when
+            // it is not; empty for a line that is neither (its input is null).
+            std::string utf8;
+            const bool isText = tavrin::IsValidUtf8(line) ? (utf8 = line, true) : tavrin::AppendGb18030AsUtf8(line, utf8);
+            Check(isText == (outcome != tavrin::RecordOutcome::RECORD_MESSAGE || json.find("\"not_text\"") == std::string::npos));
+            std::u16string decoded = tavrin::Utf8ToUtf16(utf8);
             for (char16_t& unit : decoded) unit = unit == 0 ? u'\uFFFD' : unit;
-            const std::string decodedLine = tavrin::Utf16ToUtf8(decoded);
+            const std::string decodedLine = isText ? tavrin::Utf16ToUtf8(decoded) : std::string();
             CheckRecords(lines, text, json, outcome, &decodedLine);
             // With the sheet, on the first line only (its record is the dearest to parse): the same
             // report, the sheet after it; the same record, the sheet in it.

@@ -9,6 +9,9 @@ packages=(g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev
 # The tests' record checks: Python with jsonschema against the record's schema, jq for the
 # README's one-liners; the build-path check is Python too.
 packages+=(python3 python3-jsonschema jq)
+# The command line's pictures: cairo (PNG and SVG surfaces, fontconfig and FreeType text) and
+# the Simplified-Chinese face their text is drawn in.
+packages+=(libcairo2-dev fonts-wqy-microhei)
 if [ "${1:-}" = "--cli" ]; then
   shift
 else

@@ -129,8 +129,10 @@ check "the batch on 16 threads, $runs runs: each ends with its status and output
 # program under Wine in its place: the same expected bytes (the case library's too, whose
 # files the Linux tests then read with the Linux SQLite). Left out, as they test POSIX
 # behaviour of the Linux program: the stop signals (Wine turns SIGTERM and SIGHUP into an
-# ending of its own), and the runs under an address-space limit (ulimit -v limits Wine too).
+# ending of its own), the runs under an address-space limit (ulimit -v limits Wine too) and
+# under a file size limit (SIGXFSZ ends Wine itself).
 linux_only='TavrinCliSignal.*:TavrinCliThreads.*:TavrinCliStress.ALineBeyondMemory*:TavrinCliCsv.ALineBeyondMemory*'
+linux_only+=':TavrinCliStress.AFileSizeLimit*:TavrinCliCsv.AHeaderOfAQuarterMillion*'
 check "the command line's tests against tavrin-cli.exe" \
   env TAVRIN_CLI="$PWD/$exe" TAVRIN_CLI_EMULATOR="$PWD/scripts/wine-run.sh" \
   "$(target_file build app_tests)" --gtest_brief=1 --gtest_filter="TavrinCli*:CasesCli.*:ChartJson.Records*:-$linux_only"

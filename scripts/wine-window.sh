@@ -150,6 +150,15 @@ click "$(copy_x)" "$(strip_y)"
 copied >"$shots/copied.txt" || true
 "$cli" --now "$now" "$line" >"$shots/expected.txt"
 check "the copy button copies the report tavrin-cli prints, byte for byte" cmp -s "$shots/copied.txt" "$shots/expected.txt"
+xdotool mousemove $(at 250 200)
+settle
+shot 03-copied
+check "the copy button says it copied (已复制)" \
+  test "$(mean 03-copied $(($(copy_x) - 20)) $(($(strip_y) - 8)) 40 16)" != "$(mean 03-chart $(($(copy_x) - 20)) $(($(strip_y) - 8)) 40 16)"
+# Escape closes nothing: the window stays.
+xdotool key Escape
+settle
+check "Escape leaves the window open" kill -0 "$program"
 
 # From the input box Tab walks the search button and the tabs: the focused tab shows its mark.
 click 200 40

@@ -8,7 +8,7 @@
 # and find the last line and the history; a run with options ended by the desktop's close; a
 # bad option (its message box) and a display that cannot be reached. Each step is checked; the
 # screenshots are saved to look at. The sheet tab: its copy is tavrin-cli --sheet's, a luck
-# step shows its years.
+# step shows its years, its picture is saved as PNG and SVG and printed.
 # Usage: scripts/xvfb-window.sh [output-dir]   (default build/xvfb-window)
 #   DOCS=1 also copies the screenshots to docs/ (tavrin-window.png, tavrin-settings.png).
 set -euo pipefail
@@ -75,6 +75,32 @@ check "Enter searched: the chart is painted" darker "$(mean 03-chart 10 90 300 2
 click "$(copy_x)" "$(strip_y)"
 copied >"$shots/copied.txt" || true
 check "the copy button copies the report tavrin-cli prints, byte for byte" cmp -s "$shots/copied.txt" "$shots/expected.txt"
+xdotool mousemove $(at 250 200)  # straight onto the result box's editor
+settle
+shot 03-copied
+check "the copy button says it copied (已复制)" \
+  test "$(mean 03-copied $(($(copy_x) - 20)) $(($(strip_y) - 8)) 40 16)" != "$(mean 03-chart $(($(copy_x) - 20)) $(($(strip_y) - 8)) 40 16)"
+check "and is no longer lit once the pointer left it" \
+  test "$(pixel 03-copied $(($(copy_x) - 22)) $(strip_y))" = "$(pixel 03-chart $(($(copy_x) - 22)) $(strip_y))"
+# Escape on the result page closes nothing; a click on the magnifier hands the keyboard back to
+# the input box, so the next line typed goes there; a message wraps at the box's width.
+xdotool key Escape
+settle
+check "Escape leaves the window open" kill -0 "$program"
+click 481 38
+xdotool type --delay 120 "1990年1月1日8点 朝阳"
+xdotool key Return
+settle
+shot 03-wrapped
+check "after the magnifier the next line went into the input box (its message shows)" \
+  grep -q "^地名“朝阳”有3处" <(click "$(copy_x)" "$(strip_y)"; copied)
+check "the message wraps onto a second line" \
+  darker "$(mean 03-wrapped 10 106 300 14)" "$(mean 01-start 10 106 300 14)"
+click 200 40
+xdotool key ctrl+a
+xdotool type --delay 120 "$line"
+xdotool key Return
+settle
 
 # From the input box Tab walks the search button and the tabs: the focused tab shows its mark.
 click 200 40
@@ -96,8 +122,8 @@ shot 06-settings-place
 xdotool key Escape  # closes the drop list, not the window
 settle
 check "Escape in the drop list closed the list, not the window" kill -0 "$program"
-click 231 186  # 精确节气
-click 331 216  # 早晚子时
+click 231 200  # 精确节气
+click 331 230  # 早晚子时
 shot 07-settings-chosen
 check "the choices are kept" grep -q "terms = precise" "$XDG_CONFIG_HOME/tavrin/settings.ini"
 check "and the birthplace" grep -q "place = 四川成都" "$XDG_CONFIG_HOME/tavrin/settings.ini"
@@ -164,15 +190,15 @@ if command -v pdftotext >/dev/null; then
   check "the PDF holds the chart" grep -q "四川成都" <(pdftotext "$shots/chart.pdf" - 2>/dev/null)
 fi
 
-# The sheet tab: the sheet of the search, selectable; copied, it is what tavrin-cli --sheet
-# prints after the report. A click on the first step of the luck strip shows its years.
+# The sheet tab: the picture of the chart; the copy button copies the sheet's text, which is
+# what tavrin-cli --sheet prints after the report. A click on the first step of the luck strip
+# shows its years.
 click 305 67
 settle 0.8
 shot 05-sheet
 check "the sheet tab shows the sheet (ink where the result page was empty)" \
   darker "$(mean 05-sheet 10 90 480 250)" "$(mean 01-start 10 90 480 250)"
-click 250 200
-xdotool key ctrl+a ctrl+c
+click "$(copy_x)" "$(strip_y)"
 settle
 xclip -o -selection clipboard >"$shots/copied-sheet.txt" 2>/dev/null || true
 "$cli" --now "$now" --place 四川成都 --terms precise --zi-hour split --sheet "$line" | sed -n '/^命盘详表$/,$p' >"$shots/expected-sheet.txt"
@@ -191,6 +217,33 @@ settle 0.6
 shot 05-sheet-current
 check "a click on the current step shows its years again" \
   test "$(mean 05-sheet-current 10 90 480 250)" = "$(mean 05-sheet 10 90 480 250)"
+# The sheet page's picture button and print take the picture: PNG or SVG by the name typed,
+# and a PDF whose text holds the line at its top and the grid's pillars.
+for name in sheet.png sheet.svg; do
+  click "$(picture_x)" "$(strip_y)"
+  dialog "保存为图片" >/dev/null
+  settle 0.6
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$shots/$name"
+  xdotool key Return
+  settle
+done
+check "the sheet page saves its picture as PNG" test "$(identify -format %m "$shots/sheet.png" 2>/dev/null)" = PNG
+check "and as SVG" grep -q "<svg" "$shots/sheet.svg"
+click "$(print_x)" "$(strip_y)"
+printer=$(dialog "八字排盘-青禾")
+settle 0.8
+eval "$(xdotool getwindowgeometry --shell "$printer" | sed 's/^/P/')"
+xdotool mousemove $((PX + 200)) $((PY + 101)) click --repeat 3 1  # the output file
+xdotool key ctrl+a
+xdotool type --delay 20 "$shots/sheet.pdf"
+xdotool key Return
+settle 1.5
+check "the sheet page prints its picture to a PDF file" test "$(head -c 4 "$shots/sheet.pdf" 2>/dev/null)" = "%PDF"
+if command -v pdftotext >/dev/null; then
+  check "the printed picture holds the line and the grid" \
+    grep -q "年柱" <(pdftotext "$shots/sheet.pdf" - 2>/dev/null)
+fi
 click 65 67
 settle
 
@@ -244,6 +297,35 @@ xdotool key Escape Return
 settle
 click "$(copy_x)" "$(strip_y)"
 check "after a restart the last line charts again (Chengdu kept)" grep -q "四川成都" <(copied)
+# The history's list open: one Enter searches (the chosen entry, or the line retyped when the
+# list opened by itself).
+click 200 40
+xdotool key ctrl+a
+xdotool type --delay 120 "x"
+xdotool key Down Down Return
+settle
+click "$(copy_x)" "$(strip_y)"
+check "Down, Down, Enter: the newest line searched at once" grep -q "公历：1992年12月3日19时" <(copied)
+click 200 40
+xdotool key ctrl+a
+xdotool type --delay 120 "$line"
+settle
+shot 12-history-by-itself
+xdotool key Return
+settle
+click "$(copy_x)" "$(strip_y)"
+check "the line retyped, its list open by itself: one Enter searched" grep -q "公历：1992年12月3日19时" <(copied)
+# Clearing the history asks first, and can be undone.
+history_file=$XDG_DATA_HOME/tavrin/history.txt
+cp "$history_file" "$shots/history-before.txt"
+click 405 67
+click 437 260
+shot 13-clear-asked
+check "the first click on 清除历史 only asks" cmp -s "$history_file" "$shots/history-before.txt"
+click 437 260
+check "the second clears" test ! -s "$history_file"
+click 437 260
+check "the third puts the lines back" cmp -s "$history_file" "$shots/history-before.txt"
 click 405 67
 shot 13-settings-command-line
 click 65 67
@@ -252,6 +334,17 @@ status=0
 wait "$program" || status=$?
 check "the desktop's close ends the program with exit code 0" test "$status" -eq 0
 check "the command line's terms were not saved" grep -q "terms = precise" "$XDG_CONFIG_HOME/tavrin/settings.ini"
+
+# Without XDG_RUNTIME_DIR: still nothing on standard error, and no runtime folder left.
+env -u XDG_RUNTIME_DIR TMPDIR="$session" "$tavrin" --now "$now" 2>"$shots/no-runtime.log" &
+program=$!
+window=$(xdotool search --sync --onlyvisible --name "八字排盘-青禾" | head -1)
+settle 0.6
+geometry
+click "$(close_x)" 10
+wait "$program" || true
+check "without XDG_RUNTIME_DIR nothing on standard error" test ! -s "$shots/no-runtime.log"
+check "and its runtime folder is gone" test -z "$(ls -d "$session"/tavrin-runtime-* 2>/dev/null)"
 
 # A bad option from a launcher (standard error to a file): a message box says it, exit 2.
 "$tavrin" --bogus 2>"$shots/bad-option.log" &

@@ -19,7 +19,9 @@ inline constexpr char CONTROL_SHEET_TAB[] = "down_sheet";  // the tab option of 
 inline constexpr char CONTROL_PAGES[] = "tab_main";
 inline constexpr char CONTROL_RESULT[] = "txtPlan";
 inline constexpr char CONTROL_HELP_BROWSER[] = "oneclick_browser";
-inline constexpr char CONTROL_SHEET[] = "txtSheet";  // the sheet's text, read only
+inline constexpr char CONTROL_SHEET[] = "txtSheet";  // the sheet's text, read only; shown for a message
+// Holds the picture of the chart the window adds to the sheet's page; hidden for a message.
+inline constexpr char CONTROL_SHEET_PICTURE[] = "sheetPicture";
 // The luck strip: one option per luck step, "luck0" .. "luck7", in the group "luck".
 inline constexpr char CONTROL_LUCK_STEP_PREFIX[] = "luck";
 constexpr int LUCK_STEP_CONTROLS = 8;
@@ -71,7 +73,8 @@ inline constexpr SkinControl SKIN_CONTROLS[] = {
     {CONTROL_RESULT_TAB, "Option"},   {CONTROL_HELP_TAB, "Option"},
     {CONTROL_PAGES, "TabLayout"},     {CONTROL_RESULT, "RichEdit"},
     {CONTROL_HELP_BROWSER, "WebBrowser"}, {CONTROL_SHEET_TAB, "Option"},
-    {CONTROL_SHEET, "RichEdit"},          {CONTROL_LUCK_STEP_0, "Option"},
+    {CONTROL_SHEET, "RichEdit"},          {CONTROL_SHEET_PICTURE, "Container"},
+    {CONTROL_LUCK_STEP_0, "Option"},
     {CONTROL_LUCK_STEP_7, "Option"},
     {CONTROL_SETTINGS_TAB, "Option"},   {CONTROL_SET_PLACE, "Edit"},
     {CONTROL_SET_PLACE_NOTE, "Label"},  {CONTROL_SET_SUMMER_PLACE, "Option"},
@@ -87,7 +90,8 @@ inline constexpr SkinControl SKIN_CONTROLS[] = {
 };
 
 // The colours of the five elements in the sheet (木 火 土 金 水, opaque #AARRGGBB): green, red,
-// brown, amber and blue, dark enough to read on the page's near-white.
-inline constexpr unsigned SHEET_ELEMENT_COLORS[5] = {0xFF2E7D32u, 0xFFC62828u, 0xFF8D5A2Bu, 0xFFB07800u, 0xFF1565C0u};
+// brown, dark gold and blue, each at least 4.5:1 against the page's near-white (the chart's
+// picture uses the same five).
+inline constexpr unsigned SHEET_ELEMENT_COLORS[5] = {0xFF2E7D32u, 0xFFC62828u, 0xFF8D5A2Bu, 0xFF8C6200u, 0xFF1565C0u};
 
 }  // namespace tavrin::skin

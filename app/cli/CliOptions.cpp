@@ -2,11 +2,20 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/Utf.h"
 
 namespace tavrin {
 namespace {
+
+// .png or .svg at the end of a file name, in any case.
+bool PictureNameEndsWell(const std::string& name) {
+    if (name.size() < 5) return false;  // a name before the ending
+    std::string ending = name.substr(name.size() - 4);
+    for (char& c : ending) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return ending == ".png" || ending == ".svg";
+}
 
 // Thread counts beyond this gain nothing for a line-by-line workload.
 constexpr unsigned CLI_MAX_JOBS = 256;
@@ -43,6 +52,32 @@ std::optional<bool> ReadJobsOption(int argc, const char* const* argv, int& i, Cl
     return SetJobs(value, options, error);
 }
 
+// --encoding NAME or --encoding=NAME at argv[i]. Nothing when arg is not --encoding.
+std::optional<bool> ReadEncodingOption(int argc, const char* const* argv, int& i, CliOptions& options,
+                                       std::string& error) {
+    std::string value;
+    switch (MatchValueOption("--encoding", argc, argv, i, value)) {
+        case ValueOptionMatch::OPTION_OTHER:
+            return std::nullopt;
+        case ValueOptionMatch::OPTION_MISSING:
+            error = "--encoding needs auto, utf-8 or gb18030";
+            return false;
+        case ValueOptionMatch::OPTION_VALUE:
+            break;
+    }
+    constexpr std::pair<std::string_view, TextEncoding> NAMES[] = {
+        {"auto", TextEncoding::TEXT_AUTO}, {"utf-8", TextEncoding::TEXT_UTF8}, {"utf8", TextEncoding::TEXT_UTF8},
+        {"gb18030", TextEncoding::TEXT_GB18030}, {"gbk", TextEncoding::TEXT_GB18030}};
+    for (const auto& [name, encoding] : NAMES) {
+        if (value == name) {
+            options.encoding = encoding;
+            return true;
+        }
+    }
+    error = "--encoding expects auto, utf-8 or gb18030, got \"" + value + "\"";
+    return false;
+}
+
 // --column N or --column=N at argv[i]. Nothing when arg is not --column.
 std::optional<bool> ReadColumnOption(int argc, const char* const* argv, int& i, CliOptions& options,
                                      std::string& error) {
@@ -68,6 +103,27 @@ std::optional<bool> ReadColumnOption(int argc, const char* const* argv, int& i, 
     }
     options.column = column;
     options.csv = true;
+    return true;
+}
+
+// --picture FILE or --picture=FILE at argv[i]. Nothing when arg is not --picture.
+std::optional<bool> ReadPictureOption(int argc, const char* const* argv, int& i, CliOptions& options,
+                                      std::string& error) {
+    std::string value;
+    switch (MatchValueOption("--picture", argc, argv, i, value)) {
+        case ValueOptionMatch::OPTION_OTHER:
+            return std::nullopt;
+        case ValueOptionMatch::OPTION_MISSING:
+            error = "--picture needs the name of a .png or .svg file";
+            return false;
+        case ValueOptionMatch::OPTION_VALUE:
+            break;
+    }
+    if (!PictureNameEndsWell(value)) {
+        error = "--picture writes a .png or an .svg file, got \"" + value + "\"";
+        return false;
+    }
+    options.picture = value;
     return true;
 }
 
@@ -110,6 +166,11 @@ bool CheckCombinations(const CliOptions& options, std::string& error) {
         error = "--bom goes with --csv";
     } else if (options.column > 0 && options.hasWords) {
         error = "--column reads CSV from standard input, not words";
+    } else if (!options.picture.empty() && (options.json || options.csv || options.query.sheet || options.window ||
+                                            options.query.allMatches || options.query.unknownHour)) {
+        // A picture is drawn from the whole sheet of one chart: an unknown hour has no sheet.
+        error = "--picture writes pictures and cannot go with --json, --csv, --sheet, --window, --all-matches or "
+                "--unknown-hour";
     } else if (options.window && (options.hasWords || options.csv)) {
         error = options.csv ? "--window writes text or --json, not CSV" : "--window charts its moments, not words";
     } else if (options.query.allMatches && options.csv) {
@@ -154,10 +215,14 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
             options.csv = true;
         } else if (const std::optional<bool> column = ReadColumnOption(argc, argv, i, options, error)) {
             if (!*column) return false;
+        } else if (const std::optional<bool> encoding = ReadEncodingOption(argc, argv, i, options, error)) {
+            if (!*encoding) return false;
         } else if (const std::optional<bool> read = ReadQueryOption(argc, argv, i, options.query, options.now, error)) {
             if (!*read) return false;
         } else if (const std::optional<bool> jobs = ReadJobsOption(argc, argv, i, options, error)) {
             if (!*jobs) return false;
+        } else if (const std::optional<bool> picture = ReadPictureOption(argc, argv, i, options, error)) {
+            if (!*picture) return false;
         } else {
             error = "unknown option \"" + arg + "\" (try --help; use -- before a word that starts with -)";
             return false;
@@ -237,8 +302,24 @@ gets a message of its own.
              Read the birth line from column N (from 1) of CSV input, whose first row is the
              header. The other columns come out untouched in front of the chart's, column N
              as its input column (the header's too). Implies --csv.
+  --encoding auto|utf-8|gb18030
+             输入的编码。auto (默认): UTF-8, 不是有效 UTF-8 而是有效 GB18030 (GBK) 的一行按 GB18030
+             读; 两者都不是的一行只给出提示, 不排盘。以 UTF-16 或 UTF-8 字节序标记开头的输入按其编码读。
+             The input's encoding. auto (the default): UTF-8, and a line that is not valid
+             UTF-8 but valid GB18030 (GBK) is read as GB18030; a line that is neither gets a
+             message instead of a chart. Input that starts with a UTF-16 or UTF-8 byte order
+             mark is read in that encoding.
   --crlf     保留结果文字的 CR LF 行尾 (默认写作 LF)。
              Keep the CR LF line ends of the result text (LF by default).
+  --picture FILE.png|FILE.svg
+             把命盘画成图 (四柱表、刑冲合会、五行、宫位、大运流年), 标题为所输入的一行; 不输出
+             文字, 每行在标准输出上写出图的文件名或提示。批量时第 N 行 (从 1 起, 空行也计) 写到
+             FILE-N.png (或 .svg), 如 charts.png 得 charts-1.png、charts-2.png。
+             Draw the chart as a picture (pillar grid, relations, elements, palaces, luck
+             and annual pillars) titled with the line as typed; instead of the text, each
+             line prints the file written or its message. In batch mode line N (from 1,
+             empty lines counted) goes to FILE-N.png (or .svg): charts.png gives
+             charts-1.png, charts-2.png, ...
   --jobs N   批量模式用 N 个线程, N 为 1 至 256 (默认每个处理器一个); 输出顺序不变。
              Batch mode runs on N threads, N from 1 to 256 (default: one per processor);
              the output keeps the order of the input.
@@ -292,6 +373,8 @@ Birth dates from 1900-01-31 to 2050-12-31 are supported.
   tavrin-cli --now "2026-12-17 12:00:00" < lines.txt > charts.txt
   tavrin-cli --csv --bom < lines.txt > charts.csv
   tavrin-cli --column 2 < clients.csv > charts.csv
+  tavrin-cli --picture 张三.png 张三 男 1992年12月3日19点
+  tavrin-cli --picture charts.svg < lines.txt
   tavrin-cli -- "-张三- 1992年12月3日"
 )";
     return text.c_str();

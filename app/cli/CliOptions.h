@@ -8,6 +8,7 @@
 
 #include "app/QueryArguments.h"
 #include "app/QueryFlow.h"
+#include "base/Gb18030.h"
 #include "chart/DateTime.h"
 
 namespace tavrin {
@@ -19,9 +20,11 @@ struct CliOptions {
     bool csv = false;   // one header row and one CSV row per line instead of the result text
     bool bom = false;   // the CSV output starts with a UTF-8 byte order mark
     bool csvRaw = false;  // the input's text goes into the CSV as it came (implies csv)
+    TextEncoding encoding = TextEncoding::TEXT_AUTO;  // --encoding auto|utf-8|gb18030
     size_t column = 0;  // --column N: the birth line is field N (from 1) of CSV input; 0 none
     std::optional<DateTimeValue> now;  // the clock for the whole run
     unsigned jobs = 0;                 // threads of the batch mode; 0: one per processor
+    std::string picture;               // --picture FILE: the charts as pictures; empty for none
     // --terms formula|precise, --place NAME, --longitude DEG, --china-dst, --warnings; --sheet
     // sets its sheet
     QueryOptions query;
@@ -36,7 +39,9 @@ struct CliOptions {
 // "-", and a lone "-", is a word). "--" ends the options: every argument after it is a word. On a bad option, a
 // malformed --now, --jobs, --terms or --longitude value or a --place that names no single
 // place, or options that do not go together (--csv or --column with --json, --bom without
-// --csv, --column with words), returns false with a one-line explanation in error.
+// --csv, --column with words, --picture with --json, --csv, --sheet, --window, --all-matches
+// or --unknown-hour, or a --picture file that does not end in .png or .svg), returns false
+// with a one-line explanation in error.
 bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);
 
 // The usage text, Chinese and English, with examples of the accepted line forms.

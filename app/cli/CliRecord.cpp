@@ -67,11 +67,25 @@ std::string PassFields(const RecordStyle& style, std::string_view csvRecord, std
     return birthLine;
 }
 
-RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std::string& record) {
+// utf8Line: the line, or its CSV record, in UTF-8; original: its bytes as they came, which
+// --csv-raw writes (GB18030 keeps the commas, quotes and line ends of ASCII, so both split
+// into the same fields).
+RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std::string_view original,
+                        std::string& record) {
     std::string birthLine;
+    std::string rawBirthLine;
     if (style.column > 0) {
         size_t passed = 0;
-        birthLine = PassFields(style, utf8Line, record, passed);
+        if (style.csvRaw && original.data() != utf8Line.data()) {
+            rawBirthLine = PassFields(style, original, record, passed);
+            ForEachCsvField(utf8Line, [&](size_t i, std::string& field) {
+                if (i + 1 == style.column) birthLine.swap(field);
+            });
+            original = rawBirthLine;
+        } else {
+            birthLine = PassFields(style, utf8Line, record, passed);
+            original = birthLine;
+        }
         utf8Line = birthLine;
     }
     std::u16string line = Utf8ToUtf16(utf8Line);
@@ -82,7 +96,7 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
     QueryOptions query = style.query;
     if (query.now.status == DateTimeStatus::Null) query.now = CurrentDateTime();
     if (style.csv) {
-        const QueryResult result = AppendQueryCsv(record, std::move(line), query, style.csvRaw, utf8Line);
+        const QueryResult result = AppendQueryCsv(record, std::move(line), query, style.csvRaw, original);
         record += "\r\n";
         return result.outcome == QueryOutcome::QUERY_CHART ? RecordOutcome::RECORD_CHART : RecordOutcome::RECORD_MESSAGE;
     }
@@ -135,10 +149,20 @@ void AppendCsvHeaderRow(const RecordStyle& style, std::string_view inputHeader, 
     record += "\r\n";
 }
 
-RecordOutcome AppendLineRecord(const RecordStyle& style, std::string_view utf8Line, std::string& record) {
+RecordOutcome AppendLineRecord(const RecordStyle& style, std::string_view line, std::string& record) {
     const size_t start = record.size();
     try {
-        return QueryLine(style, utf8Line, record);
+        std::string converted;
+        switch (ReadText(line, style.encoding, converted)) {
+            case TextReading::TEXT_AS_IS:
+                break;
+            case TextReading::TEXT_CONVERTED:
+                break;
+            case TextReading::TEXT_INVALID:
+                AppendMessage(style, "not_text", CLI_MESSAGE_NOT_TEXT[static_cast<size_t>(style.encoding)], record);
+                return RecordOutcome::RECORD_MESSAGE;
+        }
+        return QueryLine(style, converted.empty() ? line : std::string_view(converted), line, record);
     } catch (const std::bad_alloc&) {
         // What the query had written goes, and with it the memory it held.
         record.resize(start);

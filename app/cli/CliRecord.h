@@ -7,6 +7,7 @@
 
 #include "app/QueryFlow.h"
 #include "app/cli/LineReader.h"
+#include "base/Gb18030.h"
 
 namespace tavrin {
 
@@ -15,6 +16,13 @@ namespace tavrin {
 constexpr std::u16string_view CLI_MESSAGE_NO_MEMORY = u"内存不足,无法处理此行!";
 // The message of a line longer than the reader keeps (CLineReader::DEFAULT_MAX_LINE_BYTES).
 constexpr std::u16string_view CLI_MESSAGE_TOO_LONG = u"输入行超过256MB,无法处理!";
+
+// The messages of a line that is not text in the encoding --encoding names, by TextEncoding.
+constexpr std::u16string_view CLI_MESSAGE_NOT_TEXT[] = {
+    u"输入行既不是UTF-8也不是GB18030文字,无法处理!",
+    u"输入行不是UTF-8文字,无法处理!",
+    u"输入行不是GB18030文字,无法处理!",
+};
 
 // The message of a CSV record of more fields than CSV_FIELD_LIMIT.
 constexpr std::u16string_view CLI_MESSAGE_TOO_MANY_FIELDS = u"CSV行超过1000列,无法处理!";
@@ -40,6 +48,8 @@ struct RecordStyle {
     // The input's text in CSV fields as it came, byte for byte: no formula guard, control
     // characters and malformed UTF-8 kept.
     bool csvRaw = false;
+    // How the bytes of a line are read: a line that is not text in it gets a message.
+    TextEncoding encoding = TextEncoding::TEXT_AUTO;
 };
 
 // The UTF-8 byte order mark that --bom writes first.
@@ -51,7 +61,8 @@ constexpr std::string_view CSV_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 void AppendCsvHeaderRow(const RecordStyle& style, std::string_view inputHeader, std::string& record,
                         size_t& passedColumns);
 
-// Decodes the UTF-8 line (each malformed sequence and each NUL byte becomes U+FFFD), runs its
+// Reads the line's bytes in style.encoding (a line that is not text in it is answered with
+// a message and the outcome not_text), decodes it (each NUL byte becomes U+FFFD), runs its
 // query with style.query.now, or when that has status null the clock read once for the line
 // (CurrentDateTime), and appends its record. Running out of memory is answered in
 // the record itself: it then holds the no-memory message, and the line counts as failed.

@@ -57,6 +57,16 @@ public:
 private:
     enum class FillResult { FILL_DATA, FILL_END, FILL_ERROR, FILL_STOPPED };
     FillResult Fill();
+    // Reads into data after waiting for input; -2 for a stop request, else as ReadStream.
+    ptrdiff_t ReadSome(char* data, size_t size);
+    // The first bytes read: a UTF-8 byte order mark is passed over; after a UTF-16 one the
+    // input is read as UTF-16 from then on.
+    void StartOfInput();
+    // Fill for UTF-16 input: the buffer gets its text in UTF-8.
+    FillResult FillUtf16();
+    // Converts the whole UTF-16 units in raw (with final, all of it) into the buffer as UTF-8
+    // and keeps what is left (an odd byte, a surrogate whose pair has not come yet).
+    void ConvertUtf16(bool final);
     // Waits until the descriptor has input (or an end, an error) or a stop is requested;
     // false for the stop.
     bool AwaitInput();
@@ -88,6 +98,13 @@ private:
     LineEnd endBefore = LineEnd::END_NONE;
     LineStatus passing = LineStatus::LINE_READ;  // LINE_TOO_LONG or LINE_NO_MEMORY while passing over
     int error = 0;
+    bool firstFill = true;  // nothing read yet
+    enum class Utf16Order { UTF16_NONE, UTF16_LITTLE, UTF16_BIG };
+    Utf16Order utf16 = Utf16Order::UTF16_NONE;  // the input began with a UTF-16 byte order mark
+    std::vector<char> raw;  // UTF-16 input read and not yet converted, rawBytes of it
+    size_t rawBytes = 0;
+    bool rawEnded = false;  // the UTF-16 input ended (or failed, rawError)
+    bool rawError = false;
 };
 
 }  // namespace tavrin

@@ -17,6 +17,7 @@
 #include "app/cli/CaseCommands.h"
 #include "app/cli/ChartJson.h"
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliPicture.h"
 #include "app/cli/CliRecord.h"
 #include "app/cli/CsvInput.h"
 #include "app/cli/LineReader.h"
@@ -282,6 +283,7 @@ RecordStyle StyleOf(const CliOptions& options, bool batch, std::string& header) 
     RecordStyle style{options.json, options.crlf, batch, options.query};
     style.csv = options.csv;
     style.csvRaw = options.csvRaw;
+    style.encoding = options.encoding;
     style.column = options.column;
     if (options.bom) header += CSV_BYTE_ORDER_MARK;
     if (options.csv && options.column == 0) AppendCsvHeaderRow(style, {}, header, style.passedColumns);
@@ -318,6 +320,60 @@ RunTally RunBatch(const CliOptions& options, ReadStop stop, COutputStream& out) 
     return threads > 1 ? RunPooled(style, threads, reader, out) : RunLines(style, reader, out);
 }
 
+int WriteFailure(const COutputStream& out);
+
+// --picture: one picture a line, and one line of output each: the file written or the
+// line's message. A picture that cannot be written ends the run (exit status 2).
+struct PictureRun {
+    bool allCharts = true;
+    bool failed = false;
+};
+
+bool AnswerPicture(const CliOptions& options, std::string_view line, size_t lineNumber, COutputStream& out,
+                   PictureRun& run) {
+    std::string message;
+    const std::string path = PictureFileOfLine(options.picture, lineNumber);
+    const PictureOutcome outcome = WriteChartPicture(line, options.query, path, message);
+    if (outcome == PictureOutcome::PICTURE_FAILED) {
+        Complain(message);
+        run.failed = true;
+        return false;
+    }
+    run.allCharts = run.allCharts && outcome == PictureOutcome::PICTURE_WRITTEN;
+    return out.Write(message + "\n");
+}
+
+int RunPictures(const CliOptions& options, COutputStream& out) {
+    PictureRun run;
+    int readError = 0;
+    if (options.hasWords) {
+        AnswerPicture(options, JoinWords(options.words), 0, out, run);
+    } else {
+        CStopSignals signals;
+        CRecordReader reader(StandardInput(), false, CLineReader::DEFAULT_MAX_LINE_BYTES, signals.Request());
+        std::string line;
+        for (size_t number = 1;; ++number) {
+            const LineStatus status = reader.Next(line, true);
+            if (status == LineStatus::LINE_ERROR) readError = reader.Error();
+            if (!IsLine(status)) break;
+            if (status != LineStatus::LINE_READ) line.clear();  // answered with the empty line's message
+            if (!AnswerPicture(options, line, number, out, run)) break;
+            if (!out.Flush()) break;
+        }
+        if (signals.Caught() != 0) {
+            out.Flush();
+            return CLI_EXIT_SIGNAL_BASE + signals.Caught();
+        }
+    }
+    if (!out.Flush()) return WriteFailure(out);
+    if (readError != 0) {
+        Complain(std::string("reading standard input failed: ") + std::strerror(readError));
+        return CLI_EXIT_FAILURE;
+    }
+    if (run.failed) return CLI_EXIT_FAILURE;
+    return run.allCharts ? CLI_EXIT_CHART : CLI_EXIT_MESSAGE;
+}
+
 int WriteFailure(const COutputStream& out) {
     Complain(std::string("writing the output failed: ") + std::strerror(out.Error()));
     return CLI_EXIT_FAILURE;
@@ -339,6 +395,7 @@ int Run(int argc, const char* const* argv) {
     }
     std::optional<CScopedClock> clock;
     if (options.now) clock.emplace(*options.now);
+    if (!options.picture.empty()) return RunPictures(options, out);
     ReturnLargeBlocksToTheSystem();
     FailWritesPastTheFileSizeLimit();
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/window/WindowSettings.h"
+#include "base/Gb18030.h"
 #include "base/Utf.h"
 
 namespace tavrin {
@@ -61,7 +62,12 @@ CLineHistory CLineHistory::Load(const std::string& path) {
         at = end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.size() > HISTORY_LINE_LIMIT) continue;
-        read.push_back(Utf8ToUtf16(line));
+        // Lines as tavrin-cli reads them: GB18030 when not UTF-8; one that is neither is no
+        // line anybody typed, and is not kept.
+        std::string converted;
+        const TextReading reading = ReadText(line, TextEncoding::TEXT_AUTO, converted);
+        if (reading == TextReading::TEXT_INVALID) continue;
+        read.push_back(Utf8ToUtf16(reading == TextReading::TEXT_CONVERTED ? std::string_view(converted) : line));
     }
     for (auto line = read.rbegin(); line != read.rend(); ++line) history.Add(std::move(*line));
     return history;

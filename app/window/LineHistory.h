@@ -22,7 +22,8 @@ public:
     const std::vector<std::u16string>& Lines() const { return lines; }
 
     // The file's lines in its order, as Add would keep them (blank ones and those past the
-    // limit dropped, bytes that are not UTF-8 read as U+FFFD); only the file's first
+    // limit dropped, a line that is not UTF-8 read as GB18030, one that is neither
+    // dropped); only the file's first
     // 30 x 4,098 bytes are read, a line longer than 4,096 bytes among them passed over. A
     // missing file gives an empty
     // history; so does one that is there but cannot be read (no permission, a folder, a

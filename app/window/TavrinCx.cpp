@@ -13,6 +13,11 @@
 #include "chart/Sexagenary.h"
 #include "report/Report.h"
 #include "report/SheetText.h"
+#if defined(_WIN32)
+#include "toolkit/win32/Win32Picture.h"
+#else
+#include "toolkit/cairo/CairoPicture.h"
+#endif
 #include "skin/ProgramResources.h"
 #include "skin/SkinControls.h"
 #include "toolkit/controls/Button.h"
@@ -34,6 +39,9 @@ constexpr char16_t COPIED_TEXT[] = u"已复制";  // the copy button's text once
 // The history's button: asking before it clears, then offering the lines back.
 constexpr char16_t CLEAR_ASK_TEXT[] = u"再点一次清除";
 constexpr char16_t CLEAR_UNDO_TEXT[] = u"撤销清除";
+constexpr char CONTROL_CHART_PICTURE[] = "chartPicture";  // the picture the sheet page shows
+// A saved PNG of the picture has two pixels a window pixel: sharp in a report or on paper.
+constexpr double SHEET_PICTURE_PIXEL_RATIO = 2.0;
 
 // Every control of the title bar: the pointer's, not the keyboard's.
 constexpr const char* TITLE_BAR_CONTROLS[] = {skin::CONTROL_LOGO, skin::CONTROL_MAXIMIZE_BUTTON,
@@ -136,6 +144,8 @@ void CTavrinCx::ZoomResult(int steps) {
     if (wanted == current && kept > 0) return;
     kept = wanted;
     box->SetFontSize(wanted);
+    // The sheet's picture grows and shrinks with the sheet's text.
+    if (sheet && pictureView != nullptr) pictureView->SetTextSize(wanted);
     SettingsChanged();
 }
 
@@ -155,10 +165,11 @@ bool CTavrinCx::PreTranslate(const ui::WindowMessage& message) {
             return true;
         }
     }
-    const auto under = [&message](const ui::CRichEdit* box) {
+    const auto under = [&message](const ui::CControl* box) {
         return box != nullptr && box->Pos().Contains(message.point) && box->IsVisibleInTree();
     };
-    if (message.kind == ui::MessageKind::Wheel && control && (under(resultEdit) || under(sheetEdit))) {
+    if (message.kind == ui::MessageKind::Wheel && control &&
+        (under(resultEdit) || under(sheetEdit) || under(pictureView))) {
         ZoomResult(message.wheelDelta > 0 ? 1 : message.wheelDelta < 0 ? -1 : 0);
         return true;
     }
@@ -213,7 +224,38 @@ void CTavrinCx::SaveChartText() {
     if (!out) Backend().ShowMessageBox(u"无法写入 " + Utf8ToUtf16(*path), TAVRIN_WINDOW_TITLE, ui::MessageIcon::Error);
 }
 
+bool CTavrinCx::SheetPictureShown() const {
+    const auto* pages = FindControlAs<ui::CTabLayout>(skin::CONTROL_PAGES);
+    return pages != nullptr && pages->CurrentIndex() == skin::PAGE_SHEET && pictureView != nullptr &&
+           pictureView->Reading().has_value();
+}
+
+PictureChoice CTavrinCx::ExportChoice() const {
+    PictureChoice choice;
+    choice.title = shownLine.value_or(std::u16string());
+    if (pictureView != nullptr) {
+        choice.step = pictureView->Step();
+        choice.year = pictureView->Year();
+    }
+    return choice;
+}
+
+void CTavrinCx::SaveSheetPicture() {
+    const std::optional<std::string> path = Backend().AskSavePath(
+        u"保存为图片", std::u16string(CHART_FILE_NAME) + u".png", u"PNG 或 SVG 图片 (*.png *.svg)");
+    if (!path) return;
+    const ChartReading& reading = *pictureView->Reading();
+    const PictureChoice choice = ExportChoice();
+    const PictureLayout layout = LayOutChartPicture(reading, choice);
+    std::string error;
+    const auto paint = [&](ui::IPainter& painter) { PaintChartPicture(painter, {0, 0}, reading, choice); };
+    if (!ui::WritePicture(*path, ui::PictureFormatOfName(*path), layout.size, SHEET_PICTURE_PIXEL_RATIO, paint, error)) {
+        Backend().ShowMessageBox(u"无法写入 " + Utf8ToUtf16(*path), TAVRIN_WINDOW_TITLE, ui::MessageIcon::Error);
+    }
+}
+
 void CTavrinCx::SaveChartPicture() {
+    if (SheetPictureShown()) return SaveSheetPicture();
     const std::u16string text = ResultLines();
     if (text.empty() || resultEdit == nullptr) return;
     const std::optional<std::string> path =
@@ -225,6 +267,13 @@ void CTavrinCx::SaveChartPicture() {
 }
 
 void CTavrinCx::PrintChart() {
+    if (SheetPictureShown()) {
+        const ChartReading& reading = *pictureView->Reading();
+        const PictureChoice choice = ExportChoice();
+        const auto paint = [&](ui::IPainter& painter) { PaintChartPicture(painter, {0, 0}, reading, choice); };
+        Backend().PrintPicture(LayOutChartPicture(reading, choice).size, paint, TAVRIN_WINDOW_TITLE);
+        return;
+    }
     const std::u16string text = ResultLines();
     if (text.empty() || resultEdit == nullptr) return;
     Backend().PrintText(ChartHeading() + text, ShownBox()->TextFont(), TAVRIN_WINDOW_TITLE);
@@ -281,8 +330,17 @@ void CTavrinCx::InitWindow() {
     settingsPage.Show(queryOptions);
     sheetEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET);
     if (sheetEdit != nullptr && settings.sheetTextSize > 0) sheetEdit->SetFontSize(settings.sheetTextSize);
-    for (size_t i = 0; i < luckSteps.size(); ++i)
+    if (auto* room = FindControlAs<ui::CContainer>(skin::CONTROL_SHEET_PICTURE)) {
+        pictureRoom = room;
+        pictureView = static_cast<CChartPictureView*>(room->Add(std::make_unique<CChartPictureView>()));
+        pictureView->SetName(CONTROL_CHART_PICTURE);
+        if (settings.sheetTextSize > 0) pictureView->SetTextSize(settings.sheetTextSize);
+    }
+    for (size_t i = 0; i < luckSteps.size(); ++i) {
         luckSteps[i] = FindControlAs<ui::COption>(skin::CONTROL_LUCK_STEP_PREFIX + std::to_string(i));
+        // No blank steps before the first chart: the strip shows once a chart has steps.
+        if (luckSteps[i] != nullptr) luckSteps[i]->SetVisible(false);
+    }
 }
 
 void CTavrinCx::OnClick(const ui::Notification& message) {
@@ -366,8 +424,20 @@ void CTavrinCx::OnSelectChanged(const ui::Notification& message) {
     }
     for (size_t i = 0; i < luckSteps.size(); ++i) {
         if (message.sender != luckSteps[i] || luckSteps[i] == nullptr) continue;
-        if (!fillingStrip) {
-            ShowSheetText(static_cast<int64_t>(i));
+        if (fillingStrip) return;
+        if (pictureView != nullptr) pictureView->ChooseStep(static_cast<int32_t>(i));
+        ShowSheetText(static_cast<int64_t>(i));
+        ForgetCopied();
+        return;
+    }
+    if (message.sender == pictureView && pictureView != nullptr) {
+        // A step chosen on the picture: the strip and the text follow.
+        const size_t step = static_cast<size_t>(pictureView->Step());
+        if (step < luckSteps.size() && luckSteps[step] != nullptr && !luckSteps[step]->IsSelected()) {
+            fillingStrip = true;
+            luckSteps[step]->Selected(true);
+            fillingStrip = false;
+            ShowSheetText(static_cast<int64_t>(step));
             ForgetCopied();
         }
         return;
@@ -474,6 +544,12 @@ void CTavrinCx::ShowSheet(const QueryResult& result) {
     } else if (sheetEdit != nullptr) {
         sheetEdit->SetText(result.message);
         sheetEdit->SetWrapFromLine(0);
+    }
+    // A chart shows as its picture, a message as text.
+    if (pictureView != nullptr && pictureRoom != nullptr) {
+        pictureView->SetReading(shownSheet ? result.reading : std::nullopt);
+        pictureRoom->SetVisible(shownSheet.has_value());
+        if (sheetEdit != nullptr) sheetEdit->SetVisible(!shownSheet.has_value());
     }
 }
 

@@ -5,11 +5,13 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/QueryFlow.h"
 #include "app/window/LineHistory.h"
 #include "app/window/SettingsPage.h"
 #include "app/window/WindowSettings.h"
+#include "app/window/ChartPictureView.h"
 #include "chart/ChartSheet.h"
 #include "skin/SkinControls.h"
 #include "toolkit/controls/Notify.h"
@@ -148,6 +150,12 @@ private:
     // The sheet page of a query's result: the sheet with the years of the current step and
     // the strip's steps, or the message alone.
     void ShowSheet(const QueryResult& result);
+    // Whether the sheet page is shown with a chart's picture: the buttons save and print it.
+    bool SheetPictureShown() const;
+    // The picture as saved and printed: the line as typed at the top, the step and year shown.
+    PictureChoice ExportChoice() const;
+    // The picture as PNG or SVG, by the name the dialog gives.
+    void SaveSheetPicture();
     // The sheet's text with the annual pillars of step (0..7), its characters in the colours
     // of their elements.
     void ShowSheetText(int64_t step);
@@ -163,6 +171,9 @@ private:
     ui::CRichEdit* resultEdit = nullptr;
     ui::CWebBrowser* helpBrowser = nullptr;
     ui::CRichEdit* sheetEdit = nullptr;
+    // The sheet page's picture and the container it lives in (shown for a chart).
+    CChartPictureView* pictureView = nullptr;
+    ui::CControl* pictureRoom = nullptr;
     std::array<ui::COption*, skin::LUCK_STEP_CONTROLS> luckSteps{};
     ui::CControl* maximizeButton = nullptr;
     ui::CControl* restoreButton = nullptr;

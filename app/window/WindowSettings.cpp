@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/Gb18030.h"
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
 
@@ -295,7 +296,11 @@ SettingsLoad LoadSettings(const std::string& path) {
         load.message = SetAside(path, u"不是 64 KB 以内的可读文件", "not a readable file of at most 64 KB");
         return load;
     }
-    const IniParseResult parsed = ParseIni(*bytes);
+    // A file written in GB18030 (by hand, in a Chinese Windows editor) is read as such; the
+    // next save writes it in UTF-8.
+    std::string converted;
+    const bool gb = ReadText(*bytes, TextEncoding::TEXT_AUTO, converted) == TextReading::TEXT_CONVERTED;
+    const IniParseResult parsed = ParseIni(gb ? converted : *bytes);
     if (!parsed.document) {
         load.message = SetAside(path, u"第" + Utf8ToUtf16(std::to_string(parsed.errorLine)) + u"行不是设置的写法",
                                 "line " + std::to_string(parsed.errorLine) + ": " + parsed.error);

@@ -64,8 +64,9 @@ struct SettingsLoad {
     std::u16string message;
 };
 
-// Reads the file at path. No file: the defaults and no message. A file that cannot be read
-// (a folder, no permission, not UTF-8, not an INI file, a bad value) is renamed to
+// Reads the file at path, in UTF-8 or, when it is not, GB18030. No file: the defaults and no
+// message. A file that cannot be read (a folder, no permission, neither encoding, not an INI
+// file, a bad value) is renamed to
 // path + ".broken", or to path + ".broken-2", "-3", ... when that name is taken: nothing
 // already there is removed or replaced. The message says where it went. Never throws.
 SettingsLoad LoadSettings(const std::string& path);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/cli/ChartJson.h"
+#include "app/cli/CliPicture.h"
 #include "app/cli/CliRecord.h"
 #include "app/cli/CsvInput.h"
 #include "app/cli/LineReader.h"
@@ -44,6 +45,26 @@ std::vector<ReadLine> ReadAll(const std::string& content, size_t maxLineBytes) {
         lines.push_back(read);
     }
     return lines;
+}
+
+TEST(CliPicture, FileOfALineOfABatch) {
+    struct Row {
+        std::string name;
+        size_t line;
+        std::string expected;
+        const char* note;
+    } rows[] = {
+        {"charts.png", 0, "charts.png", "a line from the words: the name itself"},
+        {"charts.png", 1, "charts-1.png", "the first line of a batch"},
+        {"charts.SVG", 12, "charts-12.SVG", "the ending kept as written"},
+        {"out/a.b/charts.png", 3, "out/a.b/charts-3.png", "a dot in a folder's name is not the ending"},
+        {"out\\a.b\\charts.png", 3, "out\\a.b\\charts-3.png", "nor with Windows separators"},
+        {"out.d/.png", 2, "out.d/.png-2", "a name that is all ending: the number after it"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(PictureFileOfLine(row.name, row.line), row.expected);
+    }
 }
 
 TEST(LineReader, LineEndsAndTheLineLimit) {

@@ -18,6 +18,7 @@ const std::string NOW_ARG = "2026-12-17 12:00:00";
 const std::string EXAMPLE_LINE = "张三 男 1992年12月3日19点";
 const std::string NO_DATE = Utf16ToUtf8(QUERY_MESSAGE_NO_DATE);
 const std::string OUT_OF_RANGE = Utf16ToUtf8(QUERY_MESSAGE_OUT_OF_RANGE);
+const std::string NOT_TEXT = "输入行既不是UTF-8也不是GB18030文字,无法处理!";
 
 // Whole records with the clock at NOW: the report with LF line ends and its empty line
 // (tests/ExampleReport.h), and variants of it.
@@ -259,6 +260,13 @@ TEST(TavrinCli, BadOptions) {
         {"--longitude without a value", {"--longitude"}, "", "", 2, true},
         {"--zi-hour with an unknown school", {"--zi-hour", "late", EXAMPLE_LINE}, "", "", 2, true},
         {"--zi-hour without a value", {"--zi-hour"}, "", "", 2, true},
+        {"--picture without a value", {"--picture"}, "", "", 2, true},
+        {"--picture of another format", {"--picture", "chart.pdf", EXAMPLE_LINE}, "", "", 2, true},
+        {"--picture without a name before .png", {"--picture=.png", EXAMPLE_LINE}, "", "", 2, true},
+        {"--picture with --json", {"--picture", "chart.png", "--json", EXAMPLE_LINE}, "", "", 2, true},
+        {"--picture with --sheet", {"--sheet", "--picture", "chart.svg", EXAMPLE_LINE}, "", "", 2, true},
+        {"--picture with --unknown-hour, which has no sheet", {"--unknown-hour", "--picture", "c.png", EXAMPLE_LINE}, "", "", 2, true},
+        {"--picture with --window", {"--picture", "c.png", "--window", "1992-12-03 19:00", "1992-12-03 23:30"}, "", "", 2, true},
     });
     // The place messages come whole: the candidates of an ambiguous name, the unknown name.
     EXPECT_EQ(RunCli({"--place", "朝阳", EXAMPLE_LINE}, "").err,
@@ -276,6 +284,46 @@ TEST(TavrinCli, BadOptions) {
     EXPECT_NE(help.out.find("tavrin-cli cases --help"), std::string::npos) << "the case library's help is named";
 }
 
+// The bytes of a file; empty when there is none.
+std::string FileBytes(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+TEST(TavrinCli, PicturesOfALineAndOfABatch) {
+    const std::string folder = testing::TempDir();
+    const std::string png = folder + "tavrin-cli-picture.png";
+    const std::string svg = folder + "tavrin-cli-picture.svg";
+    const CliRun one = RunCli({"--now", "2026-12-17 12:00:00", "--picture", png, EXAMPLE_LINE}, "");
+    EXPECT_EQ(one.exitCode, 0) << one.err;
+    EXPECT_EQ(one.out, png + "\n") << "the file written, and no text of the chart";
+    EXPECT_EQ(FileBytes(png).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    std::remove(png.c_str());
+
+    // Line N of a batch goes to NAME-N.svg; a line without a chart gets its message and no file.
+    const CliRun batch = RunCli({"--picture=" + svg}, std::string(EXAMPLE_LINE) + "\n\n1992-12-3 19:30\n");
+    EXPECT_EQ(batch.exitCode, 1) << "the empty line gave a message";
+    const std::string first = folder + "tavrin-cli-picture-1.svg", third = folder + "tavrin-cli-picture-3.svg";
+    std::string expected = first + "\n";
+    expected += Utf16ToUtf8(RunQuery(u"").message) + "\n";
+    expected += third + "\n";
+    EXPECT_EQ(batch.out, expected);
+    EXPECT_NE(FileBytes(first).find("<svg"), std::string::npos);
+    EXPECT_NE(FileBytes(third).find("<svg"), std::string::npos);
+    EXPECT_TRUE(FileBytes(folder + "tavrin-cli-picture-2.svg").empty());
+    std::remove(first.c_str());
+    std::remove(third.c_str());
+
+    const CliRun unwritable = RunCli({"--picture", "/nonexistent-folder/chart.png", EXAMPLE_LINE}, "");
+    EXPECT_EQ(unwritable.exitCode, 2);
+    EXPECT_EQ(unwritable.err, "tavrin-cli: cannot write /nonexistent-folder/chart.png\n");
+}
+
 TEST(TavrinCli, BatchRecordsEndWithAnEmptyLine) {
     const std::string second = "1992年12月3日19点30分";
     const std::string third = "19921203";
@@ -291,14 +339,79 @@ TEST(TavrinCli, BatchRecordsEndWithAnEmptyLine) {
          NO_DATE + "\r\n\r\n" + WithCrLf(REPORT_EXAMPLE), 1, false},
         {"no input: no records", {"--now", NOW_ARG}, "", "", 0, false},
         {"-- alone reads standard input", {"--now", NOW_ARG, "--"}, third + "\n", REPORT_MIDNIGHT, 0, false},
-        {"malformed UTF-8 becomes U+FFFD", {"--now", NOW_ARG}, "\xff\xfe" + EXAMPLE_LINE + "\x80\n",
-         REPORT_EXAMPLE, 0, false},
-        {"a NUL inside a line does not end it", {"--now", NOW_ARG}, std::string("1992年12月3日\0 19点\n", 21),
+        {"a line neither UTF-8 nor GB18030 is a message, not a chart", {"--now", NOW_ARG},
+         "\x80" + EXAMPLE_LINE + "\xff\n", NOT_TEXT + "\n\n", 1, false},
+        {"a NUL inside a line does not end it", {"--now", NOW_ARG}, std::string("1992年12月3日\0 19\n", 21),
          REPORT_EXAMPLE, 0, false},
         {"a line longer than one read block", {"--now", NOW_ARG},
          std::string(100000, 'x') + " " + third + "\n" + third + "\n",
          REPORT_MIDNIGHT + REPORT_MIDNIGHT, 0, false},
     });
+}
+
+// The bytes of text in UTF-16 with its byte order mark first, from its units.
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+TEST(TavrinCli, TextInOtherEncodingsIsReadAsItsOwn) {
+    // 张三 女 1992年12月3日19点 in GB18030 (GBK): read as UTF-8 it lost its gender word and
+    // was charted as a man's; in UTF-16 it was charted in 2007.
+    const std::string gbFemale = "\xD5\xC5\xC8\xFD \xC5\xAE 1992\xC4\xEA" "12\xD4\xC2" "3\xC8\xD5" "19\xB5\xE3";
+    const std::u16string female = u"张三 女 1992年12月3日19点";
+    const CliRun expected = RunCli({"--json", "--now", NOW_ARG}, Utf16ToUtf8(female) + "\n" + EXAMPLE_LINE + "\n");
+    ASSERT_NE(expected.out.find("\"gender\":\"female\""), std::string::npos) << expected.out;
+    const std::string bothLines = Utf16ToUtf8(female) + "\n" + EXAMPLE_LINE + "\n";
+    const struct EncodingRow {
+        const char* note;
+        std::vector<std::string> options;
+        std::string input;
+    } rows[] = {
+        {"GB18030 lines among UTF-8 ones", {}, gbFemale + "\n" + EXAMPLE_LINE + "\n"},
+        {"GB18030 with CR LF", {}, gbFemale + "\r\n\xD5\xC5\xC8\xFD \xC4\xD0 1992\xC4\xEA" "12\xD4\xC2" "3\xC8\xD5" "19\xB5\xE3\r\n"},
+        {"--encoding gb18030", {"--encoding", "gb18030"}, gbFemale + "\n" + EXAMPLE_LINE.substr(0, 0) +
+                                                              "\xD5\xC5\xC8\xFD \xC4\xD0 1992\xC4\xEA" "12\xD4\xC2" "3\xC8\xD5" "19\xB5\xE3\n"},
+        {"UTF-16, little-endian", {}, Utf16Bytes(female + u"\n" + Utf8ToUtf16(EXAMPLE_LINE) + u"\n", false)},
+        {"UTF-16, big-endian, CR LF", {}, Utf16Bytes(female + u"\r\n" + Utf8ToUtf16(EXAMPLE_LINE) + u"\r\n", true)},
+        {"UTF-8 with its byte order mark", {}, "\xEF\xBB\xBF" + bothLines},
+    };
+    for (const EncodingRow& row : rows) {
+        SCOPED_TRACE(row.note);
+        std::vector<std::string> args = row.options;
+        for (const std::string& arg : {std::string("--json"), std::string("--now"), NOW_ARG}) args.push_back(arg);
+        const CliRun run = RunCli(args, row.input);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, expected.out) << "as the same lines in UTF-8";
+    }
+    // A surrogate without its pair in UTF-16, GB18030 when UTF-8 is asked for, and the other
+    // way round: a message naming the encoding, never a chart of replacement characters.
+    const std::string notUtf8 = "{\"input\":null,\"outcome\":\"not_text\",\"chart\":false,\"message\":\"输入行不是UTF-8文字,无法处理!\"";
+    const std::string notEither = "{\"input\":null,\"outcome\":\"not_text\",\"chart\":false,\"message\":\"" + NOT_TEXT + "\"";
+    const struct MessageRow {
+        const char* note;
+        std::vector<std::string> options;
+        std::string input;
+        std::string recordStart;
+    } messages[] = {
+        {"an unpaired surrogate", {}, Utf16Bytes(u"1992年12月3日\xD800\n", false), notEither},
+        {"--encoding utf-8", {"--encoding", "utf-8"}, gbFemale + "\n", notUtf8},
+        {"0x80 is neither", {}, "1992\x80\n", notEither},
+    };
+    for (const MessageRow& row : messages) {
+        SCOPED_TRACE(row.note);
+        std::vector<std::string> args = row.options;
+        for (const std::string& arg : {std::string("--json"), std::string("--now"), NOW_ARG}) args.push_back(arg);
+        const CliRun run = RunCli(args, row.input);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.starts_with(row.recordStart)) << run.out;
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one record";
+    }
 }
 
 TEST(TavrinCli, BatchKeepsTheOrderOfLinesOnAnyNumberOfThreads) {
@@ -388,6 +501,11 @@ TEST(TavrinCli, JsonLines) {
         "birth": null, "gender": null, "terms": "formula", "now": null, "lunar": null, "pillars": null,
         "voidBranches": null, "boundaryTerms": null, "monthTerms": null, "luckStart": null,
         "luckPillars": null, "currentLuck": null})");
+    // A line that is neither UTF-8 nor GB18030 is not read: no input, a message.
+    nlohmann::json notText = noDate;
+    notText["input"] = nullptr;
+    notText["outcome"] = "not_text";
+    notText["message"] = NOT_TEXT;
     nlohmann::json outOfRange = noDate;
     outOfRange["input"] = "1850年1月1日 女";
     outOfRange["outcome"] = "out_of_range";
@@ -442,7 +560,7 @@ TEST(TavrinCli, JsonLines) {
         {"no current luck pillar", {"--json", "--now", "1980-01-01 00:00:00", EXAMPLE_LINE}, "", {unmarked}, 0},
         {"a batch, one object per line",
          {"--json", "--now", NOW_ARG}, EXAMPLE_LINE + "\nabc\xff\r\n1850年1月1日 女\n李四 女 1992年12月3日19点\n",
-         {example, noDate, outOfRange, female}, 1},
+         {example, notText, outOfRange, female}, 1},
         {"precise terms", {"--json", "--terms", "precise", "--now", NOW_ARG}, EXAMPLE_LINE + "\nabc\n",
          {precise, preciseNoDate}, 1},
         {"a place and warnings", {"--json", "--place", "成都", "--warnings", "--now", NOW_ARG},

@@ -319,8 +319,12 @@ TEST(TavrinCliCsv, FieldsASpreadsheetWouldTakeForFormulasAreGuarded) {
     RunRows({
         {"the input column of --csv", {"--csv", "--now", NOW_ARG}, "=HYPERLINK(\"x\")\n",
          HEADER + "\"'=HYPERLINK(\"\"x\"\")\"" + NO_DATE_FIELDS, 1},
-        {"--csv-raw keeps malformed bytes", {"--csv-raw", "--now", NOW_ARG}, "\xFF" "abc\n",
-         HEADER + "\xFF" "abc" + NO_DATE_FIELDS, 1},
+        {"--csv-raw keeps GB18030 as it came", {"--csv-raw", "--now", NOW_ARG}, "\xD5\xC5\xC8\xFD\n",
+         HEADER + "\xD5\xC5\xC8\xFD" + NO_DATE_FIELDS, 1},
+        {"and passes its fields so", {"--column", "2", "--csv-raw", "--now", NOW_ARG}, "a,b\n\xC4\xD0,\xD5\xC5\xC8\xFD\n",
+         "a,b" + HEADER.substr(HEADER.find(',')) + "\xC4\xD0,\xD5\xC5\xC8\xFD" + NO_DATE_FIELDS, 1},
+        {"without it they are UTF-8", {"--column", "2", "--now", NOW_ARG}, "a,b\n\xC4\xD0,\xD5\xC5\xC8\xFD\n",
+         "a,b" + HEADER.substr(HEADER.find(',')) + "男,张三" + NO_DATE_FIELDS, 1},
         {"the header's fields too", {"--column", "2", "--now", NOW_ARG}, "=a,b\n", "'=a,b" + HEADER.substr(HEADER.find(',')), 0},
     });
 }

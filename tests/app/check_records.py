@@ -30,7 +30,8 @@ import tempfile
 import jsonschema
 
 NOW = "2026-12-17 12:00:00"
-OUTCOMES = {"chart", "no_date", "out_of_range", "skipped_hour", "ambiguous_place", "no_memory", "line_too_long"}
+OUTCOMES = {"chart", "no_date", "out_of_range", "skipped_hour", "ambiguous_place", "no_memory", "line_too_long",
+            "not_text"}
 OPTIONAL_KEYS = {"correction", "warnings", "sheet", "ziHour", "reading"}
 OPTION_SETS = [
     [],

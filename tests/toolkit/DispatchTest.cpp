@@ -311,7 +311,7 @@ TEST(Dispatch, EditorOpensOnPressOrTabAndClosesWhenFocusLeaves) {
     Click(manager, Point{100, 40});
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].what, "open");
-    EXPECT_EQ(calls[0].area, (Rect{5 + 4, 24 + 3, 467 - 4, 52 - 3})) << "rect minus textpadding";
+    EXPECT_EQ(calls[0].area, (Rect{5 + 7, 24 + 3, 467 - 4, 52 - 3})) << "rect minus textpadding (7 on the left, clear of the border)";
     EXPECT_EQ(calls[0].text, input->Text());
 
     input->OnEditorTextChanged(u"张三 男 1992年12月3日19点");

@@ -54,7 +54,7 @@ TEST(LineEditor, OpensWithTheEditsFontColourAndLimits) {
         ClickAt(shipped, Point{100, 40});
         ASSERT_TRUE(input->IsEditing());
         const LineEditorSettings& editor = shipped.backend.lineEditor;
-        EXPECT_EQ(editor.area, (Rect{5 + 4, 24 + 3, 467 - 4, 52 - 3}));
+        EXPECT_EQ(editor.area, (Rect{5 + 7, 24 + 3, 467 - 4, 52 - 3}));
         EXPECT_EQ(editor.text, input->Text());
         EXPECT_EQ(editor.font, row.font);
         EXPECT_EQ(editor.textColor, row.textColor);
@@ -76,7 +76,7 @@ TEST(LineEditor, FollowsTheEditWhenLaidOutMidEdit) {
     ASSERT_EQ(lineCalls.size(), 1u);
     EXPECT_EQ(lineCalls[0].what, "place");
     // The search bar is 590 wide less the 28 px button: the box ends at 567.
-    EXPECT_EQ(lineCalls[0].area, (Rect{5 + 4, 24 + 3, 600 - 5 - 28 - 4, 52 - 3}));
+    EXPECT_EQ(lineCalls[0].area, (Rect{5 + 7, 24 + 3, 600 - 5 - 28 - 4, 52 - 3}));
 
     shipped.window.FindControl(skin::CONTROL_INPUT)->SetText(u"张三");
     EXPECT_EQ(shipped.backend.lineEditorCalls.back().what, "text");

@@ -144,7 +144,7 @@ TEST(Paint, ShippedSkinDetails) {
         }
         if (call.text == shipped.window.FindControl(skin::CONTROL_INPUT)->Text()) {
             sawInput = true;
-            EXPECT_EQ(call.area, (Rect{5 + 4, 24 + 3, 467 - 4, 52 - 3}));
+            EXPECT_EQ(call.area, (Rect{5 + 7, 24 + 3, 467 - 4, 52 - 3}));
             EXPECT_EQ(call.color, TEXT_COLOR_DEFAULT);
         }
     }

@@ -101,6 +101,8 @@ bool COption::SetAttribute(std::string_view attrName, std::string_view value,
         Selected(ParseBool(value));
     } else if (attrName == "selectedimage") {
         selectedImage = ParseImage(value, problems);
+    } else if (attrName == "selectedtextcolor") {
+        selectedTextColor = ParseColor(value);
     } else if (attrName == "selectedhotimage") {
         selectedHotImage = ParseImage(value, problems);
     } else {
@@ -108,6 +110,11 @@ bool COption::SetAttribute(std::string_view attrName, std::string_view value,
     }
     Invalidate();
     return true;
+}
+
+Argb COption::EffectiveTextColor() const {
+    if (selected && IsEnabled() && selectedTextColor != 0) return OpaqueRgb(selectedTextColor);
+    return CButton::EffectiveTextColor();
 }
 
 bool COption::Activate() {

@@ -53,6 +53,8 @@ public:
 
     const std::string& Group() const { return group; }
     bool IsSelected() const { return selected; }
+    // selectedtextcolor while selected and enabled, when set; else the label's.
+    Argb EffectiveTextColor() const override;
     // In a group, the other options of the group are cleared quietly and "selectchanged"
     // goes only to the option that becomes selected; without a group every change notifies.
     // Selecting a selected option does nothing.
@@ -62,6 +64,7 @@ protected:
     void PaintStatusImage(IPainter& painter) override;
 
 private:
+    Argb selectedTextColor = 0;  // selectedtextcolor; 0: none
     void ClearGroupOthers();
 
     std::string group;

@@ -31,7 +31,8 @@ struct SizeLimits {
 };
 
 // Plus and Minus: the keys of + (also = on the main keyboard) and -, for Ctrl+plus and Ctrl+minus.
-enum class Key { Tab, Return, Space, Escape, Plus, Minus, Other };
+// Left, Right, Up and Down: the arrow keys, for a control that moves a choice with them.
+enum class Key { Tab, Return, Space, Escape, Plus, Minus, Left, Right, Up, Down, Other };
 
 // Keyboard modifiers held with a key or a pointer event (bit flags).
 constexpr unsigned MODIFIER_NONE = 0;

@@ -20,8 +20,8 @@ public:
     int FontIndex() const { return fontIndex; }
     const TextFormat& Format() const { return format; }
     const Rect& TextPadding() const { return textPadding; }
-    // The opaque colour the text is drawn in now (enabled or disabled).
-    Argb EffectiveTextColor() const;
+    // The opaque colour the text is drawn in now (enabled or disabled; an option's selected).
+    virtual Argb EffectiveTextColor() const;
 
 protected:
     // Label 4, Button and Option 8, Edit 6 (pixels over the font height).

@@ -166,6 +166,33 @@ bool CHeadlessBackend::PrintText(const std::u16string& text, const FontStyle& fo
     return printAccepted;
 }
 
+namespace {
+
+// Counts what a picture draws, for PrintPicture's record.
+class CCountingPainter final : public IPainter {
+public:
+    size_t calls = 0;
+    void FillRect(const Rect&, Argb) override { ++calls; }
+    void FillVerticalGradient(const Rect&, Argb, Argb) override { ++calls; }
+    void DrawBorder(const Rect&, int, Argb) override { ++calls; }
+    void DrawBitmap(const Bitmap&, const Rect&, const Rect&, int) override { ++calls; }
+    void DrawText(const Rect&, const std::u16string&, const FontStyle&, Argb, const TextFormat&) override { ++calls; }
+    void PushClip(const Rect&) override {}
+    void PopClip() override {}
+    double PixelRatio() const override { return 1.0; }
+};
+
+}  // namespace
+
+bool CHeadlessBackend::PrintPicture(Size size, const std::function<void(IPainter&)>& paint,
+                                    const std::u16string& title) {
+    if (size.cx <= 0 || size.cy <= 0) return false;
+    CCountingPainter counter;
+    paint(counter);
+    picturePrints.push_back(PicturePrint{size, title, counter.calls});
+    return printAccepted;
+}
+
 std::unique_ptr<ILineEditorPart> CHeadlessBackend::OpenLineEditor(ILineEditorOwner& /*owner*/,
                                                                   const LineEditorSettings& settings) {
     lineEditor = settings;

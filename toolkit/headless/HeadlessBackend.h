@@ -59,6 +59,12 @@ public:
     };
     std::vector<PictureCall> pictures;  // SaveTextPicture, which writes nothing here
     std::vector<PictureCall> prints;    // PrintText (path empty)
+    struct PicturePrint {
+        Size size;
+        std::u16string title;
+        size_t paintCalls = 0;  // what paint drew on a recording painter
+    };
+    std::vector<PicturePrint> picturePrints;  // PrintPicture
     bool created = false;
     bool destroyed = false;
     NativeWindowParams createParams;
@@ -115,6 +121,7 @@ public:
                                            const std::u16string& filter) override;
     bool SaveTextPicture(const std::u16string& text, const FontStyle& font, const std::string& path) override;
     bool PrintText(const std::u16string& text, const FontStyle& font, const std::u16string& title) override;
+    bool PrintPicture(Size size, const std::function<void(IPainter&)>& paint, const std::u16string& title) override;
 
     // IControlHooks
     void InvalidateRect(const Rect& area) override { invalidated.push_back(area); }

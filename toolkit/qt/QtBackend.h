@@ -66,6 +66,7 @@ public:
                                            const std::u16string& filter) override;
     bool SaveTextPicture(const std::u16string& text, const FontStyle& font, const std::string& path) override;
     bool PrintText(const std::u16string& text, const FontStyle& font, const std::u16string& title) override;
+    bool PrintPicture(Size size, const std::function<void(IPainter&)>& paint, const std::u16string& title) override;
 
     // IControlHooks
     void InvalidateRect(const Rect& area) override;

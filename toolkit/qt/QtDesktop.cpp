@@ -17,6 +17,7 @@
 
 #include "toolkit/qt/QtBackend.h"
 #include "toolkit/qt/QtFonts.h"
+#include "toolkit/qt/QtPainter.h"
 #include "toolkit/qt/QtText.h"
 
 namespace tavrin::ui {
@@ -88,6 +89,26 @@ bool CQtBackend::PrintText(const std::u16string& text, const FontStyle& font, co
     QTextDocument document;
     Fill(document, text, paperFont);
     document.print(&printer);
+    return printer.printerState() != QPrinter::Error;
+}
+
+bool CQtBackend::PrintPicture(Size size, const std::function<void(IPainter&)>& paint, const std::u16string& title) {
+    if (size.cx <= 0 || size.cy <= 0) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(ToQString(title));
+    QPrintDialog dialog(&printer, window.data());
+    dialog.setWindowTitle(ToQString(title));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    // The printable area in the printer's pixels: the picture as large as it fits, unstretched.
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const double scale = std::min(page.width() / size.cx, page.height() / size.cy);
+    painter.scale(scale, scale);
+    CQtFonts fonts;
+    CQtPainter picture(painter, fonts);
+    paint(picture);
+    painter.end();
     return printer.printerState() != QPrinter::Error;
 }
 

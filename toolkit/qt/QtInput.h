@@ -27,6 +27,10 @@ inline Key ToKey(int qtKey) {
         case Qt::Key_Plus:
         case Qt::Key_Equal: return Key::Plus;
         case Qt::Key_Minus: return Key::Minus;
+        case Qt::Key_Left: return Key::Left;
+        case Qt::Key_Right: return Key::Right;
+        case Qt::Key_Up: return Key::Up;
+        case Qt::Key_Down: return Key::Down;
         default: return Key::Other;
     }
 }

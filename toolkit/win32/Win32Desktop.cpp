@@ -219,4 +219,44 @@ bool CWin32Backend::PrintText(const std::u16string& text, const FontStyle& font,
     return ok;
 }
 
+bool CWin32Backend::PrintPicture(Size size, const std::function<void(IPainter&)>& paint, const std::u16string& title) {
+    if (size.cx <= 0 || size.cy <= 0) return false;
+    PRINTDLGW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = window;
+    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE;
+    if (!PrintDlgW(&dialog) || dialog.hDC == nullptr) {
+        if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
+        if (dialog.hDevNames != nullptr) GlobalFree(dialog.hDevNames);
+        return false;
+    }
+    HDC printer = dialog.hDC;
+    // Inside the same half-inch margin as the text, as large as the page holds the picture.
+    const int marginX = GetDeviceCaps(printer, LOGPIXELSX) / PRINT_MARGIN_PER_INCH;
+    const int marginY = GetDeviceCaps(printer, LOGPIXELSY) / PRINT_MARGIN_PER_INCH;
+    const int pageWidth = GetDeviceCaps(printer, HORZRES) - 2 * marginX;
+    const int pageHeight = GetDeviceCaps(printer, VERTRES) - 2 * marginY;
+    const double scale = std::max(0.01, std::min(static_cast<double>(pageWidth) / size.cx,
+                                                 static_cast<double>(pageHeight) / size.cy));
+    const std::wstring name = ToWide(title);
+    DOCINFOW document{};
+    document.cbSize = sizeof document;
+    document.lpszDocName = name.c_str();
+    bool ok = StartDocW(printer, &document) > 0 && StartPage(printer) > 0;
+    if (ok) {
+        Gdiplus::Graphics graphics(printer);
+        graphics.SetPageUnit(Gdiplus::UnitPixel);
+        PrepareGraphics(graphics, scale);
+        graphics.TranslateTransform(static_cast<Gdiplus::REAL>(marginX / scale), static_cast<Gdiplus::REAL>(marginY / scale));
+        CWin32Painter painter(graphics, fonts, scale);
+        paint(painter);
+    }
+    ok = ok && EndPage(printer) > 0;
+    ok = EndDoc(printer) > 0 && ok;
+    DeleteDC(printer);
+    if (dialog.hDevMode != nullptr) GlobalFree(dialog.hDevMode);
+    if (dialog.hDevNames != nullptr) GlobalFree(dialog.hDevNames);
+    return ok;
+}
+
 }  // namespace tavrin::ui::win32

@@ -23,6 +23,10 @@ Key ToKey(WPARAM virtualKey) {
         case VK_ADD: return Key::Plus;
         case VK_OEM_MINUS:
         case VK_SUBTRACT: return Key::Minus;
+        case VK_LEFT: return Key::Left;
+        case VK_RIGHT: return Key::Right;
+        case VK_UP: return Key::Up;
+        case VK_DOWN: return Key::Down;
         default: return Key::Other;
     }
 }

@@ -4,6 +4,7 @@
 // CHeadlessBackend keeps a queue that tests pump and records everything else.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -163,6 +164,10 @@ public:
     // text in font through the desktop's print dialog (its printers, a PDF file); false when
     // cancelled or failed.
     virtual bool PrintText(const std::u16string& text, const FontStyle& font, const std::u16string& title) = 0;
+    // A picture of size window pixels, drawn by paint, through the print dialog: as large as
+    // the page's printable area holds it, in its proportions, at the top left. False when
+    // cancelled or failed, or for an empty size.
+    virtual bool PrintPicture(Size size, const std::function<void(IPainter&)>& paint, const std::u16string& title) = 0;
 };
 
 // Code the headless backend's Run answers when its queue runs out without a quit.

@@ -41,7 +41,9 @@ TEST(HelpPage, ExplainsTheProgramsOptions) {
     for (const char* text : {"<code>--terms precise</code>", "<code>--place 地名</code>", "<code>--longitude 经度</code>",
                              "<code>--china-dst</code>", "<code>--warnings</code>", "<code>tavrin --help</code>",
                              "“真太阳时：1992年12月3日18时06分（四川成都，东经104.12°）”", "“夏令时：已减1小时”",
-                             "“提示：”"}) {
+                             "“提示：”", "<code>--no-dst</code>", "<code>--no-line-place</code>",
+                             "<li><b>青禾</b>：第二行末尾是本程序的名字", "Esc 只关闭列表、对话框或菜单，不关闭窗口",
+                             "再点一次才清除"}) {
         SCOPED_TRACE(text);
         EXPECT_NE(page.find(text), std::string::npos);
     }

@@ -313,7 +313,7 @@ TEST_F(HistoryFile, AMessyFileGivesWhatCanBeRead) {
     ASSERT_GE(history.Lines().size(), 3u);
     EXPECT_EQ(history.Lines()[0], u"b") << "the file's first line stays first; its repeat further down goes";
     EXPECT_EQ(history.Lines()[1], u"a");
-    EXPECT_EQ(history.Lines()[2], u"\uFFFD");
+    EXPECT_EQ(history.Lines()[2], u"x0") << "a line neither UTF-8 nor GB18030 is not kept";
     EXPECT_LE(history.Lines().size(), HISTORY_LIMIT);
     EXPECT_TRUE(CLineHistory::Load(PathOf("none.txt")).Lines().empty());
     EXPECT_TRUE(CLineHistory::Load(folder.string()).Lines().empty()) << "a folder";
@@ -451,6 +451,22 @@ TEST_F(HistoryFile, AHugeFileIsReadOnlyAsFarAsThirtyLinesNeed) {
     EXPECT_EQ(CLineHistory::Load(PathOf("history.txt")).Lines(), std::vector<std::u16string>{Utf8ToUtf16(std::string(4096, 'x'))})
         << "the thirty equal lines are one; y lies past the limit";
 #endif
+}
+
+TEST_F(HistoryFile, GB18030IsReadAsSuchAndWrittenBackWhole) {
+    // 张三 男 1992年12月3日19点 in GB18030, as a Chinese Windows editor saves it: its Chinese
+    // was read as U+FFFD and written back so.
+    const std::string gb = "\xD5\xC5\xC8\xFD \xC4\xD0 1992\xC4\xEA" "12\xD4\xC2" "3\xC8\xD5" "19\xB5\xE3";
+    Write("history.txt", "b\n" + gb + "\r\n");
+    CLineHistory history = CLineHistory::Load(PathOf("history.txt"));
+    EXPECT_EQ(history.Lines(), (std::vector<std::u16string>{u"b", u"张三 男 1992年12月3日19点"}));
+    ASSERT_TRUE(history.Save(PathOf("history.txt")));
+    EXPECT_EQ(Read("history.txt"), "b\n张三 男 1992年12月3日19点\n") << "in UTF-8 now, every character kept";
+
+    Write("settings.ini", "[chart]\nplace = \xCB\xC4\xB4\xA8\xB3\xC9\xB6\xBC\n");  // 四川成都
+    const SettingsLoad load = LoadSettings(PathOf("settings.ini"));
+    EXPECT_TRUE(load.message.empty()) << Utf16ToUtf8(load.message);
+    EXPECT_EQ(load.settings.place, u"四川成都");
 }
 
 TEST(ApplyQueryArguments, TheCommandLineWinsOverTheSavedSettings) {

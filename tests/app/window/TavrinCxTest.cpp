@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/ChartPictureView.h"
 #include "chart/Clock.h"
 #include "chart/DateTime.h"
 #include "place/PlaceLookup.h"
@@ -177,6 +178,49 @@ TEST_F(TavrinCxTest, TheSheetTabShowsTheSheetAndTheStripChangesItsYears) {
     Search(u"张三 男 1992年12月3日19点");
     EXPECT_TRUE(Shown("luck0"));
     EXPECT_TRUE(current->IsSelected()) << "a new search shows the current step again";
+}
+
+// The sheet tab shows the chart as its picture, fitted to the page; a click on a luck step of
+// the picture, or an arrow key, chooses a step as the strip does, and the strip and the text
+// follow; a message shows as text in place of the picture.
+TEST_F(TavrinCxTest, TheSheetTabShowsThePictureAndItsStepsChooseTheYears) {
+    fixture.Click(skin::CONTROL_SEARCH_BUTTON);
+    fixture.Click(skin::CONTROL_SHEET_TAB);
+    auto* view = dynamic_cast<CChartPictureView*>(window.FindControl("chartPicture"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsVisibleInTree());
+    EXPECT_FALSE(Shown(skin::CONTROL_SHEET)) << "the text gives way to the picture";
+    window.UpdateLayout();  // as before the next paint
+    const PictureLayout layout = view->Layout();
+    EXPECT_LE(layout.size.cx, view->Pos().Width()) << "no part cut at the default text size";
+    EXPECT_LE(layout.size.cy, view->Pos().Height());
+    auto* sheet = window.FindControlAs<ui::CRichEdit>(skin::CONTROL_SHEET);
+    auto* first = window.FindControlAs<ui::COption>("luck0");
+    auto* second = window.FindControlAs<ui::COption>("luck1");
+    ASSERT_TRUE(sheet != nullptr && first != nullptr && second != nullptr);
+
+    const ui::Point origin = view->Origin(layout);
+    const ui::Rect step = layout.steps[0];
+    fixture.Click(ui::Point{origin.x + (step.left + step.right) / 2, origin.y + (step.top + step.bottom) / 2});
+    EXPECT_EQ(view->Step(), 0);
+    EXPECT_TRUE(first->IsSelected()) << "the strip follows the picture";
+    EXPECT_NE(Utf16ToUtf8(sheet->Text()).find("流年（壬子运）\n年份　1994　1995"), std::string::npos);
+    fixture.Press(ui::Key::Right);
+    EXPECT_EQ(view->Step(), 1) << "the picture has the keyboard after the click";
+    EXPECT_TRUE(second->IsSelected());
+    fixture.Press(ui::Key::Left);
+    fixture.Press(ui::Key::Left);
+    EXPECT_EQ(view->Step(), 0) << "no step before the first";
+    fixture.Click("luck3");
+    EXPECT_EQ(view->Step(), 3) << "the picture follows the strip";
+    const double fitted = view->Scale();
+    fixture.Deliver(ui::WindowMessage::KeyPress(ui::Key::Plus, ui::MODIFIER_CONTROL));
+    EXPECT_NEAR(view->Scale(), fitted * 14 / 13, 1e-9) << "Ctrl+plus: the sheet's text size 13 to 14";
+
+    Search(u"abc");
+    EXPECT_FALSE(view->IsVisibleInTree());
+    EXPECT_TRUE(Shown(skin::CONTROL_SHEET));
+    EXPECT_EQ(sheet->Text(), NO_DATE);
 }
 
 TEST_F(TavrinCxTest, SelectionNamesMatchExactly) {

@@ -191,6 +191,57 @@ TEST_F(WindowUse, EachPageZoomsItsOwnTextAndBothAreRemembered) {
     EXPECT_EQ(sizes(again), (std::vector<int>{12, 15})) << "after a restart";
 }
 
+TEST_F(WindowUse, SmallThingsTheStripThePaddingAndTheSelectedOptions) {
+    CWindowFixture f;
+    const auto stripShown = [&f] {
+        std::vector<bool> shown;
+        for (int i = 0; i < 8; ++i) shown.push_back(f.window->FindControl("luck" + std::to_string(i))->IsVisible());
+        return shown;
+    };
+    EXPECT_EQ(stripShown(), std::vector<bool>(8, false)) << "no blank steps before any search";
+    Search(f, EXAMPLE_LINE);
+    EXPECT_EQ(stripShown(), std::vector<bool>(8, true));
+    Search(f, u"明天");
+    EXPECT_EQ(stripShown(), std::vector<bool>(8, false)) << "a message has no steps";
+
+    // The input box's text clears its 4-pixel border by 3 pixels.
+    const ui::CEdit& input = Input(f);
+    EXPECT_EQ(input.EditorRect().left - input.Pos().left, 4 + 3);
+
+    // On the settings page a chosen option is white on dark blue; the others and the
+    // history's button stay light with dark text.
+    f.Click(skin::CONTROL_SETTINGS_TAB);
+    ui::test::CRecordingPainter painter;
+    f.backend.RenderFrame(painter);
+    const auto look = [&](const char* name) {
+        const ui::CControl* control = f.window->FindControl(name);
+        ui::Argb text = 0;
+        int imageTop = -1;  // of the first nine-slice piece, the image's top-left corner
+        for (const auto& call : painter.calls) {
+            if (call.what == "text" && call.text == control->Text()) text = call.color;
+            if (call.what == "bitmap" && call.bitmap == "TabButton.png" && imageTop < 0 &&
+                control->Pos().Intersect(call.area) == call.area) {
+                imageTop = call.source.top;
+            }
+        }
+        return std::pair<ui::Argb, int>{text, imageTop};
+    };
+    const struct Row {
+        const char* control;
+        ui::Argb text;
+        int imageRow;  // TabButton.png's row (its top pixel): 0 dark blue, 90 light blue
+    } rows[] = {
+        {skin::CONTROL_SET_ZI_NEXT_DAY, 0xFFFFFFFFu, 0},
+        {skin::CONTROL_SET_ZI_SAME_DAY, 0xFF000000u, 90},
+        {skin::CONTROL_SET_TERMS_FORMULA, 0xFFFFFFFFu, 0},
+        {skin::CONTROL_SET_CLEAR_HISTORY, 0xFF164976u, 90},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.control);
+        EXPECT_EQ(look(row.control), (std::pair<ui::Argb, int>{row.text, row.imageRow}));
+    }
+}
+
 TEST_F(WindowUse, ASearchBringsTheResultPageForward) {
     for (const char* tab : {skin::CONTROL_HELP_TAB, skin::CONTROL_SETTINGS_TAB}) {
         SCOPED_TRACE(tab);
@@ -525,6 +576,40 @@ TEST_F(WindowUse, ThePrintsHeadingNamesThePersonWhenTheLineDoes) {
         EXPECT_EQ(printed.substr(0, row.heading.size()), row.heading);
         EXPECT_EQ(printed.substr(row.heading.size(), 3), row.heading.empty() ? u"输入日" : u"公历：");
     }
+}
+
+// On the sheet page the picture is what is saved (PNG or SVG, by the name chosen) and printed,
+// titled with the line; the text page keeps saving its text's picture.
+TEST_F(WindowUse, TheSheetPageSavesAndPrintsThePicture) {
+    CWindowFixture f;
+    Search(f, EXAMPLE_LINE);
+    f.Click(skin::CONTROL_SHEET_TAB);
+    std::filesystem::create_directories(scratch.folder);
+    struct Row {
+        const char* name;
+        std::string opening;
+        const char* note;
+    } rows[] = {
+        {"sheet.png", std::string("\x89PNG\r\n\x1a\n", 8), "a PNG"},
+        {"sheet.svg", "<?xml", "an SVG"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        f.backend.savePath = (scratch.folder / row.name).string();
+        f.Click(skin::CONTROL_SAVE_IMAGE_BUTTON);
+        EXPECT_EQ(scratch.Read(row.name).substr(0, row.opening.size()), row.opening);
+    }
+    EXPECT_TRUE(f.backend.pictures.empty()) << "not the text's picture";
+    EXPECT_TRUE(f.backend.messageBoxes.empty());
+    f.backend.savePath = (scratch.folder / "missing-folder" / "sheet.png").string();
+    f.Click(skin::CONTROL_SAVE_IMAGE_BUTTON);
+    EXPECT_EQ(f.backend.messageBoxes.size(), 1u) << "a file that cannot be written is said";
+
+    f.Click(skin::CONTROL_PRINT_BUTTON);
+    ASSERT_EQ(f.backend.picturePrints.size(), 1u);
+    EXPECT_TRUE(f.backend.prints.empty()) << "not the text";
+    EXPECT_EQ(f.backend.picturePrints[0].size.cx, 500) << "the picture at its own size, the page scales it";
+    EXPECT_GT(f.backend.picturePrints[0].paintCalls, 100u);
 }
 
 TEST_F(WindowUse, APlaceInTheLineCorrectsTheClockUnlessTheSettingSaysNot) {

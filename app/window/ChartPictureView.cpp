@@ -1,0 +1,94 @@
+#include "app/window/ChartPictureView.h"
+
+#include <algorithm>
+
+namespace tavrin {
+
+void CChartPictureView::SetReading(std::optional<ChartReading> value) {
+    reading = std::move(value);
+    choice.step = -1;
+    choice.year = -1;
+    if (reading) {
+        // What the picture shows by itself, kept as the choice the keys move from.
+        const PictureLayout shown = LayOutChartPicture(*reading, PictureChoice{});
+        choice.step = shown.step;
+        choice.year = shown.year;
+    }
+    Invalidate();
+}
+
+void CChartPictureView::ChooseStep(int32_t step) {
+    if (step < 0 || step >= SHEET_LUCK_STEPS || step == choice.step) return;
+    choice.step = step;
+    choice.year = -1;
+    Invalidate();
+}
+
+void CChartPictureView::SetTextSize(int size) {
+    textSize = std::max(size, 1);
+    Invalidate();
+}
+
+double CChartPictureView::Scale() const {
+    if (!reading) return 1.0;
+    const PictureLayout plain = LayOutChartPicture(*reading, PictureChoice{});
+    if (plain.size.cx <= 0 || plain.size.cy <= 0) return 1.0;
+    const ui::Rect& area = Pos();
+    // Fits the control, then grows with the text size; larger than the control, its right and
+    // bottom are cut.
+    const double fit = std::min(static_cast<double>(area.Width()) / plain.size.cx,
+                                static_cast<double>(area.Height()) / plain.size.cy);
+    return std::clamp(fit, 0.25, 8.0) * textSize / DEFAULT_TEXT_SIZE;
+}
+
+PictureLayout CChartPictureView::Layout() const {
+    if (!reading) return {};
+    PictureChoice scaled = choice;
+    scaled.scale = Scale();
+    return LayOutChartPicture(*reading, scaled);
+}
+
+ui::Point CChartPictureView::Origin(const PictureLayout& layout) const {
+    // Centred across the control while it is narrower; from the left edge once wider.
+    return {Pos().left + std::max(0, (Pos().Width() - layout.size.cx) / 2), Pos().top};
+}
+
+void CChartPictureView::Choose(int32_t step, int32_t year) {
+    step = std::clamp(step, 0, SHEET_LUCK_STEPS - 1);
+    year = std::clamp(year, -1, SHEET_YEARS_PER_STEP - 1);
+    if (step == choice.step && year == choice.year) return;
+    choice.step = step;
+    choice.year = year;
+    Invalidate();
+    SendNotify("selectchanged");
+}
+
+void CChartPictureView::DoEvent(const ui::ControlEvent& event) {
+    if (reading && event.kind == ui::EventKind::PointerDown) {
+        const PictureLayout layout = Layout();
+        const ui::Point origin = Origin(layout);
+        const PictureHit hit = HitChartPicture(layout, {event.point.x - origin.x, event.point.y - origin.y});
+        if (hit.kind == PictureHit::HIT_STEP) Choose(hit.index, -1);
+        if (hit.kind == PictureHit::HIT_YEAR) Choose(choice.step, hit.index);
+    } else if (reading && event.kind == ui::EventKind::KeyDown && event.modifiers == ui::MODIFIER_NONE) {
+        switch (event.key) {
+            case ui::Key::Left: Choose(choice.step - 1, -1); break;
+            case ui::Key::Right: Choose(choice.step + 1, -1); break;
+            case ui::Key::Up: Choose(choice.step, choice.year < 0 ? 0 : choice.year - 1); break;
+            case ui::Key::Down: Choose(choice.step, choice.year + 1); break;
+            default: break;
+        }
+    }
+    ui::CControl::DoEvent(event);
+}
+
+void CChartPictureView::PaintText(ui::IPainter& painter) {
+    if (!reading) return;
+    PictureChoice scaled = choice;
+    scaled.scale = Scale();
+    painter.PushClip(Pos());
+    PaintChartPicture(painter, Origin(LayOutChartPicture(*reading, scaled)), *reading, scaled);
+    painter.PopClip();
+}
+
+}  // namespace tavrin

@@ -1,0 +1,48 @@
+// The sheet page's picture of the chart: the picture scaled to fit the control, larger with
+// the text size, with its luck step and year chosen by a click or by the arrow keys (Left and
+// Right a step, Up and Down a year). A choice sends "selectchanged".
+#pragma once
+
+#include <optional>
+
+#include "picture/ChartPicture.h"
+#include "toolkit/controls/Control.h"
+
+namespace tavrin {
+
+class CChartPictureView : public ui::CControl {
+public:
+    // The picture's scale at a text size: the default text size (13) draws it to fit.
+    static constexpr int DEFAULT_TEXT_SIZE = 13;
+
+    std::string_view ClassName() const override { return "ChartPictureUI"; }
+    bool IsTabStop() const override { return true; }
+
+    // The reading to show (with its sheet), the step and the year shown first as the picture
+    // chooses them (the current step, the clock's year); none shows nothing.
+    void SetReading(std::optional<ChartReading> value);
+    const std::optional<ChartReading>& Reading() const { return reading; }
+    // The step (0..7) whose years show; a value outside keeps the one shown.
+    void ChooseStep(int32_t step);
+    int32_t Step() const { return choice.step; }
+    int32_t Year() const { return choice.year; }
+    void SetTextSize(int size);
+    // The scale the picture is drawn at in the control's rect now.
+    double Scale() const;
+    // The layout as painted, relative to the picture's top-left, and where that corner is in
+    // the window.
+    PictureLayout Layout() const;
+    ui::Point Origin(const PictureLayout& layout) const;
+
+    void DoEvent(const ui::ControlEvent& event) override;
+    void PaintText(ui::IPainter& painter) override;
+
+private:
+    void Choose(int32_t step, int32_t year);
+
+    std::optional<ChartReading> reading;
+    PictureChoice choice;
+    int textSize = DEFAULT_TEXT_SIZE;
+};
+
+}  // namespace tavrin

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libbenchmark-dev
-          libzip-dev libpugixml-dev nlohmann-json3-dev tzdata)
+          libzip-dev libpugixml-dev nlohmann-json3-dev libsqlite3-dev tzdata)
 # The tests' record checks: Python with jsonschema against the record's schema, jq for the
 # README's one-liners; the build-path check is Python too.
 packages+=(python3 python3-jsonschema jq)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libraries the Windows programs link and Debian ships no MinGW build of, from
-# Debian's own source packages (libzip, pugixml, mimalloc) and GoogleTest from the source Debian's
-# googletest package installs (/usr/src/googletest), with the MinGW-w64 cross compiler, into a
-# prefix the Windows presets read (TAVRIN_WINDOWS_DEPS); stages the header-only nlohmann JSON
-# there too. Installs the Debian packages the cross build and its tests need first.
+# Debian's own source packages (libzip, pugixml, mimalloc, sqlite3) and GoogleTest from the
+# source Debian's googletest package installs (/usr/src/googletest), with the MinGW-w64 cross
+# compiler, into a prefix the Windows presets read (TAVRIN_WINDOWS_DEPS); stages the
+# header-only nlohmann JSON there too. Installs the Debian packages the cross build and its tests need first.
 # Usage: scripts/windows-deps.sh [prefix]   (default: build-windows/deps; done once, then a no-op)
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -11,13 +11,15 @@ top=$PWD
 prefix=$(realpath -m "${1:-build-windows/deps}")
 
 scripts/setup-deps.sh --cli g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev xz-utils googletest
+# SQLite's one-file source is generated from its tree by a Tcl script and small native tools.
+scripts/setup-deps.sh --cli tcl gcc make
 # The user packages of scripts/windows-package.sh: the zip (zip, unzip) and the installer (NSIS).
 scripts/setup-deps.sh --cli zip unzip nsis
 # The Linux build of mimalloc: its version names the source built here, and the Windows
 # packages' notices quote its copyright file.
 scripts/setup-deps.sh --cli libmimalloc-dev
 
-sources=(libzip pugixml mimalloc)
+sources=(libzip pugixml mimalloc sqlite3)
 stamp=$prefix/built-from
 wanted=$(for p in "${sources[@]}"; do
   echo "$p $(dpkg-query -W -f='${source:Version}' "lib${p#lib}-dev" 2>/dev/null || true)"
@@ -62,6 +64,18 @@ cross_build "$(ls -d "$work"/pugixml-*/)" -DPUGIXML_BUILD_TESTS=OFF
 # to it.
 cross_build "$(ls -d "$work"/mimalloc-*/)" -DMI_OVERRIDE=OFF -DMI_BUILD_SHARED=OFF -DMI_BUILD_OBJECT=OFF \
   -DMI_BUILD_TESTS=OFF -DMI_INSTALL_TOPLEVEL=ON
+# SQLite: the amalgamation (sqlite3.c) made from Debian's patched tree by its own makefile
+# with the native compiler, then compiled for Windows into a static library with the
+# defaults of SQLite itself (thread-safe, no extensions): the case library needs nothing more.
+sqlite_src=$(ls -d "$work"/sqlite3-*/)
+mkdir -p "$work/build-sqlite"
+(cd "$work/build-sqlite" && "$sqlite_src/configure" --disable-tcl >/dev/null && make sqlite3.c >/dev/null)
+x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
+  -c "$work/build-sqlite/sqlite3.c" -o "$work/build-sqlite/sqlite3.o"
+mkdir -p "$prefix/lib" "$prefix/include"
+x86_64-w64-mingw32-ar rcs "$prefix/lib/libsqlite3.a" "$work/build-sqlite/sqlite3.o"
+cp "$work/build-sqlite/sqlite3.h" "$sqlite_src/src/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||
+  cp "$work/build-sqlite/sqlite3.h" "$prefix/include/"
 # GoogleTest for the unit tests built for Windows: static, without GoogleMock (no suite uses it).
 cross_build /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
 

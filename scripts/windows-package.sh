@@ -31,6 +31,7 @@ third_party_notices() {
   local entry package
   for entry in "libzip-dev:libzip (zip archives; built from this Debian source)" \
                "libpugixml-dev:pugixml (XML; built from this Debian source)" \
+               "libsqlite3-dev:SQLite (the case library; built from this Debian source)" \
                "libmimalloc-dev:mimalloc (the memory allocator of tavrin-cli.exe; built from this Debian source)" \
                "libz-mingw-w64-dev:zlib (deflate)" \
                "mingw-w64-x86-64-dev:the MinGW-w64 runtime (C runtime start-up, winpthreads)"; do

@@ -129,7 +129,8 @@ check "the batch on 16 threads, $runs runs: each ends with its status and output
   test "$runs" -gt 0 -a ! -s "$work/lane-1.failed" -a ! -s "$work/lane-2.failed" -a ! -s "$work/lane-3.failed" -a ! -s "$work/lane-4.failed"
 
 # The command line's tests, which start the program, from the Linux build with the Windows
-# program under Wine in its place: the same expected bytes. Left out, as they test POSIX
+# program under Wine in its place: the same expected bytes (the case library's too, whose
+# files the Linux tests then read with the Linux SQLite). Left out, as they test POSIX
 # behaviour of the Linux program: the stop signals (Wine turns SIGTERM and SIGHUP into an
 # ending of its own), the runs under an address-space limit (ulimit -v limits Wine too) and
 # under a file size limit (SIGXFSZ ends Wine itself).
@@ -137,7 +138,7 @@ linux_only='TavrinCliSignal.*:TavrinCliThreads.*:TavrinCliStress.ALineBeyondMemo
 linux_only+=':TavrinCliStress.AFileSizeLimit*:TavrinCliCsv.AHeaderOfAQuarterMillion*'
 check "the command line's tests against tavrin-cli.exe" \
   env TAVRIN_CLI="$PWD/$exe" TAVRIN_CLI_EMULATOR="$PWD/scripts/wine-run.sh" \
-  "$(target_file build app_tests)" --gtest_brief=1 --gtest_filter="TavrinCli*:ChartJson.Records*:-$linux_only"
+  "$(target_file build app_tests)" --gtest_brief=1 --gtest_filter="TavrinCli*:CasesCli.*:ChartJson.Records*:-$linux_only"
 
 # A console: Wine takes a pseudo-terminal for one.
 check "tavrin-cli.exe on a console" python3 tests/app/check_console.py scripts/wine-run.sh "$exe"

@@ -235,6 +235,7 @@ bool ParseCliOptions(int argc, const char* const* argv, CliOptions& options, std
 const char* CliHelpText() {
     static const std::string text = std::string(R"(用法: tavrin-cli [选项] [文字…]
 Usage: tavrin-cli [options] [WORDS...]
+       tavrin-cli cases COMMAND ...   案例库 the case library (tavrin-cli cases --help)
 
 按一行文字排出八字命盘。给出文字时, 各词以一个空格连成一行, 只查这一行;
 不给文字时, 从标准输入逐行读取, 每行输出一条结果, 每条结果以一个空行结束。

@@ -14,6 +14,7 @@
 #include <windows.h>
 #endif
 
+#include "app/cli/CaseCommands.h"
 #include "app/cli/ChartJson.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/CliPicture.h"
@@ -380,6 +381,8 @@ int WriteFailure(const COutputStream& out) {
 
 int Run(int argc, const char* const* argv) {
     COutputStream out(StandardOutput());
+    // "cases" as the first word is the case library's command (no birth line is that word alone).
+    if (argc > 1 && std::string_view(argv[1]) == "cases") return RunCasesCommand(argc - 1, argv + 1, out);
     CliOptions options;
     std::string error;
     if (!ParseCliOptions(argc, argv, options, error)) {

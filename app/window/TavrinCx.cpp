@@ -9,6 +9,7 @@
 #include "app/window/WindowOptions.h"
 #include "chart/Clock.h"
 #include "base/Utf.h"
+#include "cases/CaseQuery.h"
 #include "chart/Sexagenary.h"
 #include "report/Report.h"
 #include "report/SheetText.h"
@@ -192,6 +193,13 @@ std::u16string CTavrinCx::ResultLines() const {
     return text;
 }
 
+std::u16string CTavrinCx::ChartHeading() const {
+    if (!shownLine || !shownChart) return {};
+    const std::string name = NameFromLine(Utf16ToUtf8(*shownLine));
+    std::u16string heading = name.empty() ? std::u16string() : u"姓名：" + Utf8ToUtf16(name) + u"\n";
+    return heading + u"输入：" + *shownLine + u"\n\n";
+}
+
 void CTavrinCx::CopyChart() {
     const std::u16string text = ResultLines();
     if (text.empty()) return;
@@ -253,7 +261,7 @@ void CTavrinCx::SaveChartPicture() {
     const std::optional<std::string> path =
         Backend().AskSavePath(u"保存为图片", std::u16string(CHART_FILE_NAME) + u".png", u"PNG 图片 (*.png)");
     if (!path) return;
-    if (!Backend().SaveTextPicture(text, ShownBox()->TextFont(), *path)) {
+    if (!Backend().SaveTextPicture(ChartHeading() + text, ShownBox()->TextFont(), *path)) {
         Backend().ShowMessageBox(u"无法写入 " + Utf8ToUtf16(*path), TAVRIN_WINDOW_TITLE, ui::MessageIcon::Error);
     }
 }
@@ -268,7 +276,7 @@ void CTavrinCx::PrintChart() {
     }
     const std::u16string text = ResultLines();
     if (text.empty() || resultEdit == nullptr) return;
-    Backend().PrintText(text, ShownBox()->TextFont(), TAVRIN_WINDOW_TITLE);
+    Backend().PrintText(ChartHeading() + text, ShownBox()->TextFont(), TAVRIN_WINDOW_TITLE);
 }
 
 void CTavrinCx::SaveState() {
@@ -481,6 +489,7 @@ void CTavrinCx::CastLine(const std::u16string& line) {
     resultEdit->SetWrapFromLine(WrapFromLine(result));
     ShowSheet(result);
     shownLine = line;
+    shownChart = result.outcome == QueryOutcome::QUERY_CHART;
     ForgetCopied();
 }
 

@@ -109,6 +109,9 @@ public:
     // The result box's text (the sheet's while its page shows) with LF line ends, as
     // tavrin-cli prints it (a message too ends with its line end); empty before a search.
     std::u16string ResultLines() const;
+    // What the picture and the print put above the chart: the name the line gives and the line
+    // itself, then an empty line; nothing when the box shows a message.
+    std::u16string ChartHeading() const;
 
     // The text of "txtInput" through the query flow into "txtPlan", and its sheet into
     // "txtSheet" and the luck strip; of the query only the sheet is kept, for the strip's
@@ -185,6 +188,7 @@ private:
     ui::CNotifyMap notifyMap;
     QueryOptions queryOptions;
     std::optional<std::u16string> shownLine;  // the line the result box shows the answer to
+    bool shownChart = false;                  // and the answer is a chart, not a message
     bool quitPosted = false;
     bool ownHelpShown = false;
     // The last chart's sheet and its current luck step, while the strip shows its steps.

@@ -281,6 +281,7 @@ TEST(TavrinCli, BadOptions) {
                                "--china-dst", "--warnings", "--zi-hour", "--help", "--"}) {
         EXPECT_NE(help.out.find(std::string(" ") + option + " "), std::string::npos) << option;
     }
+    EXPECT_NE(help.out.find("tavrin-cli cases --help"), std::string::npos) << "the case library's help is named";
 }
 
 // The bytes of a file; empty when there is none.

@@ -560,12 +560,14 @@ TEST_F(WindowUse, TheChartIsCopiedSavedAndPrintedAsTheCommandLinePrintsIt) {
     f.backend.savePath = (scratch.folder / "chart.png").string();
     f.Click(skin::CONTROL_SAVE_IMAGE_BUTTON);
     ASSERT_EQ(f.backend.pictures.size(), 1u);
-    EXPECT_EQ(f.backend.pictures[0].text, ExampleLines());
+    // The picture and the print carry the name and the line above the chart.
+    const std::u16string heading = u"姓名：张三\n输入：张三 男 1992年12月3日19点\n\n";
+    EXPECT_EQ(f.backend.pictures[0].text, heading + ExampleLines());
     EXPECT_EQ(f.backend.pictures[0].font.name, "WenQuanYi Micro Hei Mono");
     EXPECT_EQ(f.backend.pictures[0].path, *f.backend.savePath);
     f.Click(skin::CONTROL_PRINT_BUTTON);
     ASSERT_EQ(f.backend.prints.size(), 1u);
-    EXPECT_EQ(f.backend.prints[0].text, ExampleLines());
+    EXPECT_EQ(f.backend.prints[0].text, heading + ExampleLines());
     EXPECT_EQ(f.backend.saveDialogs, (std::vector<std::u16string>{u"八字排盘.txt", u"八字排盘.png"}));
 
     f.Click(skin::CONTROL_SHEET_TAB);  // the sheet's page: the buttons take the sheet
@@ -575,6 +577,29 @@ TEST_F(WindowUse, TheChartIsCopiedSavedAndPrintedAsTheCommandLinePrintsIt) {
     f.backend.savePath.reset();  // the dialog cancelled: nothing written, nothing said
     f.Click(skin::CONTROL_SAVE_TEXT_BUTTON);
     EXPECT_TRUE(f.backend.messageBoxes.empty());
+}
+
+TEST_F(WindowUse, ThePrintsHeadingNamesThePersonWhenTheLineDoes) {
+    struct Row {
+        const char* note;
+        std::u16string line;
+        std::u16string heading;  // what the print puts above the box's text
+    };
+    const Row rows[] = {
+        {"a name first", u"李四 女 1990年5月1日", u"姓名：李四\n输入：李四 女 1990年5月1日\n\n"},
+        {"no name: the line alone", u"男 1992年12月3日19点", u"输入：男 1992年12月3日19点\n\n"},
+        {"a message: no heading", u"张三 abc", u""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        CWindowFixture f;
+        Search(f, row.line);
+        f.Click(skin::CONTROL_PRINT_BUTTON);
+        ASSERT_EQ(f.backend.prints.size(), 1u);
+        const std::u16string& printed = f.backend.prints[0].text;
+        EXPECT_EQ(printed.substr(0, row.heading.size()), row.heading);
+        EXPECT_EQ(printed.substr(row.heading.size(), 3), row.heading.empty() ? u"输入日" : u"公历：");
+    }
 }
 
 // On the sheet page the picture is what is saved (PNG or SVG, by the name chosen) and printed,

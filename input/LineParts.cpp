@@ -2156,7 +2156,9 @@ constexpr uint8_t CLASS_CALENDAR = 128;  // 农历阴公阳
 const std::vector<uint8_t>& UnitClasses(std::u16string_view words) {
     static const std::vector<uint8_t> classes = [&] {
         std::vector<uint8_t> table(0x10000, 0);
-        for (char32_t c = 0; c < 0x10000; ++c) {
+        // Numerals, branches and stems are all ideographs or 〇, none below U+3000: the
+        // tests are not run on the units below (a start-up's cost otherwise).
+        for (char32_t c = 0x3000; c < 0x10000; ++c) {
             const auto u = static_cast<char16_t>(c);
             if (IsNumeralUnit(u) || u == u'〇') table[c] |= CLASS_NUMERAL;
             if (IsEarthlyBranchChar(u)) table[c] |= CLASS_BRANCH;
@@ -2172,18 +2174,33 @@ const std::vector<uint8_t>& UnitClasses(std::u16string_view words) {
     return classes;
 }
 
+// What the plain-line test found beyond what the grammar reads right by itself, in the two
+// shapes whose reading is known without the part reading: a two-digit year after the clock's
+// own (47年 in 2027, the 1900s) in a line of digits, units and one gender word, and the label
+// 日期 in a line with no other unit of a date or a time (no date at all: the reading only
+// blanks the label). NPOS where the line holds none.
+struct PlainShape {
+    size_t shortYear = NPOS;  // the year's first digit
+    size_t label = NPOS;      // the 日 of 日期
+    size_t gender = NPOS;     // the 男 or 女
+};
+
 // True for a line made only of what the grammar reads right by itself, which the part reading
 // then leaves as typed without looking further: digits, spaces, the units of a date and a time,
 // at most one 男 or 女, a calendar word before the date, 下午 between the day and its hour, a
 // double hour after the day, stem-branch names, numerals of a date, and any other ideograph
-// that no word of the part reading holds (a name). Most lines are such lines; the test is one
-// pass with no allocation.
-bool IsPlainLine(const std::u16string& line, DateTimeValue now) {
+// that no word of the part reading holds (a name). Also true for a line of one of the shapes of
+// PlainShape, which shape then gives. Most lines are such lines; the test is one pass with no
+// allocation.
+bool IsPlainLine(const std::u16string& line, DateTimeValue now, PlainShape& shape) {
     static constexpr std::u16string_view words = PLAIN_WORD_UNITS;
     const std::vector<uint8_t>& classes = UnitClasses(words);
     int32_t genders = 0;
     bool dateUnitSeen = false, yearSeen = false, clockSeen = false, calendarSeen = false;
-    size_t longestDigits = 0, runs8 = 0;
+    // Only digits, spaces, units, 男 女, - and :, besides the label and 不是 before it; whether a
+    // unit was seen.
+    bool simple = true, unitSeen = false;
+    size_t longestDigits = 0, runs8 = 0, digitRuns = 0;
     for (size_t i = 0; i < line.size(); ++i) {
         const char16_t c = line[i];
         const char16_t prev = i > 0 ? line[i - 1] : u'\0';
@@ -2192,17 +2209,31 @@ bool IsPlainLine(const std::u16string& line, DateTimeValue now) {
             size_t k = i;
             while (k < line.size() && IsDigit(line[k])) ++k;
             longestDigits = std::max(longestDigits, k - i);
+            ++digitRuns;
             if (k - i >= 8) ++runs8;
             if (k - i >= 4 && k - i != 8) yearSeen = true;
             // a two-digit year after the clock's own (47年 in 2027) is read as the 1900s
             if (k - i == 2 && k < line.size() && line[k] == u'年') {
                 const int32_t year = (line[i] - u'0') * 10 + (line[i + 1] - u'0');
-                if (year > YearOfClock(now) % 100 && year <= 50) return false;
+                if (year > YearOfClock(now) % 100 && year <= 50) {
+                    if (digitRuns != 1) return false;  // the year first (3月4日 27年 is reordered)
+                    shape.shortYear = i;
+                }
             }
             i = k - 1;
             continue;
         }
         if (c == u' ') continue;
+        if (c == u'日' && next == u'期' && shape.label == NPOS) {
+            shape.label = i;  // a label: only in a line with no date (see below)
+            ++i;
+            continue;
+        }
+        if (c == u'不' && next == u'是' && std::u16string_view(line).substr(i + 2, 2) == u"日期") {
+            ++i;  // 不是日期
+            continue;
+        }
+        if (c != u'男' && c != u'女' && !(classes[c] & CLASS_UNIT) && c != u'-' && c != u':') simple = false;
         if (c == u'出' && next == u'生' && i + 2 < line.size() && line[i + 2] == u'于') {
             i += 2;  // 出生于, before a place
             continue;
@@ -2219,7 +2250,8 @@ bool IsPlainLine(const std::u16string& line, DateTimeValue now) {
         }
         const uint8_t kind = classes[c];
         if (kind & CLASS_UNIT) {
-            if (c == u'日' && next == u'期') return false;  // a label
+            unitSeen = true;
+            if (c == u'日' && next == u'期') return false;  // a second label
             if (c == u'时' && (next == u'间' || next == u'辰')) return false;
             if (c == u'年' || c == u'月') dateUnitSeen = true;
             if (c == u'年') yearSeen = true;
@@ -2228,6 +2260,7 @@ bool IsPlainLine(const std::u16string& line, DateTimeValue now) {
         }
         if (c == u'男' || c == u'女') {
             if (++genders > 1 || IsIdeograph(next) || (IsIdeograph(prev) && prev != u'日')) return false;
+            shape.gender = i;
             continue;
         }
         if (kind & CLASS_CALENDAR) {
@@ -2263,6 +2296,15 @@ bool IsPlainLine(const std::u16string& line, DateTimeValue now) {
         if (IsIdeograph(c) && !(kind & CLASS_WORD)) continue;  // a name
         return false;
     }
+    if (shape.shortYear != NPOS) {
+        if (!simple || shape.label != NPOS) return false;
+        // The part reading closes up a date written with spaces (27年 2月 24日).
+        for (size_t k = shape.shortYear; k < line.size() && line[k] != u'日' && line[k] != u'号'; ++k)
+            if (line[k] == u' ') return false;
+    }
+    // A label in a line with a unit, a gender word, any other word or more than one number may
+    // open a date the part reading reads.
+    if (shape.label != NPOS && (unitSeen || !simple || genders > 0 || digitRuns > 1)) return false;
     if (line.find(u':') != NPOS) clockSeen = true;
     // A month and day with a time and no year; compact digits with a time or a lunar word.
     if (clockSeen && !yearSeen && longestDigits < 8) return false;
@@ -2386,8 +2428,49 @@ uint32_t LineUnitKinds(std::u16string_view line) {
            ((seen & CLASS_PLACE) ? LINE_HAS_PLACE_WORD : 0u);
 }
 
+namespace {
+
+// The part reading of a line of one of the shapes of PlainShape, as CPartReader gives it: the
+// short year written out (1947年) and the gender word taken from the grammar's text, or the
+// label blanked.
+LineReading ReadPlainShape(const std::u16string& line, const PlainShape& shape) {
+    LineReading reading;
+    reading.rewritten = true;
+    reading.grammarText = line;
+    if (shape.label != NPOS) {
+        reading.grammarText.replace(shape.label, 2, u"  ");
+        return reading;
+    }
+    const std::u16string year = line.substr(shape.shortYear, 3);
+    if (shape.gender != NPOS) {
+        const char16_t word = line[shape.gender];
+        reading.gender = word == u'女' ? Gender::GENDER_FEMALE : Gender::GENDER_MALE;
+        reading.grammarText[shape.gender] = u' ';
+    }
+    // The date first, wherever the gender word stands.
+    reading.parts.push_back({year, PartRole::ROLE_DATE, u"19" + year});
+    if (shape.gender != NPOS) {
+        const std::u16string word(1, line[shape.gender]);
+        reading.parts.push_back({word, PartRole::ROLE_GENDER, word});
+    }
+    reading.grammarText.insert(shape.shortYear, u"19");
+    return reading;
+}
+
+}  // namespace
+
 LineReading ReadLineParts(const std::u16string& line, DateTimeValue now) {
-    if (line.size() > LINE_PARTS_MAX_UNITS || IsPlainLine(line, now)) return {};
+    if (line.size() > LINE_PARTS_MAX_UNITS) return {};
+    PlainShape shape;
+    if (IsPlainLine(line, now, shape)) {
+        if (shape.shortYear == NPOS && shape.label == NPOS) return {};
+        return ReadPlainShape(line, shape);
+    }
+    return CPartReader(line, now).Read();
+}
+
+LineReading ReadLinePartsInFull(const std::u16string& line, DateTimeValue now) {
+    if (line.size() > LINE_PARTS_MAX_UNITS) return {};
     return CPartReader(line, now).Read();
 }
 

@@ -86,6 +86,10 @@ uint32_t LineUnitKinds(std::u16string_view line);
 // without a year count from it). Never fails: a line it cannot account for gets a refusal.
 LineReading ReadLineParts(const std::u16string& line, DateTimeValue now);
 
+// ReadLineParts without its shortcuts for the lines whose reading is known from one pass over
+// them: every line goes through the whole reading. The same reading for every line; slower.
+LineReading ReadLinePartsInFull(const std::u16string& line, DateTimeValue now);
+
 // The line naming why moment, as the grammar read it from reading's line, is not the birth:
 // a zodiac animal, weekday or lunar date that disagrees with it, or a moment after now that
 // a word such as 今天 counted from the clock. Empty when it passes. lunar: the line's date was

@@ -113,11 +113,12 @@ int64_t CurrentLuckIndexFrom(DateTimeValue startMoment, DateTimeValue now) {
     const std::optional<DateTimeFieldSet> start = DateTimeFields(startMoment);
     const std::optional<DateTimeFieldSet> at = DateTimeFields(now);
     if (!start || !at || !AtOrAfter(now, startMoment)) return -1;
-    // The step by the years between, then back while its hand-over still lies ahead: at
-    // most two steps back, since a hand-over keeps the start's month and day.
-    int32_t step = (at->year - start->year) / SHEET_YEARS_PER_STEP + 1;
-    while (step > 0 && !AtOrAfter(now, LuckHandOver(startMoment, step))) --step;
-    return step;
+    // A hand-over keeps the start's month and day, and step k's falls in the start's year and
+    // k steps of years: one in a year before now's has come, one in a later year has not. Only
+    // a hand-over in now's own year is worked out.
+    const int32_t step = (at->year - start->year) / SHEET_YEARS_PER_STEP;
+    if (step == 0 || start->year + step * SHEET_YEARS_PER_STEP < at->year) return step;
+    return AtOrAfter(now, LuckHandOver(startMoment, step)) ? step : step - 1;
 }
 
 }  // namespace

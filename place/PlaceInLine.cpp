@@ -111,8 +111,13 @@ private:
 // writes. Only places abroad (北京时间 names Beijing time, no birthplace).
 bool LeadingClockPlace(std::u16string_view line, LinePlace& out) {
     constexpr std::u16string_view CLOCK_WORD = u"时间";
-    const size_t at = line.find(CLOCK_WORD);
-    if (at < PLACE_MIN_UNITS || at > PLACE_MAX_UNITS || !OpensPlaceName(line[0], line[1])) return false;
+    // The opening first: most lines open no place (most begin with a digit), and then the
+    // line is not searched.
+    if (line.size() < PLACE_MIN_UNITS || !IsUnifiedIdeograph(line[0]) || !IsUnifiedIdeograph(line[1]) ||
+        !OpensPlaceName(line[0], line[1]))
+        return false;
+    const size_t at = line.substr(0, PLACE_MAX_UNITS + CLOCK_WORD.size()).find(CLOCK_WORD);
+    if (at < PLACE_MIN_UNITS || at > PLACE_MAX_UNITS) return false;
     std::u16string name(line.substr(0, at));
     for (char16_t& c : name) {
         if (!IsUnifiedIdeograph(c)) return false;

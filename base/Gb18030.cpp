@@ -45,6 +45,12 @@ bool IsValidUtf8(std::string_view text) {
             ++p;
             continue;
         }
+        // The three-byte forms whose second byte may be any continuation byte (the ideographs
+        // of a line) in one step.
+        if (b >= 0xE1 && b <= 0xEF && b != 0xED && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            p += 3;
+            continue;
+        }
         // The second byte's range follows from the first (Unicode's table of well-formed
         // sequences): no overlong form, no surrogate, nothing past U+10FFFF.
         size_t length = 0;

@@ -2242,6 +2242,7 @@ bool IsPlainLine(const std::u16string& line, DateTimeValue now, PlainShape& shap
         if (c == u'初' && IsChineseNumeralChar(next)) continue;
         if (c == u'-' || c == u':') {
             if (!IsDigit(prev) || !IsDigit(next)) return false;
+            if (c == u':') clockSeen = true;
             // 9-11点 is a range
             size_t k = i + 1;
             while (k < line.size() && IsDigit(line[k])) ++k;
@@ -2305,7 +2306,6 @@ bool IsPlainLine(const std::u16string& line, DateTimeValue now, PlainShape& shap
     // A label in a line with a unit, a gender word, any other word or more than one number may
     // open a date the part reading reads.
     if (shape.label != NPOS && (unitSeen || !simple || genders > 0 || digitRuns > 1)) return false;
-    if (line.find(u':') != NPOS) clockSeen = true;
     // A month and day with a time and no year; compact digits with a time or a lunar word.
     if (clockSeen && !yearSeen && longestDigits < 8) return false;
     if (longestDigits == 12 || runs8 > 1 || (longestDigits == 8 && (calendarSeen || clockSeen))) return false;

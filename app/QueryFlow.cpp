@@ -198,7 +198,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         return result;
     }
     if (options.explain) CompleteLineParts(result.parts, typed, *read.moment, read.lunar);
-    if (const std::u16string why = CheckMoment(parts, *read.moment, read.lunar, now); !why.empty()) {
+    if (const std::u16string why = CheckMoment(parts, *read.moment, now); !why.empty()) {
         result.outcome = QueryOutcome::QUERY_NO_DATE;
         result.message = std::u16string(QUERY_MESSAGE_NO_DATE) + u"\r\n" + why;
         return result;
@@ -238,6 +238,8 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
             result.warnings.push_back(CoarsePlaceWarning(result.placeName));  // 新疆 corrects nothing
         }
         if (!parts.range.empty()) result.warnings.push_back(TimeRangeWarning(parts.range, result.birth));
+        if (const std::u16string zodiac = ZodiacMismatch(parts, *read.moment, read.lunar); !zodiac.empty())
+            result.warnings.push_back(ZodiacWarning(zodiac));
         if (result.clock.zoneShown && result.birth.IsValid()) {
             const std::optional<DateTimeFieldSet> f = DateTimeFields(result.birth);
             if (f && f->year < 1970) result.warnings.push_back(ZoneRecordWarning(result.placeName, result.clock));

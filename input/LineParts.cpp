@@ -2055,8 +2055,8 @@ const char* PartRoleName(PartRole role) {
     return "unknown";
 }
 
-std::u16string CheckMoment(const LineReading& reading, DateTimeValue moment, bool lunar, DateTimeValue now) {
-    if (reading.zodiac < 0 && reading.weekday < 0 && reading.lunarMonth < 0 && reading.age < 0 && !reading.fromClock)
+std::u16string CheckMoment(const LineReading& reading, DateTimeValue moment, DateTimeValue now) {
+    if (reading.weekday < 0 && reading.lunarMonth < 0 && reading.age < 0 && !reading.fromClock)
         return {};  // nothing to check: most lines
     const std::optional<DateTimeFieldSet> f = DateTimeFields(moment);
     if (!f) return {};
@@ -2083,22 +2083,25 @@ std::u16string CheckMoment(const LineReading& reading, DateTimeValue moment, boo
         const int32_t weekday = static_cast<int32_t>((day + 5) % 7) + 1;
         if (weekday != reading.weekday) return u"星期与日期对不上";
     }
-    if (reading.zodiac >= 0) {
-        // The animal's year begins at 立春 for a solar date, at the lunar new year for a lunar one.
-        int32_t year = f->year;
-        if (lunar && l) {
-            year = l->year;
-        } else if (moment.value < SolarTermMoment(f->year, 3).value) {
-            --year;
-        }
-        const int32_t animal = static_cast<int32_t>(((year - 4) % 12 + 12) % 12);
-        static constexpr std::u16string_view animals = u"鼠牛虎兔龙蛇马羊猴鸡狗猪";
-        if (animal != reading.zodiac) {
-            return u"生肖与年份对不上：" + Decimal(year) + u"年属" + std::u16string(1, animals[animal]) + u"，不属" +
-                   std::u16string(1, animals[reading.zodiac]);
-        }
-    }
     return {};
+}
+
+std::u16string ZodiacMismatch(const LineReading& reading, DateTimeValue moment, bool lunar) {
+    if (reading.zodiac < 0) return {};
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(moment);
+    if (!f) return {};
+    // The animal's year begins at 立春 for a solar date, at the lunar new year for a lunar one.
+    int32_t year = f->year;
+    if (lunar) {
+        if (const std::optional<LunarDate> l = SolarToLunar(f->year, f->month, f->day)) year = l->year;
+    } else if (moment.value < SolarTermMoment(f->year, 3).value) {
+        --year;
+    }
+    const int32_t animal = static_cast<int32_t>(((year - 4) % 12 + 12) % 12);
+    static constexpr std::u16string_view animals = u"鼠牛虎兔龙蛇马羊猴鸡狗猪";
+    if (animal == reading.zodiac) return {};
+    return Decimal(year) + u"年属" + std::u16string(1, animals[animal]) + u"，不属" +
+           std::u16string(1, animals[reading.zodiac]);
 }
 
 std::u16string NameMissingDate(const std::u16string& line) {

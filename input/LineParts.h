@@ -91,10 +91,14 @@ LineReading ReadLineParts(const std::u16string& line, DateTimeValue now);
 LineReading ReadLinePartsInFull(const std::u16string& line, DateTimeValue now);
 
 // The line naming why moment, as the grammar read it from reading's line, is not the birth:
-// a zodiac animal, weekday or lunar date that disagrees with it, or a moment after now that
-// a word such as 今天 counted from the clock. Empty when it passes. lunar: the line's date was
-// a lunar one (its year then changes at the lunar new year).
-std::u16string CheckMoment(const LineReading& reading, DateTimeValue moment, bool lunar, DateTimeValue now);
+// a weekday, lunar date or age that disagrees with it, or a moment after now that a word such
+// as 今天 counted from the clock. Empty when it passes.
+std::u16string CheckMoment(const LineReading& reading, DateTimeValue moment, DateTimeValue now);
+
+// How the zodiac animal written disagrees with moment's year (1990年属马，不属狗), for a warning:
+// the date written is charted. Empty when the line names no animal or the animal agrees. The
+// animal's year begins at 立春, or at the lunar new year when lunar (the line's date was lunar).
+std::u16string ZodiacMismatch(const LineReading& reading, DateTimeValue moment, bool lunar);
 
 // The line with what can be no birthplace blanked: a numeral of a date or time (二〇二七年 holds
 // 二七) and the text inside brackets (「龙文」 is a name). Empty when nothing is blanked.

@@ -255,6 +255,14 @@ ChartWarning TimeRangeWarning(std::u16string_view range, DateTimeValue start) {
     return w;
 }
 
+ChartWarning ZodiacWarning(std::u16string_view mismatch) {
+    ChartWarning w;
+    w.kind = ChartWarningKind::WARNING_ZODIAC;
+    w.moment = DateTimeValue{0.0, DateTimeStatus::Null};
+    w.text = u"生肖与年份对不上：" + std::u16string(mismatch) + u"，按写的日期排盘";
+    return w;
+}
+
 ChartWarning CoarseCountryWarning(std::u16string_view displayName) {
     ChartWarning w = CoarsePlaceWarning(displayName);
     w.text = u"出生地只写了国家（" + std::u16string(displayName) + u"），只按当地时间换算，未按真太阳时校正，请写到城市";
@@ -302,6 +310,7 @@ std::string_view ChartWarningKindName(ChartWarningKind kind) {
         case ChartWarningKind::WARNING_MIDNIGHT_WORD: return "midnight_word";
         case ChartWarningKind::WARNING_TIME_RANGE: return "time_range";
         case ChartWarningKind::WARNING_ZONE_RECORD: return "zone_record";
+        case ChartWarningKind::WARNING_ZODIAC: return "zodiac";
     }
     return "unknown";
 }

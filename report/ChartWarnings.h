@@ -31,6 +31,7 @@ enum class ChartWarningKind : int32_t {
     WARNING_MIDNIGHT_WORD = 6,       // 半夜/午夜 before an hour other than 12: the next day may be meant
     WARNING_TIME_RANGE = 7,          // a range of times inside one double hour, charted at its start
     WARNING_ZONE_RECORD = 8,         // a zone's clock before 1970, which the database does not vouch for
+    WARNING_ZODIAC = 9,              // the zodiac animal written disagrees with the date's year
 };
 
 // One pillar the other reading changes.
@@ -81,6 +82,10 @@ std::optional<ChartWarning> MidnightWordWarning(const CBaziChart& chart, const B
 // charted at its start (start, the moment of the chart): the hour pillar is certain, the
 // minutes are not. "出生时间写的是一段时间（早上9-11点之间），按开头09:00排盘，整段都在同一个时辰".
 ChartWarning TimeRangeWarning(std::u16string_view range, DateTimeValue start);
+
+// The zodiac animal written disagrees with the year of the date charted; mismatch names both
+// (1990年属马，不属狗).
+ChartWarning ZodiacWarning(std::u16string_view mismatch);
 
 // "jie_term", "formula_terms", "hour_boundary", "late_zi_hour", "repeated_hour",
 // "coarse_place", "midnight_word", "time_range".

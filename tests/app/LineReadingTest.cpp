@@ -158,6 +158,39 @@ TEST(LineReading, ARangeInsideADoubleHourIsNamedInTheWarnings) {
     EXPECT_EQ(result.warnings.back().text, u"出生时间写的是一段时间（早上9-11点之间），按开头09:00排盘，整段都在同一个时辰");
 }
 
+// A zodiac animal beside a full date is a check: the date written is charted, and the warnings
+// say when the animal is not the year's (by 立春 for a solar date, by the lunar new year for a
+// lunar one; 1990's 立春 fell on 4 February, its lunar new year on 27 January).
+TEST(LineReading, AZodiacAnimalThatDisagreesIsNamedInTheWarnings) {
+    struct ZodiacRow {
+        const char* line;
+        const char* warning;  // "" for none
+        const char* note;
+    };
+    const ZodiacRow rows[] = {
+        {"1990年5月3日 属狗 男 早上8点", "生肖与年份对不上：1990年属马，不属狗，按写的日期排盘", "1990 is 马"},
+        {"1990年5月3日 属马 男 早上8点", "", "the animal agrees"},
+        {"1990年1月20日 属马", "生肖与年份对不上：1989年属蛇，不属马，按写的日期排盘", "before 立春: 1989's 蛇"},
+        {"1990年1月27日 属蛇", "", "solar: still before 立春, so 蛇 agrees"},
+        {"农历1990年正月初一 属蛇", "生肖与年份对不上：1990年属马，不属蛇，按写的日期排盘",
+         "lunar: the new year has begun (solar 1990-01-27)"},
+        {"农历1989年腊月廿九 属蛇", "", "lunar: the last days of 1989's year"},
+    };
+    QueryOptions options;
+    options.now = NOW;
+    options.warnings = true;
+    for (const ZodiacRow& row : rows) {
+        SCOPED_TRACE(std::string(row.line) + " (" + row.note + ")");
+        const QueryResult result = RunQuery(Utf8ToUtf16(row.line), options);
+        ASSERT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
+        std::string found;
+        for (const ChartWarning& w : result.warnings) {
+            if (w.kind == ChartWarningKind::WARNING_ZODIAC) found = Utf16ToUtf8(w.text);
+        }
+        EXPECT_EQ(found, row.warning);
+    }
+}
+
 TEST(LineReading, FestivalsAndNamedDays) {
     const Row rows[] = {
         {"1990年春节", "1990-01-27 00:00 男", "lunar new year (lunar-javascript)"},
@@ -200,9 +233,9 @@ TEST(LineReading, OtherNumbersAreNeverTheMoment) {
 TEST(LineReading, ChecksThatDisagree) {
     const Row rows[] = {
         {"属虎，农历三月初三，女", "生肖不能确定年份：属虎", "a zodiac animal fixes no year"},
-        {"1990年5月3日 属狗 男 早上8点", "生肖与年份对不上：1990年属马，不属狗", "the animal disagrees"},
+        {"1990年5月3日 属狗 男 早上8点", "1990-05-03 08:00 男", "the animal disagrees: charted, and warned"},
         {"1990年5月3日 属马 男 早上8点", "1990-05-03 08:00 男", "the animal agrees"},
-        {"1990年1月20日 属马", "生肖与年份对不上：1989年属蛇，不属马", "before 立春 the year before"},
+        {"1990年1月20日 属马", "1990-01-20 00:00 男", "before 立春 the year before: warned"},
         {"2026年12月25日（周四）凌晨3点", "星期与日期对不上", "a Friday"},
         {"1990年5月3日早上8点 农历四月初九 男", "1990-05-03 08:00 男", "solar and lunar agree"},
         {"1988年3月5日 农历正月十九 男", "公历与农历对不上：公历1988年3月5日是农历1月18日", "solar and lunar disagree"},

@@ -10,7 +10,8 @@
 # screenshots are saved to look at. The sheet tab: its copy is tavrin-cli --sheet's, a luck
 # step shows its years, its picture is saved as PNG and SVG and printed.
 # Usage: scripts/xvfb-window.sh [output-dir]   (default build/xvfb-window)
-#   DOCS=1 also copies the screenshots to docs/ (tavrin-window.png, tavrin-settings.png).
+#   DOCS=1 also copies the screenshots to docs/ (tavrin-window.png, tavrin-settings.png,
+#   tavrin-help.png, tavrin-sheet.png).
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 build=${BUILD:-build}

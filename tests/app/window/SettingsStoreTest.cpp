@@ -67,6 +67,7 @@ TEST(IniFile, ReadsSectionsKeysAndValues) {
         {"[s]\n; note\n# note\n\nk =\n", "[s]k=;", "comments, blank lines, an empty value"},
         {"[s]\nk = a=b\nk = c\n", "[s]k=c;", "'=' in a value; the last value of a key twice"},
         {"[ 地 ]\n名 = 四川成都", "[地]名=四川成都;", "UTF-8 names and values, no last line end"},
+        {"[s]\nk =\r a\rb\n", "[s]k=ab;", "a lone CR inside a value is dropped, as the writer drops it"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);

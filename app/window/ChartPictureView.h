@@ -27,8 +27,14 @@ public:
     int32_t Step() const { return choice.step; }
     int32_t Year() const { return choice.year; }
     void SetTextSize(int size);
-    // The scale the picture is drawn at in the control's rect now.
+    // The scale the picture is drawn at in the control's rect now, and whether in the compact
+    // arrangement: where the whole picture would be drawn below its size and the compact one
+    // is larger, that one, at most at its own size (then times the text size). Compact, the
+    // timeline shows the steps, or the chosen step's years after an Up or Down key or a
+    // click on the chosen step.
     double Scale() const;
+    bool Compact() const;
+    bool YearsShown() const { return yearsShown; }
     // The layout as painted, relative to the picture's top-left, and where that corner is in
     // the window.
     PictureLayout Layout() const;
@@ -39,10 +45,13 @@ public:
 
 private:
     void Choose(int32_t step, int32_t year);
+    void ShowYears(bool shown);
+    PictureChoice Arranged() const;
 
     std::optional<ChartReading> reading;
     PictureChoice choice;
     int textSize = DEFAULT_TEXT_SIZE;
+    bool yearsShown = false;
 };
 
 }  // namespace tavrin

@@ -223,6 +223,49 @@ TEST_F(TavrinCxTest, TheSheetTabShowsThePictureAndItsStepsChooseTheYears) {
     EXPECT_EQ(sheet->Text(), NO_DATE);
 }
 
+// At the window's first size the page is short and wide: the picture takes its compact
+// arrangement at its own size (the text at its default size, nothing cut), and its timeline's
+// row shows the chosen step's years on demand: Down, or a click on the chosen step; Left,
+// Right or a click on the step before its years go back to the steps.
+TEST_F(TavrinCxTest, TheSheetPictureIsCompactAtTheFirstSizeWithTheYearsOnDemand) {
+    fixture.Click(skin::CONTROL_SEARCH_BUTTON);
+    fixture.Click(skin::CONTROL_SHEET_TAB);
+    auto* view = dynamic_cast<CChartPictureView*>(window.FindControl("chartPicture"));
+    ASSERT_NE(view, nullptr);
+    window.UpdateLayout();
+    ASSERT_EQ(fixture.backend.windowRect.Width(), 500);
+    EXPECT_TRUE(view->Compact());
+    EXPECT_DOUBLE_EQ(view->Scale(), 1.0);
+    EXPECT_LE(view->Layout().size.cy, view->Pos().Height());
+    EXPECT_FALSE(view->YearsShown());
+    auto centre = [&](const ui::Rect& r) {
+        const ui::Point origin = view->Origin(view->Layout());
+        return ui::Point{origin.x + (r.left + r.right) / 2, origin.y + (r.top + r.bottom) / 2};
+    };
+    struct Step {
+        const char* what;
+        int32_t step;
+        bool years;
+    } steps[] = {
+        {"click the current step", 3, true},
+        {"click it before its years", 3, false},
+        {"Down", 3, true},
+        {"Right", 4, false},
+        {"click the first step", 0, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::string_view what = s.what;
+        if (what == "Down") fixture.Press(ui::Key::Down);
+        else if (what == "Right") fixture.Press(ui::Key::Right);
+        else if (what == "click the first step") fixture.Click(centre(view->Layout().steps[0]));
+        else fixture.Click(centre(view->Layout().steps[static_cast<size_t>(view->Step())]));
+        EXPECT_EQ(view->Step(), s.step);
+        EXPECT_EQ(view->YearsShown(), s.years);
+        EXPECT_DOUBLE_EQ(view->Scale(), 1.0) << "the years' row is as high as the steps'";
+    }
+}
+
 TEST_F(TavrinCxTest, SelectionNamesMatchExactly) {
     window.FindControl(skin::CONTROL_HELP_TAB)->SetName("DOWN_HIS");
     fixture.Click("DOWN_HIS");

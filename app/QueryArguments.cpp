@@ -58,6 +58,16 @@ bool SetPlace(const std::string& value, QueryTargets& targets, std::string& erro
     return true;
 }
 
+bool SetZone(const std::string& value, QueryTargets& targets, std::string& error) {
+    const ZoneRecord* zone = FindZone(value);
+    if (zone == nullptr) {
+        error = "--tz: \"" + value + "\" is no time zone of the table (America/New_York, Asia/Kuala_Lumpur, Europe/London)";
+        return false;
+    }
+    targets.query.zone = zone;
+    return true;
+}
+
 bool SetZiHour(const std::string& value, QueryTargets& targets, std::string& error) {
     const std::optional<ZiHourSchool> school = ZiHourSchoolFromName(value);
     if (!school) {
@@ -99,6 +109,7 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--terms", "\"formula\" or \"precise\"", "\"formula\" 或 \"precise\"", SetTerms},
     {"--place", "a place name such as 四川成都", "地名，如 四川成都", SetPlace},
     {"--longitude", "degrees east from -180 to 180", "-180 至 180 的经度", SetLongitude},
+    {"--tz", "a time zone such as America/New_York", "时区，如 America/New_York", SetZone},
     {"--zi-hour", "\"next-day\", \"same-day\" or \"split\"", "\"next-day\"、\"same-day\" 或 \"split\"", SetZiHour},
 };
 
@@ -200,24 +211,39 @@ const char* QueryOptionsHelpText() {
              排出 (平太阳时 = 北京时间 + (经度 - 120°) × 4 分钟, 再加当日均时差), 年柱、月柱和
              起运仍按北京时间对照节气时刻; 报告在公历一行下写出真太阳时。有歧义的地名列出各处,
              请加上省名或市名。中国大陆的地名同时按 --china-dst 读时间。
+             海外的城市或国家 (纽约、"New York"、美国纽约、日本) 按该地时区的当地时间读出生时间
+             (含夏令时); 香港、澳门、台湾按各自的时区。只写一个时区的国家只换算时区, 不算真太阳
+             时; 有几个时区的国家 (美国) 列出各城市。
              The birthplace: a province, city or county of China (四川成都, 成都市, 辽宁朝阳).
              The day and hour pillars come from its true solar time (mean time = Beijing time
              + (longitude - 120°) x 4 minutes, plus the day's equation of time); the year and
              month pillars and the start of luck stay with Beijing time against the terms. The
              report adds the true solar time under its 公历 line. An ambiguous name lists its
              places: add the province or city. A place in mainland China implies --china-dst.
+             A city or country abroad (纽约, "New York", 美国纽约, 日本) reads the time as its
+             zone's local time, summer time as the time-zone database records it; Hong Kong,
+             Macau and Taiwan by their own zones. A country of one zone sets the clock only
+             (no true solar time); one of several (美国) lists its cities.
+  --tz 时区 ZONE
+             出生时间是该时区的当地时间 (如 America/New_York、Asia/Kuala_Lumpur), 代替地名的
+             时区; 不给经度时只换算时区。
+             The birth time is the local time of this zone of the time-zone database
+             (America/New_York, Asia/Kuala_Lumpur); it stands in for the place's zone. Without
+             a place or --longitude it sets the clock only.
   --longitude 经度 DEG
              以此经度 (东经为正、西经为负, -180 至 180) 计算真太阳时; 与 --place 同用时代替该地
              的经度。只给经度不隐含夏令时。
              The longitude for the true solar time, degrees east (west negative), -180 to
              180; with --place it stands in for the place's own. It implies no summer time.
-  --china-dst 按 1986-1991 年中国的夏令时读出生时间: 夏令时期间先减 1 小时 (报告写明
-             "夏令时：已减1小时"); 开始当天 2:00-2:59 不存在, 给出提示信息; 结束当天
-             1:00-1:59 出现两次, 按第一次 (夏令时) 排盘 (有 --warnings 时给出提示)。
-             Read the birth time as China's clocks of 1986-1991: inside summer time an hour
-             comes off before anything else (the report says so); the first day's 02:00-02:59
-             never existed (a message); the last day's 01:00-01:59 happened twice (charted as
-             the first; --warnings says so).
+  --china-dst 按中国的夏令时 (1919、1940-1949、1986-1991 年) 读出生时间: 夏令时期间先减 1
+             小时 (报告写明 "夏令时：已减1小时"); 开始时跳过的一小时 (如 1988 年 4 月 17 日
+             2:00-2:59) 不存在, 给出提示信息; 结束时重复的一小时按第一次 (夏令时) 排盘 (有
+             --warnings 时给出提示)。
+             Read the birth time as China's clocks with their summer times (1919, 1940-1949,
+             1986-1991): inside summer time an hour comes off before anything else (the report
+             says so); the hour skipped when one began (1988-04-17 02:00-02:59) never existed
+             (a message); the hour repeated when one ended is charted as its first pass
+             (--warnings says so).
   --no-dst   从不按夏令时读出生时间, 中国大陆的出生地也不 (设置页的"夏令时：从不"); 与 --china-dst
              同用时以后写的为准。
              Never read the birth time as summer time, not even for a place in mainland
@@ -236,12 +262,14 @@ const char* QueryOptionsHelpText() {
              split: the calendar day's pillar with the next day's 子 hour.
   --warnings 在报告末尾加一行提示: 出生在节前后 3 分钟内 (给出两种年柱、月柱), 在时辰交界前后
              3 分钟内 (两种时柱), 在 23 时至 24 时 (子时换日各派不同, 两种日柱), 在夏令时重复
-             的一小时, 或用节气公式而出生靠近节气 (建议 --terms precise)。
+             的一小时, 或用节气公式而出生靠近节气 (建议 --terms precise); 海外出生在 1970 年以前
+             (时区记录不一定准确), 或出生地只写了国家。
              End the report with a line of warnings: a birth within 3 minutes of a jie term
              (both year and month pillars), within 3 minutes of a double-hour boundary (both
              hour pillars), between 23:00 and 24:00 (the schools of 子时 give two day
              pillars), in summer time's repeated hour, or near a term on formula terms (try
-             --terms precise).
+             --terms precise); a birth abroad before 1970 (the zone's record is not vouched
+             for), or a country named alone.
   --unknown-hour
              出生时辰不详: 只排年、月、日三柱, 时柱写作 "？"; 起运从出生那天的中午 12 点算起,
              行中写的钟点不用。不给详表 (详表需要时柱)。

@@ -23,12 +23,13 @@ enum class ValueOptionMatch {
 ValueOptionMatch MatchValueOption(std::string_view name, int argc, const char* const* argv, int& i,
                                   std::string& value);
 
-// Reads argv[i] when it is one of --now, --terms, --place, --longitude, --zi-hour (each
+// Reads argv[i] when it is one of --now, --terms, --place, --longitude, --tz, --zi-hour (each
 // "--name VALUE",
 // moving i past the value, or "--name=VALUE"), --china-dst or --warnings, into query and now.
 // Nothing when argv[i] is none of them; false with a one-line explanation in error when the
-// value is missing or bad (a malformed --now, --terms or --longitude, a --place that names no
-// single place: the explanation then lists the candidates or says nothing matched).
+// value is missing or bad (a malformed --now, --terms or --longitude, an unknown --tz, a
+// --place that names no single place: the explanation then lists the candidates or says
+// nothing matched).
 std::optional<bool> ReadQueryOption(int argc, const char* const* argv, int& i, QueryOptions& query,
                                     std::optional<DateTimeValue>& now, std::string& error);
 

@@ -32,14 +32,15 @@ const std::u16string& DisplayNameOf(const PlaceRecord& place) {
 
 // The options with the birthplace the line names in place of the options' own place and
 // longitude, as --place is used; a province alone names the place but sets no longitude or
-// summer time (nor does the options' longitude then: the line's place wins wholly).
+// summer time (nor does the options' longitude then: the line's place wins wholly), a country
+// alone its zone only.
 QueryOptions WithLinePlace(const QueryOptions& options, const LinePlace& linePlace, QueryResult& result) {
     QueryOptions effective = options;
     result.place = options.place;
     if (linePlace.result.status != PlaceLookupStatus::Found) return effective;
     result.place = linePlace.result.place;
     result.placeFromLine = true;
-    effective.place = IsCoarsePlace(*result.place) ? nullptr : result.place;
+    effective.place = IsCoarsePlace(*result.place) && !IsForeignPlace(*result.place) ? nullptr : result.place;
     effective.longitude.reset();
     return effective;
 }
@@ -55,7 +56,9 @@ bool CountsAlone(const PlaceRecord& place) {
 // after a birth label (出生于, 生于, 出生地), and where a short name is a city's and some
 // counties' (西安), the city is meant. A county written with a suffix of its own (金秀县) counts.
 LinePlace BirthplaceInLine(const std::u16string& line, const std::vector<LinePart>& parts) {
-    std::u16string blanked = line.size() <= LINE_PARTS_MAX_UNITS ? PlaceSearchText(line) : std::u16string();
+    const uint32_t kinds = line.size() <= LINE_PARTS_MAX_UNITS ? LineUnitKinds(line) : 0;
+    std::u16string blanked = (kinds & (LINE_HAS_BRACKET | LINE_HAS_NUMERAL)) != 0 ? PlaceSearchText(line, OpensPlaceName)
+                                                                                  : std::u16string();
     // The parts with a role of their own (澳门回归 is a day, 女儿 a person) and the words that
     // open a place (在北京, 出生在四川成都) before the search.
     const auto blank = [&](size_t at, size_t size) {
@@ -69,6 +72,7 @@ LinePlace BirthplaceInLine(const std::u16string& line, const std::vector<LinePar
     }
     // Where one lives or works now (现居:福建厦门) is no birthplace.
     for (std::u16string_view label : {u"现居", u"现住", u"居住", u"住在", u"工作地", u"现在在"}) {
+        if ((kinds & LINE_HAS_PLACE_WORD) == 0) break;
         for (size_t at = line.find(label); at != std::u16string::npos; at = line.find(label, at + 1)) {
             size_t end = at + label.size();
             while (end < line.size() && (line[end] == u':' || line[end] == u'：' || line[end] == u' ')) ++end;
@@ -76,7 +80,8 @@ LinePlace BirthplaceInLine(const std::u16string& line, const std::vector<LinePar
             blank(at, end - at);
         }
     }
-    for (size_t at = line.find(u'在'); at != std::u16string::npos && at + 2 < line.size(); at = line.find(u'在', at + 1)) {
+    for (size_t at = (kinds & LINE_HAS_PLACE_WORD) ? line.find(u'在') : std::u16string::npos;
+         at != std::u16string::npos && at + 2 < line.size(); at = line.find(u'在', at + 1)) {
         if (OpensPlaceName(line[at + 1], line[at + 2])) blank(at, 1);
     }
     LinePlace found = FindPlaceInLine(blanked.empty() ? std::u16string_view(line) : std::u16string_view(blanked));
@@ -107,21 +112,43 @@ LinePlace BirthplaceInLine(const std::u16string& line, const std::vector<LinePar
 
 BirthClockChoice ClockChoiceOf(const QueryOptions& options) {
     BirthClockChoice choice;
+    const PlaceRecord* place = options.place;
     choice.chinaSummerTime = options.chinaSummerTime ||
-                             (options.placeSummerTime && options.place != nullptr && IsMainlandChina(*options.place));
+                             (options.placeSummerTime && place != nullptr && IsMainlandChina(*place));
+    choice.zone = options.zone;
+    if (choice.zone == nullptr && place != nullptr && !place->zone.empty()) {
+        choice.zone = FindZone(place->zone);
+        choice.zoneQuietAtBeijingTime = !IsForeignPlace(*place);
+    }
     if (options.longitude) {
         choice.longitudeDegrees = options.longitude;
-    } else if (options.place != nullptr) {
-        choice.longitudeDegrees = options.place->longitude;
+    } else if (place != nullptr && place->level != PLACE_COUNTRY) {
+        choice.longitudeDegrees = place->longitude;
     }
     return choice;
 }
 
-std::u16string SkippedHourMessage(DateTimeValue civil) {
-    const std::optional<DateTimeFieldSet> f = DateTimeFields(civil);
-    if (!f) return {};
-    return Utf8ToUtf16(std::to_string(f->year) + "年" + std::to_string(f->month) + "月" + std::to_string(f->day) +
-                       "日2时至3时不存在(夏令时开始,时钟由2时拨到3时),请核对出生时间!");
+namespace {
+
+// 2时, or 2时30分 off the hour.
+std::string ClockHourText(const DateTimeFieldSet& f) {
+    std::string text = std::to_string(f.hour) + "时";
+    if (f.minute != 0) text += std::to_string(f.minute) + "分";
+    return text;
+}
+
+}  // namespace
+
+std::u16string SkippedHourMessage(const BirthClock& clock) {
+    const std::optional<DateTimeFieldSet> from = DateTimeFields(clock.gapStart);
+    const std::optional<DateTimeFieldSet> to = DateTimeFields(clock.gapEnd);
+    if (!from || !to) return {};
+    std::string end = ClockHourText(*to);
+    if (to->day != from->day) end = std::to_string(to->month) + "月" + std::to_string(to->day) + "日" + end;
+    return Utf8ToUtf16(std::to_string(from->year) + "年" + std::to_string(from->month) + "月" +
+                       std::to_string(from->day) + "日" + ClockHourText(*from) + "至" + end + "不存在(" +
+                       (clock.gapOpensSummerTime ? "夏令时开始," : "") + "时钟由" + ClockHourText(*from) + "拨到" +
+                       ClockHourText(*to) + "),请核对出生时间!");
 }
 
 QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
@@ -135,9 +162,6 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     // while it holds one (a name it keeps fits a string's own storage), so a parse leaves the
     // parser as the next line needs it.
     CBirthLineLexer& parser = ThreadOwned<CBirthLineLexer>();
-    // The naming line of a refusal, worked out while the line is at hand (the grammar takes the
-    // line over); ReadLineParts passes over a line too long to be a birth's, and so does this.
-    const std::u16string naming = line.size() <= LINE_PARTS_MAX_UNITS ? NameMissingDate(line) : std::u16string();
     result.parts = std::move(parts.parts);
     if (!parts.refusal.empty()) {
         result.outcome = QueryOutcome::QUERY_NO_DATE;
@@ -146,8 +170,12 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     }
     // The line as typed, for the explanation's date and time parts; the grammar takes it over.
     const std::u16string typed = options.explain ? line : std::u16string();
-    BirthLine read = ParseBirthInput(parser, parts.rewritten ? std::move(parts.grammarText) : std::move(line), now,
-                                     options.terms);
+    // The text of a line without a moment comes back for the naming line of its message.
+    std::u16string textWithoutDate;
+    const bool rewritten = parts.rewritten;
+    std::u16string* back = line.size() <= LINE_PARTS_MAX_UNITS ? &textWithoutDate : nullptr;
+    BirthLine read = ParseBirthInput(parser, rewritten ? std::move(parts.grammarText) : std::move(line), now,
+                                     options.terms, back);
     if (parts.gender) read.gender = *parts.gender;
     if (!read.moment) {
         // A lunar year the table does not hold is out of range, like a solar date outside
@@ -155,6 +183,11 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         const bool outside = read.status == BirthLineStatus::BIRTH_OUTSIDE_TABLE;
         result.outcome = outside ? QueryOutcome::QUERY_OUT_OF_RANGE : QueryOutcome::QUERY_NO_DATE;
         result.message = outside ? QUERY_MESSAGE_OUT_OF_RANGE : QUERY_MESSAGE_NO_DATE;
+        // The line as typed (the grammar read a rewritten copy, or it came back); a line too
+        // long to be a birth's is not looked at again.
+        const std::u16string& typedLine = rewritten ? line : textWithoutDate;
+        const std::u16string naming =
+            typedLine.size() <= LINE_PARTS_MAX_UNITS ? NameMissingDate(typedLine) : std::u16string();
         if (!outside && !naming.empty()) result.message += u"\r\n" + naming;
         return result;
     }
@@ -171,7 +204,12 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         return result;
     }
     result.birth = *read.moment;
-    if (options.unknownHour) {
+    // The option, or a word of the line (时辰不详, 不知道几点), says the hour is not known.
+    const bool unknownHour = options.unknownHour ||
+                             std::any_of(result.parts.begin(), result.parts.end(), [](const LinePart& part) {
+                                 return part.role == PartRole::ROLE_UNKNOWN_HOUR;
+                             });
+    if (unknownHour) {
         // Noon stands for a day whose hour is not known: the luck counts from the middle of
         // the day, and no pillar is read from the hour.
         if (const std::optional<DateTimeFieldSet> f = DateTimeFields(result.birth))
@@ -182,7 +220,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     result.clock = ReadBirthClock(result.birth, ClockChoiceOf(options));
     if (result.clock.summerTime == SummerTimeKind::SkippedHour) {
         result.outcome = QueryOutcome::QUERY_SKIPPED_HOUR;
-        result.message = SkippedHourMessage(result.birth);
+        result.message = SkippedHourMessage(result.clock);
         return result;
     }
     const CBaziChart chart(result.clock.instant, options.terms, result.clock.DayHourMoment(), options.ziHour);
@@ -194,8 +232,15 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
     result.outcome = QueryOutcome::QUERY_CHART;
     if (options.warnings) {
         result.warnings = FindChartWarnings(chart, result.clock, options.settingsPlace);
-        if (result.placeFromLine && IsCoarsePlace(*result.place)) {
+        if (result.place != nullptr && result.place->level == PLACE_COUNTRY) {
+            result.warnings.push_back(CoarseCountryWarning(result.placeName));  // 日本: its clock only
+        } else if (result.placeFromLine && IsCoarsePlace(*result.place)) {
             result.warnings.push_back(CoarsePlaceWarning(result.placeName));  // 新疆 corrects nothing
+        }
+        if (!parts.range.empty()) result.warnings.push_back(TimeRangeWarning(parts.range, result.birth));
+        if (result.clock.zoneShown && result.birth.IsValid()) {
+            const std::optional<DateTimeFieldSet> f = DateTimeFields(result.birth);
+            if (f && f->year < 1970) result.warnings.push_back(ZoneRecordWarning(result.placeName, result.clock));
         }
         if (read.midnightWordKeptHour) {
             if (std::optional<ChartWarning> w = MidnightWordWarning(chart, result.clock)) {
@@ -212,7 +257,7 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         operator ChartReading() const { return ReadChart(chart, gender, clock, now); }
     };
     result.reading.emplace(CReadInPlace{chart, read.gender, result.clock, now});
-    if (options.unknownHour) {
+    if (unknownHour) {
         result.reading->hourKnown = false;
         result.reading->pillars[PILLAR_HOUR] = {};
     }

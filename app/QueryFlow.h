@@ -14,6 +14,7 @@
 #include "chart/DateTime.h"
 #include "chart/Gender.h"
 #include "chart/TermSource.h"
+#include "chart/ZoneClock.h"
 #include "chart/ZiHourSchool.h"
 #include "input/LineParts.h"
 #include "place/PlaceTable.h"
@@ -36,9 +37,12 @@ enum class QueryOutcome {
     QUERY_AMBIGUOUS_PLACE,  // the text is PlaceLookupMessage of the place the line names
 };
 
-// The message for a reading in the hour China's clocks skipped when summer time began:
+// The message for a reading in a time the clocks skipped (clock.gapStart to clock.gapEnd), as
+// when China's summer time began:
 // "1988年4月17日2时至3时不存在(夏令时开始,时钟由2时拨到3时),请核对出生时间!"
-std::u16string SkippedHourMessage(DateTimeValue civil);
+// A change of the clock that began no summer time leaves out "夏令时开始,"; minutes are
+// written where the change was not on the hour (2时至2时30分). Empty without a gap.
+std::u16string SkippedHourMessage(const BirthClock& clock);
 
 struct QueryResult {
     QueryOutcome outcome = QueryOutcome::QUERY_NO_DATE;
@@ -91,6 +95,9 @@ struct QueryOptions {
     bool chinaSummerTime = false;
     // False: a mainland place does not imply chinaSummerTime (the window's setting "never").
     bool placeSummerTime = true;
+    // The time zone whose local time the line's time is (--tz): it stands in for the place's
+    // own zone and for chinaSummerTime. nullptr: the place's zone, or Beijing time.
+    const ZoneRecord* zone = nullptr;
     // How the day and hour pillars read a birth between 23:00 and 24:00.
     ZiHourSchool ziHour = ZiHourSchool::ZI_NEXT_DAY;
     // Find the chart's warnings (QueryResult::warnings) and end the report with their line.
@@ -109,6 +116,7 @@ struct QueryOptions {
     bool allMatches = false;
     // The hour of birth is not known: the chart is cast at noon of the line's date (any time
     // the line gives is not used), and its reading has no hour pillar (ChartReading::hourKnown).
+    // A line that says so itself (时辰不详, 不知道几点) is read so without the option.
     bool unknownHour = false;
     // The query's clock reading: the current year of short dates, the latest pillar year of
     // a pillar date and the current luck period all follow it. The programs read the clock
@@ -116,8 +124,9 @@ struct QueryOptions {
     DateTimeValue now{0.0, DateTimeStatus::Null};
 };
 
-// The clock choices options make: summer time asked for or implied by a mainland place, and
-// the longitude given or the place's.
+// The clock choices options make: summer time asked for or implied by a mainland place, the
+// zone given or the place's (a place abroad, 香港, 台湾, 澳门), and the longitude given or the
+// place's (none for a country alone, too large for one).
 BirthClockChoice ClockChoiceOf(const QueryOptions& options);
 
 // Parses line, builds the chart of its first birth moment and reads it (ChartReading). Every

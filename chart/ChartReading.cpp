@@ -137,7 +137,15 @@ ChartReading ReadChart(const CBaziChart& chart, Gender gender, const BirthClock&
     r.clock = clock;
     r.now = now;
 
-    ReadLunarDate(r, chart);
+    if (clock.zoneShown && clock.civil.IsValid()) {
+        // Abroad the 公历 and 农历 lines keep the local date as written; the pillars and the
+        // terms follow the instant.
+        const CBaziChart local(clock.civil, chart.TermSourceUsed());
+        if (const std::optional<DateTimeFieldSet> f = DateTimeFields(clock.civil)) r.birthFields = *f;
+        ReadLunarDate(r, local);
+    } else {
+        ReadLunarDate(r, chart);
+    }
 
     r.pillars[PILLAR_YEAR] = PillarOf(YearPillarIndex(chart));
     r.pillars[PILLAR_MONTH] = PillarOf(MonthPillarIndex(chart));

@@ -41,14 +41,37 @@ void CountElements(ChartSheet& sheet) {
     }
 }
 
+// The annual pillar of year with what the sheet reads of it against the natal pillars.
+SheetYear AnnualYear(int32_t year, int32_t birthYear, int32_t pillar, const std::array<int32_t, 4>& natal) {
+    const int32_t dayStem = StemOfPillar(natal[DAY_PILLAR]);
+    SheetYear y;
+    y.year = year;
+    y.age = year - birthYear + 1;
+    y.pillar = pillar;
+    y.tenGod = TenGodOf(dayStem, StemOfPillar(pillar));
+    y.hidden = HiddenStemsWithGods(dayStem, BranchOfPillar(pillar));
+    y.growth = GrowthStageOf(dayStem, BranchOfPillar(pillar));
+    y.nayin = NayinName(pillar);
+    y.voidBranches = VoidBranchesOf(pillar);
+    for (size_t i = 0; i < 4; ++i) y.natal[i] = PairRelationKinds(pillar, natal[i]);
+    return y;
+}
+
 // The ten years from first on: each year's pillar one on from the year before's.
-void AnnualYears(std::array<SheetYear, SHEET_YEARS_PER_STEP>& years, int32_t first, int32_t birthYear, int32_t dayStem) {
+void AnnualYears(std::vector<SheetYear>& years, int32_t first, int32_t birthYear, const std::array<int32_t, 4>& natal) {
     int32_t pillar = YearPillarOfYear(first);
+    years.clear();
+    years.reserve(SHEET_YEARS_PER_STEP);
     for (int32_t k = 0; k < SHEET_YEARS_PER_STEP; ++k) {
-        const int32_t year = first + k;
-        years[static_cast<size_t>(k)] = {year, year - birthYear + 1, pillar, TenGodOf(dayStem, StemOfPillar(pillar))};
+        years.push_back(AnnualYear(first + k, birthYear, pillar, natal));
         pillar = pillar == SEXAGENARY_CYCLE - 1 ? 0 : pillar + 1;
     }
+}
+
+std::array<int32_t, 4> NatalPillars(const SheetBasis& basis) {
+    std::array<int32_t, 4> natal{};
+    for (size_t i = 0; i < 4; ++i) natal[i] = basis.pillars[i] % SEXAGENARY_CYCLE;
+    return natal;
 }
 
 // LuckHandOver of start, whose fields are f.
@@ -69,7 +92,7 @@ void ReadLuckStep(SheetLuckStep& s, const SheetBasis& basis, const std::optional
     }
     s.startAge = s.startYear - basis.birthYear + 1;
     s.fullAge = FullYearsBetween(basis.birth, s.handOver);
-    AnnualYears(s.years, s.startYear, basis.birthYear, dayStem);
+    AnnualYears(s.years, s.startYear, basis.birthYear, NatalPillars(basis));
     if (s.pillar < 0 || s.pillar >= SEXAGENARY_CYCLE) {
         s.pillar = -1;
         return;
@@ -77,19 +100,22 @@ void ReadLuckStep(SheetLuckStep& s, const SheetBasis& basis, const std::optional
     s.tenGod = TenGodOf(dayStem, StemOfPillar(s.pillar));
     s.hidden = HiddenStemsWithGods(dayStem, BranchOfPillar(s.pillar));
     s.growth = GrowthStageOf(dayStem, BranchOfPillar(s.pillar));
+    s.selfSeat = GrowthStageOf(StemOfPillar(s.pillar), BranchOfPillar(s.pillar));
+    s.voidBranches = VoidBranchesOf(s.pillar);
     s.nayin = NayinName(s.pillar);
 }
 
 // 小运: the hour pillar one step on in the luck's direction in the birth year, one more
 // each year, up to the year before the first step begins; and the annual pillars of those
 // years.
-void MinorLuck(ChartSheet& sheet, const SheetBasis& basis, int32_t firstStepYear, int32_t dayStem) {
+void MinorLuck(ChartSheet& sheet, const SheetBasis& basis, int32_t firstStepYear) {
     for (int32_t year = basis.birthYear; year < firstStepYear; ++year) {
         const int32_t steps = year - basis.birthYear + 1;  // 1.. (虚岁)
-        sheet.minorLuck.push_back({year, steps, PillarAfter(basis.pillars[3], basis.luckForward ? steps : -steps),
-                                   TenGod::TEN_GOD_BI_JIAN});
-        const int32_t pillar = YearPillarOfYear(year);
-        sheet.yearsBeforeLuck.push_back({year, steps, pillar, TenGodOf(dayStem, StemOfPillar(pillar))});
+        SheetYear& minor = sheet.minorLuck.emplace_back();
+        minor.year = year;
+        minor.age = steps;
+        minor.pillar = PillarAfter(basis.pillars[3], basis.luckForward ? steps : -steps);
+        sheet.yearsBeforeLuck.push_back(AnnualYear(year, basis.birthYear, YearPillarOfYear(year), NatalPillars(basis)));
     }
 }
 
@@ -197,7 +223,7 @@ ChartSheet ReadChartSheet(const SheetBasis& basis) {
     const std::optional<DateTimeFieldSet> start = DateTimeFields(basis.luckStart);
     for (int32_t step = 0; step < SHEET_LUCK_STEPS; ++step)
         ReadLuckStep(sheet.luck[static_cast<size_t>(step)], basis, start, step, dayStem);
-    MinorLuck(sheet, basis, sheet.luck[0].startYear, dayStem);
+    MinorLuck(sheet, basis, sheet.luck[0].startYear);
     sheet.luckSentence = LuckSentenceOf(sheet.luck[0].handOver, basis.terms);
 
     sheet.now = basis.now;

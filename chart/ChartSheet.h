@@ -58,6 +58,15 @@ struct SheetYear {
     int32_t age = 0;     // 虚岁: year − birth year + 1
     int32_t pillar = -1; // 0..59
     TenGod tenGod = TenGod::TEN_GOD_BI_JIAN;  // of the stem (流年 only)
+    // 流年 only: the branch's hidden stems with their ten gods, the day stem's growth stage at
+    // the branch (星运), the nayin, the void branches of the year's decade, and for each natal
+    // pillar (year, month, day, hour) the kinds of relation the year has with it (bit k for
+    // RelationKind k, PairRelationKinds).
+    SheetHiddenStems hidden;
+    GrowthStage growth = GrowthStage::GROWTH_BIRTH;
+    std::u16string_view nayin;
+    std::array<int32_t, 2> voidBranches{-1, -1};
+    std::array<uint32_t, 4> natal{};
 };
 
 // One luck step (大运).
@@ -70,8 +79,12 @@ struct SheetLuckStep {
     TenGod tenGod = TenGod::TEN_GOD_BI_JIAN;
     SheetHiddenStems hidden;
     GrowthStage growth = GrowthStage::GROWTH_BIRTH;  // the day stem at the step's branch
+    GrowthStage selfSeat = GrowthStage::GROWTH_BIRTH; // 自坐: the step's stem at its branch
+    std::array<int32_t, 2> voidBranches{-1, -1};      // 空亡 of the step pillar's decade
     std::u16string_view nayin;
-    std::array<SheetYear, SHEET_YEARS_PER_STEP> years{};  // from startYear on
+    // SHEET_YEARS_PER_STEP years from startYear on. On the heap: the annual facts of eight steps
+    // would make the sheet (and every reading that holds one) too large a value for a stack frame.
+    std::vector<SheetYear> years;
 };
 
 // One month of the current year (流月), from its jie term.

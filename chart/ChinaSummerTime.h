@@ -1,4 +1,5 @@
-// China's summer time of 1986–1991: clocks ran one hour ahead of Beijing standard time.
+// China's summer times: clocks ran one hour ahead of Beijing standard time in 1919, 1940–1949
+// and 1986–1991, as the time-zone database records them for Asia/Shanghai.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ struct SummerTimePeriod {
     int32_t lastDay;
 };
 
-// The six summers, 1986 first.
+// The six summers of 1986–1991, 1986 first, as a table to read them by.
 std::span<const SummerTimePeriod> ChinaSummerTimePeriods();
 
 enum class SummerTimeKind : int32_t {
@@ -34,10 +35,14 @@ struct SummerTimeReading {
     // Beijing standard time of the clock reading: one hour earlier inside and in the repeated
     // hour (taken as its first pass), the reading itself outside; invalid in the skipped hour.
     DateTimeValue standardTime;
+    // For the skipped hour: its first minute and the one after it on the clock (2:00 and 3:00).
+    DateTimeValue gapStart{0.0, DateTimeStatus::Null};
+    DateTimeValue gapEnd{0.0, DateTimeStatus::Null};
 };
 
-// Reads a clock reading of mainland China. A moment whose status is not valid is Outside and
-// comes back as it was.
+// Reads a clock reading of mainland China by the whole record of Asia/Shanghai; before its first
+// change (1901, from Shanghai's local mean time) the reading is Beijing standard time. A moment
+// whose status is not valid is Outside and comes back as it was.
 SummerTimeReading ReadChinaSummerTime(DateTimeValue civil);
 
 void PrintTo(SummerTimeKind kind, std::ostream* os);

@@ -104,6 +104,11 @@ bool InsideTriple(const std::vector<PillarRelation>& found, RelationKind kind, c
 
 }  // namespace
 
+uint32_t PairRelationKinds(int32_t a, int32_t b) {
+    return STEM_PAIR_KINDS[static_cast<size_t>(StemOfPillar(a))][static_cast<size_t>(StemOfPillar(b))] |
+           BRANCH_PAIR_KINDS[static_cast<size_t>(BranchOfPillar(a))][static_cast<size_t>(BranchOfPillar(b))];
+}
+
 std::vector<PillarRelation> FindPillarRelations(const std::array<int32_t, 4>& pillars) {
     std::array<int32_t, 4> stems{}, branches{};
     for (size_t i = 0; i < 4; ++i) {

@@ -56,6 +56,10 @@ struct PillarRelation {
     bool operator==(const PillarRelation&) const = default;
 };
 
+// The kinds (bit k for RelationKind k) that tie two pillars (sexagenary indices 0..60) as a
+// pair: of their stems and of their branches; the three-branch kinds never.
+uint32_t PairRelationKinds(int32_t a, int32_t b);
+
 // Every relation among the pillars (sexagenary indices 0..60, year, month, day, hour): the
 // stems' in kind order, then the branches', within a kind by the pillars they tie. A 三合 or
 // 三刑 found leaves out the 半合, 拱合 or 相刑 pairs inside it.

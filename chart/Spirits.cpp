@@ -6,7 +6,9 @@ namespace tavrin {
 
 const std::array<std::u16string_view, SPIRIT_COUNT> SPIRIT_NAMES = {
     u"天乙贵人", u"文昌贵人", u"禄神", u"羊刃", u"太极贵人", u"金舆", u"驿马", u"桃花", u"华盖", u"将星",
-    u"劫煞",     u"亡神",     u"孤辰", u"寡宿", u"红鸾",     u"天喜", u"天德贵人", u"月德贵人", u"魁罡"};
+    u"劫煞",     u"亡神",     u"孤辰", u"寡宿", u"红鸾",     u"天喜", u"天德贵人", u"月德贵人", u"魁罡",
+    u"天德合",   u"月德合",   u"天医", u"国印贵人", u"福星贵人", u"学堂", u"天厨贵人", u"红艳", u"飞刃",
+    u"灾煞",     u"阴差阳错", u"十恶大败", u"孤鸾", u"金神", u"天赦"};
 
 namespace {
 
@@ -54,8 +56,56 @@ constexpr std::array<int32_t, 4> YUE_DE = {8, 6, 2, 0};
 // 庚辰 壬辰 戊戌 庚戌.
 constexpr std::array<int32_t, 4> KUI_GANG = {16, 28, 34, 46};
 
+// 天德合 by the month branch 子 .. 亥, as 天德: a stem, or AS_BRANCH + a branch.
+constexpr std::array<int32_t, BRANCH_COUNT> TIAN_DE_HE = {
+    AS_BRANCH + 8, 1, 8, AS_BRANCH + 5, 3, 2, AS_BRANCH + 2, 5, 4, AS_BRANCH + 11, 7, 6};
+// 月德合 by the 三合 group of the month branch: 申子辰 丁, 巳酉丑 乙, 寅午戌 辛, 亥卯未 己.
+constexpr std::array<int32_t, 4> YUE_DE_HE = {3, 1, 7, 5};
 
-constexpr SpiritSet Bit(Spirit s) { return 1u << static_cast<int32_t>(s); }
+// By the day stem 甲 .. 癸.
+constexpr std::array<int32_t, STEM_COUNT> GUO_YIN = {10, 11, 1, 2, 1, 2, 4, 5, 7, 8};
+constexpr std::array<BranchSet, STEM_COUNT> FU_XING = {
+    Branches({2, 0}), Branches({1, 3}), Branches({2, 0}), Branches({11}), Branches({8}),
+    Branches({7}),    Branches({6}),    Branches({5}),    Branches({4}),  Branches({1, 3})};
+constexpr std::array<int32_t, STEM_COUNT> XUE_TANG = {11, 6, 2, 9, 2, 9, 5, 0, 8, 3};
+constexpr std::array<int32_t, STEM_COUNT> TIAN_CHU = {5, 6, 5, 6, 8, 9, 11, 0, 2, 3};
+constexpr std::array<int32_t, STEM_COUNT> HONG_YAN = {6, 8, 2, 7, 4, 4, 10, 9, 0, 8};
+constexpr std::array<int32_t, STEM_COUNT> FEI_REN = {9, -1, 0, -1, 0, -1, 3, -1, 6, -1};
+
+// By the 三合 group of the base branch, as 驿马: opposite the 将星.
+constexpr std::array<int32_t, 4> ZAI_SHA = {6, 3, 0, 9};
+
+// Day pillars.
+constexpr std::array<int32_t, 12> YIN_CHA_YANG_CUO = {12, 13, 14, 27, 28, 29, 42, 43, 44, 57, 58, 59};
+constexpr std::array<int32_t, 10> SHI_E_DA_BAI = {40, 41, 32, 23, 34, 25, 16, 17, 8, 59};
+constexpr std::array<int32_t, 8> GU_LUAN = {50, 41, 42, 53, 54, 44, 47, 48};
+constexpr std::array<int32_t, 3> JIN_SHEN = {1, 5, 9};
+// 天赦 by the season of the month branch: 寅卯辰 戊寅, 巳午未 甲午, 申酉戌 戊申, 亥子丑 甲子.
+constexpr std::array<int32_t, 4> TIAN_SHE = {14, 30, 44, 0};
+
+
+constexpr SpiritSet Bit(Spirit s) { return SpiritSet{1} << static_cast<int32_t>(s); }
+
+constexpr std::array<SpiritBase, SPIRIT_COUNT> SPIRIT_BASES = [] {
+    using enum SpiritBase;
+    std::array<SpiritBase, SPIRIT_COUNT> bases{};
+    for (int32_t s = 0; s < SPIRIT_COUNT; ++s) {
+        const auto spirit = static_cast<Spirit>(s);
+        SpiritBase& base = bases[static_cast<size_t>(s)];
+        if (spirit <= SPIRIT_JIN_YU) base = SPIRIT_BASE_DAY_STEM;
+        else if (spirit <= SPIRIT_WANG_SHEN) base = SPIRIT_BASE_YEAR_AND_DAY_BRANCH;
+        else if (spirit <= SPIRIT_TIAN_XI) base = SPIRIT_BASE_YEAR_BRANCH;
+        else if (spirit <= SPIRIT_YUE_DE) base = SPIRIT_BASE_MONTH_BRANCH;
+        else if (spirit == SPIRIT_KUI_GANG) base = SPIRIT_BASE_DAY_PILLAR;
+        else if (spirit <= SPIRIT_TIAN_YI_DOCTOR) base = SPIRIT_BASE_MONTH_BRANCH;
+        else if (spirit <= SPIRIT_FEI_REN) base = SPIRIT_BASE_DAY_STEM;
+        else if (spirit == SPIRIT_ZAI_SHA) base = SPIRIT_BASE_YEAR_AND_DAY_BRANCH;
+        else if (spirit <= SPIRIT_GU_LUAN) base = SPIRIT_BASE_DAY_PILLAR;
+        else if (spirit == SPIRIT_JIN_SHEN) base = SPIRIT_BASE_DAY_AND_HOUR_PILLAR;
+        else base = SPIRIT_BASE_DAY_PILLAR_BY_SEASON;
+    }
+    return bases;
+}();
 
 // Marks spirit on every pillar whose branch is in branches.
 void MarkBranches(std::array<SpiritSet, 4>& marks, const std::array<int32_t, 4>& branches, BranchSet set, Spirit s) {
@@ -70,11 +120,8 @@ void MarkBranch(std::array<SpiritSet, 4>& marks, const std::array<int32_t, 4>& b
 }  // namespace
 
 SpiritBase SpiritBaseOf(Spirit spirit) {
-    if (spirit <= SPIRIT_JIN_YU) return SpiritBase::SPIRIT_BASE_DAY_STEM;
-    if (spirit <= SPIRIT_WANG_SHEN) return SpiritBase::SPIRIT_BASE_YEAR_AND_DAY_BRANCH;
-    if (spirit <= SPIRIT_TIAN_XI) return SpiritBase::SPIRIT_BASE_YEAR_BRANCH;
-    if (spirit <= SPIRIT_YUE_DE) return SpiritBase::SPIRIT_BASE_MONTH_BRANCH;
-    return SpiritBase::SPIRIT_BASE_DAY_PILLAR;
+    const auto s = static_cast<int32_t>(spirit);
+    return s >= 0 && s < SPIRIT_COUNT ? SPIRIT_BASES[static_cast<size_t>(s)] : SpiritBase::SPIRIT_BASE_DAY_STEM;
 }
 
 std::array<SpiritSet, 4> FindSpirits(const std::array<int32_t, 4>& pillars) {
@@ -91,6 +138,12 @@ std::array<SpiritSet, 4> FindSpirits(const std::array<int32_t, 4>& pillars) {
     MarkBranch(marks, branches, YANG_REN[dayStem], SPIRIT_YANG_REN);
     MarkBranches(marks, branches, TAI_JI[dayStem], SPIRIT_TAI_JI);
     MarkBranch(marks, branches, JIN_YU[dayStem], SPIRIT_JIN_YU);
+    MarkBranch(marks, branches, GUO_YIN[dayStem], SPIRIT_GUO_YIN);
+    MarkBranches(marks, branches, FU_XING[dayStem], SPIRIT_FU_XING);
+    MarkBranch(marks, branches, XUE_TANG[dayStem], SPIRIT_XUE_TANG);
+    MarkBranch(marks, branches, TIAN_CHU[dayStem], SPIRIT_TIAN_CHU);
+    MarkBranch(marks, branches, HONG_YAN[dayStem], SPIRIT_HONG_YAN);
+    MarkBranch(marks, branches, FEI_REN[dayStem], SPIRIT_FEI_REN);
 
     for (const int32_t base : {branches[0], branches[2]}) {
         const auto g = static_cast<size_t>(BranchCombineGroup(base));
@@ -100,6 +153,7 @@ std::array<SpiritSet, 4> FindSpirits(const std::array<int32_t, 4>& pillars) {
         MarkBranch(marks, branches, JIANG_XING[g], SPIRIT_JIANG_XING);
         MarkBranch(marks, branches, JIE_SHA[g], SPIRIT_JIE_SHA);
         MarkBranch(marks, branches, WANG_SHEN[g], SPIRIT_WANG_SHEN);
+        MarkBranch(marks, branches, ZAI_SHA[g], SPIRIT_ZAI_SHA);
     }
 
     const int32_t year = branches[0];
@@ -115,9 +169,30 @@ std::array<SpiritSet, 4> FindSpirits(const std::array<int32_t, 4>& pillars) {
         if (tianDe >= AS_BRANCH ? branches[i] == tianDe - AS_BRANCH : stems[i] == tianDe) marks[i] |= Bit(SPIRIT_TIAN_DE);
         if (stems[i] == yueDe) marks[i] |= Bit(SPIRIT_YUE_DE);
     }
+    const int32_t tianDeHe = TIAN_DE_HE[static_cast<size_t>(month)];
+    const int32_t yueDeHe = YUE_DE_HE[static_cast<size_t>(BranchCombineGroup(month))];
+    for (size_t i = 0; i < 4; ++i) {
+        if (tianDeHe >= AS_BRANCH ? branches[i] == tianDeHe - AS_BRANCH : stems[i] == tianDeHe)
+            marks[i] |= Bit(SPIRIT_TIAN_DE_HE);
+        if (stems[i] == yueDeHe) marks[i] |= Bit(SPIRIT_YUE_DE_HE);
+    }
+    MarkBranch(marks, branches, (month + BRANCH_COUNT - 1) % BRANCH_COUNT, SPIRIT_TIAN_YI_DOCTOR);
 
-    for (const int32_t p : KUI_GANG)
-        if (pillars[2] % SEXAGENARY_CYCLE == p) marks[2] |= Bit(SPIRIT_KUI_GANG);
+    const int32_t day = pillars[2] % SEXAGENARY_CYCLE;
+    const int32_t hour = pillars[3] % SEXAGENARY_CYCLE;
+    const auto markDay = [&](auto list, Spirit s) {
+        for (const int32_t p : list)
+            if (day == p) marks[2] |= Bit(s);
+    };
+    markDay(KUI_GANG, SPIRIT_KUI_GANG);
+    markDay(YIN_CHA_YANG_CUO, SPIRIT_YIN_CHA_YANG_CUO);
+    markDay(SHI_E_DA_BAI, SPIRIT_SHI_E_DA_BAI);
+    markDay(GU_LUAN, SPIRIT_GU_LUAN);
+    markDay(JIN_SHEN, SPIRIT_JIN_SHEN);
+    for (const int32_t p : JIN_SHEN)
+        if (hour == p) marks[3] |= Bit(SPIRIT_JIN_SHEN);
+    // The season of the month branch: 寅卯辰 spring 0 .. 亥子丑 winter 3.
+    if (day == TIAN_SHE[static_cast<size_t>(BranchMeetingGroup(month))]) marks[2] |= Bit(SPIRIT_TIAN_SHE);
     return marks;
 }
 

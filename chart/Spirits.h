@@ -14,6 +14,20 @@
 // - by the month branch: 天德贵人 (寅丁 卯申 辰壬 巳辛 午亥 未甲 申癸 酉寅 戌丙 亥乙 子巳 丑庚, a
 //   stem or a branch), 月德贵人 (寅午戌 丙, 申子辰 壬, 亥卯未 甲, 巳酉丑 庚);
 // - by the day pillar: 魁罡 (庚辰 壬辰 戊戌 庚戌), on the day pillar.
+// And the further ones a professional sheet shows (the usual modern tables):
+// - by the month branch: 天德合 (the stem combining with 天德's stem, or the branch in 六合 with its
+//   branch: 寅壬 卯巳 辰丁 巳丙 午寅 未己 申戊 酉亥 戌辛 亥庚 子申 丑乙), 月德合 (the stem combining
+//   with 月德: 寅午戌 辛, 申子辰 丁, 亥卯未 己, 巳酉丑 乙), 天医 (the branch before the month's);
+// - by the day stem: 国印 (甲戌 乙亥 丙丑 丁寅 戊丑 己寅 庚辰 辛巳 壬未 癸申), 福星 (甲丙 寅子, 乙癸 丑卯,
+//   戊申 己未 丁亥 庚午 辛巳 壬辰), 学堂 (the stem's 长生: 甲亥 乙午 丙寅 丁酉 戊寅 己酉 庚巳 辛子 壬申
+//   癸卯), 天厨 (甲巳 乙午 丙巳 丁午 戊申 己酉 庚亥 辛子 壬寅 癸卯), 红艳 (甲午 乙申 丙寅 丁未 戊辰 己辰
+//   庚戌 辛酉 壬子 癸申), 飞刃 (the branch opposite a yang stem's 羊刃: 甲酉 丙子 戊子 庚卯 壬午);
+// - by the year branch and the day branch: 灾煞 (opposite the 将星: 申子辰 午, 巳酉丑 卯, 寅午戌 子,
+//   亥卯未 酉);
+// - by the day pillar: 阴差阳错 (丙子 丁丑 戊寅 辛卯 壬辰 癸巳 丙午 丁未 戊申 辛酉 壬戌 癸亥), 十恶大败
+//   (甲辰 乙巳 丙申 丁亥 戊戌 己丑 庚辰 辛巳 壬申 癸亥), 孤鸾 (甲寅 乙巳 丙午 丁巳 戊午 戊申 辛亥 壬子),
+//   金神 (乙丑 己巳 癸酉, on the day or the hour pillar), 天赦 (spring months 寅卯辰 戊寅, summer 甲午,
+//   autumn 戊申, winter 甲子).
 // A spirit stands on every pillar, its base's own included, whose branch (or stem, for the
 // stems of 天德 and 月德) it names.
 #pragma once
@@ -44,11 +58,27 @@ enum class Spirit : int32_t {
     SPIRIT_TIAN_DE = 16,   // 天德贵人
     SPIRIT_YUE_DE = 17,    // 月德贵人
     SPIRIT_KUI_GANG = 18,  // 魁罡
+    SPIRIT_TIAN_DE_HE = 19,   // 天德合
+    SPIRIT_YUE_DE_HE = 20,    // 月德合
+    SPIRIT_TIAN_YI_DOCTOR = 21,  // 天医
+    SPIRIT_GUO_YIN = 22,      // 国印贵人
+    SPIRIT_FU_XING = 23,      // 福星贵人
+    SPIRIT_XUE_TANG = 24,     // 学堂
+    SPIRIT_TIAN_CHU = 25,     // 天厨贵人
+    SPIRIT_HONG_YAN = 26,     // 红艳
+    SPIRIT_FEI_REN = 27,      // 飞刃
+    SPIRIT_ZAI_SHA = 28,      // 灾煞
+    SPIRIT_YIN_CHA_YANG_CUO = 29,  // 阴差阳错
+    SPIRIT_SHI_E_DA_BAI = 30, // 十恶大败
+    SPIRIT_GU_LUAN = 31,      // 孤鸾
+    SPIRIT_JIN_SHEN = 32,     // 金神
+    SPIRIT_TIAN_SHE = 33,     // 天赦
 };
-constexpr int32_t SPIRIT_COUNT = 19;
+constexpr int32_t SPIRIT_COUNT = 34;
 
 // By Spirit: 天乙贵人 文昌贵人 禄神 羊刃 太极贵人 金舆 驿马 桃花 华盖 将星 劫煞 亡神 孤辰 寡宿 红鸾 天喜
-// 天德贵人 月德贵人 魁罡.
+// 天德贵人 月德贵人 魁罡 天德合 月德合 天医 国印贵人 福星贵人 学堂 天厨贵人 红艳 飞刃 灾煞 阴差阳错 十恶大败
+// 孤鸾 金神 天赦.
 extern const std::array<std::u16string_view, SPIRIT_COUNT> SPIRIT_NAMES;
 
 // What a spirit is read from.
@@ -58,11 +88,14 @@ enum class SpiritBase : int32_t {
     SPIRIT_BASE_YEAR_BRANCH = 2,
     SPIRIT_BASE_MONTH_BRANCH = 3,
     SPIRIT_BASE_DAY_PILLAR = 4,
+    SPIRIT_BASE_DAY_AND_HOUR_PILLAR = 5,  // 金神: the day or the hour pillar itself
+    SPIRIT_BASE_DAY_PILLAR_BY_SEASON = 6, // 天赦: the day pillar in the month's season
 };
 SpiritBase SpiritBaseOf(Spirit spirit);
 
 // The spirits on one pillar, bit s for Spirit s.
-using SpiritSet = uint32_t;
+using SpiritSet = uint64_t;
+static_assert(SPIRIT_COUNT <= 64, "a spirit set holds every spirit");
 constexpr bool HasSpirit(SpiritSet set, Spirit s) { return (set >> static_cast<int32_t>(s)) & 1u; }
 
 // The spirits standing on each of the four pillars (sexagenary indices 0..60: year, month,

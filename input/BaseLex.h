@@ -60,6 +60,8 @@ public:
     // Ends a token this lexer made (NextToken, MakeToken, the scanners); its storage goes to
     // the next token. The caller must hold no reference to it afterwards.
     void ReleaseToken(CToken& token);
+    // The text being read (between Begin and End).
+    const std::u16string& Text() const { return text; }
     // Tokens made and not released.
     size_t OwnedTokenCount() const { return arena.LiveCount(); }
 

@@ -719,12 +719,19 @@ BirthLine ParseBirthInput(std::u16string text, DateTimeValue now, TermSource ter
 }
 
 BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTimeValue now, TermSource terms) {
+    return ParseBirthInput(parser, std::move(text), now, terms, nullptr);
+}
+
+BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTimeValue now, TermSource terms,
+                          std::u16string* textWithoutDate) {
     BirthLine line;
     parser.Begin(std::move(text));
     CBirthReading reading(parser, line.name, now, terms);
     reading.Read();
+    const std::optional<DateTimeValue> outcome = reading.Assemble();
+    if (textWithoutDate != nullptr && !(outcome && outcome->IsValid())) *textWithoutDate = parser.Text();
     parser.End();
-    if (const std::optional<DateTimeValue> outcome = reading.Assemble()) {
+    if (outcome) {
         if (outcome->IsValid()) {
             line.moment = *outcome;
             line.status = BirthLineStatus::BIRTH_FOUND;

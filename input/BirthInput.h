@@ -77,6 +77,10 @@ BirthLine ParseBirthInput(std::u16string text, DateTimeValue now, TermSource ter
 // gives each token back to it once read, and the parser lets go of the text at the end.
 BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTimeValue now,
                           TermSource terms = TermSource::TERMS_FORMULA);
+// The same, giving the text back in *textWithoutDate when the line yields no moment (for a
+// message that names what is missing), and leaving it untouched otherwise.
+BirthLine ParseBirthInput(CBirthLineLexer& parser, std::u16string text, DateTimeValue now, TermSource terms,
+                          std::u16string* textWithoutDate);
 
 // numbers in the order year, month, day, hour, minute, second (a single number is read as a
 // compact YYYYMMDD or YYYYMMDDHH). Lunar dates carry hours, minutes and seconds beyond their

@@ -12,6 +12,7 @@
 #include "chart/Sexagenary.h"
 #include "chart/SolarConversion.h"
 #include "chart/SolarTerms.h"
+#include "input/BirthInput.h"
 #include "input/BirthLineLexer.h"
 #include "input/Token.h"
 
@@ -168,6 +169,30 @@ struct GenderCandidate {
     int32_t female = 0;
     bool relation = false;
 };
+
+// Whether a unit opens one of the words of table (its first unit), as a table over the BMP
+// built once: the per-position scans below look at a word list only where one may start.
+template <class Table, class First>
+std::vector<bool> FirstUnits(const Table& table, First first) {
+    std::vector<bool> units(0x10000, false);
+    for (const auto& entry : table) {
+        const std::u16string_view word = first(entry);
+        if (word.empty()) continue;
+        units[word[0]] = true;
+        if (word[0] < 0x80) units[word[0] ^ 0x20] = true;  // the other case of a Latin letter
+    }
+    return units;
+}
+
+const std::vector<bool>& PersonFirstUnits() {
+    static const std::vector<bool> units = FirstUnits(PERSON_WORDS, [](const PersonWord& p) { return p.word; });
+    return units;
+}
+
+const std::vector<bool>& QuantityLabelFirstUnits() {
+    static const std::vector<bool> units = FirstUnits(QUANTITY_LABELS, [](const auto& l) { return l.first; });
+    return units;
+}
 
 class CPartReader {
 public:
@@ -718,7 +743,9 @@ void CPartReader::ReadQuantities() {
     for (size_t i = 0; i < t.size(); ++i) {
         size_t end = i;
         std::u16string_view what;
+        if (!IsDigit(t[i]) && !IsNumeralUnit(t[i]) && t[i] != u'第' && !QuantityLabelFirstUnits()[t[i]]) continue;
         for (const auto& [label, kind] : QUANTITY_LABELS) {
+            if (!QuantityLabelFirstUnits()[t[i]]) break;
             if (AtLower(i, label) && !(IsLatin(label[0]) && IsLatin(C(i + label.size())))) {
                 if (IsLatin(label[0]) && i > 0 && IsLatin(t[i - 1])) continue;
                 const size_t e = QuantityNumberEnd(i + label.size());
@@ -813,6 +840,7 @@ GenderCandidate CPartReader::GenderWordAt(size_t i) const {
         }
         return c;
     }
+    if (!PersonFirstUnits()[t[i]]) return c;
     for (const PersonWord& p : PERSON_WORDS) {
         if (!At(i, p.word)) continue;
         if (p.female < 0) return {i, p.word.size(), -1, false};  // 宝宝: a word, no gender
@@ -1207,14 +1235,11 @@ bool CPartReader::ReadEnglishDateAt(size_t i) {
         day = static_cast<int32_t>(NumberAt(dayDigits)->value);
         begin = digitsBegin;
     } else {
-        size_t k = skip(e);
-        while (k > 0 && false) {}
-        // ordinal words before the month (2nd June) are rare: not read
+        // The day after the month: June 2nd, Apr 2.
         const std::optional<Number> d = NumberAt(skip(e));
         if (!d || d->chinese || d->end - d->begin > 2) return false;
         day = static_cast<int32_t>(d->value);
         end = ordinal(d->end);
-        (void)k;
     }
     const std::optional<Number> y = NumberAt(skip(end));
     if (y && !y->chinese && y->end - y->begin == 4) {
@@ -1533,6 +1558,23 @@ void CPartReader::ReadClockPhrases() {
 // 早上9-11点之间, 6点到8点, 9点至11点: two times of one birth. Inside one double hour the chart
 // is the start's; across double hours the line is refused.
 void CPartReader::ReadRanges() {
+    // 五点多, 8点多: some minute of that hour, always inside one double hour.
+    for (std::u16string_view w : {u"点多"sv, u"时多"sv}) {
+        const size_t at = t.find(w);
+        if (at == NPOS || at == 0 || !(IsDigit(t[at - 1]) || IsNumeralUnit(t[at - 1]))) continue;
+        size_t b = at;
+        while (b > 0 && (IsDigit(t[b - 1]) || IsNumeralUnit(t[b - 1]))) --b;
+        for (const DayPartWord& d : DAY_PART_WORDS) {
+            if (d.word.size() == 2 && b >= 2 && At(b - 2, d.word)) {
+                b -= 2;
+                break;
+            }
+        }
+        const std::u16string text = t.substr(b, at + w.size() - b);
+        AddPart(text, PartRole::ROLE_RANGE, u"整个钟头");
+        reading.range = text;
+        return;
+    }
     for (size_t i = 0; i < t.size(); ++i) {
         size_t dpEnd = i;
         const int32_t kind = DayPartAt(i, dpEnd);
@@ -1935,7 +1977,17 @@ void CPartReader::CheckYearEvent() {
 LineReading CPartReader::Read() {
     Normalize();
     CloseSpaces();
-    ReadPinyinAndWords();
+    // The scans for English words and for ranges run only on lines that can hold them.
+    const bool latin = std::any_of(t.begin(), t.end(), IsLatin);
+    const bool rangeWords = t.find_first_of(u"-~～到至—多") != NPOS ||
+                            [&] {
+                                for (size_t i = 2; i < t.size(); ++i) {
+                                    if ((t[i] == u'点' || t[i] == u'时') && IsNumeralUnit(t[i - 1]) && IsNumeralUnit(t[i - 2]))
+                                        return true;
+                                }
+                                return false;
+                            }();
+    if (latin || t.find(u'晌') != NPOS || t.find(u"午后") != NPOS || t.find(u"半天") != NPOS) ReadPinyinAndWords();
     ReadRemarks();
     ReadQuantities();
     ReadRelativeYears();
@@ -1946,10 +1998,12 @@ LineReading CPartReader::Read() {
     ReadUnknownHour();
     ReadZodiac();
     ReadRelativeDays();
-    ReadEnglishDates();
-    ReadEnglishClock();
+    if (latin) {
+        ReadEnglishDates();
+        ReadEnglishClock();
+    }
     ReadSlashDates();
-    ReadLatinHalfDays();
+    if (latin) ReadLatinHalfDays();
     ReadCompactDigits();
     BlankLabels();
     ReadWeekday();
@@ -1960,7 +2014,7 @@ LineReading CPartReader::Read() {
     ReadDoubts();
     SplitLunarDayHour();
     ReadClockPhrases();
-    ReadRanges();
+    if (rangeWords) ReadRanges();
     ReadChineseMinutes();
     SeparateDayParts();
     MoveCalendarWord();
@@ -2002,6 +2056,8 @@ const char* PartRoleName(PartRole role) {
 }
 
 std::u16string CheckMoment(const LineReading& reading, DateTimeValue moment, bool lunar, DateTimeValue now) {
+    if (reading.zodiac < 0 && reading.weekday < 0 && reading.lunarMonth < 0 && reading.age < 0 && !reading.fromClock)
+        return {};  // nothing to check: most lines
     const std::optional<DateTimeFieldSet> f = DateTimeFields(moment);
     if (!f) return {};
     if (reading.fromClock && moment.value > now.value) return u"出生时间在现在之后";
@@ -2045,7 +2101,183 @@ std::u16string CheckMoment(const LineReading& reading, DateTimeValue moment, boo
     return {};
 }
 
-std::u16string PlaceSearchText(const std::u16string& line) {
+std::u16string NameMissingDate(const std::u16string& line) {
+    size_t first = NPOS, last = NPOS;
+    bool year = false, month = false, day = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i];
+        const char16_t next = i + 1 < line.size() ? line[i + 1] : u'\0';
+        const bool unit = c == u'年' || c == u'月' || c == u'日' || c == u'号';
+        // A numeral counts next to a unit of the date (张三 is a name); a digit always.
+        const bool numeral = IsNumeralUnit(c) && (month || next == u'年' || next == u'月' || IsNumeralUnit(next));
+        const bool number = IsDigit(c) || (c >= u'０' && c <= u'９') || numeral;
+        if (!number && !unit) continue;
+        if (first == NPOS) first = i;
+        last = i;
+        year = year || c == u'年';
+        day = day || c == u'日' || c == u'号' || (month && number);
+        month = month || c == u'月';
+    }
+    if (first == NPOS) return {};
+    const std::u16string written = line.substr(first, last + 1 - first);
+    if (year && month && day) return u"没有这一天：" + written;
+    if (year || month || day) return u"日期不完整：" + written;
+    return u"无法确定“" + written + u"”是不是日期";
+}
+
+namespace {
+
+// Ideographs some word of the part reading begins with or holds; a name made of others is plain.
+constexpr std::u16string_view PLAIN_WORD_UNITS =
+        u"儿子闺千公主小棉袄孩宝妻婆丈夫老母亲妈父爸爷奶外姥媳婿哥弟姐妹孙先生士乾坤造命太妇娃胖丫头俺我他她侄"
+        u"评打体重身长高头围电话手机床房病间年龄微信编孕胎第岁斤两克厘米周天室个钟周星期礼拜"
+        u"春节元宵龙抬端午七夕中秋阳腊除夕大三十旦情人劳动童国庆圣诞平安奥运会开幕香港澳门回归母父"
+        u"立雨水惊蛰分清明谷夏满芒种暑处白露寒霜降冬雪小"
+        u"今昨前去上本这周礼拜"
+        u"凌晨清早拂晓晚傍黄昏夜深半午后晌"
+        u"差更刻初正"
+        u"到至或者还是要么就可能记不清确定忘详知道"
+        u"属不对说错更"
+        u"出日期时间辰八字"
+        u"预计划明认识结婚毕业离现居住在";
+
+bool IsStemChar(char16_t c) { return std::u16string_view(u"甲乙丙丁戊己庚辛壬癸").find(c) != NPOS; }
+
+// Unit classes of the plain-line test and LineUnitKinds, one table over the BMP built once.
+constexpr uint8_t CLASS_NUMERAL = 1;   // IsNumeralUnit or 〇
+constexpr uint8_t CLASS_WORD = 2;      // an ideograph of a word of the part reading
+constexpr uint8_t CLASS_BRACKET = 4;   // an opening bracket
+constexpr uint8_t CLASS_PLACE = 8;     // 在 现 居 住 工
+constexpr uint8_t CLASS_BRANCH = 16;   // an earthly branch
+constexpr uint8_t CLASS_STEM = 32;     // a heavenly stem
+constexpr uint8_t CLASS_UNIT = 64;     // 年月日号点时分秒
+constexpr uint8_t CLASS_CALENDAR = 128;  // 农历阴公阳
+
+const std::vector<uint8_t>& UnitClasses(std::u16string_view words) {
+    static const std::vector<uint8_t> classes = [&] {
+        std::vector<uint8_t> table(0x10000, 0);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            const auto u = static_cast<char16_t>(c);
+            if (IsNumeralUnit(u) || u == u'〇') table[c] |= CLASS_NUMERAL;
+            if (IsEarthlyBranchChar(u)) table[c] |= CLASS_BRANCH;
+            if (IsStemChar(u)) table[c] |= CLASS_STEM;
+        }
+        for (char16_t w : words) table[w] |= CLASS_WORD;
+        for (char16_t b : std::u16string_view(u"（(【[「『")) table[b] |= CLASS_BRACKET;
+        for (char16_t p : std::u16string_view(u"在现居住工")) table[p] |= CLASS_PLACE;
+        for (char16_t u : std::u16string_view(u"年月日号点时分秒")) table[u] |= CLASS_UNIT;
+        for (char16_t u : std::u16string_view(u"农历阴公阳")) table[u] |= CLASS_CALENDAR;
+        return table;
+    }();
+    return classes;
+}
+
+// True for a line made only of what the grammar reads right by itself, which the part reading
+// then leaves as typed without looking further: digits, spaces, the units of a date and a time,
+// at most one 男 or 女, a calendar word before the date, 下午 between the day and its hour, a
+// double hour after the day, stem-branch names, numerals of a date, and any other ideograph
+// that no word of the part reading holds (a name). Most lines are such lines; the test is one
+// pass with no allocation.
+bool IsPlainLine(const std::u16string& line, DateTimeValue now) {
+    static constexpr std::u16string_view words = PLAIN_WORD_UNITS;
+    const std::vector<uint8_t>& classes = UnitClasses(words);
+    int32_t genders = 0;
+    bool dateUnitSeen = false, yearSeen = false, clockSeen = false, calendarSeen = false;
+    size_t longestDigits = 0, runs8 = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i];
+        const char16_t prev = i > 0 ? line[i - 1] : u'\0';
+        const char16_t next = i + 1 < line.size() ? line[i + 1] : u'\0';
+        if (IsDigit(c)) {
+            size_t k = i;
+            while (k < line.size() && IsDigit(line[k])) ++k;
+            longestDigits = std::max(longestDigits, k - i);
+            if (k - i >= 8) ++runs8;
+            if (k - i >= 4 && k - i != 8) yearSeen = true;
+            // a two-digit year after the clock's own (47年 in 2027) is read as the 1900s
+            if (k - i == 2 && k < line.size() && line[k] == u'年') {
+                const int32_t year = (line[i] - u'0') * 10 + (line[i + 1] - u'0');
+                if (year > YearOfClock(now) % 100 && year <= 50) return false;
+            }
+            i = k - 1;
+            continue;
+        }
+        if (c == u' ') continue;
+        if (c == u'出' && next == u'生' && i + 2 < line.size() && line[i + 2] == u'于') {
+            i += 2;  // 出生于, before a place
+            continue;
+        }
+        if ((c == u'腊' || c == u'正' || c == u'冬') && next == u'月') continue;
+        if (c == u'初' && IsChineseNumeralChar(next)) continue;
+        if (c == u'-' || c == u':') {
+            if (!IsDigit(prev) || !IsDigit(next)) return false;
+            // 9-11点 is a range
+            size_t k = i + 1;
+            while (k < line.size() && IsDigit(line[k])) ++k;
+            if (c == u'-' && k < line.size() && (line[k] == u'点' || line[k] == u'时')) return false;
+            continue;
+        }
+        const uint8_t kind = classes[c];
+        if (kind & CLASS_UNIT) {
+            if (c == u'日' && next == u'期') return false;  // a label
+            if (c == u'时' && (next == u'间' || next == u'辰')) return false;
+            if (c == u'年' || c == u'月') dateUnitSeen = true;
+            if (c == u'年') yearSeen = true;
+            if (c == u'点' || c == u'时' || c == u'分') clockSeen = true;
+            continue;
+        }
+        if (c == u'男' || c == u'女') {
+            if (++genders > 1 || IsIdeograph(next) || (IsIdeograph(prev) && prev != u'日')) return false;
+            continue;
+        }
+        if (kind & CLASS_CALENDAR) {
+            if (dateUnitSeen) return false;  // a calendar word after the date
+            calendarSeen = true;
+            if (!((c == u'历' && (prev == u'农' || prev == u'阴' || prev == u'公' || prev == u'阳')) ||
+                  (next == u'历')))
+                return false;
+            continue;
+        }
+        if (c == u'下' && next == u'午' && prev == u'日' && i + 2 < line.size() && IsDigit(line[i + 2])) {
+            ++i;
+            continue;
+        }
+        if (kind & CLASS_BRANCH) {
+            // a double hour after the day (3日申时), a pillar's branch after its stem
+            if (classes[prev] & CLASS_STEM) continue;
+            if (next == u'时' && (prev == u'日' || prev == u'号' || IsNumeralUnit(prev))) continue;
+            return false;
+        }
+        if (kind & CLASS_STEM) continue;
+        if (kind & CLASS_NUMERAL) {
+            // a numeral of a date; one before a clock unit (三点, 三更, 五六点) or after one is not
+            size_t k = i;
+            while (k < line.size() && (classes[line[k]] & CLASS_NUMERAL)) ++k;
+            const char16_t after = k < line.size() ? line[k] : u'\0';
+            if (after == u'年' && k - i == 2) return false;  // 四七年: a two-unit year
+            if (after == u'点' || after == u'时' || after == u'更' || after == u'刻' || after == u'分' || prev == u'点')
+                return false;
+            i = k - 1;
+            continue;
+        }
+        if (IsIdeograph(c) && !(kind & CLASS_WORD)) continue;  // a name
+        return false;
+    }
+    if (line.find(u':') != NPOS) clockSeen = true;
+    // A month and day with a time and no year; compact digits with a time or a lunar word.
+    if (clockSeen && !yearSeen && longestDigits < 8) return false;
+    if (longestDigits == 12 || runs8 > 1 || (longestDigits == 8 && (calendarSeen || clockSeen))) return false;
+    if (longestDigits == 8 && line.find_first_of(u" ") != NPOS) {
+        // 19880315 0745: a second number after the compact date
+        const size_t space = line.find(u' ', line.find_first_of(u"0123456789"));
+        if (space != NPOS && line.find_first_of(u"0123456789", space) != NPOS) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::u16string PlaceSearchText(const std::u16string& line, bool (*opensPlace)(char16_t, char16_t)) {
     std::u16string text;
     const auto blank = [&](size_t begin, size_t end) {
         if (text.empty()) text = line;
@@ -2053,18 +2285,25 @@ std::u16string PlaceSearchText(const std::u16string& line) {
     };
     static constexpr std::u16string_view opening = u"（(【[「『", closing = u"）)】]」』";
     static constexpr std::u16string_view units = u"年月日号点时分秒";
+    const std::vector<uint8_t>& classes = UnitClasses(PLAIN_WORD_UNITS);
     for (size_t i = 0; i < line.size(); ++i) {
-        if (const size_t kind = opening.find(line[i]); kind != NPOS) {
+        const uint8_t unitClass = classes[line[i]];
+        if ((unitClass & (CLASS_BRACKET | CLASS_NUMERAL)) == 0) continue;
+        if (const size_t kind = (unitClass & CLASS_BRACKET) ? opening.find(line[i]) : NPOS; kind != NPOS) {
             const size_t close = line.find(closing[kind], i + 1);
             if (close == NPOS) continue;
             blank(i + 1, close);
             i = close;
             continue;
         }
-        if (!IsNumeralUnit(line[i]) && line[i] != u'〇') continue;
         size_t end = i;
-        while (end < line.size() && (IsNumeralUnit(line[end]) || line[end] == u'〇')) ++end;
-        if (end < line.size() && units.find(line[end]) != NPOS) blank(i, end);
+        while (end < line.size() && (classes[line[end]] & CLASS_NUMERAL)) ++end;
+        // Blanked only where a place's name could open inside it (二七 of 二〇二七年).
+        if (end < line.size() && units.find(line[end]) != NPOS) {
+            bool opens = false;
+            for (size_t k = i; k + 1 < end + 1 && k + 1 < line.size() && !opens; ++k) opens = opensPlace(line[k], line[k + 1]);
+            if (opens) blank(i, end);
+        }
         i = end - 1;
     }
     return text;
@@ -2139,32 +2378,16 @@ void CompleteLineParts(std::vector<LinePart>& parts, const std::u16string& line,
     });
 }
 
-std::u16string NameMissingDate(const std::u16string& line) {
-    size_t first = NPOS, last = NPOS;
-    bool year = false, month = false, day = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i];
-        const char16_t next = i + 1 < line.size() ? line[i + 1] : u'\0';
-        const bool unit = c == u'年' || c == u'月' || c == u'日' || c == u'号';
-        // A numeral counts next to a unit of the date (张三 is a name); a digit always.
-        const bool numeral = IsNumeralUnit(c) && (month || next == u'年' || next == u'月' || IsNumeralUnit(next));
-        const bool number = IsDigit(c) || (c >= u'０' && c <= u'９') || numeral;
-        if (!number && !unit) continue;
-        if (first == NPOS) first = i;
-        last = i;
-        year = year || c == u'年';
-        day = day || c == u'日' || c == u'号' || (month && number);
-        month = month || c == u'月';
-    }
-    if (first == NPOS) return {};
-    const std::u16string written = line.substr(first, last + 1 - first);
-    if (year && month && day) return u"没有这一天：" + written;
-    if (year || month || day) return u"日期不完整：" + written;
-    return u"无法确定“" + written + u"”是不是日期";
+uint32_t LineUnitKinds(std::u16string_view line) {
+    const std::vector<uint8_t>& classes = UnitClasses(PLAIN_WORD_UNITS);
+    uint8_t seen = 0;
+    for (char16_t c : line) seen |= classes[c];
+    return ((seen & CLASS_BRACKET) ? LINE_HAS_BRACKET : 0u) | ((seen & CLASS_NUMERAL) ? LINE_HAS_NUMERAL : 0u) |
+           ((seen & CLASS_PLACE) ? LINE_HAS_PLACE_WORD : 0u);
 }
 
 LineReading ReadLineParts(const std::u16string& line, DateTimeValue now) {
-    if (line.size() > LINE_PARTS_MAX_UNITS) return {};
+    if (line.size() > LINE_PARTS_MAX_UNITS || IsPlainLine(line, now)) return {};
     return CPartReader(line, now).Read();
 }
 

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string_view>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,6 +75,13 @@ struct LineReading {
 // leaves it to the grammar as typed, which reads any length in one pass.
 constexpr size_t LINE_PARTS_MAX_UNITS = 1024;
 
+// What kinds of unit a line holds (LineUnitKinds), so that a caller skips a search for what
+// is not there.
+constexpr uint32_t LINE_HAS_BRACKET = 1;        // （ ( 【 [ 「 『
+constexpr uint32_t LINE_HAS_NUMERAL = 2;        // a Chinese numeral unit or 〇
+constexpr uint32_t LINE_HAS_PLACE_WORD = 4;     // 在 现 居 住 工: the words before a place or a home
+uint32_t LineUnitKinds(std::u16string_view line);
+
 // Reads the parts of line; now is the query's clock reading (今天, 昨晚 and a month and day
 // without a year count from it). Never fails: a line it cannot account for gets a refusal.
 LineReading ReadLineParts(const std::u16string& line, DateTimeValue now);
@@ -85,7 +94,8 @@ std::u16string CheckMoment(const LineReading& reading, DateTimeValue moment, boo
 
 // The line with what can be no birthplace blanked: a numeral of a date or time (二〇二七年 holds
 // 二七) and the text inside brackets (「龙文」 is a name). Empty when nothing is blanked.
-std::u16string PlaceSearchText(const std::u16string& line);
+// opensPlace: whether two units open a place's name; a numeral run is blanked only where one may.
+std::u16string PlaceSearchText(const std::u16string& line, bool (*opensPlace)(char16_t, char16_t));
 
 // Adds to parts the date and the time the grammar read from line as written (1992年12月3日 →
 // 日期（公历）, 晚上7点 → 19:00), where no part covers them yet, in the order of the line. moment:

@@ -107,9 +107,28 @@ private:
     bool textMade = false;
 };
 
+// A clock abroad named at the line's start, 纽约时间2001年3月4日…: the place whose time the line
+// writes. Only places abroad (北京时间 names Beijing time, no birthplace).
+bool LeadingClockPlace(std::u16string_view line, LinePlace& out) {
+    constexpr std::u16string_view CLOCK_WORD = u"时间";
+    const size_t at = line.find(CLOCK_WORD);
+    if (at < PLACE_MIN_UNITS || at > PLACE_MAX_UNITS || !OpensPlaceName(line[0], line[1])) return false;
+    std::u16string name(line.substr(0, at));
+    for (char16_t& c : name) {
+        if (!IsUnifiedIdeograph(c)) return false;
+        c = SimplifiedUnit(c);
+    }
+    PlaceLookupResult found = FindPlace(name);
+    if (found.status != PlaceLookupStatus::Found || !IsForeignPlace(*found.place)) return false;
+    out.result = std::move(found);
+    out.name = std::move(name);
+    return true;
+}
+
 }  // namespace
 
 LinePlace FindPlaceInLine(std::u16string_view line) {
+    if (LinePlace lead; LeadingClockPlace(line, lead)) return lead;
     CLinePlaceSearch search(line);
     bool inName = true;      // the units before are ideographs: the line's name stands there
     bool labelSeen = false;  // a LABEL_UNIT before: a labelled start may follow
@@ -140,6 +159,7 @@ LinePlace FindPlaceInLine(std::u16string_view line) {
 }
 
 bool IsCoarsePlace(const PlaceRecord& place) {
+    if (place.level == PLACE_COUNTRY) return true;
     return place.level == PLACE_PROVINCE && (place.name.ends_with(u"省") || place.name.ends_with(u"自治区"));
 }
 

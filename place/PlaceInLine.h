@@ -19,11 +19,13 @@ struct LinePlace {
 // directly after the date or time (19点四川成都), or after 出生于, 生于 or 出生地 (籍贯 names no
 // birthplace). The longest run of words from such a start that names a place wins; the first
 // word of the line is a name, never a place (李永康 is a person, not 永康). Traditional
-// characters read as simplified ones. Unknown when the line names none.
+// characters read as simplified ones. A place abroad may also open the line as the clock its
+// time is written in (纽约时间2001年3月4日10点). Unknown when the line names none.
 LinePlace FindPlaceInLine(std::u16string_view line);
 
-// True for a province or autonomous region named alone (四川, 新疆): too large for one
-// longitude. The municipalities and the special regions are places of their own.
+// True for a province or autonomous region named alone (四川, 新疆), or a country abroad (日本):
+// too large for one longitude. The municipalities and the special regions are places of their
+// own.
 bool IsCoarsePlace(const PlaceRecord& place);
 
 }  // namespace tavrin

@@ -60,13 +60,65 @@ MatchForm MatchPlace(std::u16string_view name, const PlaceRecord& place) {
     return MatchForm::None;
 }
 
-// A county is dropped when the prefecture it belongs to is also a candidate.
+// A county is dropped when the prefecture it belongs to is also a candidate, and a country
+// when one of its cities is (新加坡 the city, not the country).
 void PreferPrefectures(std::vector<const PlaceRecord*>& candidates) {
+    const auto isCandidate = [&](const PlaceRecord* p) {
+        return std::find(candidates.begin(), candidates.end(), p) != candidates.end();
+    };
     std::erase_if(candidates, [&](const PlaceRecord* p) {
         const PlaceRecord* up = PlaceParent(*p);
-        return p->level == PLACE_COUNTY && up != nullptr &&
-               std::find(candidates.begin(), candidates.end(), up) != candidates.end();
+        return p->level == PLACE_COUNTY && up != nullptr && isCandidate(up);
     });
+    std::erase_if(candidates, [&](const PlaceRecord* p) {
+        return p->level == PLACE_COUNTRY && std::any_of(candidates.begin(), candidates.end(), [&](const PlaceRecord* c) {
+                   return PlaceParent(*c) == p;
+               });
+    });
+}
+
+// ASCII letters in lower case, other units as they are, spaces gone: New York and new york
+// read alike, and so do a name and its form without spaces (NewYork).
+std::u16string FoldedLatin(std::u16string_view text) {
+    std::u16string out;
+    for (char16_t c : text) {
+        if (IsSpace(c)) continue;
+        out += c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+    }
+    return out;
+}
+
+bool HasLatinLetter(std::u16string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; });
+}
+
+// A place outside China by its traditional Chinese name, or (latin: the text holds an ASCII
+// letter) its English one written in any case, alone or after its country's (美國紐約, United
+// States New York). folded is the text as FoldedLatin gives it.
+bool MatchesOtherForm(std::u16string_view folded, bool latin, const PlaceRecord& place) {
+    const PlaceRecord* country = PlaceParent(place);
+    if (!place.traditionalName.empty() && folded.ends_with(place.traditionalName)) {
+        const std::u16string_view before = folded.substr(0, folded.size() - place.traditionalName.size());
+        if (before.empty() || (country != nullptr && (before == country->traditionalName || before == country->name)))
+            return true;
+    }
+    if (!latin || place.englishName.empty()) return false;
+    const std::u16string own = FoldedLatin(place.englishName);
+    if (!folded.ends_with(own)) return false;
+    const std::u16string_view before = folded.substr(0, folded.size() - own.size());
+    return before.empty() || (country != nullptr && before == FoldedLatin(country->englishName));
+}
+
+// The cities of a country of several zones, which its name alone cannot choose between: the
+// first city of each zone (the zone's own; the table lists them before the other cities).
+std::vector<const PlaceRecord*> CitiesOf(const PlaceRecord& country) {
+    std::vector<const PlaceRecord*> cities;
+    for (const PlaceRecord& place : PlaceRecords()) {
+        if (PlaceParent(place) != &country) continue;
+        const auto sameZone = [&](const PlaceRecord* c) { return c->zone == place.zone; };
+        if (std::none_of(cities.begin(), cities.end(), sameZone)) cities.push_back(&place);
+    }
+    return cities;
 }
 
 }  // namespace
@@ -83,7 +135,19 @@ PlaceLookupResult FindPlace(std::u16string_view name) {
         if (form == MatchForm::Short) shortOnly.push_back(&place);
     }
     std::vector<const PlaceRecord*>& matches = official.empty() ? shortOnly : official;
+    if (matches.empty()) {
+        // Traditional and English names only of places outside China, which come last.
+        const std::u16string folded = FoldedLatin(text);
+        const bool latin = HasLatinLetter(text);
+        for (const PlaceRecord& place : PlaceRecords()) {
+            if (IsForeignPlace(place) && MatchesOtherForm(folded, latin, place))
+                matches.push_back(&place);
+        }
+    }
     PreferPrefectures(matches);
+    if (matches.size() == 1 && matches.front()->level == PLACE_COUNTRY && matches.front()->zone.empty()) {
+        matches = CitiesOf(*matches.front());  // 美国 alone: one of its zones' cities
+    }
     if (matches.size() == 1) {
         result.status = PlaceLookupStatus::Found;
         result.place = matches.front();
@@ -97,6 +161,10 @@ PlaceLookupResult FindPlace(std::u16string_view name) {
 std::u16string PlaceDisplayName(const PlaceRecord& place) {
     const PlaceRecord& province = PlaceProvince(place);
     const auto findsIt = [&](const std::u16string& name) { return FindPlace(name).place == &place; };
+    if (place.level == PLACE_CITY) {  // 纽约; 美国波特兰 where the city's name is not enough
+        std::u16string name(place.name);
+        return findsIt(name) ? name : std::u16string(province.name) + name;
+    }
     if (&province == &place) {
         std::u16string name(place.shortName);
         return findsIt(name) ? name : std::u16string(place.name);
@@ -122,7 +190,9 @@ std::u16string PlaceLookupMessage(std::u16string_view name, const PlaceLookupRes
         if (i > 0) message += u'、';
         message += PlaceFullName(*result.candidates[i]);
     }
-    return message + u"，请加上省名或市名，如“" + PlaceDisplayName(*result.candidates.front()) + u"”";
+    const bool abroad = IsForeignPlace(*result.candidates.front());
+    return message + (abroad ? u"，请写城市名，如“" : u"，请加上省名或市名，如“") +
+           PlaceDisplayName(*result.candidates.front()) + u"”";
 }
 
 void PrintTo(const PlaceLookupResult& result, std::ostream* os) {

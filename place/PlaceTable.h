@@ -1,5 +1,6 @@
 // The place table: China's provinces, prefectures and county-level divisions with the point of
-// each one's seat of government, compiled from open data (README.md beside this file).
+// each one's seat of government, and the world's countries and the cities of its time zones,
+// compiled from open data (README.md beside this file).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,8 @@ enum PlaceLevel : int32_t {
     PLACE_PROVINCE = 0,    // province, autonomous region, municipality, special region
     PLACE_PREFECTURE = 1,  // prefecture-level city, prefecture, autonomous prefecture, league
     PLACE_COUNTY = 2,      // district, county, county-level city, banner
+    PLACE_COUNTRY = 3,     // a country or territory outside China
+    PLACE_CITY = 4,        // a city in one, the city of a time zone
 };
 
 struct PlaceRecord {
@@ -24,16 +27,21 @@ struct PlaceRecord {
     PlaceLevel level;
     double longitude;               // degrees east of Greenwich, -180..180
     double latitude;                // degrees north, -90..90
+    // The time zone of the place's clock (America/New_York); empty for mainland China, whose
+    // clock is Beijing time, and for a country of several zones.
+    std::string_view zone = {};
+    std::u16string_view traditionalName = {};  // of a place outside China: 紐約
+    std::u16string_view englishName = {};      // of a place outside China: New York
 };
 
-// Every row in code order: a province, then each of its prefectures followed by that
-// prefecture's counties, then the counties the province administers directly. A parent row
-// always comes before its children.
+// Every row of China in code order: a province, then each of its prefectures followed by that
+// prefecture's counties, then the counties the province administers directly; then the countries
+// outside China and then their cities. A parent row always comes before its children.
 std::span<const PlaceRecord> PlaceRecords();
 
-// The prefecture or province a place belongs to; nullptr for a province.
+// The prefecture, province or country a place belongs to; nullptr for a province or a country.
 const PlaceRecord* PlaceParent(const PlaceRecord& place);
-// The province a place lies in (the place itself for a province).
+// The province or country a place lies in (the place itself for a province or a country).
 const PlaceRecord& PlaceProvince(const PlaceRecord& place);
 // The prefecture of a county, the place itself for a prefecture; nullptr for a province and for
 // a county that its province administers directly (the districts of 北京, 仙桃).
@@ -43,8 +51,11 @@ const PlaceRecord* PlacePrefecture(const PlaceRecord& place);
 // 成都市): a run of units that opens otherwise names no place, which spares a lookup.
 bool OpensPlaceName(char16_t first, char16_t second);
 
-// False for 台湾, 香港, 澳门 and the places in them, which kept their own clocks.
+// False for 台湾, 香港, 澳门 and the places in them, which kept their own clocks, and for every
+// place outside China.
 bool IsMainlandChina(const PlaceRecord& place);
+// True for a country or a city outside China.
+bool IsForeignPlace(const PlaceRecord& place);
 
 // Official names from the province down: 四川省成都市武侯区, 北京市朝阳区, 新疆维吾尔自治区.
 std::u16string PlaceFullName(const PlaceRecord& place);

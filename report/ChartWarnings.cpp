@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/Utf.h"
@@ -92,8 +93,11 @@ std::u16string TermMomentText(DateTimeValue moment) {
 std::u16string Decimal(int64_t n) { return Utf8ToUtf16(std::to_string(n)); }
 
 // The day-and-hour time's name in a warning: the true solar time when the chart has one.
-std::u16string_view DayHourClockName(const CBaziChart& chart) {
-    return chart.DayHourMoment().status == DateTimeStatus::Null ? u""sv : u"真太阳时"sv;
+// The clock the day and hour pillars read: the true solar time, a zone's standard time when no
+// longitude was given (--tz alone, a country alone), or the instant itself (nothing named).
+std::u16string_view DayHourClockName(const CBaziChart& chart, const BirthClock& clock) {
+    if (chart.DayHourMoment().status == DateTimeStatus::Null) return u""sv;
+    return clock.solarTime || !clock.zoneShown ? u"真太阳时"sv : u"当地标准时间"sv;
 }
 
 // The distinct boundary terms the birth lies within limitMinutes of, with the birth's side.
@@ -152,7 +156,7 @@ void AddFormulaWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart,
 }
 
 // The double hour's boundary nearest to the day-and-hour time, when within 3 minutes.
-void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& chart,
+void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, const BirthClock& clock,
                             const DateTimeFieldSet& f) {
     // A solar time counts to its second; the birth's own time counts to the minute.
     const bool solar = chart.DayHourMoment().status != DateTimeStatus::Null;
@@ -168,7 +172,7 @@ void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& ch
     const CBaziChart other(chart.birth, chart.TermSourceUsed(), otherTime, chart.ZiHour());
     ChartWarning w{ChartWarningKind::WARNING_NEAR_HOUR_BOUNDARY, boundary, {},
                    Choices(chart, other, {PILLAR_DAY, PILLAR_HOUR}), {}};
-    w.text = u"出生在时辰交界（" + std::u16string(DayHourClockName(chart)) + FormatDateTime(boundary, "%H:%M") +
+    w.text = u"出生在时辰交界（" + std::u16string(DayHourClockName(chart, clock)) + FormatDateTime(boundary, "%H:%M") +
              u"）前后" + Decimal(static_cast<int64_t>(WARNING_NEAR_MINUTES)) + u"分钟内";
     AppendChoices(w.text, w.pillars, chartAfter ? u"交界前"sv : u"交界后"sv);
     out.push_back(std::move(w));
@@ -177,7 +181,8 @@ void AddHourBoundaryWarning(std::vector<ChartWarning>& out, const CBaziChart& ch
 // 23:00-24:00: the school of the next day begins the chart's day at 23:00, the others at
 // midnight; the warning gives the pillars of the other way of turning the day (for the school
 // of the next day that is the split one, whose hour pillar is its own).
-void AddLateZiWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, const DateTimeFieldSet& f) {
+void AddLateZiWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, const BirthClock& clock,
+                      const DateTimeFieldSet& f) {
     if (f.hour != LATE_ZI_HOUR) return;
     const DateTimeValue midnight = AddSpan(DateTimeFromFields(f.year, f.month, f.day, 0, 0, 0), ONE_DAY);
     const bool turnsAt23 = chart.ZiHour() == ZiHourSchool::ZI_NEXT_DAY;
@@ -185,24 +190,36 @@ void AddLateZiWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, c
                            turnsAt23 ? ZiHourSchool::ZI_SPLIT : ZiHourSchool::ZI_NEXT_DAY);
     ChartWarning w{ChartWarningKind::WARNING_LATE_ZI_HOUR, midnight, {},
                    Choices(chart, other, {PILLAR_DAY, PILLAR_HOUR}), {}};
-    w.text = u"出生在" + std::u16string(DayHourClockName(chart)) + u"23时至24时，各派子时换日不同，本盘按" +
+    w.text = u"出生在" + std::u16string(DayHourClockName(chart, clock)) + u"23时至24时，各派子时换日不同，本盘按" +
              (turnsAt23 ? u"23时换日" : u"零时换日");
     AppendChoices(w.text, w.pillars, turnsAt23 ? u"零时换日"sv : u"23时换日"sv);
     out.push_back(std::move(w));
 }
 
-// The hour summer time showed twice is charted as its first pass (summer time); the second
-// pass is the reading itself in standard time.
+// A time the clocks showed twice is charted as its first pass; the second pass lies
+// clock.secondPassAfterSeconds later. An hour of summer time's end is named by its hours
+// (夏令时结束当天1时至2时), any other repeated time (a zone's change of standard offset) as such.
 void AddRepeatedHourWarning(std::vector<ChartWarning>& out, const CBaziChart& chart, const BirthClock& clock) {
-    if (clock.summerTime != SummerTimeKind::RepeatedHour) return;
-    BirthClockChoice secondPass;
-    if (clock.solarTime) secondPass.longitudeDegrees = clock.solar.longitudeDegrees;
-    const BirthClock second = ReadBirthClock(clock.civil, secondPass);
-    const CBaziChart other(second.instant, chart.TermSourceUsed(), second.DayHourMoment(), chart.ZiHour());
-    ChartWarning w{ChartWarningKind::WARNING_REPEATED_HOUR, WholeMinuteOf(second.instant), {},
+    if (clock.summerTime != SummerTimeKind::RepeatedHour || !clock.secondPass.IsValid()) return;
+    DateTimeValue dayHour{0.0, DateTimeStatus::Null};
+    if (clock.solarTime) {
+        dayHour = CorrectToSolarTime(WholeMinuteOf(clock.secondPass), clock.solar.longitudeDegrees).trueSolarTime;
+    } else if (clock.zoneShown) {
+        dayHour = clock.civil;  // the zone's standard time after the change
+    }
+    const CBaziChart other(clock.secondPass, chart.TermSourceUsed(), dayHour, chart.ZiHour());
+    ChartWarning w{ChartWarningKind::WARNING_REPEATED_HOUR, WholeMinuteOf(clock.secondPass), {},
                    Choices(chart, other, ALL_PILLARS), {}};
-    w.text = u"夏令时结束当天1时至2时出现两次，本盘按第一次（夏令时）";
-    AppendChoices(w.text, w.pillars, u"若是第二次（标准时）"sv);
+    const std::optional<DateTimeFieldSet> f = DateTimeFields(clock.civil);
+    const bool summerHour = clock.secondPassAfterSeconds == 3600 && (clock.zone == nullptr || clock.zoneState.summer);
+    if (summerHour && f) {
+        w.text = u"夏令时结束当天" + Utf8ToUtf16(std::to_string(f->hour)) + u"时至" +
+                 Utf8ToUtf16(std::to_string(f->hour + 1)) + u"时出现两次，本盘按第一次（夏令时）";
+        AppendChoices(w.text, w.pillars, u"若是第二次（标准时）"sv);
+    } else {
+        w.text = u"当地时钟拨回，出生时间出现两次，本盘按第一次";
+        AppendChoices(w.text, w.pillars, u"若是第二次"sv);
+    }
     if (w.pillars.empty()) w.text += u"，第二次四柱相同"sv;
     out.push_back(std::move(w));
 }
@@ -215,8 +232,8 @@ std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const Birth
     if (!dayHour) return warnings;
     AddJieWarnings(warnings, chart);
     AddFormulaWarnings(warnings, chart, settings);
-    AddHourBoundaryWarning(warnings, chart, *dayHour);
-    AddLateZiWarning(warnings, chart, *dayHour);
+    AddHourBoundaryWarning(warnings, chart, clock, *dayHour);
+    AddLateZiWarning(warnings, chart, clock, *dayHour);
     AddRepeatedHourWarning(warnings, chart, clock);
     return warnings;
 }
@@ -226,6 +243,34 @@ ChartWarning CoarsePlaceWarning(std::u16string_view displayName) {
     w.kind = ChartWarningKind::WARNING_COARSE_PLACE;
     w.moment = DateTimeValue{0.0, DateTimeStatus::Null};
     w.text = u"出生地只写了省份（" + std::u16string(displayName) + u"），未按真太阳时校正，请写到市或县";
+    return w;
+}
+
+ChartWarning TimeRangeWarning(std::u16string_view range, DateTimeValue start) {
+    ChartWarning w;
+    w.kind = ChartWarningKind::WARNING_TIME_RANGE;
+    w.moment = WholeMinuteOf(start);
+    w.text = u"出生时间写的是一段时间（" + std::u16string(range) + u"），按开头" + FormatDateTime(start, "%H:%M") +
+             u"排盘，整段都在同一个时辰";
+    return w;
+}
+
+ChartWarning CoarseCountryWarning(std::u16string_view displayName) {
+    ChartWarning w = CoarsePlaceWarning(displayName);
+    w.text = u"出生地只写了国家（" + std::u16string(displayName) + u"），只按当地时间换算，未按真太阳时校正，请写到城市";
+    return w;
+}
+
+ChartWarning ZoneRecordWarning(std::u16string_view displayName, const BirthClock& clock) {
+    ChartWarning w{ChartWarningKind::WARNING_ZONE_RECORD, WholeMinuteOf(clock.civil), {}, {}, {}};
+    w.text = u"1970年以前的时区记录不一定准确，本盘按" +
+             (displayName.empty() ? std::u16string(u"该时区") : std::u16string(displayName)) + u"当时的记录";
+    const int32_t offset = clock.zoneState.offsetSeconds;
+    const int32_t magnitude = offset < 0 ? -offset : offset;
+    std::string hours = std::to_string(magnitude / 3600);
+    if (magnitude % 3600 != 0) hours += ":" + std::string(magnitude / 60 % 60 < 10 ? "0" : "") + std::to_string(magnitude / 60 % 60);
+    w.text += u"（UTC" + std::u16string(offset < 0 ? u"\u2212" : u"+") + Utf8ToUtf16(hours) +
+              (clock.zoneState.summer ? u"，夏令时）" : u"）");
     return w;
 }
 
@@ -255,6 +300,8 @@ std::string_view ChartWarningKindName(ChartWarningKind kind) {
         case ChartWarningKind::WARNING_REPEATED_HOUR: return "repeated_hour";
         case ChartWarningKind::WARNING_COARSE_PLACE: return "coarse_place";
         case ChartWarningKind::WARNING_MIDNIGHT_WORD: return "midnight_word";
+        case ChartWarningKind::WARNING_TIME_RANGE: return "time_range";
+        case ChartWarningKind::WARNING_ZONE_RECORD: return "zone_record";
     }
     return "unknown";
 }

@@ -29,6 +29,8 @@ enum class ChartWarningKind : int32_t {
     WARNING_REPEATED_HOUR = 4,       // the hour shown twice when summer time ended
     WARNING_COARSE_PLACE = 5,        // a birthplace named by its province alone: no true solar time
     WARNING_MIDNIGHT_WORD = 6,       // 半夜/午夜 before an hour other than 12: the next day may be meant
+    WARNING_TIME_RANGE = 7,          // a range of times inside one double hour, charted at its start
+    WARNING_ZONE_RECORD = 8,         // a zone's clock before 1970, which the database does not vouch for
 };
 
 // One pillar the other reading changes.
@@ -61,6 +63,13 @@ std::vector<ChartWarning> FindChartWarnings(const CBaziChart& chart, const Birth
 // The warning of a birthplace the line names by its province alone (displayName 新疆): the
 // clock is not corrected. "出生地只写了省份（新疆），未按真太阳时校正，请写到市或县".
 ChartWarning CoarsePlaceWarning(std::u16string_view displayName);
+// The same for a country named alone (日本), whose clock the reading was taken on:
+// 出生地只写了国家（日本），只按当地时间换算，未按真太阳时校正，请写到城市
+ChartWarning CoarseCountryWarning(std::u16string_view displayName);
+// A birth before 1970 read on a zone's clock: the time-zone database keeps the earlier record
+// as well as it is known, and says it does not vouch for it.
+// 1970年以前的时区记录不一定准确，本盘按纽约当时的记录（UTC−4，夏令时）
+ChartWarning ZoneRecordWarning(std::u16string_view displayName, const BirthClock& clock);
 
 // The warning of a midnight word (半夜, 午夜) before an hour other than 12 (半夜2点), which the
 // chart keeps on the date written (cast on clock, as FindChartWarnings): the night of that
@@ -68,8 +77,13 @@ ChartWarning CoarsePlaceWarning(std::u16string_view displayName);
 // and its pillars those the day changes. None for a chart out of range.
 std::optional<ChartWarning> MidnightWordWarning(const CBaziChart& chart, const BirthClock& clock);
 
+// The warning of a birth written as a range of times inside one double hour (早上9-11点之间),
+// charted at its start (start, the moment of the chart): the hour pillar is certain, the
+// minutes are not. "出生时间写的是一段时间（早上9-11点之间），按开头09:00排盘，整段都在同一个时辰".
+ChartWarning TimeRangeWarning(std::u16string_view range, DateTimeValue start);
+
 // "jie_term", "formula_terms", "hour_boundary", "late_zi_hour", "repeated_hour",
-// "coarse_place", "midnight_word".
+// "coarse_place", "midnight_word", "time_range".
 std::string_view ChartWarningKindName(ChartWarningKind kind);
 // "year", "month", "day", "hour".
 std::string_view PillarPositionName(PillarPosition pillar);

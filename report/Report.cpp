@@ -383,11 +383,44 @@ void AppendReportMoment(std::u16string& text, DateTimeValue v) {
 
 namespace {
 
+// UTC+8, UTC−4, UTC+5:30, UTC+6:55:25 (a local mean time's seconds).
+void PutUtcOffset(CReportText<char16_t>& out, int32_t offsetSeconds) {
+    out.Put(u"UTC"sv);
+    out.Put(offsetSeconds < 0 ? u"\u2212"sv : u"+"sv);
+    const int32_t magnitude = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;  // 0..86399
+    out.PutInt(magnitude / 3600);
+    if (magnitude % 3600 != 0) {
+        out.PutAscii(':');
+        out.PutTwoDigits(magnitude / 60 % 60);
+    }
+    if (magnitude % 60 != 0) {
+        out.PutAscii(':');
+        out.PutTwoDigits(magnitude % 60);
+    }
+}
+
+// 当地时间UTC−4，夏令时 (the zone's clock at the birth).
+void PutZoneClock(CReportText<char16_t>& out, const BirthClock& clock) {
+    out.Put(u"当地时间"sv);
+    PutUtcOffset(out, clock.zoneState.offsetSeconds);
+    if (clock.zoneState.summer) out.Put(u"，夏令时"sv);
+}
+
 void PutClockCorrection(std::u16string& line, const BirthClock& clock, std::u16string_view placeName) {
     CReportText<char16_t> out(line, REPORT_FIXED_UNITS + placeName.size(), true);
     if (clock.SummerTimeApplied()) out.Put(u"夏令时：已减1小时"sv);
     const std::optional<DateTimeFieldSet> solar =
         clock.solarTime ? DateTimeFields(WholeSecondOf(clock.solar.trueSolarTime)) : std::nullopt;  // as the chart reads it
+    if (!solar && clock.zoneShown) {  // a country alone: its clock, no solar time
+        out.Put(u"当地时间："sv);
+        PutUtcOffset(out, clock.zoneState.offsetSeconds);
+        if (clock.zoneState.summer) out.Put(u"，夏令时"sv);
+        if (!placeName.empty()) {
+            out.Put(u"（"sv);
+            out.Put(placeName);
+            out.Put(u"）"sv);
+        }
+    }
     if (solar) {
         if (clock.SummerTimeApplied()) out.Put(REPORT_IDEOGRAPHIC_SPACE);
         out.Put(u"真太阳时："sv);
@@ -412,7 +445,12 @@ void PutClockCorrection(std::u16string& line, const BirthClock& clock, std::u16s
         out.PutInt(magnitude / 100);
         out.PutAscii('.');
         out.PutTwoDigits(static_cast<int32_t>(magnitude % 100));
-        out.Put(u"°）"sv);
+        out.Put(u"°"sv);
+        if (clock.zoneShown) {
+            out.Put(u"，"_r);
+            PutZoneClock(out, clock);
+        }
+        out.Put(u"）"sv);
     }
 }
 

@@ -38,7 +38,10 @@ void AppendReportMoment(std::u16string& text, DateTimeValue v);
 // "夏令时：已减1小时" for an hour of summer time taken off, "真太阳时：1992年12月3日18时04分（四川成都，
 // 东经104.07°）" for a true solar time (the place left out when placeName is empty, 西经 for
 // a longitude west of Greenwich), both when both, parted by U+3000; empty when clock corrected
-// nothing. The true solar time is cut to its minute, as the hour pillar reads it.
+// nothing. The true solar time is cut to its minute, as the hour pillar reads it. A reading in
+// a zone's clock adds that clock inside the parentheses ("（纽约，西经74.01°，当地时间UTC−4，
+// 夏令时）"; U+2212 for the minus), or without a solar time says it alone: "当地时间：UTC+9（日本）".
+std::u16string ClockCorrectionLine(const BirthClock& clock, std::u16string_view placeName);
 std::u16string ClockCorrectionLine(const BirthClock& clock, std::u16string_view placeName);
 
 // "提示：" and the texts of the warnings parted by "；"; empty without warnings.

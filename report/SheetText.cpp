@@ -357,8 +357,8 @@ void PutLuckSteps(CSheetText& out, const ChartSheet& sheet, int64_t currentLuck)
     PutLuckSentence(out, sheet);
 }
 
-// The annual pillars of a step, or of the years before the first step with their minor
-// luck as a fifth row, the current year marked as the report marks its luck period: " ["
+// The annual pillars of a step with the day stem's growth stage at each (星运), or of the
+// years before the first step with their minor luck as a sixth row, the current year marked as the report marks its luck period: " ["
 // and "] " around the digits, "［" and "］" around the characters.
 void PutAnnualPillars(CSheetText& out, const ChartSheet& sheet, int64_t yearsOfStep) {
     const bool beforeLuck = yearsOfStep == SHEET_BEFORE_LUCK;
@@ -375,8 +375,8 @@ void PutAnnualPillars(CSheetText& out, const ChartSheet& sheet, int64_t yearsOfS
         out.Put(u"运）"sv);
     }
     out.Break();
-    static constexpr std::u16string_view labels[] = {u"年份　"sv, u"虚岁　"sv, u"干支　"sv, u"十神　"sv, u"小运　"sv};
-    const int32_t rows = beforeLuck ? 5 : 4;
+    static constexpr std::u16string_view labels[] = {u"年份　"sv, u"虚岁　"sv, u"干支　"sv, u"十神　"sv, u"星运　"sv, u"小运　"sv};
+    const int32_t rows = beforeLuck ? 6 : 5;
     for (int32_t row = 0; row < rows; ++row) {
         out.Put(labels[row]);
         for (size_t k = 0; k < count; ++k) {
@@ -388,7 +388,8 @@ void PutAnnualPillars(CSheetText& out, const ChartSheet& sheet, int64_t yearsOfS
             if (row == 1) out.PutNumber(y.age, 4);
             if (row == 2) out.PutPillar(y.pillar);
             if (row == 3) out.Put(TenGodName(y.tenGod));
-            if (row == 4 && k < sheet.minorLuck.size()) out.PutPillar(sheet.minorLuck[k].pillar);
+            if (row == 4) out.PutPadded(GrowthStageName(y.growth), 2);
+            if (row == 5 && k < sheet.minorLuck.size()) out.PutPillar(sheet.minorLuck[k].pillar);
             if (marked) out.Put(digits ? u"] "sv : u"］"sv);
             out.Put(IDEOGRAPHIC_SPACE);
         }

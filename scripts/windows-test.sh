@@ -76,6 +76,9 @@ same "200,000 lines, --crlf" "$work/lines.txt" --now "$now" "${jobs[@]}" --crlf
 same "200,000 lines, --json" "$work/lines.txt" --now "$now" "${jobs[@]}" --json
 same "200,000 lines, a place and warnings" "$work/lines.txt" --now "$now" "${jobs[@]}" "${place[@]}"
 same "200,000 lines, a place and warnings, --json" "$work/lines.txt" --now "$now" "${jobs[@]}" "${place[@]}" --json
+# Births abroad: New York's clock (summer times, skipped and repeated hours) and its solar time.
+same "200,000 lines in New York, warnings" "$work/lines.txt" --now "$now" "${jobs[@]}" --place 纽约 --warnings
+same "200,000 lines in New York, --json" "$work/lines.txt" --now "$now" "${jobs[@]}" --place 纽约 --warnings --json
 same "200,000 lines on one thread" "$work/lines.txt" --now "$now" --jobs 1
 same "awkward bytes" "$work/awkward.txt" --now "$now"
 same "awkward bytes on one thread, --json" "$work/awkward.txt" --now "$now" --jobs 1 --json

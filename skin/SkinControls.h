@@ -13,6 +13,9 @@ inline constexpr char CONTROL_RESTORE_BUTTON[] = "restorebtn";  // hidden until 
 inline constexpr char CONTROL_MINIMIZE_BUTTON[] = "minbtn";
 inline constexpr char CONTROL_INPUT[] = "txtInput";
 inline constexpr char CONTROL_SEARCH_BUTTON[] = "btnSearch";
+// One small line in the strip at the bottom, left of its buttons: how the last search read its
+// line (晚上7点 → 19:00；…).
+inline constexpr char CONTROL_READING[] = "txtReading";
 inline constexpr char CONTROL_RESULT_TAB[] = "down_list";  // the tab option of page 0, selected at start
 inline constexpr char CONTROL_HELP_TAB[] = "down_his";     // the tab option of page 1
 inline constexpr char CONTROL_SHEET_TAB[] = "down_sheet";  // the tab option of page 2
@@ -70,6 +73,7 @@ inline constexpr SkinControl SKIN_CONTROLS[] = {
     {CONTROL_CLOSE_BUTTON, "Button"}, {CONTROL_MAXIMIZE_BUTTON, "Button"},
     {CONTROL_RESTORE_BUTTON, "Button"}, {CONTROL_MINIMIZE_BUTTON, "Button"},
     {CONTROL_INPUT, "Edit"},          {CONTROL_SEARCH_BUTTON, "Button"},
+    {CONTROL_READING, "Label"},
     {CONTROL_RESULT_TAB, "Option"},   {CONTROL_HELP_TAB, "Option"},
     {CONTROL_PAGES, "TabLayout"},     {CONTROL_RESULT, "RichEdit"},
     {CONTROL_HELP_BROWSER, "WebBrowser"}, {CONTROL_SHEET_TAB, "Option"},

@@ -374,6 +374,32 @@ void PutSolarDecimal(CJsonText& out, std::string_view keyAndColon, bool solar, d
     solar ? out.PutDecimal(value) : out.Put("null");
 }
 
+// The zone whose clock the reading was taken on and its offset at the birth: the zone of a
+// place abroad or of 香港, 澳门, 台湾 (or --tz); Asia/Shanghai for a mainland place or China's
+// summer time rule, whose offset is Beijing's, an hour more in summer time; null for Beijing
+// time without either (a longitude alone).
+void PutZone(CJsonText& out, const QueryResult& result) {
+    const BirthClock& clock = result.clock;
+    const bool china = clock.zone == nullptr &&
+                       (clock.summerTimeRule || (result.place != nullptr && IsMainlandChina(*result.place)));
+    out.Put(",\"zone\":");
+    if (clock.zone != nullptr) {
+        out.PutString(Utf8ToUtf16(clock.zone->id));
+    } else {
+        china ? out.PutString(u"Asia/Shanghai") : out.Put("null");
+    }
+    out.Put(",\"utcOffsetMinutes\":");
+    // Whole minutes but for a few local mean times before 1910 (Kuala Lumpur's 406.7667).
+    const int32_t seconds = clock.zone != nullptr ? clock.zoneState.offsetSeconds : clock.SummerTimeApplied() ? 32400 : 28800;
+    if (clock.zone == nullptr && !china) {
+        out.Put("null");
+    } else if (seconds % 60 == 0) {
+        out.PutInt(seconds / 60);
+    } else {
+        out.PutDecimal(std::round(seconds / 60.0 * 1e4) / 1e4);
+    }
+}
+
 // Every step from the reading to the chart's moments; null keys for steps not taken.
 // fullName is the place's full name when result has a place.
 void PutCorrection(CJsonText& out, const QueryResult& result, std::u16string_view fullName) {
@@ -388,6 +414,7 @@ void PutCorrection(CJsonText& out, const QueryResult& result, std::u16string_vie
     clock.summerTimeRule ? out.PutName(SummerTimeName(clock.summerTime)) : out.Put("null");
     out.Put(",\"summerTimeApplied\":");
     out.PutBool(clock.SummerTimeApplied());
+    PutZone(out, result);
     out.Put(",\"standardTime\":");
     PutMomentObject(out, clock.instant);
     PutSolarDecimal(out, ",\"meanOffsetMinutes\":", solar, RoundedMinutes(clock.solar.meanOffsetMinutes));
@@ -448,7 +475,8 @@ size_t OptionalKeysRoom(const QueryResult& result, std::u16string_view fullName)
 // record's end. result is null for a line that was not queried.
 void CloseRecord(std::string& out, const QueryOptions& options, const QueryResult* result) {
     const bool linePlace = result != nullptr && result->placeFromLine;
-    const bool correction = options.place != nullptr || options.longitude || options.chinaSummerTime || linePlace;
+    const bool correction =
+        options.place != nullptr || options.longitude || options.chinaSummerTime || options.zone != nullptr || linePlace;
     if (correction || options.warnings) {
         const std::u16string fullName =
             result != nullptr && result->place != nullptr ? PlaceFullName(*result->place) : std::u16string();
@@ -494,7 +522,8 @@ void CloseRecord(std::string& out, const QueryOptions& options, const QueryResul
             out += ",\"sheet\":null";
         }
     }
-    if (options.unknownHour) out += result != nullptr && result->reading ? ",\"hourKnown\":false" : ",\"hourKnown\":null";
+    const bool hourUnknown = result != nullptr && result->reading && !result->reading->hourKnown;
+    if (options.unknownHour || hourUnknown) out += hourUnknown ? ",\"hourKnown\":false" : ",\"hourKnown\":null";
     if (options.allMatches) {
         if (result != nullptr && result->reading) {
             out += ",\"allMatches\":[";

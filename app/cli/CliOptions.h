@@ -25,7 +25,7 @@ struct CliOptions {
     std::optional<DateTimeValue> now;  // the clock for the whole run
     unsigned jobs = 0;                 // threads of the batch mode; 0: one per processor
     std::string picture;               // --picture FILE: the charts as pictures; empty for none
-    // --terms formula|precise, --place NAME, --longitude DEG, --china-dst, --warnings; --sheet
+    // --terms formula|precise, --place NAME, --longitude DEG, --tz ZONE, --china-dst, --warnings; --sheet
     // sets its sheet
     QueryOptions query;
     // --window START END: the charts of a birth known only between the two moments, in

@@ -239,6 +239,30 @@ void PutCounts(std::string& out, std::string_view keyAndColon, const std::array<
     out += '}';
 }
 
+// An annual pillar's hidden stems, 星运, nayin, void branches and relations to the natal
+// pillars ({"pillar": "day", "kind": "六冲"}, by pillar, then in kind order).
+void PutAnnualFacts(std::string& out, const SheetYear& y) {
+    PutHidden(out, y.hidden);
+    PutGrowth(out, ",\"growth\":", y.growth);
+    PutNayin(out, ",\"nayin\":", y.pillar);
+    out += ",\"void\":\"";
+    out += JsonNames().branches[static_cast<size_t>(y.voidBranches[0])];
+    out += JsonNames().branches[static_cast<size_t>(y.voidBranches[1])];
+    out += "\",\"natal\":[";
+    bool first = true;
+    for (size_t i = 0; i < y.natal.size(); ++i) {
+        for (int32_t k = 0; k < RELATION_KIND_COUNT; ++k) {
+            if (((y.natal[i] >> k) & 1u) == 0) continue;
+            out += first ? "{\"pillar\":" : ",{\"pillar\":";
+            first = false;
+            out += PILLAR_KEYS[i];
+            PutName(out, ",\"kind\":", JsonNames().relations[static_cast<size_t>(k)]);
+            out += '}';
+        }
+    }
+    out += ']';
+}
+
 void PutLuck(std::string& out, const ChartSheet& sheet) {
     out += ",\"luck\":[";
     for (size_t i = 0; i < sheet.luck.size(); ++i) {
@@ -257,11 +281,16 @@ void PutLuck(std::string& out, const ChartSheet& sheet) {
         }
         PutDate(out, ",\"handOver\":", s.handOver);
         if (s.pillar < 0) {
-            out += ",\"tenGod\":null,\"hiddenStems\":[],\"growth\":null,\"nayin\":null";
+            out += ",\"tenGod\":null,\"hiddenStems\":[],\"growth\":null,\"selfSeat\":null,\"void\":null,\"nayin\":null";
         } else {
             PutTenGod(out, ",\"tenGod\":", s.tenGod);
             PutHidden(out, s.hidden);
             PutGrowth(out, ",\"growth\":", s.growth);
+            PutGrowth(out, ",\"selfSeat\":", s.selfSeat);
+            out += ",\"void\":\"";
+            out += JsonNames().branches[static_cast<size_t>(s.voidBranches[0])];
+            out += JsonNames().branches[static_cast<size_t>(s.voidBranches[1])];
+            out += '"';
             PutNayin(out, ",\"nayin\":", s.pillar);
         }
         out += ",\"years\":[";
@@ -273,6 +302,7 @@ void PutLuck(std::string& out, const ChartSheet& sheet) {
             PutInt(out, y.age);
             PutPillarText(out, ",\"pillar\":", y.pillar);
             PutTenGod(out, ",\"tenGod\":", y.tenGod);
+            PutAnnualFacts(out, y);
             out += '}';
         }
         out += "]}";

@@ -85,8 +85,13 @@ BirthplaceReading ReadBirthplace(std::u16string_view typed) {
     }
     reading.accepted = true;
     reading.place = found.place;
+    if (found.place->level == PLACE_COUNTRY) {  // 日本: its clock, too large for one longitude
+        reading.note = u"按" + PlaceDisplayName(*found.place) + u"的当地时间排盘（只写国家，不算真太阳时）";
+        return reading;
+    }
     reading.note = u"按" + PlaceDisplayName(*found.place) + u"（" + LongitudeText(found.place->longitude) +
                    u"）的真太阳时排日柱、时柱";
+    if (IsForeignPlace(*found.place)) reading.note += u"，出生时间按当地时间读";
     return reading;
 }
 
@@ -189,7 +194,11 @@ void CSettingsPage::OfferPlaces() {
     placesOffered = true;
     std::vector<std::u16string> names;
     names.reserve(PlaceRecords().size());
-    for (const PlaceRecord& record : PlaceRecords()) names.push_back(PlaceDisplayName(record));
+    for (const PlaceRecord& record : PlaceRecords()) {
+        if (record.level == PLACE_COUNTRY && record.zone.empty()) continue;  // 美国 alone names no clock
+        names.push_back(PlaceDisplayName(record));
+        if (!record.englishName.empty()) names.emplace_back(record.englishName);  // New York
+    }
     place->SetCompletions(std::move(names), ui::CompletionMode::COMPLETE_CONTAINS);
 }
 

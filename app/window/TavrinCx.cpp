@@ -297,6 +297,7 @@ void CTavrinCx::InitWindow() {
     inputEdit = FindControlAs<ui::CEdit>(skin::CONTROL_INPUT);
     searchButton = FindControl(skin::CONTROL_SEARCH_BUTTON);
     resultEdit = FindControlAs<ui::CRichEdit>(skin::CONTROL_RESULT);
+    readingLabel = FindControlAs<ui::CLabel>(skin::CONTROL_READING);
     helpBrowser = FindControlAs<ui::CWebBrowser>(skin::CONTROL_HELP_BROWSER);
     maximizeButton = FindControl(skin::CONTROL_MAXIMIZE_BUTTON);
     copyButton = FindControl(skin::CONTROL_COPY_BUTTON);
@@ -473,8 +474,10 @@ void CTavrinCx::CastLine(const std::u16string& line) {
     QueryOptions options = queryOptions;
     options.now = CurrentDateTime();
     options.sheet = true;
+    options.explain = true;  // the small line under the input box; the result box is unchanged
     const QueryResult result = tavrin::RunQuery(line, options);
     resultEdit->SetText(ResultText(result));
+    if (readingLabel != nullptr) readingLabel->SetText(ExplainLine(result));
     resultEdit->SetWrapFromLine(WrapFromLine(result));
     ShowSheet(result);
     shownLine = line;

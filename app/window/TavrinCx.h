@@ -166,6 +166,7 @@ private:
     ui::CControl* searchButton = nullptr;
     ui::CEdit* inputEdit = nullptr;
     ui::CRichEdit* resultEdit = nullptr;
+    ui::CLabel* readingLabel = nullptr;  // how the last search read its line
     ui::CWebBrowser* helpBrowser = nullptr;
     ui::CRichEdit* sheetEdit = nullptr;
     // The sheet page's picture and the container it lives in (shown for a chart).

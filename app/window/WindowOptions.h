@@ -15,7 +15,7 @@ struct WindowOptions {
     bool help = false;
     bool version = false;
     std::optional<DateTimeValue> now;  // the clock for the whole run
-    // --terms formula|precise, --place NAME, --longitude DEG, --china-dst, --warnings: the
+    // --terms formula|precise, --place NAME, --longitude DEG, --tz ZONE, --china-dst, --warnings: the
     // options of every query the window runs.
     QueryOptions query;
     // The query options exactly as given (with their values, --now left out), to lay over

@@ -533,7 +533,7 @@ TEST(TavrinCli, JsonLines) {
     chengdu["correction"] = nlohmann::json::parse(R"({
         "place": {"name": "成都市", "fullName": "四川省成都市", "displayName": "四川成都", "province": "四川省",
                   "longitude": 104.117, "latitude": 30.5982, "mainland": true},
-        "longitude": 104.117, "summerTimeRule": true, "summerTime": "outside", "summerTimeApplied": false,
+        "longitude": 104.117, "summerTimeRule": true, "summerTime": "outside", "summerTimeApplied": false, "zone": "Asia/Shanghai", "utcOffsetMinutes": 480,
         "standardTime": {"text": "1992-12-03 19:00:00", "year": 1992, "month": 12, "day": 3,
                          "hour": 19, "minute": 0, "second": 0},
         "meanOffsetMinutes": -63.532, "equationOfTimeMinutes": 10.0576,
@@ -656,6 +656,8 @@ TEST(TavrinCli, UnknownHour) {
     RunRows({
         {"a date alone", {"--now", NOW_ARG, "--unknown-hour", "张三 男 1992年12月3日"}, "", report, 0, false},
         {"the line's hour is not used", {"--now", NOW_ARG, "--unknown-hour", EXAMPLE_LINE}, "", report, 0, false},
+        {"the line says so itself", {"--now", NOW_ARG, "张三 男 1992年12月3日 时辰不详"}, "", report, 0, false},
+        {"in other words", {"--now", NOW_ARG, "张三 男 1992年12月3日 不知道几点"}, "", report, 0, false},
         {"no sheet, said in one line", {"--now", NOW_ARG, "--unknown-hour", "--sheet", EXAMPLE_LINE}, "",
          report + "时辰不详，未排详表（详表需要时柱）。\n\n", 0, false},
     });
@@ -663,6 +665,8 @@ TEST(TavrinCli, UnknownHour) {
     EXPECT_NE(json.out.find(R"("day":{"text":"癸丑","index":49},"hour":null})"), std::string::npos) << json.out;
     EXPECT_NE(json.out.find(R"("luckStart":{"years":1,"months":2,"days":24,"hours":4})"), std::string::npos);
     EXPECT_NE(json.out.find(R"(,"hourKnown":false})"), std::string::npos);
+    EXPECT_NE(RunCli({"--now", NOW_ARG, "--json", "男 1992-12-03 时辰不详"}, "").out.find(R"("hour":null},)"), std::string::npos)
+        << "the line's word alone";
     EXPECT_NE(RunCli({"--now", NOW_ARG, "--unknown-hour", "--json", "不是日期"}, "").out.find(R"(,"hourKnown":null})"),
               std::string::npos);
 }
@@ -711,6 +715,44 @@ TEST(TavrinCli, JsonSheet) {
     EXPECT_TRUE(noChart.at("sheet").is_null());
 }
 
+// A birth abroad, by --place in English and by --tz through a link's name: the correction
+// names the zone and its offset at the birth (New York's summer time, UTC−4), the report its
+// clock.
+TEST(TavrinCli, JsonOfABirthAbroad) {
+    struct Row {
+        std::vector<std::string> args;
+        const char* correction;  // the keys held
+        const char* note;
+    };
+    const Row rows[] = {
+        {{"--place", "New York"},
+         R"({"zone": "America/New_York", "utcOffsetMinutes": -240, "summerTimeRule": true, "summerTime": "inside",
+             "summerTimeApplied": false, "longitude": -74.0064,
+             "standardTime": {"text": "1990-05-01 20:00:00", "year": 1990, "month": 5, "day": 1, "hour": 20,
+                              "minute": 0, "second": 0}})",
+         "a city"},
+        {{"--tz", "US/Eastern"},
+         R"({"zone": "America/New_York", "utcOffsetMinutes": -240, "summerTimeRule": true, "summerTime": "inside",
+             "summerTimeApplied": false, "longitude": null,
+             "standardTime": {"text": "1990-05-01 20:00:00", "year": 1990, "month": 5, "day": 1, "hour": 20,
+                              "minute": 0, "second": 0}})",
+         "a zone by an old name"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        std::vector<std::string> args = {"--json", "--now", NOW_ARG};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        args.push_back("1990年5月1日8点");
+        const CliRun run = RunCli(args, "");
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const auto record = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_TRUE(record.is_object()) << run.out;
+        const auto want = nlohmann::json::parse(r.correction);
+        for (const auto& [key, value] : want.items()) EXPECT_EQ(record["correction"][key], value) << key;
+        EXPECT_EQ(record["birth"]["text"], "1990-05-01 08:00:00") << "the reading as written";
+    }
+}
+
 TEST(TavrinCli, JsonOfSummerTime) {
     const CliRun run = RunCli({"--json", "--china-dst", "--warnings", "--now", NOW_ARG},
                               "1988年4月17日2点30分\n1988年9月11日1点30分\n");
@@ -723,7 +765,7 @@ TEST(TavrinCli, JsonOfSummerTime) {
     EXPECT_EQ(skipped["message"], SKIPPED_1988);
     EXPECT_EQ(skipped["correction"], nlohmann::json::parse(R"({
         "place": null, "longitude": null, "summerTimeRule": true, "summerTime": "skipped_hour",
-        "summerTimeApplied": false, "standardTime": null, "meanOffsetMinutes": null,
+        "summerTimeApplied": false, "zone": "Asia/Shanghai", "utcOffsetMinutes": 480, "standardTime": null, "meanOffsetMinutes": null,
         "equationOfTimeMinutes": null, "meanSolarTime": null, "trueSolarTime": null})"));
     EXPECT_EQ(skipped["warnings"], nullptr);
     EXPECT_EQ(repeated["birth"]["text"], "1988-09-11 01:30:00") << "the reading";

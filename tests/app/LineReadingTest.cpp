@@ -94,6 +94,9 @@ TEST(LineReading, Numerals) {
         {"2004年5月6日九点四十", "2004-05-06 09:40 男", "四十 is 40"},
         {"民国七十年5月6日", "1981-05-06 00:00 男", "民国七十年 is 1981"},
         {"2004年5月6日两点", "2004-05-06 02:00 男", "两 is 2"},
+        {"46年6月8日 女", "1946-06-08 00:00 女", "a two-digit year after the clock's: the 1900s"},
+        {"阴历四七年十月廿五", "1947-12-07 00:00 男", "the same in numerals (lunar-javascript: 1947-12-07)"},
+        {"26年6月8日", "2026-06-08 00:00 男", "up to the clock's own two digits: the 2000s"},
         {"2004年5月6日零点08分", "2004-05-06 00:08 男", "零点 is hour 0"},
         {"2004年5月6日凌晨零点二十分", "2004-05-06 00:20 男", "凌晨零点"},
         {"农历2001年四月初九三点", "2001-05-01 03:00 男", "a Chinese hour after a lunar day (lunar-javascript: 2001-05-01)"},
@@ -141,6 +144,18 @@ TEST(LineReading, Ranges) {
         {"1990年5月3日 早上7点到10点 男", "时间跨两个时辰：早上7点到10点", "three double hours"},
     };
     RunRows(std::begin(rows), std::end(rows));
+}
+
+// A range inside one double hour is charted at its start, and the warnings name the range.
+TEST(LineReading, ARangeInsideADoubleHourIsNamedInTheWarnings) {
+    QueryOptions options;
+    options.now = NOW;
+    options.warnings = true;
+    const QueryResult result = RunQuery(u"2004年5月6日早上9-11点之间", options);
+    ASSERT_EQ(result.outcome, QueryOutcome::QUERY_CHART);
+    ASSERT_FALSE(result.warnings.empty());
+    EXPECT_EQ(result.warnings.back().kind, ChartWarningKind::WARNING_TIME_RANGE);
+    EXPECT_EQ(result.warnings.back().text, u"出生时间写的是一段时间（早上9-11点之间），按开头09:00排盘，整段都在同一个时辰");
 }
 
 TEST(LineReading, FestivalsAndNamedDays) {

@@ -38,7 +38,7 @@ TEST(SheetJson, KeysInOrder) {
     EXPECT_EQ(pillarKeys, "stem branch tenGod hiddenStems growth selfSeat void nayin spirits ");
     std::string luckKeys;
     for (const auto& [key, value] : sheet.at("luck").at(0).items()) luckKeys += key + " ";
-    EXPECT_EQ(luckKeys, "pillar startYear startAge fullAge handOver tenGod hiddenStems growth nayin years ");
+    EXPECT_EQ(luckKeys, "pillar startYear startAge fullAge handOver tenGod hiddenStems growth selfSeat void nayin years ");
 }
 
 TEST(SheetJson, TheExampleBirth) {
@@ -46,9 +46,9 @@ TEST(SheetJson, TheExampleBirth) {
     EXPECT_EQ(sheet.at("pillars").at(0).dump(),
               R"({"stem":"壬","branch":"申","tenGod":"劫财","hiddenStems":[{"stem":"庚","tenGod":"正印","qi":"本气"},)"
               R"({"stem":"壬","tenGod":"劫财","qi":"中气"},{"stem":"戊","tenGod":"正官","qi":"余气"}],"growth":"死","selfSeat":"长生",)"
-              R"("void":"戌亥","nayin":"剑锋金","spirits":["太极贵人","亡神"]})");
+              R"("void":"戌亥","nayin":"剑锋金","spirits":["太极贵人","亡神","国印贵人","红艳"]})");
     EXPECT_EQ(sheet.at("pillars").at(2).at("tenGod"), "日主");
-    EXPECT_EQ(sheet.at("pillars").at(3).at("spirits").dump(), "[]");
+    EXPECT_EQ(sheet.at("pillars").at(3).at("spirits").dump(), R"(["天医"])");
     EXPECT_EQ(sheet.at("taiYuan"), "壬寅");
     EXPECT_EQ(sheet.at("taiXi"), "戊子");
     EXPECT_EQ(sheet.at("mingGong"), "戊申");
@@ -68,8 +68,14 @@ TEST(SheetJson, TheExampleBirth) {
     // 1994-01-16 lies before 立春, in a 癸酉 year; 小寒 fell on 1994-01-05, 11 days before.
     EXPECT_EQ(sheet.at("luckSentence").dump(), R"({"stems":"癸戊","term":"小寒","daysAfter":11})");
     EXPECT_EQ(step.at("tenGod"), "食神");
+    EXPECT_EQ(step.at("selfSeat"), "临官") << "乙 at 卯";
+    EXPECT_EQ(step.at("void"), "子丑") << "乙卯 in the 甲寅 decade";
     EXPECT_EQ(step.at("years").size(), 10u);
-    EXPECT_EQ(step.at("years").at(2).dump(), R"({"year":2026,"age":35,"pillar":"丙午","tenGod":"正财"})");
+    EXPECT_EQ(step.at("years").at(2).dump(),
+              R"({"year":2026,"age":35,"pillar":"丙午","tenGod":"正财","hiddenStems":[{"stem":"丁","tenGod":"偏财","qi":"本气"},)"
+              R"({"stem":"己","tenGod":"七杀","qi":"中气"}],"growth":"绝","nayin":"天河水","void":"寅卯","natal":[)"
+              R"({"pillar":"year","kind":"相冲"},{"pillar":"month","kind":"五合"},{"pillar":"month","kind":"暗合"},)"
+              R"({"pillar":"day","kind":"六害"},{"pillar":"hour","kind":"相冲"},{"pillar":"hour","kind":"半合"}]})");
     EXPECT_EQ(sheet.at("minorLuck").dump(),
               R"([{"year":1992,"age":1,"pillar":"癸亥"},{"year":1993,"age":2,"pillar":"甲子"}])");
     ASSERT_EQ(sheet.at("months").size(), 12u);

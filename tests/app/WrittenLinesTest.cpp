@@ -6,6 +6,7 @@
 // careful reader cannot chart), time (HH:MM; a double hour such as 申时 for any minute of it;
 // HH:MM~HH:MM for a range; - for none), gender (男, 女, - for not stated), place (a Chinese
 // name, - for none), note.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -105,12 +106,21 @@ std::string Check(const WrittenLine& row, const QueryResult& result) {
     const int minute = f->hour * 60 + f->minute;
     if (row.date != date) return "date differs: " + got;
     if (row.time == "-") {
-        if (minute != 0) return "no time written, got " + got;
+        // A date alone is charted at 00:00; a line that says its hour is not known (时辰不详) at
+        // noon, without an hour pillar. Either way no time is made up.
+        const bool hourUnknown = result.reading && !result.reading->hourKnown;
+        if (minute != (hourUnknown ? 12 * 60 : 0)) return "no time written, got " + got;
+        if (hourUnknown && result.reading->pillars[PILLAR_HOUR].index >= 0) return "an hour pillar without an hour: " + got;
     } else if (const int branchStart = DoubleHourStart(row.time); branchStart >= 0) {
         if (!InDoubleHour(minute, branchStart)) return "not in " + row.time + ": " + got;
     } else if (minute != start) {
         return "time differs: " + got;
     }
+    // A range inside one double hour is charted at its start with a warning naming it.
+    if (end >= 0 && std::none_of(result.warnings.begin(), result.warnings.end(), [](const ChartWarning& w) {
+            return w.kind == ChartWarningKind::WARNING_TIME_RANGE;
+        }))
+        return "no warning naming the range: " + got;
     if (row.gender != "-" && got.find(row.gender) == std::string::npos) return "gender differs: " + got;
     if (row.gender == "-" && result.gender != Gender::GENDER_MALE) return "no gender written, got " + got;
     // A place abroad is not in the table (births abroad are read elsewhere): only the moment counts.

@@ -46,6 +46,9 @@ OPTION_SETS = [
     ["--now", "1950-01-01 00:00:00"],
     ["--zi-hour", "split", "--warnings"],
     ["--zi-hour", "same-day", "--sheet"],
+    ["--place", "纽约", "--warnings"],
+    ["--place", "日本", "--warnings"],
+    ["--tz", "Asia/Kuala_Lumpur"],
     ["--explain", "--warnings"],
 ]
 # The reader's limit is 256 MiB; one byte more is a line too long.

@@ -83,7 +83,8 @@ TEST(ChartSheet, PillarsOfTheExampleBirth) {
     EXPECT_EQ(Chars(sheet.shenGong), "庚戌");
     ASSERT_EQ(sheet.relations.size(), 2u);
     EXPECT_TRUE(HasSpirit(sheet.pillars[0].spirits, Spirit::SPIRIT_TAI_JI));
-    EXPECT_EQ(sheet.pillars[3].spirits, 0u);
+    EXPECT_EQ(sheet.pillars[3].spirits, SpiritSet{1} << static_cast<int32_t>(Spirit::SPIRIT_TIAN_YI_DOCTOR))
+        << "戌, the branch before the 亥 month: 天医 alone";
 }
 
 TEST(ChartSheet, ElementCounts) {
@@ -321,6 +322,29 @@ TEST(ChartSheet, LuckSentenceOfAHandOver) {
                   r.expected);
     }
     EXPECT_LT(LuckSentenceOf({0.0, DateTimeStatus::Invalid}, TermSource::TERMS_FORMULA).stems[0], 0);
+}
+
+// The annual pillars read against the natal ones, worked by hand for 2026 丙午 and the example
+// birth 壬申 辛亥 癸丑 壬戌 (day stem 癸): 午 hides 丁 (偏财) and 己 (七杀); 癸 at 午 is 绝; 丙午 天河水,
+// of the 甲辰 decade, void 寅卯; 丙 clashes with 壬 (year, hour) and combines with 辛 (month); 午 and
+// 亥 暗合, 丑午 六害, 午戌 半合.
+TEST(ChartSheet, AnnualPillarsAgainstTheNatalOnes) {
+    const ChartSheet sheet = ReadChartSheet(ExampleBasis());
+    const SheetYear& y = sheet.luck[3].years[2];
+    ASSERT_EQ(y.year, 2026);
+    EXPECT_EQ(Chars(y.pillar), "丙午");
+    std::string hidden;
+    for (const SheetHiddenStem& h : y.hidden) hidden += U8(std::u16string(1, STEM_NAMES[static_cast<size_t>(h.stem)])) + U8(TenGodName(h.tenGod));
+    EXPECT_EQ(hidden, "丁偏财己七杀");
+    EXPECT_EQ(U8(GrowthStageName(y.growth)), "绝");
+    EXPECT_EQ(U8(y.nayin), "天河水");
+    EXPECT_EQ(U8(std::u16string{BRANCH_NAMES[static_cast<size_t>(y.voidBranches[0])], BRANCH_NAMES[static_cast<size_t>(y.voidBranches[1])]}), "寅卯");
+    const auto bit = [](RelationKind k) { return 1u << static_cast<int32_t>(k); };
+    using enum RelationKind;
+    EXPECT_EQ(y.natal[0], bit(RELATION_STEM_CLASH)) << "丙壬, 午申 nothing";
+    EXPECT_EQ(y.natal[1], bit(RELATION_STEM_COMBINE) | bit(RELATION_HIDDEN_COMBINE)) << "丙辛, 午亥";
+    EXPECT_EQ(y.natal[2], bit(RELATION_HARM)) << "丙癸 nothing, 丑午";
+    EXPECT_EQ(y.natal[3], bit(RELATION_STEM_CLASH) | bit(RELATION_HALF_COMBINE)) << "丙壬, 午戌";
 }
 
 TEST(ChartSheet, MonthsOfTheCurrentYear) {

@@ -72,7 +72,6 @@ TEST(ChinaSummerTime, OtherYearsAndBadMoments) {
     const Row rows[] = {
         {At(1985, 7, 1, 12), "the summer before the first"},
         {At(1992, 7, 1, 12), "the summer after the last"},
-        {At(1945, 7, 1, 12), "the 1940s are not ours to correct"},
         {At(1988, 4, 10, 12), "1988's officially announced start, a week before the database's"},
         {At(2023, 2, 29), "an invalid moment passes through"},
     };
@@ -82,6 +81,42 @@ TEST(ChinaSummerTime, OtherYearsAndBadMoments) {
         EXPECT_EQ(reading.kind, SummerTimeKind::Outside);
         EXPECT_EQ(reading.standardTime.value, r.civil.value);
         EXPECT_EQ(reading.standardTime.status, r.civil.status);
+    }
+}
+
+// The summers before 1986 as `zdump -v Asia/Shanghai` of tzdata 2025b lists them: each began
+// at 00:00 (clocks to 01:00) and ended at 24:00 summer time (clocks back to 23:00).
+TEST(ChinaSummerTime, SummersBefore1986) {
+    struct Row {
+        DateTimeValue civil;
+        SummerTimeKind kind;
+        DateTimeValue standardTime;  // status invalid for the skipped hour
+        const char* note;
+    };
+    const DateTimeValue none{0.0, DateTimeStatus::Invalid};
+    const Row rows[] = {
+        {At(1919, 7, 1, 12), SummerTimeKind::Inside, At(1919, 7, 1, 11), "1919"},
+        {At(1919, 4, 13, 0, 30), SummerTimeKind::SkippedHour, none, "1919's first hour never was"},
+        {At(1919, 4, 13, 1, 0), SummerTimeKind::Inside, At(1919, 4, 13, 0, 0), "the first minute after it"},
+        {At(1919, 9, 30, 23, 30), SummerTimeKind::RepeatedHour, At(1919, 9, 30, 22, 30), "1919's last hour twice"},
+        {At(1919, 10, 1, 0, 0), SummerTimeKind::Outside, At(1919, 10, 1, 0, 0), "standard time again"},
+        {At(1940, 6, 1, 0, 59), SummerTimeKind::SkippedHour, none, "1940, the gap's last minute"},
+        {At(1942, 1, 31, 1, 0), SummerTimeKind::Inside, At(1942, 1, 31, 0, 0), "1942: summer time until 1945"},
+        {At(1944, 12, 25, 12), SummerTimeKind::Inside, At(1944, 12, 25, 11), "a winter of the war"},
+        {At(1945, 9, 2, 12), SummerTimeKind::Outside, At(1945, 9, 2, 12), "after the war's summer time"},
+        {At(1947, 7, 1, 12), SummerTimeKind::Inside, At(1947, 7, 1, 11), "the Shanghai birth of July 1947"},
+        {At(1949, 5, 27, 23, 30), SummerTimeKind::RepeatedHour, At(1949, 5, 27, 22, 30), "the last end, May 1949"},
+        {At(1950, 7, 1, 12), SummerTimeKind::Outside, At(1950, 7, 1, 12), "none in the 1950s"},
+        {At(1900, 7, 1, 12), SummerTimeKind::Outside, At(1900, 7, 1, 12), "Shanghai's mean time before 1901: standard"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const SummerTimeReading reading = ReadChinaSummerTime(r.civil);
+        EXPECT_EQ(reading.kind, r.kind);
+        EXPECT_EQ(reading.standardTime.status, r.standardTime.status);
+        if (r.standardTime.IsValid()) {
+            EXPECT_NEAR(reading.standardTime.value, r.standardTime.value, 1e-9);
+        }
     }
 }
 

@@ -51,6 +51,18 @@ TEST(Spirits, ByTheDayStem) {
         {SPIRIT_YANG_REN, {u"卯", u"", u"午", u"", u"午", u"", u"酉", u"", u"子", u""}},
         {SPIRIT_TAI_JI, {u"子午", u"子午", u"卯酉", u"卯酉", u"丑辰未戌", u"丑辰未戌", u"寅亥", u"寅亥", u"巳申", u"巳申"}},
         {SPIRIT_JIN_YU, {u"辰", u"巳", u"未", u"申", u"未", u"申", u"戌", u"亥", u"丑", u"寅"}},
+        // 甲戌 乙亥 丙丑 丁寅 戊丑 己寅 庚辰 辛巳 壬未 癸申 (国印).
+        {SPIRIT_GUO_YIN, {u"戌", u"亥", u"丑", u"寅", u"丑", u"寅", u"辰", u"巳", u"未", u"申"}},
+        // 甲丙相邀入虎乡, 更游鼠穴最高强; 戊猴己未丁宜亥, 乙癸逢牛卯禄昌; 庚赶马头辛到巳, 壬骑龙背 (福星).
+        {SPIRIT_FU_XING, {u"子寅", u"丑卯", u"子寅", u"亥", u"申", u"未", u"午", u"巳", u"辰", u"丑卯"}},
+        // The stem's 长生, yin stems counted back (学堂).
+        {SPIRIT_XUE_TANG, {u"亥", u"午", u"寅", u"酉", u"寅", u"酉", u"巳", u"子", u"申", u"卯"}},
+        // The 临官 of the stem's 食神 (天厨).
+        {SPIRIT_TIAN_CHU, {u"巳", u"午", u"巳", u"午", u"申", u"酉", u"亥", u"子", u"寅", u"卯"}},
+        // 多情多欲少人知, 六丙逢寅辛见鸡, 癸临申上丁见未, 甲乙午申庚见戌, 戊己怕辰壬怕子 (红艳).
+        {SPIRIT_HONG_YAN, {u"午", u"申", u"寅", u"未", u"辰", u"辰", u"戌", u"酉", u"子", u"申"}},
+        // The branch opposite the 羊刃 (飞刃).
+        {SPIRIT_FEI_REN, {u"酉", u"", u"子", u"", u"子", u"", u"卯", u"", u"午", u""}},
     };
     for (const Row& r : rows) {
         for (int32_t stem = 0; stem < 10; ++stem) {
@@ -72,6 +84,7 @@ TEST(Spirits, ByTheYearAndTheDayBranch) {
         {SPIRIT_YI_MA, u"寅亥申巳寅亥申巳寅亥申巳"},   {SPIRIT_TAO_HUA, u"酉午卯子酉午卯子酉午卯子"},
         {SPIRIT_HUA_GAI, u"辰丑戌未辰丑戌未辰丑戌未"}, {SPIRIT_JIANG_XING, u"子酉午卯子酉午卯子酉午卯"},
         {SPIRIT_JIE_SHA, u"巳寅亥申巳寅亥申巳寅亥申"}, {SPIRIT_WANG_SHEN, u"亥申巳寅亥申巳寅亥申巳寅"},
+        {SPIRIT_ZAI_SHA, u"午卯子酉午卯子酉午卯子酉"},  // the branch opposite the 将星
         // By the year branch alone (孤辰 寡宿 from its 三会 group; 红鸾 back from 卯, 天喜 opposite).
         {SPIRIT_GU_CHEN, u"寅寅巳巳巳申申申亥亥亥寅"},  {SPIRIT_GUA_SU, u"戌戌丑丑丑辰辰辰未未未戌"},
         {SPIRIT_HONG_LUAN, u"卯寅丑子亥戌酉申未午巳辰"}, {SPIRIT_TIAN_XI, u"酉申未午巳辰卯寅丑子亥戌"},
@@ -107,6 +120,63 @@ TEST(Spirits, ByTheMonthBranch) {
     }
 }
 
+TEST(Spirits, TheCombinesOfTheVirtuesAndTheDoctor) {
+    // 天德合: 正壬 二巳 三丁 四丙 五寅 六己 七戊 八亥 九辛 十庚 十一申 十二乙 (a stem or a branch);
+    // 月德合: 寅午戌月辛, 申子辰月丁, 亥卯未月己, 巳酉丑月乙; 天医: the branch before the month's.
+    // Per month branch 子 .. 亥.
+    const std::u16string_view tianDeHe = u"申乙壬巳丁丙寅己戊亥辛庚";
+    const std::u16string_view yueDeHe = u"丁乙辛己丁乙辛己丁乙辛己";
+    const std::u16string_view doctor = u"亥子丑寅卯辰巳午未申酉戌";
+    for (int32_t month = 0; month < 12; ++month) {
+        for (int32_t hour = 0; hour < 60; ++hour) {
+            const std::u16string chars = PillarChars(hour);
+            SCOPED_TRACE(U8(std::u16string(1, BRANCH_NAMES[static_cast<size_t>(month)])) + "月 " + U8(chars));
+            const SpiritSet set = FindSpirits({0, WithBranch(month), 0, hour})[3];
+            const char16_t he = tianDeHe[static_cast<size_t>(month)];
+            EXPECT_EQ(HasSpirit(set, Spirit::SPIRIT_TIAN_DE_HE), chars[0] == he || chars[1] == he);
+            EXPECT_EQ(HasSpirit(set, Spirit::SPIRIT_YUE_DE_HE), chars[0] == yueDeHe[static_cast<size_t>(month)]);
+            EXPECT_EQ(HasSpirit(set, Spirit::SPIRIT_TIAN_YI_DOCTOR), chars[1] == doctor[static_cast<size_t>(month)]);
+        }
+    }
+}
+
+TEST(Spirits, DayPillars) {
+    // Each spirit's day pillars as the tables list them; every day of the sixty checked.
+    struct Row {
+        Spirit spirit;
+        std::u16string_view days;
+    };
+    using enum Spirit;
+    const Row rows[] = {
+        {SPIRIT_KUI_GANG, u"庚辰壬辰戊戌庚戌"},
+        {SPIRIT_YIN_CHA_YANG_CUO, u"丙子丁丑戊寅辛卯壬辰癸巳丙午丁未戊申辛酉壬戌癸亥"},
+        {SPIRIT_SHI_E_DA_BAI, u"甲辰乙巳丙申丁亥戊戌己丑庚辰辛巳壬申癸亥"},
+        {SPIRIT_GU_LUAN, u"甲寅乙巳丙午丁巳戊午戊申辛亥壬子"},
+        {SPIRIT_JIN_SHEN, u"乙丑己巳癸酉"},
+    };
+    for (const Row& r : rows) {
+        for (int32_t day = 0; day < 60; ++day) {
+            const std::u16string chars = PillarChars(day);
+            SCOPED_TRACE(U8(SpiritName(r.spirit)) + " " + U8(chars));
+            bool listed = false;
+            for (size_t i = 0; i + 1 < r.days.size(); i += 2) listed = listed || r.days.substr(i, 2) == chars;
+            // The hour 甲子 and the month 丙寅 bear on none of these.
+            EXPECT_EQ(HasSpirit(FindSpirits({0, 2, day, 0})[2], r.spirit), listed);
+        }
+    }
+    // 金神 stands on the hour pillar too.
+    EXPECT_TRUE(HasSpirit(FindSpirits({0, 2, 0, Pillar(u"癸酉")})[3], SPIRIT_JIN_SHEN));
+    // 天赦: spring months (寅卯辰) 戊寅, summer 甲午, autumn 戊申, winter 甲子.
+    const std::u16string_view byMonth = u"甲子甲子戊寅戊寅戊寅甲午甲午甲午戊申戊申戊申甲子";
+    for (int32_t month = 0; month < 12; ++month) {
+        for (int32_t day = 0; day < 60; ++day) {
+            SCOPED_TRACE(U8(std::u16string(1, BRANCH_NAMES[static_cast<size_t>(month)])) + "月 " + U8(PillarChars(day)));
+            const bool expected = PillarChars(day) == byMonth.substr(static_cast<size_t>(2 * month), 2);
+            EXPECT_EQ(HasSpirit(FindSpirits({0, WithBranch(month), day, 0})[2], SPIRIT_TIAN_SHE), expected);
+        }
+    }
+}
+
 TEST(Spirits, WholeCharts) {
     struct Row {
         std::array<std::u16string_view, 4> pillars;
@@ -115,14 +185,15 @@ TEST(Spirits, WholeCharts) {
     };
     const Row rows[] = {
         {{u"壬申", u"辛亥", u"癸丑", u"壬戌"},
-         {"太极贵人 亡神", "驿马 亡神 孤辰", "华盖 天喜", ""},
-         "the example birth: 申 太极 of 癸; 亥 亡神 of 申, 驿马 of 丑, 孤辰 of 申; 丑 华盖 of 丑 itself, 申 亡神 of 丑"},
+         {"太极贵人 亡神 国印贵人 红艳", "驿马 亡神 孤辰", "华盖 天喜 福星贵人", "天医"},
+         "the example birth: 申 太极 of 癸; 亥 亡神 of 申, 驿马 of 丑, 孤辰 of 申; 丑 华盖 of 丑 itself, 申 亡神 of 丑; "
+         "申 国印 and 红艳 of 癸, 丑 福星 of 癸, 戌 天医 of the 亥 month"},
         {{u"己未", u"丁卯", u"甲寅", u"戊辰"},
-         {"天乙贵人 华盖", "羊刃 桃花 将星", "禄神 亡神 天喜 月德贵人", "金舆 寡宿"},
-         "甲 day: 未 天乙, 寅 禄, 卯 刃, 辰 金舆; 卯 month gives 月德 甲"},
+         {"天乙贵人 华盖 月德合", "羊刃 桃花 将星", "禄神 亡神 天喜 月德贵人 天医 福星贵人 孤鸾", "金舆 寡宿"},
+         "甲 day: 未 天乙, 寅 禄, 卯 刃, 辰 金舆; 卯 month gives 月德 甲 and 月德合 己, 天医 寅; 寅 福星 of 甲; 甲寅 孤鸾"},
         {{u"甲子", u"丁卯", u"庚戌", u"甲申"},
-         {"将星 月德贵人", "桃花 红鸾", "金舆 华盖 寡宿 魁罡", "禄神 驿马 天德贵人 月德贵人"},
-         "庚戌 day is 魁罡; 卯 month's 天德 is the branch 申"},
+         {"将星 月德贵人 灾煞", "桃花 红鸾 飞刃", "金舆 华盖 寡宿 魁罡 红艳", "禄神 驿马 天德贵人 月德贵人"},
+         "庚戌 day is 魁罡; 卯 month's 天德 is the branch 申; 子 灾煞 of the 戌 day, 卯 飞刃 and 戌 红艳 of 庚"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);

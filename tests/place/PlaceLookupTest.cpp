@@ -11,6 +11,52 @@ namespace {
 
 using test::U8;
 
+// Places outside China by the names users write: the zone of what each finds.
+TEST(FindPlace, FindsPlacesAbroad) {
+    struct Row {
+        const char16_t* name;
+        const char* zone;
+        PlaceLevel level;
+        const char* note;
+    };
+    const Row rows[] = {
+        {u"纽约", "America/New_York", PLACE_CITY, "the city of a zone"},
+        {u"美国纽约", "America/New_York", PLACE_CITY, "after its country"},
+        {u"New York", "America/New_York", PLACE_CITY, "English"},
+        {u"new york", "America/New_York", PLACE_CITY, "English in lower case"},
+        {u"NEWYORK", "America/New_York", PLACE_CITY, "without the space"},
+        {u"紐約", "America/New_York", PLACE_CITY, "traditional"},
+        {u"美國紐約", "America/New_York", PLACE_CITY, "traditional after its country"},
+        {u"吉隆坡", "Asia/Kuala_Lumpur", PLACE_CITY, "Kuala Lumpur"},
+        {u"温哥华", "America/Vancouver", PLACE_CITY, "Vancouver"},
+        {u"Kolkata", "Asia/Kolkata", PLACE_CITY, "ICU's Asia/Calcutta, the database's Asia/Kolkata"},
+        {u"新加坡", "Asia/Singapore", PLACE_CITY, "the city, not the country of the same name"},
+        {u"日本", "Asia/Tokyo", PLACE_COUNTRY, "a country of one zone"},
+        {u"英国", "Europe/London", PLACE_COUNTRY, "a country of one zone"},
+        {u"United Kingdom", "Europe/London", PLACE_COUNTRY, "in English"},
+        {u"休斯敦", "America/Chicago", PLACE_CITY, "a city no zone is named after"},
+        {u"Houston", "America/Chicago", PLACE_CITY, "the same in English"},
+        {u"槟城", "Asia/Kuala_Lumpur", PLACE_CITY, "Penang's George Town"},
+        {u"蒙特利尔", "America/Toronto", PLACE_CITY, "the zone its old one links to"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const PlaceLookupResult result = FindPlace(r.name);
+        ASSERT_EQ(result.status, PlaceLookupStatus::Found) << U8(r.name);
+        EXPECT_EQ(result.place->zone, r.zone) << U8(r.name);
+        EXPECT_EQ(result.place->level, r.level) << U8(r.name);
+    }
+}
+
+TEST(FindPlace, CountryOfSeveralZonesAsksForTheCity) {
+    const PlaceLookupResult result = FindPlace(u"美国");
+    ASSERT_EQ(result.status, PlaceLookupStatus::Ambiguous);
+    EXPECT_EQ(result.candidates.size(), 29u) << "the 29 location zones of the United States in ICU 72";
+    const std::u16string message = PlaceLookupMessage(u"美国", result);
+    EXPECT_TRUE(message.starts_with(u"地名“美国”有29处：美国纽约、美国底特律、")) << U8(message);
+    EXPECT_TRUE(message.ends_with(u"，请写城市名，如“纽约”")) << U8(message);
+}
+
 // GB/T 2260 codes of what each name finds.
 TEST(FindPlace, FindsOnePlace) {
     struct Row {

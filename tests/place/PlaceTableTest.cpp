@@ -111,6 +111,10 @@ TEST(PlaceTable, EveryRowIsConsistent) {
     for (const PlaceRecord& r : PlaceRecords()) {
         SCOPED_TRACE(U8(r.name));
         if (r.level == PLACE_COUNTY) ++counties;
+        if (IsForeignPlace(r)) {
+            EXPECT_EQ(r.code, 0) << "a code of GB/T 2260 outside China";
+            continue;
+        }
         if (r.code == 0) {
             EXPECT_EQ(PlaceProvince(r).code, 710000) << "only Taiwan's places lack a code";
             continue;
@@ -126,13 +130,20 @@ TEST(PlaceTable, EveryRowIsConsistent) {
     EXPECT_LT(counties, 2950u);
 }
 
-// Every place is found by its full name and by its display name, and by nothing else.
+// Every place is found by its full name and by its display name, and by nothing else; a country
+// of several zones is the one place its name alone does not choose, and a country of the name of
+// its city (新加坡, 吉布提) finds the city.
 TEST(PlaceTable, EveryRowIsFoundByItsNames) {
     for (const PlaceRecord& r : PlaceRecords()) {
+        if (r.level == PLACE_COUNTRY && r.zone.empty()) continue;
         for (const std::u16string& name : {PlaceFullName(r), PlaceDisplayName(r)}) {
             SCOPED_TRACE(U8(name));
             const PlaceLookupResult result = FindPlace(name);
-            EXPECT_EQ(result.place, &r) << U8(PlaceLookupMessage(name, result));
+            const bool itsCity = r.level == PLACE_COUNTRY && result.place != nullptr &&
+                                 PlaceParent(*result.place) == &r && result.place->name == r.name;
+            if (!itsCity) {
+                EXPECT_EQ(result.place, &r) << U8(PlaceLookupMessage(name, result));
+            }
         }
     }
 }

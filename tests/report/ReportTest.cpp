@@ -13,6 +13,7 @@
 #include "chart/BirthClock.h"
 #include "chart/ChartReading.h"
 #include "chart/DateTime.h"
+#include "chart/ZoneClock.h"
 #include "base/Utf.h"
 #include "tests/ExampleReport.h"
 
@@ -241,6 +242,43 @@ TEST(ClockCorrectionLine, EachCorrection) {
          u"", u"真太阳时：2000年1月1日0时59分（东经0.00°）", "0.4 s before the hour: cut, as the pillars read it"},
         {HandClock(SummerTimeKind::Inside, 116.42, Moment(1988, 6, 1, 9, 2, 0)), u"北京",
          u"夏令时：已减1小时　真太阳时：1988年6月1日9时02分（北京，东经116.42°）", "both, summer time first"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        EXPECT_EQ(Utf16ToUtf8(ClockCorrectionLine(row.clock, row.place)), Utf16ToUtf8(row.line));
+    }
+}
+
+// A clock read in a zone, by hand: its offset and summer time, and the solar time when given.
+BirthClock ZoneHandClock(int32_t offsetSeconds, bool summer, std::optional<double> longitude, DateTimeValue solar) {
+    BirthClock clock = HandClock(summer ? SummerTimeKind::Inside : SummerTimeKind::Outside, longitude, solar);
+    clock.summerTimeRule = true;
+    clock.zone = FindZone("America/New_York");
+    clock.zoneState = {offsetSeconds, summer};
+    clock.zoneShown = true;
+    return clock;
+}
+
+TEST(ClockCorrectionLine, ZoneClocks) {
+    struct Row {
+        BirthClock clock;
+        const char16_t* place;
+        const char16_t* line;
+        const char* note;
+    };
+    const Row rows[] = {
+        {ZoneHandClock(-14400, true, -74.01, Moment(1990, 5, 1, 7, 6, 30)), u"纽约",
+         u"真太阳时：1990年5月1日7时06分（纽约，西经74.01°，当地时间UTC−4，夏令时）", "the issue's birth"},
+        {ZoneHandClock(-18000, false, -74.01, Moment(1990, 12, 25, 19, 40)), u"纽约",
+         u"真太阳时：1990年12月25日19时40分（纽约，西经74.01°，当地时间UTC−5）", "no summer time: not named"},
+        {ZoneHandClock(19800, false, 88.37, Moment(1984, 10, 31, 9, 5)), u"加尔各答",
+         u"真太阳时：1984年10月31日9时05分（加尔各答，东经88.37°，当地时间UTC+5:30）", "half an hour"},
+        {ZoneHandClock(24406, false, 101.7, Moment(1900, 6, 1, 12, 0)), u"吉隆坡",
+         u"真太阳时：1900年6月1日12时00分（吉隆坡，东经101.70°，当地时间UTC+6:46:46）", "a mean time's seconds"},
+        {ZoneHandClock(32400, false, std::nullopt, {}), u"日本", u"当地时间：UTC+9（日本）", "a country alone"},
+        {ZoneHandClock(3600, true, std::nullopt, {}), u"英国", u"当地时间：UTC+1，夏令时（英国）",
+         "a country alone in summer time: no hour said to come off"},
+        {ZoneHandClock(0, false, std::nullopt, {}), u"", u"当地时间：UTC+0", "--tz alone"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.note);

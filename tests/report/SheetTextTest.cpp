@@ -40,9 +40,10 @@ const std::string EXAMPLE_SHEET =
         "自坐　　　长生　　　沐浴　　　冠带　　　冠带\r\n"
         "空亡　　　戌亥　　　寅卯　　　寅卯　　　子丑\r\n"
         "纳音　　　剑锋金　　钗钏金　　桑柘木　　大海水\r\n"
-        "神煞　　　太极贵人　驿马　　　华盖\r\n"
+        "神煞　　　太极贵人　驿马　　　华盖　　　天医\r\n"
         "　　　　　亡神　　　亡神　　　天喜\r\n"
-        "　　　　　　　　　　孤辰\r\n"
+        "　　　　　国印贵人　孤辰　　　福星贵人\r\n"
+        "　　　　　红艳\r\n"
         "\r\n"
         "胎元：壬寅（金箔金）　胎息：戊子（霹雳火）　命宫：戊申（大驿土）　身宫：庚戌（钗钏金）\r\n"
         "天干：无\r\n"
@@ -66,6 +67,7 @@ const std::string EXAMPLE_SHEET =
         "虚岁　  33　  34　 [  35] 　  36　  37　  38　  39　  40　  41　  42\r\n"
         "干支　甲辰　乙巳　［丙午］　丁未　戊申　己酉　庚戌　辛亥　壬子　癸丑\r\n"
         "十神　伤官　食神　［正财］　偏财　正官　七杀　正印　偏印　劫财　比肩\r\n"
+        "星运　养　　胎　　［绝　］　墓　　死　　病　　衰　　帝旺　临官　冠带\r\n"
         "\r\n"
         "流月（2026丙午年）\r\n"
         "节令　立春　惊蛰　清明　立夏　芒种　小暑　立秋　白露　寒露　立冬　［大雪］　小寒\r\n"
@@ -123,7 +125,7 @@ TEST(SheetText, TheCurrentYearMarkedWhereItFalls) {
          "the new step has begun, the year in force is still 癸丑 2033"},
         {DateTimeFromFields(1993, 6, 1, 0, 0, 0), -1,
          "流年（起运前，小运）\r\n年份　1992　 [1993]\r\n虚岁　   1　 [   2]\r\n"
-         "干支　壬申　［癸酉］\r\n十神　劫财　［比肩］\r\n小运　癸亥　［甲子］\r\n",
+         "干支　壬申　［癸酉］\r\n十神　劫财　［比肩］\r\n星运　死　　［病　］\r\n小运　癸亥　［甲子］\r\n",
          "a child: the birth year and the next, the minor luck on from the hour 壬戌"},
         {DateTimeFromFields(1993, 1, 20, 0, 0, 0), -1, "年份　 [1992] 　1993", "a child before 立春"},
     };

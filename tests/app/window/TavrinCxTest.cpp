@@ -16,6 +16,7 @@
 #include "toolkit/controls/Button.h"
 #include "toolkit/controls/Container.h"
 #include "toolkit/controls/Edit.h"
+#include "toolkit/controls/Label.h"
 #include "toolkit/controls/RichEdit.h"
 #include "toolkit/controls/WebBrowser.h"
 #include "toolkit/resources/ResourceRegistry.h"
@@ -511,6 +512,34 @@ TEST_F(HelpTabTest, TheBuildsHomePageFollowsTheHelpHost) {
     const std::string host = TAVRIN_HELP_HOST;
     EXPECT_EQ(Browser().HomePage(),
               host.empty() ? std::u16string() : Utf8ToUtf16("https://" + host + "/home/help?type=tavrin"));
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// After every search the small line beside the tabs shows how the line was read, while the
+// result box keeps exactly the command line's text.
+TEST_F(TavrinCxTest, TheReadingLineFollowsEverySearch) {
+    const struct Row {
+        const char16_t* line;
+        std::u16string reading;
+        const char* note;
+    } rows[] = {
+        {u"张三 女 1992年12月3日晚上7点 体重6斤6两", u"女 → 女；1992年12月3日 → 日期（公历）；晚上7点 → 19:00；体重6斤6两 → 不用（体重）",
+         "a chart: every part"},
+        {u"1990年5月3日 早上7点到10点 女", u"女 → 女；早上7点到10点 → 跨两个时辰", "a refusal: the parts read"},
+        {u"abc", u"", "nothing read: the line is empty"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        Search(row.line);
+        EXPECT_EQ(window.FindControlAs<ui::CLabel>(skin::CONTROL_READING)->Text(), row.reading);
+    }
+    Search(u"张三 男 1992年12月3日19点");
+    EXPECT_EQ(Result(), ExampleReport()) << "the result box is the report alone";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // chart copied, saved and printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -337,6 +338,29 @@ TEST_F(WindowUse, SettingsChosenOnScreenHoldAtOnceAndAfterARestart) {
     EXPECT_TRUE(again.window->FindControlAs<ui::COption>(skin::CONTROL_SET_WARNINGS)->IsSelected());
     EXPECT_EQ(again.window->FindControl(skin::CONTROL_SET_PLACE)->Text(), u"四川成都");
     EXPECT_EQ(Input(again).Text(), u"1988年6月1日23点30分") << "the last line";
+}
+
+// A city abroad in the settings' place box, by its English name: completed, read on its clock.
+TEST_F(WindowUse, PlaceBoxTakesACityAbroad) {
+    CWindowFixture f(scratch.Stores());
+    f.Click(skin::CONTROL_SETTINGS_TAB);
+    auto& place = *f.window->FindControlAs<ui::CEdit>(skin::CONTROL_SET_PLACE);
+    f.Click(skin::CONTROL_SET_PLACE);
+    const std::vector<std::u16string>& completions = f.backend.lineEditor.completions;
+    for (const char16_t* name : {u"纽约", u"New York", u"吉隆坡", u"Kuala Lumpur", u"日本"}) {
+        EXPECT_NE(std::find(completions.begin(), completions.end(), name), completions.end()) << Utf16ToUtf8(name);
+    }
+    EXPECT_EQ(std::find(completions.begin(), completions.end(), u"美国"), completions.end())
+        << "a country of several zones names no clock";
+    place.OnEditorTextChanged(u"New York");
+    ASSERT_NE(f.window->Options().place, nullptr);
+    EXPECT_EQ(f.window->Options().place->name, u"纽约");
+    EXPECT_EQ(Utf16ToUtf8(f.window->FindControl(skin::CONTROL_SET_PLACE_NOTE)->Text()),
+              "按纽约（西经74.01°）的真太阳时排日柱、时柱，出生时间按当地时间读");
+    Search(f, u"1990年5月1日8点");
+    const std::string report = Utf16ToUtf8(Result(f).Text());
+    EXPECT_NE(report.find("真太阳时：1990年5月1日7时06分（纽约，西经74.01°，当地时间UTC−4，夏令时）"), std::string::npos)
+        << report;
 }
 
 TEST_F(WindowUse, MessagesAndWarningLinesWrapTheChartKeepsItsColumns) {

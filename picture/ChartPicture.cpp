@@ -121,6 +121,9 @@ struct GridRow {
     int compactLineHeight;                     // the same in the compact arrangement
     int (*lines)(const ChartSheet& sheet);     // lines of the row: the most any pillar needs
     void (*paint)(CCanvas& canvas, const Rect& cell, const SheetPillar& pillar, int32_t position);
+    // The same two in the compact arrangement.
+    int (*compactLines)(const ChartSheet& sheet);
+    void (*compactPaint)(CCanvas& canvas, const Rect& cell, const SheetPillar& pillar, int32_t position);
 };
 
 int OneLine(const ChartSheet&) { return 1; }
@@ -196,23 +199,63 @@ void PaintSpirits(CCanvas& c, const Rect& cell, const SheetPillar& p, int32_t) {
     }
 }
 
+// Compact, a line of spirits holds names of up to five characters together, one space apart
+// (two names of two or three characters; a name of four alone): the cell holds six. Each name
+// goes on the first line with room for it.
+constexpr size_t SPIRIT_LINE_UNITS = 5;
+
+std::vector<std::u16string> PackedSpirits(const SheetPillar& p) {
+    std::vector<std::u16string> lines;
+    std::vector<size_t> units;
+    for (int32_t s = 0; s < SPIRIT_COUNT; ++s) {
+        if (!HasSpirit(p.spirits, static_cast<Spirit>(s))) continue;
+        const std::u16string_view name = SpiritName(static_cast<Spirit>(s));
+        size_t line = 0;
+        while (line < lines.size() && units[line] + name.size() > SPIRIT_LINE_UNITS) ++line;
+        if (line == lines.size()) {
+            lines.emplace_back(name);
+            units.push_back(name.size());
+        } else {
+            lines[line] += u' ';
+            lines[line] += name;
+            units[line] += name.size();
+        }
+    }
+    return lines;
+}
+
+int PackedSpiritLines(const ChartSheet& sheet) {
+    int most = 1;
+    for (const SheetPillar& p : sheet.pillars) most = std::max(most, static_cast<int>(PackedSpirits(p).size()));
+    return most;
+}
+
+void PaintPackedSpirits(CCanvas& c, const Rect& cell, const SheetPillar& p, int32_t) {
+    int i = 0;
+    for (const std::u16string& line : PackedSpirits(p)) {
+        c.Text({cell.left, cell.top + i * (FONT_SMALL + 3), cell.right, cell.top + (i + 1) * (FONT_SMALL + 3)}, line,
+               FONT_SMALL, PICTURE_TEXT);
+        ++i;
+    }
+}
+
 constexpr GridRow GRID_ROWS[] = {
-    {u"主星", 16, 15, OneLine, PaintTenGod},
-    {u"天干", 28, 22, OneLine, PaintStem},
-    {u"地支", 28, 22, OneLine, PaintBranch},
-    {u"藏干", 15, 15, HiddenLines, PaintHidden},
-    {u"星运", 14, 14, OneLine, PaintGrowth},
-    {u"自坐", 14, 14, OneLine, PaintSelfSeat},
-    {u"空亡", 14, 14, OneLine, PaintVoid},
-    {u"纳音", 14, 14, OneLine, PaintNayin},
-    {u"神煞", FONT_SMALL + 3, FONT_SMALL + 3, SpiritLines, PaintSpirits},
+    {u"主星", 16, 15, OneLine, PaintTenGod, OneLine, PaintTenGod},
+    {u"天干", 28, 22, OneLine, PaintStem, OneLine, PaintStem},
+    {u"地支", 28, 22, OneLine, PaintBranch, OneLine, PaintBranch},
+    {u"藏干", 15, 15, HiddenLines, PaintHidden, HiddenLines, PaintHidden},
+    {u"星运", 14, 14, OneLine, PaintGrowth, OneLine, PaintGrowth},
+    {u"自坐", 14, 14, OneLine, PaintSelfSeat, OneLine, PaintSelfSeat},
+    {u"空亡", 14, 14, OneLine, PaintVoid, OneLine, PaintVoid},
+    {u"纳音", 14, 14, OneLine, PaintNayin, OneLine, PaintNayin},
+    {u"神煞", FONT_SMALL + 3, FONT_SMALL + 3, SpiritLines, PaintSpirits, PackedSpiritLines, PaintPackedSpirits},
 };
 constexpr int GRID_HEADER = 18;  // 年柱 月柱 日柱 时柱
 constexpr std::u16string_view COLUMN_NAMES[4] = {u"年柱", u"月柱", u"日柱", u"时柱"};
 
 int RowHeight(const GridRow& row, const ChartSheet& sheet, bool compact) {
     // 藏干 keeps the room of three lines, so that 本气 lines up across the pillars.
-    const int lines = row.paint == PaintHidden ? HIDDEN_STEMS_MAX : row.lines(sheet);
+    const int lines = row.paint == PaintHidden ? HIDDEN_STEMS_MAX : compact ? row.compactLines(sheet) : row.lines(sheet);
     return (compact ? row.compactLineHeight : row.lineHeight) * lines;
 }
 
@@ -274,7 +317,8 @@ void PaintGrid(CCanvas& c, const Rect& grid, const ChartSheet& sheet, bool compa
                FONT_SMALL + 1,
                PICTURE_MUTED_TEXT);
         for (int32_t p = 0; p < 4; ++p) {
-            row.paint(c, {ColumnLeft(p), y, ColumnLeft(p + 1), y + height}, sheet.pillars[static_cast<size_t>(p)], p);
+            (compact ? row.compactPaint : row.paint)(c, {ColumnLeft(p), y, ColumnLeft(p + 1), y + height},
+                                                     sheet.pillars[static_cast<size_t>(p)], p);
         }
         c.Fill({grid.left, y + height - 1, grid.right, y + height}, RULE);
         y += height;

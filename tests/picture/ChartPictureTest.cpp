@@ -165,10 +165,11 @@ TEST(ChartPicture, CompactArrangementFitsAShortWidePageAtItsTextSizes) {
         const char* note;
     } rows[] = {
         {false,
-         {{u"年柱", 12}, {u"劫财", 12}, {u"冠带", 11}, {u"太极贵人", 10}, {u"丑戌相刑", 11}, {u"申亥六害", 11},
+         {{u"年柱", 12}, {u"劫财", 12}, {u"冠带", 11}, {u"太极贵人", 10}, {u"亡神 红艳", 10}, {u"丑戌相刑", 11}, {u"申亥六害", 11},
           {u"大运", 11}, {u"1994 1岁", 10}, {u"2024 31岁", 10}, {u"五行", 12}, {u"宫位", 12}},
          {u"流年", u"2026"},
-         "the steps: each its start year and 周岁; the relations listed, not as lanes"},
+         "the steps: each its start year and 周岁; the relations listed, not as lanes; the year's "
+         "spirits 太极贵人 亡神 国印贵人 红艳 in three lines, the short two together"},
         {true,
          {{u"年柱", 12}, {u"流年", 11}, {u"2024", 10}, {u"2026", 10}, {u"2033", 10}},
          {u"1994 1岁", u"2034 41岁"},

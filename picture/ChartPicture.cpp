@@ -421,7 +421,7 @@ void PaintYears(CCanvas& c, const PictureLayout& layout, const ChartSheet& sheet
     c.Fill({MARGIN, row.top, MARGIN + LABEL_WIDTH, row.bottom}, LABEL_FILL);
     c.Text({MARGIN, row.top, MARGIN + LABEL_WIDTH, row.bottom}, u"流年", FONT_SMALL + 1, PICTURE_MUTED_TEXT);
     const SheetLuckStep& step = sheet.luck[static_cast<size_t>(layout.step)];
-    for (int32_t i = 0; i < SHEET_YEARS_PER_STEP; ++i) {
+    for (int32_t i = 0; i < SHEET_YEARS_PER_STEP && static_cast<size_t>(i) < step.years.size(); ++i) {
         const SheetYear& year = step.years[static_cast<size_t>(i)];
         const Rect cell = layout.years[static_cast<size_t>(i)];
         if (year.year == sheet.currentYear) c.Fill({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, PICTURE_CURRENT_FILL);
@@ -520,7 +520,7 @@ void PaintCompactTimeline(CCanvas& c, const PictureLayout& layout, const ChartRe
     }
     if (!years) return;
     const SheetLuckStep& step = sheet.luck[static_cast<size_t>(layout.step)];
-    for (int32_t i = 0; i < SHEET_YEARS_PER_STEP; ++i) {
+    for (int32_t i = 0; i < SHEET_YEARS_PER_STEP && static_cast<size_t>(i) < step.years.size(); ++i) {
         const SheetYear& year = step.years[static_cast<size_t>(i)];
         const Rect cell = layout.years[static_cast<size_t>(i)];
         if (year.year == sheet.currentYear) c.Fill({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, PICTURE_CURRENT_FILL);
@@ -593,7 +593,7 @@ PictureLayout LayOutChartPicture(const ChartReading& reading, const PictureChoic
         layout.year = choice.year;
     } else {
         const auto& years = sheet.luck[static_cast<size_t>(layout.step)].years;
-        for (int32_t i = 0; i < SHEET_YEARS_PER_STEP; ++i) {
+        for (int32_t i = 0; i < SHEET_YEARS_PER_STEP && static_cast<size_t>(i) < years.size(); ++i) {
             if (years[static_cast<size_t>(i)].year == sheet.currentYear && sheet.currentYear != 0) layout.year = i;
         }
     }

@@ -28,12 +28,13 @@ void CChartPictureView::ChooseStep(int32_t step) {
 void CChartPictureView::SetTextSize(int size) {
     textSize = std::max(size, 1);
     Invalidate();
+    NeedUpdate();  // a scroller's range follows the picture's size
 }
 
 PictureChoice CChartPictureView::Arranged() const {
     PictureChoice arranged = choice;
     if (!reading) return arranged;
-    const ui::Rect& area = Pos();
+    const ui::Rect area = fitArea.value_or(Pos());
     auto fit = [&](const PictureChoice& c) {
         const PictureLayout plain = LayOutChartPicture(*reading, c);
         if (plain.size.cx <= 0 || plain.size.cy <= 0) return 1.0;
@@ -96,8 +97,7 @@ void CChartPictureView::DoEvent(const ui::ControlEvent& event) {
         // Compact, a click on the shown step opens its years and one on it before its years
         // goes back to the steps.
         if (hit.kind == PictureHit::HIT_STEP && Compact() && hit.index == choice.step) {
-            yearsShown = !yearsShown;
-            Invalidate();
+            ShowYears(!yearsShown);
         } else if (hit.kind == PictureHit::HIT_STEP) {
             yearsShown = false;
             Choose(hit.index, -1);
@@ -115,10 +115,34 @@ void CChartPictureView::DoEvent(const ui::ControlEvent& event) {
     ui::CControl::DoEvent(event);
 }
 
+CChartPictureScroller::CChartPictureScroller() { EnableScrollBar(true, true); }
+
+ui::Size CChartPictureScroller::ArrangeChildren(const ui::Rect& inner) {
+    // Fitted to the room without its bars, so that a bar coming or going changes no scale.
+    const ui::Rect room = Pos().Deflate(Inset());
+    const int left = inner.left - (HorizontalScrollBar() ? HorizontalScrollBar()->ScrollPos() : 0);
+    const int top = inner.top - (VerticalScrollBar() ? VerticalScrollBar()->ScrollPos() : 0);
+    ui::Size needed{inner.Width(), inner.Height()};
+    for (size_t i = 0; i < Count(); ++i) {
+        ui::CControl* item = ItemAt(i);
+        if (item == nullptr || !item->IsVisible()) continue;
+        ui::Size size{inner.Width(), inner.Height()};
+        if (auto* view = dynamic_cast<CChartPictureView*>(item)) {
+            view->SetFitArea(room);
+            const ui::Size picture = view->Layout().size;
+            size = {std::max(size.cx, picture.cx), std::max(size.cy, picture.cy)};
+        }
+        item->SetPos({left, top, left + size.cx, top + size.cy});
+        needed = {std::max(needed.cx, size.cx), std::max(needed.cy, size.cy)};
+    }
+    return needed;
+}
+
 void CChartPictureView::ShowYears(bool shown) {
     if (shown == yearsShown) return;
     yearsShown = shown;
     Invalidate();
+    NeedUpdate();
 }
 
 void CChartPictureView::PaintText(ui::IPainter& painter) {

@@ -267,6 +267,33 @@ TEST_F(TavrinCxTest, TheSheetPictureIsCompactAtTheFirstSizeWithTheYearsOnDemand)
     }
 }
 
+// Zoomed past its page the picture scrolls: the page's bars show as far as the picture
+// overflows it, and moving one moves the picture.
+TEST_F(TavrinCxTest, TheSheetPictureZoomedPastItsPageScrolls) {
+    fixture.Click(skin::CONTROL_SEARCH_BUTTON);
+    fixture.Click(skin::CONTROL_SHEET_TAB);
+    auto* view = dynamic_cast<CChartPictureView*>(window.FindControl("chartPicture"));
+    ASSERT_NE(view, nullptr);
+    window.UpdateLayout();
+    auto* scroller = dynamic_cast<CChartPictureScroller*>(view->Parent());
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_FALSE(scroller->VerticalScrollBar()->IsVisible()) << "at the default text size it fits";
+    EXPECT_FALSE(scroller->HorizontalScrollBar()->IsVisible());
+    for (int i = 0; i < 6; ++i) fixture.Deliver(ui::WindowMessage::KeyPress(ui::Key::Plus, ui::MODIFIER_CONTROL));
+    window.UpdateLayout();
+    const ui::Size picture = view->Layout().size;
+    // The bars' range is how far the picture overflows the room itself.
+    const ui::Rect inner = scroller->Pos();
+    ASSERT_GT(picture.cy, inner.Height()) << "the text size 19: larger than the page";
+    ASSERT_TRUE(scroller->VerticalScrollBar()->IsVisible());
+    EXPECT_EQ(scroller->VerticalScrollBar()->ScrollRange(), picture.cy - inner.Height());
+    EXPECT_EQ(scroller->HorizontalScrollBar()->ScrollRange(), std::max(0, picture.cx - inner.Width()));
+    const int top = view->Pos().top;
+    scroller->VerticalScrollBar()->SetScrollPos(40);
+    window.UpdateLayout();
+    EXPECT_EQ(view->Pos().top, top - 40);
+}
+
 TEST_F(TavrinCxTest, SelectionNamesMatchExactly) {
     window.FindControl(skin::CONTROL_HELP_TAB)->SetName("DOWN_HIS");
     fixture.Click("DOWN_HIS");

@@ -336,7 +336,10 @@ void CTavrinCx::InitWindow() {
     if (sheetEdit != nullptr && settings.sheetTextSize > 0) sheetEdit->SetFontSize(settings.sheetTextSize);
     if (auto* room = FindControlAs<ui::CContainer>(skin::CONTROL_SHEET_PICTURE)) {
         pictureRoom = room;
-        pictureView = static_cast<CChartPictureView*>(room->Add(std::make_unique<CChartPictureView>()));
+        auto* scroller = room->Add(std::make_unique<CChartPictureScroller>())->AsContainer();
+        ApplySkinDefaults(*scroller->VerticalScrollBar(), "VScrollBar");
+        ApplySkinDefaults(*scroller->HorizontalScrollBar(), "HScrollBar");
+        pictureView = static_cast<CChartPictureView*>(scroller->Add(std::make_unique<CChartPictureView>()));
         pictureView->SetName(CONTROL_CHART_PICTURE);
         if (settings.sheetTextSize > 0) pictureView->SetTextSize(settings.sheetTextSize);
     }

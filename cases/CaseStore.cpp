@@ -163,8 +163,26 @@ std::string SqliteText(sqlite3* db, int code) {
 // What the file at db holds, read before anything is written to it.
 enum class FileKind { FILE_EMPTY, FILE_OURS, FILE_FOREIGN, FILE_DAMAGED, FILE_BUSY, FILE_UNREADABLE };
 
+FileKind ReadFileKindInSnapshot(sqlite3* db, int64_t& version);
+
+// The three header reads and the check run in one read transaction: each on its own would see
+// the file as it was at that statement, so a program that made a new library in between gave
+// an application id of none with tables already there, read as a foreign file and set aside
+// with the other program's cases in it.
 FileKind ReadFileKind(sqlite3* db, int64_t& version) {
+    const int begun = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (begun != SQLITE_OK) {
+        const int primary = begun & 0xFF;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? FileKind::FILE_BUSY : FileKind::FILE_UNREADABLE;
+    }
+    const FileKind kind = ReadFileKindInSnapshot(db, version);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);  // it read only
+    return kind;
+}
+
+FileKind ReadFileKindInSnapshot(sqlite3* db, int64_t& version) {
     auto kindOf = [](int code) {
+        code &= 0xFF;  // the primary code of an extended one
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return FileKind::FILE_BUSY;
         if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return FileKind::FILE_DAMAGED;
         return FileKind::FILE_UNREADABLE;

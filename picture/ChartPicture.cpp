@@ -38,6 +38,14 @@ constexpr int STEP_HEIGHT = 50;
 constexpr int YEAR_HEIGHT = 50;
 constexpr int SECTION_TITLE = 16;
 
+// The compact arrangement: a short, wide picture with the same text sizes.
+constexpr int COMPACT_WIDTH = 480;
+constexpr int COMPACT_SIDE_RIGHT = COMPACT_WIDTH - MARGIN;
+constexpr int COMPACT_TITLE = 15;    // a section's name, and the grid's header
+constexpr int COMPACT_ROW = 15;      // one element, one line of the relations
+constexpr int COMPACT_PALACE = 18;   // a palace's name and pillar on one line
+constexpr int COMPACT_TIMELINE = 32;
+
 constexpr int FONT_SMALL = 10;
 constexpr int FONT_TEXT = 12;
 constexpr int FONT_PILLAR = 16;
@@ -110,8 +118,12 @@ private:
 struct GridRow {
     std::u16string_view label;
     int lineHeight;                            // units a line
+    int compactLineHeight;                     // the same in the compact arrangement
     int (*lines)(const ChartSheet& sheet);     // lines of the row: the most any pillar needs
     void (*paint)(CCanvas& canvas, const Rect& cell, const SheetPillar& pillar, int32_t position);
+    // The same two in the compact arrangement.
+    int (*compactLines)(const ChartSheet& sheet);
+    void (*compactPaint)(CCanvas& canvas, const Rect& cell, const SheetPillar& pillar, int32_t position);
 };
 
 int OneLine(const ChartSheet&) { return 1; }
@@ -133,11 +145,13 @@ void PaintTenGod(CCanvas& c, const Rect& cell, const SheetPillar& p, int32_t) {
 }
 void PaintStem(CCanvas& c, const Rect& cell, const SheetPillar& p, int32_t) {
     const int32_t stem = StemOfPillar(p.pillar);
-    c.Text(cell, OneUnit(STEM_NAMES[static_cast<size_t>(stem)]), FONT_LARGE, ElementColor(StemElement(stem)));
+    c.Text(cell, OneUnit(STEM_NAMES[static_cast<size_t>(stem)]), std::min(FONT_LARGE, cell.Height() * 4 / 5),
+           ElementColor(StemElement(stem)));
 }
 void PaintBranch(CCanvas& c, const Rect& cell, const SheetPillar& p, int32_t) {
     const int32_t branch = BranchOfPillar(p.pillar);
-    c.Text(cell, OneUnit(BRANCH_NAMES[static_cast<size_t>(branch)]), FONT_LARGE, ElementColor(BranchElement(branch)));
+    c.Text(cell, OneUnit(BRANCH_NAMES[static_cast<size_t>(branch)]), std::min(FONT_LARGE, cell.Height() * 4 / 5),
+           ElementColor(BranchElement(branch)));
 }
 // In the sheet's order, 本气 in the text size, 中气 and 余气 smaller, each stem in its colour
 // beside its ten god.
@@ -185,30 +199,73 @@ void PaintSpirits(CCanvas& c, const Rect& cell, const SheetPillar& p, int32_t) {
     }
 }
 
+// Compact, a line of spirits holds names of up to five characters together, one space apart
+// (two names of two or three characters; a name of four alone): the cell holds six. Each name
+// goes on the first line with room for it.
+constexpr size_t SPIRIT_LINE_UNITS = 5;
+
+std::vector<std::u16string> PackedSpirits(const SheetPillar& p) {
+    std::vector<std::u16string> lines;
+    std::vector<size_t> units;
+    for (int32_t s = 0; s < SPIRIT_COUNT; ++s) {
+        if (!HasSpirit(p.spirits, static_cast<Spirit>(s))) continue;
+        const std::u16string_view name = SpiritName(static_cast<Spirit>(s));
+        size_t line = 0;
+        while (line < lines.size() && units[line] + name.size() > SPIRIT_LINE_UNITS) ++line;
+        if (line == lines.size()) {
+            lines.emplace_back(name);
+            units.push_back(name.size());
+        } else {
+            lines[line] += u' ';
+            lines[line] += name;
+            units[line] += name.size();
+        }
+    }
+    return lines;
+}
+
+int PackedSpiritLines(const ChartSheet& sheet) {
+    int most = 1;
+    for (const SheetPillar& p : sheet.pillars) most = std::max(most, static_cast<int>(PackedSpirits(p).size()));
+    return most;
+}
+
+void PaintPackedSpirits(CCanvas& c, const Rect& cell, const SheetPillar& p, int32_t) {
+    int i = 0;
+    for (const std::u16string& line : PackedSpirits(p)) {
+        c.Text({cell.left, cell.top + i * (FONT_SMALL + 3), cell.right, cell.top + (i + 1) * (FONT_SMALL + 3)}, line,
+               FONT_SMALL, PICTURE_TEXT);
+        ++i;
+    }
+}
+
 constexpr GridRow GRID_ROWS[] = {
-    {u"主星", 16, OneLine, PaintTenGod},
-    {u"天干", 28, OneLine, PaintStem},
-    {u"地支", 28, OneLine, PaintBranch},
-    {u"藏干", 15, HiddenLines, PaintHidden},
-    {u"星运", 14, OneLine, PaintGrowth},
-    {u"自坐", 14, OneLine, PaintSelfSeat},
-    {u"空亡", 14, OneLine, PaintVoid},
-    {u"纳音", 14, OneLine, PaintNayin},
-    {u"神煞", FONT_SMALL + 3, SpiritLines, PaintSpirits},
+    {u"主星", 16, 15, OneLine, PaintTenGod, OneLine, PaintTenGod},
+    {u"天干", 28, 22, OneLine, PaintStem, OneLine, PaintStem},
+    {u"地支", 28, 22, OneLine, PaintBranch, OneLine, PaintBranch},
+    {u"藏干", 15, 15, HiddenLines, PaintHidden, HiddenLines, PaintHidden},
+    {u"星运", 14, 14, OneLine, PaintGrowth, OneLine, PaintGrowth},
+    {u"自坐", 14, 14, OneLine, PaintSelfSeat, OneLine, PaintSelfSeat},
+    {u"空亡", 14, 14, OneLine, PaintVoid, OneLine, PaintVoid},
+    {u"纳音", 14, 14, OneLine, PaintNayin, OneLine, PaintNayin},
+    {u"神煞", FONT_SMALL + 3, FONT_SMALL + 3, SpiritLines, PaintSpirits, PackedSpiritLines, PaintPackedSpirits},
 };
 constexpr int GRID_HEADER = 18;  // 年柱 月柱 日柱 时柱
 constexpr std::u16string_view COLUMN_NAMES[4] = {u"年柱", u"月柱", u"日柱", u"时柱"};
 
-int RowHeight(const GridRow& row, const ChartSheet& sheet) {
+int RowHeight(const GridRow& row, const ChartSheet& sheet, bool compact) {
     // 藏干 keeps the room of three lines, so that 本气 lines up across the pillars.
-    const int lines = row.paint == PaintHidden ? HIDDEN_STEMS_MAX : row.lines(sheet);
-    return row.lineHeight * lines;
+    const int lines = row.paint == PaintHidden ? HIDDEN_STEMS_MAX : compact ? row.compactLines(sheet) : row.lines(sheet);
+    return (compact ? row.compactLineHeight : row.lineHeight) * lines;
 }
 
-int GridHeight(const ChartSheet& sheet) {
-    int height = GRID_HEADER;
-    for (const GridRow& row : GRID_ROWS) height += RowHeight(row, sheet);
-    return height + static_cast<int>(sheet.relations.size()) * LANE_HEIGHT;
+int GridHeader(bool compact) { return compact ? COMPACT_TITLE : GRID_HEADER; }
+
+// The compact grid has no relation lanes: its relations are listed beside it.
+int GridHeight(const ChartSheet& sheet, bool compact) {
+    int height = GridHeader(compact);
+    for (const GridRow& row : GRID_ROWS) height += RowHeight(row, sheet, compact);
+    return height + (compact ? 0 : static_cast<int>(sheet.relations.size()) * LANE_HEIGHT);
 }
 
 int ColumnLeft(int32_t position) { return MARGIN + LABEL_WIDTH + position * COLUMN_WIDTH; }
@@ -243,28 +300,32 @@ Argb LinkColor(RelationKind kind) {
     }
 }
 
-void PaintGrid(CCanvas& c, const Rect& grid, const ChartSheet& sheet) {
+void PaintGrid(CCanvas& c, const Rect& grid, const ChartSheet& sheet, bool compact) {
     // The header and the labels.
-    c.Fill({grid.left, grid.top, grid.right, grid.top + GRID_HEADER}, LABEL_FILL);
+    const int header = GridHeader(compact);
+    c.Fill({grid.left, grid.top, grid.right, grid.top + header}, LABEL_FILL);
     for (int32_t p = 0; p < 4; ++p) {
-        c.Text({ColumnLeft(p), grid.top, ColumnLeft(p + 1), grid.top + GRID_HEADER}, COLUMN_NAMES[p], FONT_TEXT,
+        c.Text({ColumnLeft(p), grid.top, ColumnLeft(p + 1), grid.top + header}, COLUMN_NAMES[p], FONT_TEXT,
                PICTURE_TEXT, ui::TextHAlign::Center, true);
     }
-    int y = grid.top + GRID_HEADER;
+    int y = grid.top + header;
     for (const GridRow& row : GRID_ROWS) {
-        const int height = RowHeight(row, sheet);
+        const int height = RowHeight(row, sheet, compact);
         const Rect label{grid.left, y, grid.left + LABEL_WIDTH, y + height};
         c.Fill(label, LABEL_FILL);
-        c.Text({label.left, y, label.right, y + std::min(height, row.lineHeight * 2)}, row.label, FONT_SMALL + 1,
+        c.Text({label.left, y, label.right, y + std::min(height, std::max(row.lineHeight * 2, 14))}, row.label,
+               FONT_SMALL + 1,
                PICTURE_MUTED_TEXT);
         for (int32_t p = 0; p < 4; ++p) {
-            row.paint(c, {ColumnLeft(p), y, ColumnLeft(p + 1), y + height}, sheet.pillars[static_cast<size_t>(p)], p);
+            (compact ? row.compactPaint : row.paint)(c, {ColumnLeft(p), y, ColumnLeft(p + 1), y + height},
+                                                     sheet.pillars[static_cast<size_t>(p)], p);
         }
         c.Fill({grid.left, y + height - 1, grid.right, y + height}, RULE);
         y += height;
     }
     // The day master's column.
     c.Frame({ColumnLeft(PILLAR_DAY), grid.top, ColumnLeft(PILLAR_DAY + 1), y}, 1, DAY_MASTER_FRAME);
+    if (compact) return;
     // One lane a relation: a line from the first pillar's middle to the last one's, a tick
     // down at each pillar it ties, and the label over the middle of the line.
     for (const PillarRelation& r : sheet.relations) {
@@ -360,7 +421,7 @@ void PaintYears(CCanvas& c, const PictureLayout& layout, const ChartSheet& sheet
     c.Fill({MARGIN, row.top, MARGIN + LABEL_WIDTH, row.bottom}, LABEL_FILL);
     c.Text({MARGIN, row.top, MARGIN + LABEL_WIDTH, row.bottom}, u"流年", FONT_SMALL + 1, PICTURE_MUTED_TEXT);
     const SheetLuckStep& step = sheet.luck[static_cast<size_t>(layout.step)];
-    for (int32_t i = 0; i < SHEET_YEARS_PER_STEP; ++i) {
+    for (int32_t i = 0; i < SHEET_YEARS_PER_STEP && static_cast<size_t>(i) < step.years.size(); ++i) {
         const SheetYear& year = step.years[static_cast<size_t>(i)];
         const Rect cell = layout.years[static_cast<size_t>(i)];
         if (year.year == sheet.currentYear) c.Fill({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, PICTURE_CURRENT_FILL);
@@ -368,6 +429,103 @@ void PaintYears(CCanvas& c, const PictureLayout& layout, const ChartSheet& sheet
         c.Pillar({cell.left, cell.top + 14, cell.right, cell.top + 36}, year.pillar, FONT_PILLAR);
         c.Text({cell.left, cell.top + 36, cell.right, cell.bottom - 1}, u"虚" + Number(year.age), FONT_SMALL,
                PICTURE_MUTED_TEXT);
+        if (i == layout.year) c.Frame(cell, 2, PICTURE_SELECTION);
+    }
+}
+
+// The compact parts. The elements: a line each, the name, the two bars, the counts.
+int CompactElementsHeight() { return COMPACT_TITLE + ELEMENT_COUNT * COMPACT_ROW; }
+
+void PaintCompactElements(CCanvas& c, const Rect& area, const ChartSheet& sheet) {
+    c.Text({area.left, area.top, area.right, area.top + COMPACT_TITLE}, u"五行", FONT_TEXT, PICTURE_TEXT,
+           ui::TextHAlign::Left, true);
+    c.Text({area.left + 30, area.top, area.right, area.top + COMPACT_TITLE}, u"上: 干支八字  下: 含藏干", FONT_SMALL,
+           PICTURE_MUTED_TEXT, ui::TextHAlign::Right);
+    int32_t most = 1;
+    for (int32_t e = 0; e < ELEMENT_COUNT; ++e) {
+        most = std::max({most, sheet.elements[static_cast<size_t>(e)], sheet.elementsWithHidden[static_cast<size_t>(e)]});
+    }
+    const int barLeft = area.left + 18, barRight = area.right - 40;
+    for (int32_t e = 0; e < ELEMENT_COUNT; ++e) {
+        const int top = area.top + COMPACT_TITLE + e * COMPACT_ROW;
+        const Argb color = ElementColor(static_cast<Element>(e));
+        c.Text({area.left, top, barLeft, top + COMPACT_ROW}, ELEMENT_NAMES[static_cast<size_t>(e)], FONT_TEXT, color);
+        const int32_t counts[2] = {sheet.elements[static_cast<size_t>(e)], sheet.elementsWithHidden[static_cast<size_t>(e)]};
+        for (int i = 0; i < 2; ++i) {
+            const int barTop = top + 2 + i * 6;
+            const int length = (barRight - barLeft) * counts[i] / most;
+            c.Fill({barLeft, barTop, barLeft + length, barTop + 5}, color);
+            if (i == 0) c.Fill({barLeft, barTop, barLeft + length, barTop + 5}, BAR_LIGHTEN);
+        }
+        c.Text({barRight + 2, top, area.right, top + COMPACT_ROW}, Number(counts[0]) + u" / " + Number(counts[1]),
+               FONT_SMALL, PICTURE_TEXT, ui::TextHAlign::Left);
+    }
+}
+
+// The palaces two a line: name and pillar.
+int CompactPalacesHeight() { return COMPACT_TITLE + 2 * COMPACT_PALACE; }
+
+void PaintCompactPalaces(CCanvas& c, const Rect& area, const ChartSheet& sheet) {
+    static constexpr std::u16string_view NAMES[4] = {u"胎元", u"胎息", u"命宫", u"身宫"};
+    const int32_t pillars[4] = {sheet.taiYuan, sheet.taiXi, sheet.mingGong, sheet.shenGong};
+    c.Text({area.left, area.top, area.right, area.top + COMPACT_TITLE}, u"宫位", FONT_TEXT, PICTURE_TEXT,
+           ui::TextHAlign::Left, true);
+    for (int i = 0; i < 4; ++i) {
+        const int top = area.top + COMPACT_TITLE + (i / 2) * COMPACT_PALACE;
+        const int left = area.left + area.Width() * (i % 2) / 2, right = area.left + area.Width() * (i % 2 + 1) / 2;
+        c.Fill({left + 1, top, right - 1, top + COMPACT_PALACE - 1}, LABEL_FILL);
+        c.Text({left, top, left + 34, top + COMPACT_PALACE}, NAMES[i], FONT_SMALL + 1, PICTURE_MUTED_TEXT);
+        c.Pillar({left + 34, top, right - 10, top + COMPACT_PALACE}, pillars[i], FONT_PILLAR - 2);
+    }
+}
+
+// The relations two a line, each in its link's colour.
+int CompactRelationsHeight(const ChartSheet& sheet) {
+    return COMPACT_TITLE + (static_cast<int>(sheet.relations.size()) + 1) / 2 * COMPACT_ROW;
+}
+
+void PaintCompactRelations(CCanvas& c, const Rect& area, const ChartSheet& sheet) {
+    c.Text({area.left, area.top, area.right, area.top + COMPACT_TITLE}, u"合冲刑害", FONT_TEXT, PICTURE_TEXT,
+           ui::TextHAlign::Left, true);
+    int i = 0;
+    for (const PillarRelation& r : sheet.relations) {
+        const int top = area.top + COMPACT_TITLE + (i / 2) * COMPACT_ROW;
+        const int left = area.left + area.Width() * (i % 2) / 2, right = area.left + area.Width() * (i % 2 + 1) / 2;
+        c.Text({left, top, right, top + COMPACT_ROW}, RelationLabel(r, sheet), FONT_SMALL + 1, LinkColor(r.kind),
+               ui::TextHAlign::Left);
+        ++i;
+    }
+}
+
+// The compact timeline: the steps, or the shown step then its ten years; a year's line and a
+// pillar a cell.
+void PaintCompactTimeline(CCanvas& c, const PictureLayout& layout, const ChartReading& reading, bool years) {
+    const ChartSheet& sheet = *reading.sheet;
+    const Rect& first = layout.steps[static_cast<size_t>(years ? layout.step : 0)];
+    const Rect label{MARGIN, first.top, MARGIN + LABEL_WIDTH, first.bottom};
+    c.Fill(label, LABEL_FILL);
+    c.Text(label, years ? u"流年" : u"大运", FONT_SMALL + 1, PICTURE_MUTED_TEXT);
+    constexpr int TOP_LINE = 13;
+    for (int32_t i = 0; i < SHEET_LUCK_STEPS; ++i) {
+        const Rect cell = layout.steps[static_cast<size_t>(i)];
+        if (cell.IsEmpty()) continue;
+        const SheetLuckStep& step = sheet.luck[static_cast<size_t>(i)];
+        if (reading.currentLuck == i) c.Fill({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, PICTURE_CURRENT_FILL);
+        const int32_t fullAge = step.fullAge >= 0 ? step.fullAge : reading.luckStart.years + 10 * i;
+        c.Text({cell.left, cell.top, cell.right, cell.top + TOP_LINE},
+               years ? u"大运" : Number(step.startYear) + u" " + Number(fullAge) + u"岁", FONT_SMALL,
+               PICTURE_MUTED_TEXT);
+        c.Pillar({cell.left, cell.top + TOP_LINE, cell.right, cell.bottom}, step.pillar, FONT_PILLAR - 1);
+        if (i == layout.step) c.Frame(cell, 2, PICTURE_SELECTION);
+    }
+    if (!years) return;
+    const SheetLuckStep& step = sheet.luck[static_cast<size_t>(layout.step)];
+    for (int32_t i = 0; i < SHEET_YEARS_PER_STEP && static_cast<size_t>(i) < step.years.size(); ++i) {
+        const SheetYear& year = step.years[static_cast<size_t>(i)];
+        const Rect cell = layout.years[static_cast<size_t>(i)];
+        if (year.year == sheet.currentYear) c.Fill({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, PICTURE_CURRENT_FILL);
+        c.Text({cell.left, cell.top, cell.right, cell.top + TOP_LINE}, Number(year.year), FONT_SMALL, PICTURE_TEXT);
+        c.Pillar({cell.left, cell.top + TOP_LINE, cell.right, cell.bottom}, year.pillar, FONT_PILLAR - 1);
         if (i == layout.year) c.Frame(cell, 2, PICTURE_SELECTION);
     }
 }
@@ -392,36 +550,62 @@ PictureLayout LayOutChartPicture(const ChartReading& reading, const PictureChoic
         layout.title = {MARGIN, y, PICTURE_WIDTH - MARGIN, y + TITLE_HEIGHT};
         y += TITLE_HEIGHT + 2;
     }
-    layout.grid = {MARGIN, y, GRID_RIGHT, y + GridHeight(sheet)};
-    layout.elements = {SIDE_LEFT, y, SIDE_RIGHT, y + ElementsHeight()};
-    layout.palaces = {SIDE_LEFT, layout.elements.bottom + GAP, SIDE_RIGHT, layout.elements.bottom + GAP + PalacesHeight()};
-    y = std::max(layout.grid.bottom, layout.palaces.bottom) + GAP;
-    const Rect stepRow{MARGIN + LABEL_WIDTH, y, PICTURE_WIDTH - MARGIN, y + STEP_HEIGHT};
-    const Rect yearRow{stepRow.left, stepRow.bottom + 2, stepRow.right, stepRow.bottom + 2 + YEAR_HEIGHT};
-    for (int i = 0; i < SHEET_LUCK_STEPS; ++i) layout.steps[static_cast<size_t>(i)] = CellOf(stepRow, i, SHEET_LUCK_STEPS);
-    for (int i = 0; i < SHEET_YEARS_PER_STEP; ++i) layout.years[static_cast<size_t>(i)] = CellOf(yearRow, i, SHEET_YEARS_PER_STEP);
-    const int height = yearRow.bottom + MARGIN;
-
     layout.step = choice.step >= 0 && choice.step < SHEET_LUCK_STEPS ? choice.step
                   : reading.HasCurrentLuck()                         ? static_cast<int32_t>(reading.currentLuck)
                                                                      : 0;
+    const bool compact = choice.compact;
+    const int width = compact ? COMPACT_WIDTH : PICTURE_WIDTH;
+    if (!layout.title.IsEmpty()) layout.title.right = width - MARGIN;
+    layout.grid = {MARGIN, y, GRID_RIGHT, y + GridHeight(sheet, compact)};
+    int height = 0;
+    if (compact) {
+        layout.elements = {SIDE_LEFT, y, COMPACT_SIDE_RIGHT, y + CompactElementsHeight()};
+        layout.palaces = {SIDE_LEFT, layout.elements.bottom + GAP, COMPACT_SIDE_RIGHT,
+                          layout.elements.bottom + GAP + CompactPalacesHeight()};
+        layout.relations = {SIDE_LEFT, layout.palaces.bottom + GAP, COMPACT_SIDE_RIGHT,
+                            layout.palaces.bottom + GAP + CompactRelationsHeight(sheet)};
+        y = std::max(layout.grid.bottom, layout.relations.bottom) + 1;
+        const Rect row{MARGIN + LABEL_WIDTH, y, COMPACT_SIDE_RIGHT, y + COMPACT_TIMELINE};
+        if (choice.years) {
+            layout.steps[static_cast<size_t>(layout.step)] = CellOf(row, 0, SHEET_YEARS_PER_STEP + 1);
+            for (int i = 0; i < SHEET_YEARS_PER_STEP; ++i) {
+                layout.years[static_cast<size_t>(i)] = CellOf(row, i + 1, SHEET_YEARS_PER_STEP + 1);
+            }
+        } else {
+            for (int i = 0; i < SHEET_LUCK_STEPS; ++i) layout.steps[static_cast<size_t>(i)] = CellOf(row, i, SHEET_LUCK_STEPS);
+        }
+        height = row.bottom + 1;
+    } else {
+        layout.elements = {SIDE_LEFT, y, SIDE_RIGHT, y + ElementsHeight()};
+        layout.palaces = {SIDE_LEFT, layout.elements.bottom + GAP, SIDE_RIGHT,
+                          layout.elements.bottom + GAP + PalacesHeight()};
+        y = std::max(layout.grid.bottom, layout.palaces.bottom) + GAP;
+        const Rect stepRow{MARGIN + LABEL_WIDTH, y, PICTURE_WIDTH - MARGIN, y + STEP_HEIGHT};
+        const Rect yearRow{stepRow.left, stepRow.bottom + 2, stepRow.right, stepRow.bottom + 2 + YEAR_HEIGHT};
+        for (int i = 0; i < SHEET_LUCK_STEPS; ++i) layout.steps[static_cast<size_t>(i)] = CellOf(stepRow, i, SHEET_LUCK_STEPS);
+        for (int i = 0; i < SHEET_YEARS_PER_STEP; ++i) {
+            layout.years[static_cast<size_t>(i)] = CellOf(yearRow, i, SHEET_YEARS_PER_STEP);
+        }
+        height = yearRow.bottom + MARGIN;
+    }
     layout.year = -1;
     if (choice.year >= 0 && choice.year < SHEET_YEARS_PER_STEP) {
         layout.year = choice.year;
     } else {
         const auto& years = sheet.luck[static_cast<size_t>(layout.step)].years;
-        for (int32_t i = 0; i < SHEET_YEARS_PER_STEP; ++i) {
+        for (int32_t i = 0; i < SHEET_YEARS_PER_STEP && static_cast<size_t>(i) < years.size(); ++i) {
             if (years[static_cast<size_t>(i)].year == sheet.currentYear && sheet.currentYear != 0) layout.year = i;
         }
     }
     // Everything above in units; the caller's pixels are units times the scale.
     const double scale = std::clamp(choice.scale, 0.25, 8.0);
     auto px = [scale](const Rect& r) { return CCanvas::ToPixels(r, scale); };
-    layout.size = {static_cast<int>(std::lround(PICTURE_WIDTH * scale)), static_cast<int>(std::lround(height * scale))};
+    layout.size = {static_cast<int>(std::lround(width * scale)), static_cast<int>(std::lround(height * scale))};
     layout.title = layout.title.IsEmpty() ? Rect{} : px(layout.title);
     layout.grid = px(layout.grid);
     layout.elements = px(layout.elements);
     layout.palaces = px(layout.palaces);
+    layout.relations = px(layout.relations);
     for (Rect& r : layout.steps) r = px(r);
     for (Rect& r : layout.years) r = px(r);
     return layout;
@@ -442,7 +626,14 @@ void PaintChartPicture(ui::IPainter& painter, ui::Point origin, const ChartReadi
         canvas.Text(units.title, choice.title, FONT_TEXT + 1, PICTURE_TEXT, ui::TextHAlign::Left, true);
         canvas.Fill({units.title.left, units.title.bottom, units.title.right, units.title.bottom + 1}, RULE);
     }
-    PaintGrid(canvas, units.grid, sheet);
+    PaintGrid(canvas, units.grid, sheet, choice.compact);
+    if (choice.compact) {
+        PaintCompactElements(canvas, units.elements, sheet);
+        PaintCompactPalaces(canvas, units.palaces, sheet);
+        PaintCompactRelations(canvas, units.relations, sheet);
+        PaintCompactTimeline(canvas, units, reading, choice.years);
+        return;
+    }
     PaintElements(canvas, units.elements, sheet);
     PaintPalaces(canvas, units.palaces, sheet);
     const Rect stepRow{units.steps[0].left, units.steps[0].top, units.steps[7].right, units.steps[0].bottom};

@@ -35,6 +35,11 @@ struct PictureChoice {
     // reading when the step holds it, else none.
     int32_t year = -1;
     std::string fontName = "Arial";
+    // The arrangement for a short, wide area: the relations listed beside the grid under the
+    // elements and the palaces, the luck steps as one low row, and that row showing the
+    // chosen step's years (after the step itself) instead of the steps when years is set.
+    bool compact = false;
+    bool years = false;
 };
 
 // Where a point of the picture is: on a luck step, on a year of the shown step, or on neither.
@@ -52,8 +57,9 @@ struct PictureLayout {
     ui::Rect grid;                          // the pillar grid and its relation lanes
     ui::Rect elements;                      // the five-element bars
     ui::Rect palaces;                       // the palace strip
-    std::array<ui::Rect, 8> steps{};        // the luck cells
-    std::array<ui::Rect, 10> years{};       // the annual cells of the shown step
+    ui::Rect relations;                     // compact: the relation list; else empty
+    std::array<ui::Rect, 8> steps{};        // the luck cells (compact with years: the shown one)
+    std::array<ui::Rect, 10> years{};       // the annual cells of the shown step (compact: on demand)
     int32_t step = 0;                       // the shown step, 0..7
     int32_t year = -1;                      // the framed year, 0..9; -1 none
 };

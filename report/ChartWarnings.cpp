@@ -147,9 +147,9 @@ void AddFormulaWarnings(std::vector<ChartWarning>& out, const CBaziChart& chart,
                        Choices(chart, precise, {PILLAR_YEAR, PILLAR_MONTH}), {}};
         const std::u16string minutes = Decimal(static_cast<int64_t>(FORMULA_TERM_ERROR_MINUTES));
         w.text = u"出生在" + w.termName + u"（" + TermMomentText(w.moment) + u"）前后" + minutes +
-                 u"分钟内，节气公式误差可达" + minutes +
-                 (settings == SettingsPlace::SETTINGS_WINDOW ? u"分钟，请在“设置”页选“精确节气”核对"
-                                                             : u"分钟，请用 --terms precise 核对");
+                 u"分钟内，节气公式误差最多24.2分钟" +
+                 (settings == SettingsPlace::SETTINGS_WINDOW ? u"，请在“设置”页选“精确节气”核对"
+                                                             : u"，请用 --terms precise 核对");
         AppendChoices(w.text, w.pillars, u"精确节气"sv);
         out.push_back(std::move(w));
     }

@@ -10,7 +10,8 @@
 # screenshots are saved to look at. The sheet tab: its copy is tavrin-cli --sheet's, a luck
 # step shows its years, its picture is saved as PNG and SVG and printed.
 # Usage: scripts/xvfb-window.sh [output-dir]   (default build/xvfb-window)
-#   DOCS=1 also copies the screenshots to docs/ (tavrin-window.png, tavrin-settings.png).
+#   DOCS=1 also copies the screenshots to docs/ (tavrin-window.png, tavrin-settings.png,
+#   tavrin-help.png, tavrin-sheet.png).
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 build=${BUILD:-build}
@@ -24,7 +25,7 @@ build "$build" tavrin tavrin-cli
 tavrin=$(target_file "$build" tavrin)
 cli=$(target_file "$build" tavrin-cli)
 mkdir -p "$shots"
-rm -f "$shots"/*.png "$shots"/*.txt "$shots"/*.pdf "$shots"/*.log
+rm -f "$shots"/*.png "$shots"/*.svg "$shots"/*.txt "$shots"/*.pdf "$shots"/*.log
 
 start_display
 start_window_manager
@@ -47,7 +48,18 @@ copy_x() { echo $((WIDTH - 211)); }
 strip_y() { echo $((HEIGHT - 14)); }
 copied() { xclip -o -selection clipboard 2>/dev/null; }
 # The window's own top-level windows, the dialogs among them.
-dialog() { xdotool search --sync --onlyvisible --name "$1" | grep -v "^$window\$" | head -1; }
+# The first visible window named $1 other than the program's own, waited for up to 15 s: the
+# dialog shares the window's title, so a search that finds the window alone has to try again.
+dialog() {
+  local found tries
+  for ((tries = 0; tries < 150; ++tries)); do
+    found=$(xdotool search --onlyvisible --name "$1" | grep -v "^$window\$" | head -1 || true)
+    if [ -n "$found" ]; then echo "$found"; return 0; fi
+    sleep 0.1
+  done
+  echo "no window named $1 beside the program's" >&2
+  return 1
+}
 peak_kb() { awk '$1 == "VmHWM:" { print $2 }' "/proc/$program/status"; }
 
 now="2026-12-17 12:00:00"

@@ -48,7 +48,10 @@ bool ReadLine(std::string_view line, std::string& section, CIniDocument& documen
         error = "a value without a key";
         return false;
     }
-    document.Set(section, key, Trim(trimmed.substr(equals + 1)));
+    // A lone CR inside a value is dropped as the writer drops it, so that what is read writes
+    // back and reads again the same.
+    const std::string value = WithoutLineEnds(trimmed.substr(equals + 1));
+    document.Set(section, key, Trim(value));
     return true;
 }
 

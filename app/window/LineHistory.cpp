@@ -74,10 +74,33 @@ CLineHistory CLineHistory::Load(const std::string& path) {
 }
 
 bool CLineHistory::Save(const std::string& path) const {
-    if (unreadable) return false;
+    if (unreadable || path.empty()) return false;
+    const CSaveLock lock(path);
+    return WriteLines(path);
+}
+
+bool CLineHistory::WriteLines(const std::string& path) const {
     std::string text;
     for (const std::u16string& line : lines) text += Utf16ToUtf8(line) + "\n";
     return ReplaceFileText(path, text);
+}
+
+bool CLineHistory::AddAndSave(const std::string& path, std::u16string line) {
+    if (unreadable || path.empty()) {
+        Add(std::move(line));
+        return false;
+    }
+    const CSaveLock lock(path);
+    // The file is the history all windows share; a file that has become unreadable since
+    // the start leaves this window's own lines in place, and is not written.
+    CLineHistory now = Load(path);
+    if (now.unreadable) {
+        Add(std::move(line));
+        return false;
+    }
+    lines = std::move(now.lines);
+    Add(std::move(line));
+    return WriteLines(path);
 }
 
 std::string HistoryFilePath() {

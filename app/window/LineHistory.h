@@ -32,10 +32,17 @@ public:
     // Writes the lines to path (its folder made when missing); false on failure, and without
     // writing when the history was loaded from a file it could not read.
     bool Save(const std::string& path) const;
+    // Adds line to the history as the file holds it now, read again under the folder's
+    // CSaveLock, and writes that back before another window can: a line another window
+    // saved since this one read the file is kept. Not written (and not read again) when the
+    // history was loaded from a file it could not read; an empty path only adds.
+    bool AddAndSave(const std::string& path, std::u16string line);
     // Empty, or what the window tells the user once: the file could not be read and is kept.
     const std::u16string& Message() const { return message; }
 
 private:
+    bool WriteLines(const std::string& path) const;
+
     std::vector<std::u16string> lines;
     bool unreadable = false;  // loaded from a file that is there but could not be read
     std::u16string message;

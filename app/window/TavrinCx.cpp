@@ -117,6 +117,7 @@ void CTavrinCx::UseStores(const ProgramStores& given, const std::vector<std::str
     stores = given;
     SettingsLoad load = LoadSettings(stores.settingsPath);
     settings = std::move(load.settings);
+    savedSettings = settings;
     settingsMessage = std::move(load.message);
     history = CLineHistory::Load(stores.historyPath);
     queryOptions = ApplyQueryArguments(QueryOptionsOf(settings), commandLine);
@@ -124,7 +125,9 @@ void CTavrinCx::UseStores(const ProgramStores& given, const std::vector<std::str
 }
 
 void CTavrinCx::SettingsChanged() {
-    if (!stores.settingsPath.empty()) SaveSettings(stores.settingsPath, settings);
+    if (stores.settingsPath.empty()) return;
+    SaveSettingsChange(stores.settingsPath, savedSettings, settings);
+    savedSettings = settings;
 }
 
 void CTavrinCx::FocusInput() {
@@ -286,7 +289,7 @@ void CTavrinCx::SaveState() {
     const ui::Rect& r = NormalRect();
     if (r.Width() > 0 && r.Height() > 0) settings.geometry = SavedGeometry{r.left, r.top, r.Width(), r.Height(), false};
     if (settings.geometry) settings.geometry->maximized = maximized;
-    SaveSettings(stores.settingsPath, settings);
+    SettingsChanged();
 }
 
 void CTavrinCx::OnFinalMessage() {
@@ -333,7 +336,10 @@ void CTavrinCx::InitWindow() {
     if (sheetEdit != nullptr && settings.sheetTextSize > 0) sheetEdit->SetFontSize(settings.sheetTextSize);
     if (auto* room = FindControlAs<ui::CContainer>(skin::CONTROL_SHEET_PICTURE)) {
         pictureRoom = room;
-        pictureView = static_cast<CChartPictureView*>(room->Add(std::make_unique<CChartPictureView>()));
+        auto* scroller = room->Add(std::make_unique<CChartPictureScroller>())->AsContainer();
+        ApplySkinDefaults(*scroller->VerticalScrollBar(), "VScrollBar");
+        ApplySkinDefaults(*scroller->HorizontalScrollBar(), "HScrollBar");
+        pictureView = static_cast<CChartPictureView*>(scroller->Add(std::make_unique<CChartPictureView>()));
         pictureView->SetName(CONTROL_CHART_PICTURE);
         if (settings.sheetTextSize > 0) pictureView->SetTextSize(settings.sheetTextSize);
     }
@@ -508,12 +514,11 @@ void CTavrinCx::RunQuery() {
     if (pages != nullptr && pages->CurrentIndex() != skin::PAGE_RESULT && pages->CurrentIndex() != skin::PAGE_SHEET) {
         if (auto* tab = FindControlAs<ui::COption>(skin::CONTROL_RESULT_TAB)) tab->Selected(true);
     }
-    history.Add(line);
+    history.AddAndSave(stores.historyPath, line);
     inputEdit->SetCompletions(history.Lines(), ui::CompletionMode::COMPLETE_ALL);
-    if (!stores.historyPath.empty()) history.Save(stores.historyPath);
     if (!stores.settingsPath.empty()) {
         settings.lastLine = line;
-        SaveSettings(stores.settingsPath, settings);
+        SettingsChanged();
     }
 }
 

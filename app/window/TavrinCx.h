@@ -163,6 +163,9 @@ private:
     const ui::CResourceRegistry& programResources;
     ProgramStores stores;
     WindowSettings settings;
+    // The settings as this window last read or saved them: a save writes only what changed
+    // since, over what another window may have saved in between.
+    WindowSettings savedSettings;
     std::u16string settingsMessage;  // the broken file's, shown in the result box at start
     CLineHistory history;
     ui::CControl* closeButton = nullptr;

@@ -81,13 +81,14 @@ Usage: tavrin [options]
 
 打开八字排盘窗口: 在上方的输入框里写一行文字, 点放大镜按钮, 命盘显示在"排盘结果"页;
 写法见"使用帮助"页。下列选项对窗口里的每一次排盘都有效, 并在本次运行中优先于
-"设置"页保存的设置 (不写入设置文件)。没有显示器 (DISPLAY 或
-WAYLAND_DISPLAY) 时不打开窗口; 在终端里排盘请用 tavrin-cli。
+"设置"页保存的设置 (不写入设置文件)。在 Linux 上, DISPLAY 和 WAYLAND_DISPLAY
+都未设时不打开窗口 (退出状态 0), 设为空或连不上时退出状态 2; 在终端里排盘请用 tavrin-cli。
 Opens the chart window: type a line into the input box at the top and click the magnifier;
 the chart shows on the 排盘结果 page, and the 使用帮助 page explains the forms of the line.
 The options below hold for every chart the window casts and win over the settings saved
-from the 设置 page for this run (they are not saved). Without a display (DISPLAY or
-WAYLAND_DISPLAY) no window opens; tavrin-cli charts a line in the terminal.
+from the 设置 page for this run (they are not saved). On Linux, with neither DISPLAY nor
+WAYLAND_DISPLAY set no window opens (exit 0), and with one empty or unreachable the exit status
+is 2; tavrin-cli charts a line in the terminal.
 
 选项 Options:
 )") + QueryOptionsHelpText() + R"(  --version  显示版本与数据来源。Show the version and the sources of the data.

@@ -16,13 +16,23 @@
 #include "base/Utf.h"
 #include "place/PlaceLookup.h"
 
+#include <thread>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -210,6 +220,34 @@ bool WriteFileWhole(const std::filesystem::path& target, const std::string& text
     return true;
 }
 
+// Writes the file, link and folder handled as ReplaceFileText says; the caller holds the lock.
+bool ReplaceFileTextUnlocked(const std::string& path, const std::string& text) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    std::filesystem::path target = Utf8Path(path);
+    // A link is followed: the file it names is replaced, the link stays. A dangling one, or
+    // anything but a file (a folder, a FIFO, a device), is not ours to replace.
+    const std::filesystem::file_status status = std::filesystem::symlink_status(target, ec);
+    if (std::filesystem::is_symlink(status)) {
+        target = std::filesystem::canonical(target, ec);
+        if (ec || !std::filesystem::is_regular_file(target, ec)) return false;
+    } else if (status.type() != std::filesystem::file_type::not_found &&
+               !std::filesystem::is_regular_file(status)) {
+        return false;
+    }
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    return WriteFileWhole(target, text);
+}
+
+std::string SettingsText(const WindowSettings& settings) {
+    return "# 八字排盘 tavrin\n" + FormatIni(SettingsToIni(settings));
+}
+
+template <typename T>
+void TakeChanged(const T& base, const T& mine, T& disk) {
+    if (!(mine == base)) disk = mine;
+}
+
 // path + ".broken", or when that name is taken (by anything, a folder or a link too) the first
 // free one of path + ".broken-2" .. ".broken-SET_ASIDE_NAMES"; empty when all are taken.
 std::string FreeSetAsideName(const std::string& path) {
@@ -317,25 +355,93 @@ SettingsLoad LoadSettings(const std::string& path) {
 }
 
 bool ReplaceFileText(const std::string& path, const std::string& text) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    std::filesystem::path target = Utf8Path(path);
-    // A link is followed: the file it names is replaced, the link stays. A dangling one, or
-    // anything but a file (a folder, a FIFO, a device), is not ours to replace.
-    const std::filesystem::file_status status = std::filesystem::symlink_status(target, ec);
-    if (std::filesystem::is_symlink(status)) {
-        target = std::filesystem::canonical(target, ec);
-        if (ec || !std::filesystem::is_regular_file(target, ec)) return false;
-    } else if (status.type() != std::filesystem::file_type::not_found &&
-               !std::filesystem::is_regular_file(status)) {
-        return false;
-    }
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    return WriteFileWhole(target, text);
+    return ReplaceFileTextUnlocked(path, text);
 }
 
 bool SaveSettings(const std::string& path, const WindowSettings& settings) {
-    return ReplaceFileText(path, "# 八字排盘 tavrin\n" + FormatIni(SettingsToIni(settings)));
+    if (path.empty()) return false;
+    const CSaveLock lock(path);
+    return ReplaceFileTextUnlocked(path, SettingsText(settings));
+}
+
+WindowSettings MergeSettings(const WindowSettings& base, const WindowSettings& mine, WindowSettings disk) {
+    TakeChanged(base.place, mine.place, disk.place);
+    TakeChanged(base.longitude, mine.longitude, disk.longitude);
+    TakeChanged(base.summerTime, mine.summerTime, disk.summerTime);
+    TakeChanged(base.terms, mine.terms, disk.terms);
+    TakeChanged(base.warnings, mine.warnings, disk.warnings);
+    TakeChanged(base.ziHour, mine.ziHour, disk.ziHour);
+    TakeChanged(base.linePlace, mine.linePlace, disk.linePlace);
+    TakeChanged(base.geometry, mine.geometry, disk.geometry);
+    TakeChanged(base.textSize, mine.textSize, disk.textSize);
+    TakeChanged(base.sheetTextSize, mine.sheetTextSize, disk.sheetTextSize);
+    TakeChanged(base.lastLine, mine.lastLine, disk.lastLine);
+    return disk;
+}
+
+bool SaveSettingsChange(const std::string& path, const WindowSettings& before, const WindowSettings& now) {
+    if (path.empty()) return false;
+    const CSaveLock lock(path);
+    // What another window saved since this one read the file stays, unless this one changed
+    // the same entry since; a file that cannot be read is not merged with (LoadSettings sets
+    // it aside at the next start).
+    WindowSettings merged = now;
+    bool missing = false;
+    if (const std::optional<std::string> bytes = ReadSmallFile(path, missing)) {
+        std::string converted;
+        const bool gb = ReadText(*bytes, TextEncoding::TEXT_AUTO, converted) == TextReading::TEXT_CONVERTED;
+        const IniParseResult parsed = ParseIni(gb ? converted : *bytes);
+        std::string error;
+        std::optional<WindowSettings> disk;
+        if (parsed.document) disk = SettingsFromIni(*parsed.document, error);
+        if (disk) merged = MergeSettings(before, now, std::move(*disk));
+    }
+    return ReplaceFileTextUnlocked(path, SettingsText(merged));
+}
+
+CSaveLock::CSaveLock(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path folder = Utf8Path(path).parent_path();
+    const std::filesystem::path lockPath = folder.empty() ? std::filesystem::path(".") : folder;
+    std::filesystem::create_directories(lockPath, ec);
+#ifdef _WIN32
+    const std::filesystem::path lockFile = lockPath / L".tavrin.lock";
+    HANDLE file = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    handle = reinterpret_cast<intptr_t>(file);
+    const auto tryLock = [file] {
+        OVERLAPPED at{};
+        return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) != 0;
+    };
+#else
+    const int fd = open(lockPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    handle = fd;
+    const auto tryLock = [fd] { return flock(fd, LOCK_EX | LOCK_NB) == 0; };
+#endif
+    // Another window holds it for the few milliseconds of a save; one that holds it far
+    // longer (stopped in a debugger, a folder on a hung network share) is not waited for.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(LOCK_WAIT_MS);
+    while (!(held = tryLock()) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+CSaveLock::~CSaveLock() {
+    if (handle == -1) return;
+#ifdef _WIN32
+    HANDLE file = reinterpret_cast<HANDLE>(handle);
+    if (held) {
+        OVERLAPPED at{};
+        UnlockFileEx(file, 0, 1, 0, &at);
+    }
+    CloseHandle(file);
+#else
+    // Closing the descriptor ends the lock.
+    close(static_cast<int>(handle));
+#endif
 }
 
 std::string XdgFolder(const char* variable, const char* fallback) {

@@ -29,6 +29,8 @@ struct SavedGeometry {
     int32_t width = 0;
     int32_t height = 0;
     bool maximized = false;
+
+    bool operator==(const SavedGeometry&) const = default;
 };
 
 struct WindowSettings {
@@ -72,8 +74,42 @@ struct SettingsLoad {
 SettingsLoad LoadSettings(const std::string& path);
 
 // Writes settings to path (its folder made when missing) through a temporary file beside it
-// that then replaces it; false when that fails. An empty path writes nothing and answers false.
+// that then replaces it, under the folder's CSaveLock; false when that fails. An empty path
+// writes nothing and answers false.
 bool SaveSettings(const std::string& path, const WindowSettings& settings);
+
+// Saves what changed from before to now, and only that, over what the file holds when it is
+// read under the folder's CSaveLock: another window's change saved in between stays. A file
+// that is missing or cannot be read is written with now whole. False when writing fails or
+// the path is empty.
+bool SaveSettingsChange(const std::string& path, const WindowSettings& before, const WindowSettings& now);
+
+// The settings read, changed and written back by one process at a time: the entries mine
+// changed from base, the others as in disk.
+WindowSettings MergeSettings(const WindowSettings& base, const WindowSettings& mine, WindowSettings disk);
+
+// Keeps the other processes of this program from the files of one folder while this one
+// reads, changes and writes them back, so that none writes over a change it has not read.
+// On Linux and the like an flock() on the folder itself (nothing is made in it); on Windows
+// a lock of the file ".tavrin.lock" in the folder, made once and left there. A lock not had
+// within LOCK_WAIT is given up: the caller goes on without it, as a save would without any
+// lock (the last rename wins, whole).
+class CSaveLock {
+public:
+    static constexpr int LOCK_WAIT_MS = 2000;
+
+    // Locks the folder holding the file at path, made when missing.
+    explicit CSaveLock(const std::string& path);
+    ~CSaveLock();
+    CSaveLock(const CSaveLock&) = delete;
+    CSaveLock& operator=(const CSaveLock&) = delete;
+
+    bool Held() const { return held; }
+
+private:
+    intptr_t handle = -1;  // a descriptor, or a HANDLE on Windows
+    bool held = false;
+};
 
 // $XDG_CONFIG_HOME/tavrin/settings.ini ($HOME/.config when the variable is unset, empty or
 // relative); on Windows %APPDATA%\tavrin\settings.ini. Empty when no folder is named.
@@ -83,6 +119,7 @@ std::string SettingsFilePath();
 // disk, and a rename, so that two processes saving at once leave one's text whole; makes the
 // folder. A link is followed and the file it names replaced. False on failure, and when path
 // names a dangling link or something other than a file (a folder, a FIFO): that is left alone.
+// Takes no lock: a caller that read what it writes holds the folder's CSaveLock.
 bool ReplaceFileText(const std::string& path, const std::string& text);
 
 // The folder of an XDG base directory: the variable when it names an absolute path, else

@@ -149,6 +149,61 @@ TEST(ChartPicture, FitsItsSizeAndScales) {
     EXPECT_EQ(painter.calls.front().area, bounds) << "the background first";
 }
 
+// The compact arrangement for the sheet page of the window's first size (a page of about
+// 484 × 252): the same texts at the same sizes, the years of the shown step on demand in the
+// timeline's one row.
+TEST(ChartPicture, CompactArrangementFitsAShortWidePageAtItsTextSizes) {
+    const ChartReading reading = ExampleReading();
+    struct Text {
+        std::u16string text;
+        int size;
+    };
+    struct Row {
+        bool years;
+        std::vector<Text> drawn;
+        std::vector<std::u16string> absent;
+        const char* note;
+    } rows[] = {
+        {false,
+         {{u"年柱", 12}, {u"劫财", 12}, {u"冠带", 11}, {u"太极贵人", 10}, {u"亡神 红艳", 10}, {u"丑戌相刑", 11}, {u"申亥六害", 11},
+          {u"大运", 11}, {u"1994 1岁", 10}, {u"2024 31岁", 10}, {u"五行", 12}, {u"宫位", 12}},
+         {u"流年", u"2026"},
+         "the steps: each its start year and 周岁; the relations listed, not as lanes; the year's "
+         "spirits 太极贵人 亡神 国印贵人 红艳 in three lines, the short two together"},
+        {true,
+         {{u"年柱", 12}, {u"流年", 11}, {u"2024", 10}, {u"2026", 10}, {u"2033", 10}},
+         {u"1994 1岁", u"2034 41岁"},
+         "the years of the current step 乙卯 (2024..2033) after the step"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        PictureChoice choice;
+        choice.compact = true;
+        choice.years = row.years;
+        const PictureLayout layout = LayOutChartPicture(reading, choice);
+        EXPECT_LE(layout.size.cx, 484);
+        EXPECT_LE(layout.size.cy, 252);
+        CRecordingPainter painter;
+        PaintChartPicture(painter, {0, 0}, reading, choice);
+        for (const Text& text : row.drawn) {
+            SCOPED_TRACE(Utf16ToUtf8(text.text));
+            const auto found = TextsOf(painter, text.text);
+            ASSERT_FALSE(found.empty());
+            EXPECT_EQ(found.front()->font.size, text.size);
+        }
+        for (const std::u16string& text : row.absent) EXPECT_TRUE(TextsOf(painter, text).empty()) << Utf16ToUtf8(text);
+        const ui::Rect bounds{0, 0, layout.size.cx, layout.size.cy};
+        for (const auto& call : painter.calls) EXPECT_EQ(bounds.Intersect(call.area), call.area) << call.what;
+        // The current step (the fourth) is where a click chooses it; with the years, the first
+        // year's cell follows it.
+        const ui::Rect& step = layout.steps[3];
+        EXPECT_EQ(HitChartPicture(layout, {(step.left + step.right) / 2, (step.top + step.bottom) / 2}),
+                  (PictureHit{PictureHit::HIT_STEP, 3}));
+        const PictureHit right = HitChartPicture(layout, {step.right + 2, (step.top + step.bottom) / 2});
+        EXPECT_EQ(right, (row.years ? PictureHit{PictureHit::HIT_YEAR, 0} : PictureHit{PictureHit::HIT_STEP, 4}));
+    }
+}
+
 TEST(ChartPicture, ReadingWithoutSheetDrawsNothing) {
     ChartReading reading;
     EXPECT_EQ(LayOutChartPicture(reading, PictureChoice{}).size, (ui::Size{0, 0}));

@@ -139,10 +139,10 @@ TEST(FindChartWarnings, Texts) {
         {Moment(1992, 12, 7, 4, 53), FORMULA, {},
          u"出生在大雪（1992-12-07 04:50）前后3分钟内：月柱壬子，节前则为辛亥", "after the term"},
         {Moment(2000, 2, 4, 20, 50), FORMULA, {},
-         u"出生在立春（2000-02-04 20:35）前后25分钟内，节气公式误差可达25分钟，请用 --terms precise 核对",
+         u"出生在立春（2000-02-04 20:35）前后25分钟内，节气公式误差最多24.2分钟，请用 --terms precise 核对",
          "the formula's margin, the table agreeing"},
         {Moment(2000, 2, 4, 20, 39), FORMULA, {},
-         u"出生在立春（2000-02-04 20:35）前后25分钟内，节气公式误差可达25分钟，请用 --terms precise "
+         u"出生在立春（2000-02-04 20:35）前后25分钟内，节气公式误差最多24.2分钟，请用 --terms precise "
          u"核对：年柱庚辰、月柱戊寅，精确节气则为己卯、丁丑",
          "the formula's margin, the table disagreeing"},
         {Moment(1992, 12, 3, 22, 58), FORMULA, {},
@@ -197,7 +197,7 @@ TEST(FindChartWarnings, TheFormulaWarningNamesTheWindowsSetting) {
     const std::vector<ChartWarning> warnings = FindChartWarnings(chart, clock, SettingsPlace::SETTINGS_WINDOW);
     ASSERT_FALSE(warnings.empty());
     EXPECT_EQ(Utf16ToUtf8(warnings.front().text),
-              "出生在立春（2000-02-04 20:35）前后25分钟内，节气公式误差可达25分钟，请在“设置”页选“精确节气”核对");
+              "出生在立春（2000-02-04 20:35）前后25分钟内，节气公式误差最多24.2分钟，请在“设置”页选“精确节气”核对");
 }
 
 // 半夜2点 charted on the date written; the warning gives the same hour of the next day. 1992-12-03

@@ -106,11 +106,17 @@ SkinLoad CWindowImplBase::LoadSkin() {
     if (!build.Ok()) return SkinLoad::Failed;
     LayoutDocument& doc = build.document;
     diagnostics = std::move(doc.diagnostics);
+    skinDefaults = std::move(doc.defaults);
     manager.SetPackage(package.get());
     manager.SetFonts(std::move(doc.fonts), doc.defaultFont);
     manager.Window() = doc.window;
     manager.AttachRoot(std::move(doc.root));
     return SkinLoad::Loaded;
+}
+
+void CWindowImplBase::ApplySkinDefaults(CControl& control, std::string_view elementName) {
+    const auto it = skinDefaults.find(std::string(elementName));
+    if (it != skinDefaults.end()) ApplyAttributeList(control, elementName, it->second, diagnostics);
 }
 
 void CWindowImplBase::CenterWindow() {

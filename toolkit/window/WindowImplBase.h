@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -124,6 +125,9 @@ public:
     // From a successful CreateNativeWindow until Destroy.
     bool HasNativeWindow() const { return nativeWindow; }
     const std::vector<std::string>& LayoutDiagnostics() const { return diagnostics; }
+    // Gives a control made in code the skin's <Default> list of elementName (e.g. the
+    // "VScrollBar" look of a container's bars); nothing when the skin has none.
+    void ApplySkinDefaults(CControl& control, std::string_view elementName);
     IWindowBackend& Backend() { return backend; }
 
     // INotifyListener
@@ -152,6 +156,7 @@ private:
     std::unique_ptr<CZipPackage> package;
     CNotifyMap baseNotifyMap;
     std::vector<std::string> diagnostics;
+    std::map<std::string, std::string> skinDefaults;
     bool nativeWindow = false;
     ShowState state = ShowState::Hidden;
     Rect windowRect;

@@ -67,6 +67,7 @@ TEST(IniFile, ReadsSectionsKeysAndValues) {
         {"[s]\n; note\n# note\n\nk =\n", "[s]k=;", "comments, blank lines, an empty value"},
         {"[s]\nk = a=b\nk = c\n", "[s]k=c;", "'=' in a value; the last value of a key twice"},
         {"[ 地 ]\n名 = 四川成都", "[地]名=四川成都;", "UTF-8 names and values, no last line end"},
+        {"[s]\nk =\r a\rb\n", "[s]k=ab;", "a lone CR inside a value is dropped, as the writer drops it"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);
@@ -407,7 +408,135 @@ TEST_F(SettingsFile, TwoProcessesSavingAtOnceLeaveOneWholeFile) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"first.ini", "second.ini", "settings.ini"})) << "no temporary left";
 }
+
+// What is wrong with a history two processes wrote, each adding "<who> <n>" for n = 0, 1, ...:
+// the lines of each must run newest first with none missing in between, and, while the
+// history is not full, back to its first; empty when nothing is.
+std::string LostLines(const std::vector<std::u16string>& lines) {
+    std::string lost;
+    for (const char who : {'A', 'B'}) {
+        int last = -1;
+        for (const std::u16string& line : lines) {
+            const std::string text = Utf16ToUtf8(line);
+            if (text.size() < 3 || text[0] != who) continue;
+            const int n = std::stoi(text.substr(2));
+            if (last >= 0 && n != last - 1) lost += text + " follows " + std::string(1, who) + " " + std::to_string(last) + "; ";
+            last = n;
+        }
+        if (lines.size() < HISTORY_LIMIT && last > 0) lost += std::string(1, who) + " 0.." + std::to_string(last - 1) + " gone; ";
+    }
+    return lost;
+}
+
+TEST_F(HistoryFile, TwoWindowsAddingAtOnceLoseNoLine) {
+    // Each search reads the history, adds its line and writes it back; two windows doing so at
+    // once wrote over each other's line when the one read before the other wrote.
+    constexpr int ADDS = 200;  // by each process
+    pid_t children[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            CLineHistory history = CLineHistory::Load(PathOf("history.txt"));
+            std::string lost;
+            for (int n = 0; n < ADDS && lost.empty(); ++n) {
+                const bool saved = history.AddAndSave(PathOf("history.txt"), Utf8ToUtf16(std::string(1, "AB"[i]) + " " + std::to_string(n)));
+                // What it just wrote, read under the lock, holds every line of both so far.
+                lost = saved ? LostLines(history.Lines()) : "not saved";
+            }
+            if (!lost.empty()) std::ofstream(folder / ("lost-" + std::to_string(i))) << lost;
+            _exit(lost.empty() ? 0 : 1);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        int status = 0;
+        waitpid(children[i], &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read("lost-" + std::to_string(i));
+    }
+    const CLineHistory last = CLineHistory::Load(PathOf("history.txt"));
+    ASSERT_EQ(last.Lines().size(), HISTORY_LIMIT);
+    EXPECT_EQ(LostLines(last.Lines()), "");
+    const std::u16string& newest = last.Lines().front();
+    EXPECT_TRUE(newest == u"A 199" || newest == u"B 199") << Utf16ToUtf8(newest) << ": the last writer's last line first";
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, (std::vector<std::string>{"history.txt"})) << "no temporary and no lock file left";
+}
+
+TEST_F(SettingsFile, TwoWindowsSavingAtOnceKeepEachOthersChanges) {
+    // One window changes its text size, the other its last line, 200 times each at once;
+    // saving its whole settings, each undid the other's latest change.
+    constexpr int SAVES = 200;
+    ASSERT_TRUE(SaveSettings(PathOf("settings.ini"), WindowSettings{}));
+    pid_t children[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            WindowSettings before = LoadSettings(PathOf("settings.ini")).settings;
+            bool kept = true;
+            for (int n = 0; n < SAVES && kept; ++n) {
+                WindowSettings now = before;
+                if (i == 0) now.textSize = 6 + n % 60;
+                if (i == 1) now.lastLine = Utf8ToUtf16("line " + std::to_string(n));
+                kept = SaveSettingsChange(PathOf("settings.ini"), before, now);
+                before = now;
+            }
+            _exit(kept ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const SettingsLoad last = LoadSettings(PathOf("settings.ini"));
+    EXPECT_EQ(last.message, u"");
+    EXPECT_EQ(last.settings.textSize, 6 + (SAVES - 1) % 60) << "the first window's last change";
+    EXPECT_EQ(last.settings.lastLine, u"line 199") << "the second window's last change";
+}
 #endif
+
+TEST(SettingsMerge, AnEntryChangedHereWinsTheOthersComeFromTheFile) {
+    WindowSettings base;
+    WindowSettings disk;  // another window saved: a place and a text size
+    disk.place = u"四川成都";
+    disk.textSize = 20;
+    struct Row {
+        const char* note;
+        void (*change)(WindowSettings&);
+        std::u16string place;
+        int32_t textSize;
+        std::u16string lastLine;
+    };
+    const Row rows[] = {
+        {"nothing changed here: the file's", [](WindowSettings&) {}, u"四川成都", 20, u""},
+        {"the last line changed here", [](WindowSettings& s) { s.lastLine = u"张三 男"; }, u"四川成都", 20, u"张三 男"},
+        {"the same entry changed in both: this window's", [](WindowSettings& s) { s.textSize = 12; }, u"四川成都", 12, u""},
+        {"changed back to what this window read: not a change", [](WindowSettings& s) { s.place = u""; }, u"四川成都", 20, u""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        WindowSettings mine = base;
+        row.change(mine);
+        const WindowSettings merged = MergeSettings(base, mine, disk);
+        EXPECT_EQ(merged.place, row.place);
+        EXPECT_EQ(merged.textSize, row.textSize);
+        EXPECT_EQ(merged.lastLine, row.lastLine);
+    }
+    WindowSettings moved = base;
+    moved.geometry = SavedGeometry{10, 20, 800, 600, false};
+    EXPECT_EQ(MergeSettings(base, moved, disk).geometry, moved.geometry) << "the window's rectangle, as moved here";
+}
+
+TEST_F(HistoryFile, AnotherWindowsLineSavedInBetweenIsKept) {
+    CLineHistory first = CLineHistory::Load(PathOf("history.txt"));
+    CLineHistory second = CLineHistory::Load(PathOf("history.txt"));
+    ASSERT_TRUE(first.AddAndSave(PathOf("history.txt"), u"张三 男 1992年12月3日19点"));
+    ASSERT_TRUE(second.AddAndSave(PathOf("history.txt"), u"李四 女 1990年5月1日8点"));
+    EXPECT_EQ(Read("history.txt"), "李四 女 1990年5月1日8点\n张三 男 1992年12月3日19点\n");
+    EXPECT_EQ(second.Lines().size(), 2u) << "the window offers the other's line too";
+}
 
 TEST_F(HistoryFile, AHugeFileIsReadOnlyAsFarAsThirtyLinesNeed) {
 #if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)

@@ -224,6 +224,76 @@ TEST_F(TavrinCxTest, TheSheetTabShowsThePictureAndItsStepsChooseTheYears) {
     EXPECT_EQ(sheet->Text(), NO_DATE);
 }
 
+// At the window's first size the page is short and wide: the picture takes its compact
+// arrangement at its own size (the text at its default size, nothing cut), and its timeline's
+// row shows the chosen step's years on demand: Down, or a click on the chosen step; Left,
+// Right or a click on the step before its years go back to the steps.
+TEST_F(TavrinCxTest, TheSheetPictureIsCompactAtTheFirstSizeWithTheYearsOnDemand) {
+    fixture.Click(skin::CONTROL_SEARCH_BUTTON);
+    fixture.Click(skin::CONTROL_SHEET_TAB);
+    auto* view = dynamic_cast<CChartPictureView*>(window.FindControl("chartPicture"));
+    ASSERT_NE(view, nullptr);
+    window.UpdateLayout();
+    ASSERT_EQ(fixture.backend.windowRect.Width(), 500);
+    EXPECT_TRUE(view->Compact());
+    EXPECT_DOUBLE_EQ(view->Scale(), 1.0);
+    EXPECT_LE(view->Layout().size.cy, view->Pos().Height());
+    EXPECT_FALSE(view->YearsShown());
+    auto centre = [&](const ui::Rect& r) {
+        const ui::Point origin = view->Origin(view->Layout());
+        return ui::Point{origin.x + (r.left + r.right) / 2, origin.y + (r.top + r.bottom) / 2};
+    };
+    struct Step {
+        const char* what;
+        int32_t step;
+        bool years;
+    } steps[] = {
+        {"click the current step", 3, true},
+        {"click it before its years", 3, false},
+        {"Down", 3, true},
+        {"Right", 4, false},
+        {"click the first step", 0, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::string_view what = s.what;
+        if (what == "Down") fixture.Press(ui::Key::Down);
+        else if (what == "Right") fixture.Press(ui::Key::Right);
+        else if (what == "click the first step") fixture.Click(centre(view->Layout().steps[0]));
+        else fixture.Click(centre(view->Layout().steps[static_cast<size_t>(view->Step())]));
+        EXPECT_EQ(view->Step(), s.step);
+        EXPECT_EQ(view->YearsShown(), s.years);
+        EXPECT_DOUBLE_EQ(view->Scale(), 1.0) << "the years' row is as high as the steps'";
+    }
+}
+
+// Zoomed past its page the picture scrolls: the page's bars show as far as the picture
+// overflows it, and moving one moves the picture.
+TEST_F(TavrinCxTest, TheSheetPictureZoomedPastItsPageScrolls) {
+    fixture.Click(skin::CONTROL_SEARCH_BUTTON);
+    fixture.Click(skin::CONTROL_SHEET_TAB);
+    auto* view = dynamic_cast<CChartPictureView*>(window.FindControl("chartPicture"));
+    ASSERT_NE(view, nullptr);
+    window.UpdateLayout();
+    auto* scroller = dynamic_cast<CChartPictureScroller*>(view->Parent());
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_FALSE(scroller->VerticalScrollBar()->IsVisible()) << "at the default text size it fits";
+    EXPECT_FALSE(scroller->HorizontalScrollBar()->IsVisible());
+    for (int i = 0; i < 6; ++i) fixture.Deliver(ui::WindowMessage::KeyPress(ui::Key::Plus, ui::MODIFIER_CONTROL));
+    window.UpdateLayout();
+    const ui::Size picture = view->Layout().size;
+    // The bars' range is how far the picture overflows the room itself.
+    const ui::Rect inner = scroller->Pos();
+    ASSERT_GT(picture.cy, inner.Height()) << "the text size 19: larger than the page";
+    ASSERT_TRUE(scroller->VerticalScrollBar()->IsVisible());
+    EXPECT_EQ(scroller->VerticalScrollBar()->ScrollRange(), picture.cy - inner.Height());
+    EXPECT_EQ(scroller->HorizontalScrollBar()->ScrollRange(), std::max(0, picture.cx - inner.Width()));
+    const int top = view->Pos().top;
+    scroller->VerticalScrollBar()->SetScrollPos(40);
+    window.UpdateLayout();
+    EXPECT_EQ(view->Pos().top, top - 40);
+}
+
 TEST_F(TavrinCxTest, SelectionNamesMatchExactly) {
     window.FindControl(skin::CONTROL_HELP_TAB)->SetName("DOWN_HIS");
     fixture.Click("DOWN_HIS");

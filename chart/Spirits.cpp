@@ -228,6 +228,46 @@ std::array<SpiritSet, 4> FindSpirits(const std::array<int32_t, 4>& pillars, Gend
     return marks;
 }
 
+std::u16string_view SpiritBaseChars(Spirit spirit, const std::array<int32_t, 4>& pillars, size_t at) {
+    using enum SpiritBase;
+    if (at >= 4) return {};
+    const int32_t branch = BranchOfPillar(pillars[at]);
+    switch (SpiritBaseOf(spirit)) {
+        case SPIRIT_BASE_DAY_STEM:
+        case SPIRIT_BASE_DAY_PILLAR: return u"日";
+        case SPIRIT_BASE_YEAR_BRANCH:
+        case SPIRIT_BASE_YEAR_BRANCH_AND_GENDER:
+        case SPIRIT_BASE_YEAR_NAYIN: return u"年";
+        case SPIRIT_BASE_MONTH_BRANCH:
+        case SPIRIT_BASE_DAY_PILLAR_BY_SEASON: return u"月";
+        case SPIRIT_BASE_DAY_AND_HOUR_PILLAR: return at == 3 ? u"时" : u"日";
+        case SPIRIT_BASE_YEAR_AND_DAY_BRANCH: {
+            // The spirit of each base alone: 驿马 .. 灾煞 read from that branch's 三合 group.
+            const auto gives = [&](int32_t base) {
+                const auto g = static_cast<size_t>(BranchCombineGroup(base));
+                switch (spirit) {
+                    case SPIRIT_YI_MA: return YI_MA[g] == branch;
+                    case SPIRIT_TAO_HUA: return TAO_HUA[g] == branch;
+                    case SPIRIT_HUA_GAI: return HUA_GAI[g] == branch;
+                    case SPIRIT_JIANG_XING: return JIANG_XING[g] == branch;
+                    case SPIRIT_JIE_SHA: return JIE_SHA[g] == branch;
+                    case SPIRIT_WANG_SHEN: return WANG_SHEN[g] == branch;
+                    default: return ZAI_SHA[g] == branch;
+                }
+            };
+            const bool year = gives(BranchOfPillar(pillars[0]));
+            const bool day = gives(BranchOfPillar(pillars[2]));
+            return year && day ? u"年日" : year ? u"年" : u"日";
+        }
+        case SPIRIT_BASE_SEASON_AND_YEAR_NAYIN: {
+            const bool season = (TONG_ZI_BY_SEASON[static_cast<size_t>(BranchMeetingGroup(BranchOfPillar(pillars[1])))] >> branch) & 1u;
+            const bool nayin = (TONG_ZI_BY_NAYIN[static_cast<size_t>(NayinElement(pillars[0] % SEXAGENARY_CYCLE))] >> branch) & 1u;
+            return season && nayin ? u"月年" : season ? u"月" : u"年";
+        }
+    }
+    return {};
+}
+
 std::u16string_view SpiritName(Spirit spirit) {
     const auto i = static_cast<int32_t>(spirit);
     return i >= 0 && i < SPIRIT_COUNT ? SPIRIT_NAMES[static_cast<size_t>(i)] : std::u16string_view{};

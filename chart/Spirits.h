@@ -126,4 +126,10 @@ std::array<SpiritSet, 4> FindSpirits(const std::array<int32_t, 4>& pillars, Gend
 
 std::u16string_view SpiritName(Spirit spirit);
 
+// Where the spirit standing on pillar at (0 year .. 3 hour) of pillars is read from, as the
+// sheet writes it beside the name: 年 月 日 时, two of them when both give it (年日: 驿马 of the
+// year's branch and of the day's; 月年: 童子 by the season and by the year's 纳音). The spirit is one FindSpirits
+// puts there; empty for at outside 0..3.
+std::u16string_view SpiritBaseChars(Spirit spirit, const std::array<int32_t, 4>& pillars, size_t at);
+
 }  // namespace tavrin

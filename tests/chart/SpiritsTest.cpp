@@ -268,6 +268,38 @@ TEST(Spirits, ByTheYearTheSeasonAndTheGender) {
     EXPECT_TRUE(HasSpirit(marks[3], SPIRIT_TONG_ZI));
 }
 
+// The base written beside a spirit on the sheet: the pillar it is read from, both where two
+// give it.
+TEST(Spirits, TheBaseBesideEachSpirit) {
+    using enum Spirit;
+    struct Row {
+        std::array<std::u16string_view, 4> pillars;
+        size_t at;
+        Spirit spirit;
+        const char* base;
+        const char* note;
+    };
+    const Row rows[] = {
+        {{u"壬申", u"辛亥", u"癸丑", u"壬戌"}, 1, SPIRIT_YI_MA, "日", "亥 is 驿马 of the 丑 day (巳酉丑), not of the 申 year"},
+        {{u"壬申", u"辛亥", u"癸丑", u"壬戌"}, 1, SPIRIT_WANG_SHEN, "年", "亥 is 亡神 of the 申 year"},
+        {{u"甲子", u"丙寅", u"庚辰", u"丙寅"}, 3, SPIRIT_YI_MA, "年日", "子 year and 辰 day share 申子辰: 驿马 寅 of both"},
+        {{u"壬申", u"辛亥", u"癸丑", u"壬戌"}, 0, SPIRIT_TAI_JI, "日", "by the day stem"},
+        {{u"壬申", u"辛亥", u"癸丑", u"壬戌"}, 3, SPIRIT_TIAN_YI_DOCTOR, "月", "by the month branch"},
+        {{u"壬申", u"辛亥", u"癸丑", u"壬戌"}, 1, SPIRIT_GOU_JIAO, "年", "by the year branch"},
+        {{u"甲子", u"丙寅", u"甲子", u"丁卯"}, 3, SPIRIT_TONG_ZI, "年", "卯 by the metal 纳音 only (spring wants 寅子)"},
+        {{u"甲子", u"丙寅", u"甲子", u"丙子"}, 3, SPIRIT_TONG_ZI, "月", "子 by the spring season only"},
+        {{u"甲子", u"丙子", u"甲子", u"丁卯"}, 3, SPIRIT_TONG_ZI, "月年", "卯: winter and metal both"},
+        {{u"甲子", u"丙寅", u"甲子", u"癸酉"}, 3, SPIRIT_JIN_SHEN, "时", "金神 of the hour pillar itself"},
+        {{u"甲子", u"丙寅", u"乙丑", u"甲子"}, 2, SPIRIT_JIN_SHEN, "日", "金神 of the day pillar"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const std::array<int32_t, 4> p = {Pillar(r.pillars[0]), Pillar(r.pillars[1]), Pillar(r.pillars[2]), Pillar(r.pillars[3])};
+        ASSERT_TRUE(HasSpirit(FindSpirits(p, Gender::GENDER_MALE)[r.at], r.spirit));
+        EXPECT_EQ(U8(SpiritBaseChars(r.spirit, p, r.at)), r.base);
+    }
+}
+
 TEST(Spirits, EachHasItsBase) {
     using enum Spirit;
     EXPECT_EQ(SpiritBaseOf(SPIRIT_JIN_YU), SpiritBase::SPIRIT_BASE_DAY_STEM);

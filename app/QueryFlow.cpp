@@ -9,6 +9,7 @@
 #include "base/Utf.h"
 #include "place/PlaceInLine.h"
 #include "place/PlaceLookup.h"
+#include "report/BirthWindowText.h"
 #include "report/Report.h"
 
 namespace tavrin {
@@ -204,6 +205,16 @@ QueryResult RunQuery(std::u16string line, const QueryOptions& lineOptions) {
         return result;
     }
     result.birth = *read.moment;
+    if (parts.windowMinutes > 0) {
+        // The grammar read the range's start; the window ends at its last whole minute.
+        result.windowFrom = result.birth;
+        result.windowTo = AddSpan(result.birth, SpanFromParts(0, 0, parts.windowMinutes - 1, 0));
+        result.window = RunWindowQuery(result.windowFrom, result.windowTo, options);
+        result.birth = DateTimeValue{0.0, DateTimeStatus::Null};  // no one moment: the window's charts
+        result.outcome = QueryOutcome::QUERY_NO_DATE;
+        result.message = std::u16string(QUERY_MESSAGE_NO_DATE) + u"\r\n时间跨两个时辰：" + parts.window;
+        return result;
+    }
     // The option, or a word of the line (时辰不详, 不知道几点), says the hour is not known.
     const bool unknownHour = options.unknownHour ||
                              std::any_of(result.parts.begin(), result.parts.end(), [](const LinePart& part) {
@@ -305,6 +316,7 @@ std::u16string ExplainLine(const QueryResult& result) {
 }
 
 std::u16string ResultText(const QueryResult& result) {
+    if (result.window) return ComposeWindowText(result.windowFrom, result.windowTo, *result.window);
     return result.reading ? ComposeReport(*result.reading, AdditionsOf(result)) : result.message;
 }
 

@@ -71,6 +71,12 @@ struct QueryResult {
     // With QueryOptions::allMatches: every moment from 1900 to 2050 whose chart shows the
     // reading's four pillars, the latest first (AllPillarMatches).
     std::vector<DateTimeValue> allMatches;
+    // A line whose range spans double hours (7点到10点): every chart from windowFrom to windowTo,
+    // as RunWindowQuery lists them; the outcome is then QUERY_NO_DATE with the message naming
+    // the range, for a caller that shows one chart or none (a CSV row).
+    std::optional<BirthWindow> window;
+    DateTimeValue windowFrom{0.0, DateTimeStatus::Null};
+    DateTimeValue windowTo{0.0, DateTimeStatus::Null};
 };
 
 void PrintTo(QueryOutcome outcome, std::ostream* os);

@@ -175,6 +175,7 @@ ChartSheet ReadSheet(const ChartReading& reading) {
     basis.birth = reading.birth;
     basis.now = reading.now;
     basis.terms = reading.terms;
+    basis.gender = reading.gender;
     return ReadChartSheet(basis);
 }
 

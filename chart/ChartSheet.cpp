@@ -210,7 +210,7 @@ ChartSheet ReadChartSheet(const SheetBasis& basis) {
     for (size_t i = 0; i < 4; ++i) sheet.pillars[i] = ReadPillar(basis.pillars[i], dayStem, i == DAY_PILLAR);
     std::array<int32_t, 4> indices{};
     for (size_t i = 0; i < 4; ++i) indices[i] = sheet.pillars[i].pillar;
-    const std::array<SpiritSet, 4> spirits = FindSpirits(indices);
+    const std::array<SpiritSet, 4> spirits = FindSpirits(indices, basis.gender);
     for (size_t i = 0; i < 4; ++i) sheet.pillars[i].spirits = spirits[i];
 
     sheet.taiYuan = TaiYuanPillar(indices[1]);

@@ -11,6 +11,7 @@
 
 #include "chart/DateTime.h"
 #include "chart/FiveElements.h"
+#include "chart/Gender.h"
 #include "chart/GrowthStages.h"
 #include "chart/HiddenStems.h"
 #include "chart/PillarRelations.h"
@@ -139,6 +140,7 @@ struct SheetBasis {
     DateTimeValue birth{0.0, DateTimeStatus::Null};  // for the 周岁 of the steps; null for none
     DateTimeValue now{0.0, DateTimeStatus::Null};  // the query's clock reading; null for none
     TermSource terms = TermSource::TERMS_FORMULA;  // for the months' jie terms
+    Gender gender = Gender::GENDER_MALE;           // for the spirits that turn on it (元辰)
 };
 
 // The sheet of basis. Pillars outside 0..60 are a caller's fault (asserted): only a chart in

@@ -1,5 +1,7 @@
 #include "chart/Spirits.h"
 
+#include "chart/FiveElements.h"
+#include "chart/Nayin.h"
 #include "chart/StemBranch.h"
 
 namespace tavrin {
@@ -8,7 +10,8 @@ const std::array<std::u16string_view, SPIRIT_COUNT> SPIRIT_NAMES = {
     u"天乙贵人", u"文昌贵人", u"禄神", u"羊刃", u"太极贵人", u"金舆", u"驿马", u"桃花", u"华盖", u"将星",
     u"劫煞",     u"亡神",     u"孤辰", u"寡宿", u"红鸾",     u"天喜", u"天德贵人", u"月德贵人", u"魁罡",
     u"天德合",   u"月德合",   u"天医", u"国印贵人", u"福星贵人", u"学堂", u"天厨贵人", u"红艳", u"飞刃",
-    u"灾煞",     u"阴差阳错", u"十恶大败", u"孤鸾", u"金神", u"天赦"};
+    u"灾煞",     u"阴差阳错", u"十恶大败", u"孤鸾", u"金神", u"天赦", u"词馆", u"元辰", u"勾绞", u"天罗地网",
+    u"童子"};
 
 namespace {
 
@@ -83,6 +86,17 @@ constexpr std::array<int32_t, 3> JIN_SHEN = {1, 5, 9};
 // 天赦 by the season of the month branch: 寅卯辰 戊寅, 巳午未 甲午, 申酉戌 戊申, 亥子丑 甲子.
 constexpr std::array<int32_t, 4> TIAN_SHE = {14, 30, 44, 0};
 
+// 词馆 by the day stem 甲 .. 癸: the branch only.
+constexpr std::array<int32_t, STEM_COUNT> CI_GUAN = {2, 3, 5, 6, 5, 6, 8, 9, 11, 10};
+// 童子 by the season of the month branch (寅卯辰 0 .. 亥子丑 3) and by the year's 纳音 element.
+constexpr std::array<BranchSet, 4> TONG_ZI_BY_SEASON = {Branches({2, 0}), Branches({3, 7, 4}), Branches({2, 0}),
+                                                        Branches({3, 7, 4})};
+// wood, fire, earth, metal, water
+constexpr std::array<BranchSet, 5> TONG_ZI_BY_NAYIN = {Branches({6, 3}), Branches({9, 10}), Branches({4, 5}),
+                                                       Branches({6, 3}), Branches({9, 10})};
+// 天罗地网 by the year's 纳音 element: fire 戌亥, earth and water 辰巳.
+constexpr std::array<BranchSet, 5> TIAN_LUO_DI_WANG = {0, Branches({10, 11}), Branches({4, 5}), 0, Branches({4, 5})};
+
 
 constexpr SpiritSet Bit(Spirit s) { return SpiritSet{1} << static_cast<int32_t>(s); }
 
@@ -102,7 +116,11 @@ constexpr std::array<SpiritBase, SPIRIT_COUNT> SPIRIT_BASES = [] {
         else if (spirit == SPIRIT_ZAI_SHA) base = SPIRIT_BASE_YEAR_AND_DAY_BRANCH;
         else if (spirit <= SPIRIT_GU_LUAN) base = SPIRIT_BASE_DAY_PILLAR;
         else if (spirit == SPIRIT_JIN_SHEN) base = SPIRIT_BASE_DAY_AND_HOUR_PILLAR;
-        else base = SPIRIT_BASE_DAY_PILLAR_BY_SEASON;
+        else if (spirit == SPIRIT_TIAN_SHE) base = SPIRIT_BASE_DAY_PILLAR_BY_SEASON;
+        else if (spirit == SPIRIT_CI_GUAN) base = SPIRIT_BASE_DAY_STEM;
+        else if (spirit <= SPIRIT_GOU_JIAO) base = SPIRIT_BASE_YEAR_BRANCH_AND_GENDER;
+        else if (spirit == SPIRIT_TIAN_LUO_DI_WANG) base = SPIRIT_BASE_YEAR_NAYIN;
+        else base = SPIRIT_BASE_SEASON_AND_YEAR_NAYIN;
     }
     return bases;
 }();
@@ -124,7 +142,7 @@ SpiritBase SpiritBaseOf(Spirit spirit) {
     return s >= 0 && s < SPIRIT_COUNT ? SPIRIT_BASES[static_cast<size_t>(s)] : SpiritBase::SPIRIT_BASE_DAY_STEM;
 }
 
-std::array<SpiritSet, 4> FindSpirits(const std::array<int32_t, 4>& pillars) {
+std::array<SpiritSet, 4> FindSpirits(const std::array<int32_t, 4>& pillars, Gender gender) {
     std::array<int32_t, 4> stems{}, branches{};
     for (size_t i = 0; i < 4; ++i) {
         stems[i] = StemOfPillar(pillars[i]);
@@ -193,7 +211,61 @@ std::array<SpiritSet, 4> FindSpirits(const std::array<int32_t, 4>& pillars) {
         if (hour == p) marks[3] |= Bit(SPIRIT_JIN_SHEN);
     // The season of the month branch: 寅卯辰 spring 0 .. 亥子丑 winter 3.
     if (day == TIAN_SHE[static_cast<size_t>(BranchMeetingGroup(month))]) marks[2] |= Bit(SPIRIT_TIAN_SHE);
+
+    MarkBranch(marks, branches, CI_GUAN[dayStem], SPIRIT_CI_GUAN);
+    // 阳男阴女 count on from the year's opposite, 阴男阳女 back.
+    const bool yangYear = IsYangStem(stems[0]);
+    const bool forward = yangYear == (gender == Gender::GENDER_MALE);
+    const int32_t opposite = (year + 6) % BRANCH_COUNT;
+    MarkBranch(marks, branches, (opposite + (forward ? 1 : BRANCH_COUNT - 1)) % BRANCH_COUNT, SPIRIT_YUAN_CHEN);
+    MarkBranch(marks, branches, (year + 3) % BRANCH_COUNT, SPIRIT_GOU_JIAO);
+    MarkBranch(marks, branches, (year + BRANCH_COUNT - 3) % BRANCH_COUNT, SPIRIT_GOU_JIAO);
+    const auto nayin = static_cast<size_t>(NayinElement(pillars[0] % SEXAGENARY_CYCLE));
+    MarkBranches(marks, branches, TIAN_LUO_DI_WANG[nayin], SPIRIT_TIAN_LUO_DI_WANG);
+    const BranchSet tongZi = TONG_ZI_BY_SEASON[static_cast<size_t>(BranchMeetingGroup(month))] | TONG_ZI_BY_NAYIN[nayin];
+    for (size_t i = 2; i < 4; ++i)
+        if ((tongZi >> branches[i]) & 1u) marks[i] |= Bit(SPIRIT_TONG_ZI);
     return marks;
+}
+
+std::u16string_view SpiritBaseChars(Spirit spirit, const std::array<int32_t, 4>& pillars, size_t at) {
+    using enum SpiritBase;
+    if (at >= 4) return {};
+    const int32_t branch = BranchOfPillar(pillars[at]);
+    switch (SpiritBaseOf(spirit)) {
+        case SPIRIT_BASE_DAY_STEM:
+        case SPIRIT_BASE_DAY_PILLAR: return u"日";
+        case SPIRIT_BASE_YEAR_BRANCH:
+        case SPIRIT_BASE_YEAR_BRANCH_AND_GENDER:
+        case SPIRIT_BASE_YEAR_NAYIN: return u"年";
+        case SPIRIT_BASE_MONTH_BRANCH:
+        case SPIRIT_BASE_DAY_PILLAR_BY_SEASON: return u"月";
+        case SPIRIT_BASE_DAY_AND_HOUR_PILLAR: return at == 3 ? u"时" : u"日";
+        case SPIRIT_BASE_YEAR_AND_DAY_BRANCH: {
+            // The spirit of each base alone: 驿马 .. 灾煞 read from that branch's 三合 group.
+            const auto gives = [&](int32_t base) {
+                const auto g = static_cast<size_t>(BranchCombineGroup(base));
+                switch (spirit) {
+                    case SPIRIT_YI_MA: return YI_MA[g] == branch;
+                    case SPIRIT_TAO_HUA: return TAO_HUA[g] == branch;
+                    case SPIRIT_HUA_GAI: return HUA_GAI[g] == branch;
+                    case SPIRIT_JIANG_XING: return JIANG_XING[g] == branch;
+                    case SPIRIT_JIE_SHA: return JIE_SHA[g] == branch;
+                    case SPIRIT_WANG_SHEN: return WANG_SHEN[g] == branch;
+                    default: return ZAI_SHA[g] == branch;
+                }
+            };
+            const bool year = gives(BranchOfPillar(pillars[0]));
+            const bool day = gives(BranchOfPillar(pillars[2]));
+            return year && day ? u"年日" : year ? u"年" : u"日";
+        }
+        case SPIRIT_BASE_SEASON_AND_YEAR_NAYIN: {
+            const bool season = (TONG_ZI_BY_SEASON[static_cast<size_t>(BranchMeetingGroup(BranchOfPillar(pillars[1])))] >> branch) & 1u;
+            const bool nayin = (TONG_ZI_BY_NAYIN[static_cast<size_t>(NayinElement(pillars[0] % SEXAGENARY_CYCLE))] >> branch) & 1u;
+            return season && nayin ? u"月年" : season ? u"月" : u"年";
+        }
+    }
+    return {};
 }
 
 std::u16string_view SpiritName(Spirit spirit) {

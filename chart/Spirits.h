@@ -28,6 +28,18 @@
 //   (甲辰 乙巳 丙申 丁亥 戊戌 己丑 庚辰 辛巳 壬申 癸亥), 孤鸾 (甲寅 乙巳 丙午 丁巳 戊午 戊申 辛亥 壬子),
 //   金神 (乙丑 己巳 癸酉, on the day or the hour pillar), 天赦 (spring months 寅卯辰 戊寅, summer 甲午,
 //   autumn 戊申, winter 甲子).
+// And by the year, the season and the day stem (the common modern tables):
+// - 词馆 by the day stem, its branch only (甲寅 乙卯 丙巳 丁午 戊巳 己午 庚申 辛酉 壬亥 癸戌; the
+//   classical table names whole pillars, 甲见庚寅 ..., which is not asked for here);
+// - 元辰 by the year branch: a yang year's man or a yin year's woman, the branch after the one
+//   opposite the year's (子年未); a yin year's man or a yang year's woman, the branch before it
+//   (子年巳); 勾绞 the third branch before and after the year's (子年卯 酉: which is 勾 and which
+//   绞 turns on the same polarity and gender);
+// - 天罗地网 by the element of the year's 纳音: fire, 戌 or 亥 (天罗); water and earth, 辰 or 巳
+//   (地网); metal and wood, none;
+// - 童子 on the day and hour pillars only: born in spring or autumn (寅卯辰, 申酉戌 months), 寅 or
+//   子; in winter or summer, 卯 未 or 辰; and by the year's 纳音, metal or wood 午 or 卯, water or
+//   fire 酉 or 戌, earth 辰 or 巳.
 // A spirit stands on every pillar, its base's own included, whose branch (or stem, for the
 // stems of 天德 and 月德) it names.
 #pragma once
@@ -35,6 +47,8 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "chart/Gender.h"
 
 namespace tavrin {
 
@@ -73,12 +87,17 @@ enum class Spirit : int32_t {
     SPIRIT_GU_LUAN = 31,      // 孤鸾
     SPIRIT_JIN_SHEN = 32,     // 金神
     SPIRIT_TIAN_SHE = 33,     // 天赦
+    SPIRIT_CI_GUAN = 34,      // 词馆
+    SPIRIT_YUAN_CHEN = 35,    // 元辰
+    SPIRIT_GOU_JIAO = 36,     // 勾绞
+    SPIRIT_TIAN_LUO_DI_WANG = 37,  // 天罗地网
+    SPIRIT_TONG_ZI = 38,      // 童子
 };
-constexpr int32_t SPIRIT_COUNT = 34;
+constexpr int32_t SPIRIT_COUNT = 39;
 
 // By Spirit: 天乙贵人 文昌贵人 禄神 羊刃 太极贵人 金舆 驿马 桃花 华盖 将星 劫煞 亡神 孤辰 寡宿 红鸾 天喜
 // 天德贵人 月德贵人 魁罡 天德合 月德合 天医 国印贵人 福星贵人 学堂 天厨贵人 红艳 飞刃 灾煞 阴差阳错 十恶大败
-// 孤鸾 金神 天赦.
+// 孤鸾 金神 天赦 词馆 元辰 勾绞 天罗地网 童子.
 extern const std::array<std::u16string_view, SPIRIT_COUNT> SPIRIT_NAMES;
 
 // What a spirit is read from.
@@ -90,6 +109,9 @@ enum class SpiritBase : int32_t {
     SPIRIT_BASE_DAY_PILLAR = 4,
     SPIRIT_BASE_DAY_AND_HOUR_PILLAR = 5,  // 金神: the day or the hour pillar itself
     SPIRIT_BASE_DAY_PILLAR_BY_SEASON = 6, // 天赦: the day pillar in the month's season
+    SPIRIT_BASE_YEAR_BRANCH_AND_GENDER = 7,  // 元辰 勾绞: the year branch, its polarity and the gender
+    SPIRIT_BASE_YEAR_NAYIN = 8,           // 天罗地网: the element of the year's 纳音
+    SPIRIT_BASE_SEASON_AND_YEAR_NAYIN = 9,  // 童子: the month's season, or the year's 纳音
 };
 SpiritBase SpiritBaseOf(Spirit spirit);
 
@@ -99,9 +121,15 @@ static_assert(SPIRIT_COUNT <= 64, "a spirit set holds every spirit");
 constexpr bool HasSpirit(SpiritSet set, Spirit s) { return (set >> static_cast<int32_t>(s)) & 1u; }
 
 // The spirits standing on each of the four pillars (sexagenary indices 0..60: year, month,
-// day, hour).
-std::array<SpiritSet, 4> FindSpirits(const std::array<int32_t, 4>& pillars);
+// day, hour) of a birth of gender (元辰 and 勾绞 turn on it and on the year's polarity).
+std::array<SpiritSet, 4> FindSpirits(const std::array<int32_t, 4>& pillars, Gender gender);
 
 std::u16string_view SpiritName(Spirit spirit);
+
+// Where the spirit standing on pillar at (0 year .. 3 hour) of pillars is read from, as the
+// sheet writes it beside the name: 年 月 日 时, two of them when both give it (年日: 驿马 of the
+// year's branch and of the day's; 月年: 童子 by the season and by the year's 纳音). The spirit is one FindSpirits
+// puts there; empty for at outside 0..3.
+std::u16string_view SpiritBaseChars(Spirit spirit, const std::array<int32_t, 4>& pillars, size_t at);
 
 }  // namespace tavrin

@@ -250,6 +250,8 @@ private:
     void ReadCompactDigits();
     void ReadClockPhrases();
     void ReadRanges();
+    void Window(size_t begin, size_t end, int32_t start, int32_t minutes);
+    void ReadEveningAlone();
     void SeparateDayParts();
     void ReadLatinHalfDays();
     void MoveCalendarWord();
@@ -1555,8 +1557,34 @@ void CPartReader::ReadClockPhrases() {
     }
 }
 
+// The range t[begin, end) across double hours, from start (minutes of the day) for minutes:
+// the grammar reads its start, and the query lists every chart of the window.
+void CPartReader::Window(size_t begin, size_t end, int32_t start, int32_t minutes) {
+    const std::u16string text = t.substr(begin, end - begin);
+    const int32_t stop = start + minutes - 1;  // the last whole minute
+    AddPart(text, PartRole::ROLE_RANGE,
+            ClockText(start) + u"~" + (stop >= MINUTES_PER_DAY ? u"次日" : u"") + ClockText(stop % MINUTES_PER_DAY));
+    reading.window = text;
+    reading.windowMinutes = minutes;
+    Replace(begin, end, GrammarTime(start));
+}
+
+// 1992年12月3日晚上 with no time after it: the evening of that date, 18:00 to 23:59, a window.
+void CPartReader::ReadEveningAlone() {
+    if (!reading.window.empty() || !reading.range.empty()) return;
+    const size_t at = t.find(u"晚上");
+    if (at == NPOS || t.find(u'年') > at) return;
+    size_t b = at;
+    while (b > 0 && t[b - 1] == u' ') --b;
+    if (b == 0 || (t[b - 1] != u'日' && t[b - 1] != u'号')) return;
+    for (size_t i = at + 2; i < t.size(); ++i) {
+        if (IsDigit(t[i]) || IsNumeralUnit(t[i]) || t[i] == u'点' || t[i] == u'时' || t[i] == u':') return;
+    }
+    Window(at, at + 2, 18 * 60, 6 * 60);
+}
+
 // 早上9-11点之间, 6点到8点, 9点至11点: two times of one birth. Inside one double hour the chart
-// is the start's; across double hours the line is refused.
+// is the start's; across double hours the query lists the window's charts.
 void CPartReader::ReadRanges() {
     // 五点多, 8点多: some minute of that hour, always inside one double hour.
     for (std::u16string_view w : {u"点多"sv, u"时多"sv}) {
@@ -1590,7 +1618,7 @@ void CPartReader::ReadRanges() {
             const auto hourOf = [](int32_t m) { return (m / 60 + 1) / 2 % 12; };
             const std::u16string text = t.substr(i, end - i);
             if (hourOf(start) != hourOf(start + 119)) {
-                Refuse(u"时间跨两个时辰：" + text);
+                Window(i, end, start, 120);
                 return;
             }
             AddPart(text, PartRole::ROLE_RANGE, ClockText(start) + u"~" + ClockText(start + 60));
@@ -1625,7 +1653,7 @@ void CPartReader::ReadRanges() {
             const auto hourOf = [](int32_t m) { return (m / 60 + 1) / 2 % 12; };
             const std::u16string text = t.substr(i, end - i);
             if (hourOf(start) != hourOf(stop - 1) || hourOf(start) != hourOf(stop + 59)) {
-                Refuse(u"时间跨两个时辰：" + text);
+                Window(i, end, start, 120);
                 return;
             }
             AddPart(text, PartRole::ROLE_RANGE, ClockText(start) + u"~" + ClockText(stop));
@@ -1657,13 +1685,20 @@ void CPartReader::ReadRanges() {
         const std::u16string text = t.substr(i, end - i);
         // The double hour of a minute: 子 from 23:00.
         const auto doubleHour = [](int32_t m) { return (m / 60 + 1) / 2 % 12; };
-        const int32_t last = second - 1;
-        if (second <= first || doubleHour(first) != doubleHour(last < 0 ? 0 : last)) {
+        if (second == first) {
             AddPart(text, PartRole::ROLE_RANGE, u"跨两个时辰");
             Refuse(u"时间跨两个时辰：" + text);
             return;
         }
-        AddPart(text, PartRole::ROLE_RANGE, ClockText(first) + u"~" + ClockText(second));
+        // An end before the start runs past midnight: 晚上11点到12点 ends at 24:00 (12 on the
+        // evening's clock), 23点到1点 at 01:00 of the next day.
+        int32_t span = second - first;
+        if (second < first) span = second + 12 * 60 > first ? second + 12 * 60 - first : second + MINUTES_PER_DAY - first;
+        if (span > 120 || doubleHour(first) != doubleHour((first + span - 1) % MINUTES_PER_DAY)) {
+            Window(i, end, first, span);
+            return;
+        }
+        AddPart(text, PartRole::ROLE_RANGE, ClockText(first) + u"~" + ClockText((first + span) % MINUTES_PER_DAY));
         reading.range = text;
         Replace(i, end, GrammarTime(first));
         return;
@@ -2015,6 +2050,7 @@ LineReading CPartReader::Read() {
     SplitLunarDayHour();
     ReadClockPhrases();
     if (rangeWords) ReadRanges();
+    if (t.find(u"晚上") != NPOS) ReadEveningAlone();
     ReadChineseMinutes();
     SeparateDayParts();
     MoveCalendarWord();

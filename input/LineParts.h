@@ -58,6 +58,11 @@ struct LineReading {
     std::optional<Gender> gender;
     // A range inside one double hour, charted at its start: the range as typed (9-11点).
     std::u16string range;
+    // A range across double hours (7点到10点, 下午四五点): the range as typed and its length in
+    // minutes from the time the grammar reads, which is its start; 0 for none. The query lists
+    // every chart from the start to the last whole minute before start + windowMinutes.
+    std::u16string window;
+    int32_t windowMinutes = 0;
     // Checks the moment must pass (CheckMoment): the zodiac animal written (0 鼠 .. 11 猪), the
     // weekday (1 Monday .. 7 Sunday), a lunar month and day written beside a solar date, and
     // whether the date was counted from the clock by a word such as 今天 (then it may not lie

@@ -192,15 +192,6 @@ Cell VoidChars(const SheetPillar& p) {
     return cell;
 }
 
-// The names of the spirits of one pillar from the first-th on, in Spirit order.
-std::u16string_view NthSpirit(SpiritSet set, size_t nth) {
-    for (int32_t s = 0; s < SPIRIT_COUNT; ++s)
-        if (HasSpirit(set, static_cast<Spirit>(s)) && nth-- == 0) return SPIRIT_NAMES[static_cast<size_t>(s)];
-    return {};
-}
-
-size_t SpiritCount(SpiritSet set) { return static_cast<size_t>(std::popcount(set)); }
-
 void PutPillarTable(CSheetText& out, const ChartSheet& sheet) {
     out.Put(u"命盘详表"sv);
     out.Break();
@@ -220,14 +211,27 @@ void PutPillarTable(CSheetText& out, const ChartSheet& sheet) {
     PutPillarRow(out, u"自坐"sv, sheet, [](const SheetPillar& p) { return Cell(GrowthStageName(p.selfSeat)); });
     PutPillarRow(out, u"空亡"sv, sheet, VoidChars);
     PutPillarRow(out, u"纳音"sv, sheet, [](const SheetPillar& p) { return Cell::Of(p.nayin, NayinElement(p.pillar)); });
-    // 神煞: one name a cell, as many lines as the pillar with the most; the label on the first.
-    size_t lines = 1;
-    for (const SheetPillar& p : sheet.pillars) lines = std::max(lines, SpiritCount(p.spirits));
-    for (size_t line = 0; line < lines; ++line) {
-        out.PutPadded(line == 0 ? u"神煞"sv : u""sv, PILLAR_CELL_UNITS);
-        for (const SheetPillar& p : sheet.pillars) {
-            out.Put(IDEOGRAPHIC_SPACE);
-            out.PutPadded(NthSpirit(p.spirits, line), PILLAR_CELL_UNITS);
+    // 神煞: a line a pillar, each name with the base it is read from beside it (太极贵人（日）);
+    // a name with its base is wider than a column, so the pillar is named at the line's start.
+    std::array<int32_t, 4> pillars{};
+    for (size_t i = 0; i < 4; ++i) pillars[i] = sheet.pillars[i].pillar;
+    constexpr std::array<std::u16string_view, 4> PILLAR_LABELS{u"年柱：", u"月柱：", u"日柱：", u"时柱："};
+    for (size_t i = 0; i < 4; ++i) {
+        out.PutPadded(i == 0 ? u"神煞"sv : u""sv, PILLAR_CELL_UNITS);
+        out.Put(IDEOGRAPHIC_SPACE);
+        out.Put(PILLAR_LABELS[i]);
+        const SpiritSet set = sheet.pillars[i].spirits;
+        if (set == 0) out.Put(u"无"sv);
+        bool first = true;
+        for (int32_t s = 0; s < SPIRIT_COUNT; ++s) {
+            const auto spirit = static_cast<Spirit>(s);
+            if (!HasSpirit(set, spirit)) continue;
+            if (!first) out.Put(IDEOGRAPHIC_SPACE);
+            first = false;
+            out.Put(SPIRIT_NAMES[static_cast<size_t>(s)]);
+            out.Put(u'（');
+            out.Put(SpiritBaseChars(spirit, pillars, i));
+            out.Put(u'）');
         }
         out.EndLine();
     }

@@ -67,6 +67,18 @@ std::string PassFields(const RecordStyle& style, std::string_view csvRecord, std
     return birthLine;
 }
 
+// The window's text without its last line end, as a JSON record's message.
+std::u16string WindowMessage(const QueryResult& result) {
+    std::u16string message = ComposeWindowText(result.windowFrom, result.windowTo, *result.window);
+    while (!message.empty() && (message.back() == u'\n' || message.back() == u'\r')) message.pop_back();
+    return message;
+}
+
+RecordOutcome WindowOutcome(const QueryResult& result) {
+    return result.window->status == BirthWindowStatus::WINDOW_CHARTS ? RecordOutcome::RECORD_CHART
+                                                                     : RecordOutcome::RECORD_MESSAGE;
+}
+
 // utf8Line: the line, or its CSV record, in UTF-8; original: its bytes as they came, which
 // --csv-raw writes (GB18030 keeps the commas, quotes and line ends of ASCII, so both split
 // into the same fields).
@@ -101,13 +113,27 @@ RecordOutcome QueryLine(const RecordStyle& style, std::string_view utf8Line, std
         return result.outcome == QueryOutcome::QUERY_CHART ? RecordOutcome::RECORD_CHART : RecordOutcome::RECORD_MESSAGE;
     }
     if (style.json) {
+        const size_t start = record.size();
         const QueryResult result = AppendQueryJson(record, std::move(line), query);
+        if (result.window) {
+            // A range across double hours: the window's records, as --window writes them.
+            record.resize(start);
+            AppendWindowJson(record, result.windowFrom, result.windowTo, *result.window,
+                             WindowMessage(result), style.crlf);
+            return WindowOutcome(result);
+        }
         record += style.crlf ? "\r\n" : "\n";
         return result.outcome == QueryOutcome::QUERY_CHART ? RecordOutcome::RECORD_CHART : RecordOutcome::RECORD_MESSAGE;
     }
     const QueryResult result = RunQuery(std::move(line), query);
-    // --explain: one line per part of the line after the report or the message.
+    // --explain: one line per part of the line after the report, the window or the message.
     const std::u16string explanation = query.explain ? ExplainText(result) : std::u16string();
+    if (result.window) {
+        AppendTerminalText(record, ComposeWindowText(result.windowFrom, result.windowTo, *result.window), style.crlf);
+        record += style.crlf ? "\r\n" : "\n";
+        if (!explanation.empty()) AppendTerminalText(record, explanation + u"\r\n\r\n", style.crlf);
+        return WindowOutcome(result);
+    }
     if (result.reading) {
         AppendReportUtf8(record, *result.reading, AdditionsOf(result), style.crlf);
         if (result.reading->sheet) {

@@ -158,8 +158,13 @@ TEST(TavrinCli, OneLineFromWords) {
         {"a province alone corrects nothing", {"--now", NOW_ARG, EXAMPLE_LINE + " 四川"}, "", REPORT_EXAMPLE, 0, false},
         {"--explain: a line per part after the report", {"--explain", "--now", NOW_ARG, EXAMPLE_LINE + " 体重6斤6两"}, "",
          REPORT_EXAMPLE + "男 → 男\n1992年12月3日 → 日期（公历）\n19点 → 19:00\n体重6斤6两 → 不用（体重）\n\n", 0, false},
-        {"--explain after a message", {"--explain", "--now", NOW_ARG, "1990年5月3日 早上7点到10点 女"}, "",
-         NO_DATE + "\n时间跨两个时辰：早上7点到10点\n女 → 女\n早上7点到10点 → 跨两个时辰\n", 1, false},
+        {"--explain after a message", {"--explain", "--now", NOW_ARG, "1990年5月3日 早上7点到7点 女"}, "",
+         NO_DATE + "\n时间跨两个时辰：早上7点到7点\n女 → 女\n早上7点到7点 → 跨两个时辰\n", 1, false},
+        {"a range across double hours: the window's charts, then --explain",
+         {"--explain", "--now", NOW_ARG, "1990年5月3日 早上7点到10点 女"}, "",
+         "时间范围：1990-05-03 07:00至1990-05-03 09:59，共2种命盘：\n"
+         "1990-05-03 07:00–08:59 辰时：庚午 庚辰 戊辰 丙辰\n1990-05-03 09:00–09:59 巳时：庚午 庚辰 戊辰 丁巳\n\n"
+         "1990年5月3日 → 日期（公历）\n早上7点到10点 → 07:00~09:59\n女 → 女\n\n", 0, false},
         {"words are not read from standard input", {"--now", NOW_ARG, "abc"}, EXAMPLE_LINE + "\n",
          NO_DATE + "\n", 1, false},
         {"--terms precise: the table's terms", {"--terms", "precise", "--now", NOW_ARG, EXAMPLE_LINE},
@@ -613,6 +618,19 @@ TEST(TavrinCli, WindowOfTime) {
         {"JSON: a window without charts", {"--json", "--window", "1900-01-01 00:00", "1900-01-01 02:00"}, "",
          R"({"window":{"start":"1900-01-01 00:00:00","end":"1900-01-01 02:00:00"},"outcome":"out_of_range","message":"日期超出范围,仅支持1900年1月31日至2050年12月31日之间的日期!"})" "\n",
          1, false},
+        {"a line's evening alone: 18:00 to 23:59", {"--now", NOW_ARG, "1992年12月3日晚上 男"}, "",
+         "时间范围：1992-12-03 18:00至1992-12-03 23:59，共4种命盘：\n"
+         "1992-12-03 18:00–18:59 酉时：壬申 辛亥 癸丑 辛酉\n"
+         "1992-12-03 19:00–20:59 戌时：壬申 辛亥 癸丑 壬戌\n"
+         "1992-12-03 21:00–22:59 亥时：壬申 辛亥 癸丑 癸亥\n"
+         "1992-12-03 23:00–23:59 子时：壬申 辛亥 甲寅 甲子\n\n", 0, false},
+        {"JSON: a line's range across double hours, to its last minute",
+         {"--json", "--now", NOW_ARG, "1992年12月3日 晚上7点到10点"}, "",
+         "{" + window.substr(0, window.size() - 10) + "21:59:00\"}" +
+             R"(,"outcome":"chart","index":0,"count":2,"from":"1992-12-03 19:00","to":"1992-12-03 20:59","hour":"戌时","pillars":{"year":"壬申","month":"辛亥","day":"癸丑","hour":"壬戌"}})" "\n"
+         "{" + window.substr(0, window.size() - 10) + "21:59:00\"}" +
+             R"(,"outcome":"chart","index":1,"count":2,"from":"1992-12-03 21:00","to":"1992-12-03 21:59","hour":"亥时","pillars":{"year":"壬申","month":"辛亥","day":"癸丑","hour":"癸亥"}})" "\n",
+         0, false},
         {"one moment missing", {"--window", "1992-12-03 19:00"}, "", "", 2, true},
         {"a moment that is none", {"--window", "1992-12-03 19", "1992-12-03 23:30"}, "", "", 2, true},
         {"not with words", {"--window", "1992-12-03 19:00", "1992-12-03 23:30", EXAMPLE_LINE}, "", "", 2, true},

@@ -15,7 +15,9 @@ const DateTimeValue NOW = DateTimeFromFields(2027, 1, 4, 12, 0, 0);
 
 struct Row {
     const char* line;
-    const char* expected;  // "YYYY-MM-DD HH:MM 男" for a chart, else the naming line after the message
+    // "YYYY-MM-DD HH:MM 男" for a chart, "window FROM to TO, N charts" for a range across double
+    // hours, else the naming line after the message
+    const char* expected;
     const char* note;
 };
 
@@ -23,6 +25,11 @@ std::string Outcome(const char* line) {
     QueryOptions options;
     options.now = NOW;
     const QueryResult result = RunQuery(Utf8ToUtf16(line), options);
+    if (result.window) {
+        return "window " + Utf16ToUtf8(FormatDateTime(result.windowFrom, "%Y-%m-%d %H:%M")) + " to " +
+               Utf16ToUtf8(FormatDateTime(result.windowTo, "%Y-%m-%d %H:%M")) + ", " +
+               std::to_string(result.window->charts.size()) + " charts";
+    }
     if (result.outcome != QueryOutcome::QUERY_CHART) {
         const std::u16string prefix = std::u16string(QUERY_MESSAGE_NO_DATE) + u"\r\n";
         if (!result.message.starts_with(prefix)) return "message without a naming line: " + Utf16ToUtf8(result.message);
@@ -139,9 +146,23 @@ TEST(LineReading, Ranges) {
     const Row rows[] = {
         {"2004年5月6日早上9-11点之间", "2004-05-06 09:00 男", "inside 巳: its start"},
         {"2004年5月6日凌晨3-5点", "2004-05-06 03:00 男", "inside 寅"},
-        {"2004年5月6日6点到8点之间", "时间跨两个时辰：6点到8点之间", "卯 and 辰"},
+        {"2004年5月6日6点到8点之间", "window 2004-05-06 06:00 to 2004-05-06 07:59, 2 charts", "卯 and 辰"},
         {"2004年5月6日下午五六点钟", "2004-05-06 17:00 男", "five or six in the afternoon: inside 酉"},
-        {"1990年5月3日 早上7点到10点 男", "时间跨两个时辰：早上7点到10点", "three double hours"},
+        {"1990年5月3日 早上7点到10点 男", "window 1990-05-03 07:00 to 1990-05-03 09:59, 2 charts",
+         "辰 07:00-08:59 and 巳 09:00-09:59"},
+        {"1992年12月3日 19-21点 男", "1992-12-03 19:00 男", "up to 21:00, not past it: inside 戌"},
+        {"2004年5月6日下午四五点", "window 2004-05-06 16:00 to 2004-05-06 17:59, 2 charts", "申 and 酉"},
+        {"2004年5月6日三四点", "2004-05-06 03:00 男", "03:00-04:59, no day part: inside 寅"},
+        {"2004年5月6日四五点", "window 2004-05-06 04:00 to 2004-05-06 05:59, 2 charts", "寅 and 卯, no day part"},
+        {"2004年5月6日23点到1点", "2004-05-06 23:00 男", "past midnight, inside 子: its start"},
+        {"2004年5月6日22点到1点", "window 2004-05-06 22:00 to 2004-05-07 00:59, 2 charts",
+         "past midnight: 亥, then 子 (the day turns at 23:00)"},
+        {"1985年6月12日 晚上11点到12点之间", "1985-06-12 23:00 男", "12 on the evening's clock is 24:00: inside 子"},
+        {"2004年5月6日9点到9点", "时间跨两个时辰：9点到9点", "a range of no length is refused as before"},
+        {"1992年12月3日晚上 男", "window 1992-12-03 18:00 to 1992-12-03 23:59, 4 charts",
+         "the evening alone: 酉 戌 亥 and 子 of the next day"},
+        {"1992年12月3日晚上7点 男", "1992-12-03 19:00 男", "晚上 with its time"},
+        {"12月3日晚上 男", "2027-12-03 00:00 男", "no year: the date alone, as before"},
     };
     RunRows(std::begin(rows), std::end(rows));
 }

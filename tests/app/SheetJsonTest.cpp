@@ -48,7 +48,7 @@ TEST(SheetJson, TheExampleBirth) {
               R"({"stem":"壬","tenGod":"劫财","qi":"中气"},{"stem":"戊","tenGod":"正官","qi":"余气"}],"growth":"死","selfSeat":"长生",)"
               R"("void":"戌亥","nayin":"剑锋金","spirits":["太极贵人","亡神","国印贵人","红艳"]})");
     EXPECT_EQ(sheet.at("pillars").at(2).at("tenGod"), "日主");
-    EXPECT_EQ(sheet.at("pillars").at(3).at("spirits").dump(), R"(["天医"])");
+    EXPECT_EQ(sheet.at("pillars").at(3).at("spirits").dump(), R"(["天医","词馆"])");
     EXPECT_EQ(sheet.at("taiYuan"), "壬寅");
     EXPECT_EQ(sheet.at("taiXi"), "戊子");
     EXPECT_EQ(sheet.at("mingGong"), "戊申");

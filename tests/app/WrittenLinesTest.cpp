@@ -91,9 +91,20 @@ std::string Check(const WrittenLine& row, const QueryResult& result) {
     const size_t tilde = row.time.find('~');
     const int start = MinutesOf(row.time.substr(0, tilde));
     const int end = tilde == std::string::npos ? -1 : MinutesOf(row.time.substr(tilde + 1));
-    // A range over two double hours has no one hour pillar: the message names it.
-    const bool acrossHours = end >= 0 && (start / 60 + 1) / 2 != ((end - 1) / 60 + 1) / 2;
-    if (row.date == "REFUSE" || acrossHours) {
+    // A range over two double hours has no one hour pillar: every chart of the window, from
+    // its start on the date to the last minute before its end.
+    const bool acrossHours = end >= 0 && (start / 60 + 1) / 2 % 12 != ((end + 1439) % 1440 / 60 + 1) / 2 % 12;
+    if (acrossHours) {
+        if (!result.window) return "expected the window's charts, got " + got;
+        const std::string from = row.date + " " + row.time.substr(0, tilde);
+        const int last = end > start ? end - 1 : end + 1440 - 1;
+        char to[8];
+        std::snprintf(to, sizeof to, "%02d:%02d", last / 60 % 24, last % 60);
+        const std::string window = Utf16ToUtf8(FormatDateTime(result.windowFrom, "%Y-%m-%d %H:%M")) + " " +
+                                   Utf16ToUtf8(FormatDateTime(result.windowTo, "%H:%M"));
+        return window == from + " " + to ? "" : "window " + window + ", expected " + from + " " + to;
+    }
+    if (row.date == "REFUSE") {
         return IsRefusal(result) ? "" : "expected the message with a naming line, got " + got;
     }
     if (result.outcome != QueryOutcome::QUERY_CHART && result.outcome != QueryOutcome::QUERY_AMBIGUOUS_PLACE) {

@@ -83,8 +83,10 @@ TEST(ChartSheet, PillarsOfTheExampleBirth) {
     EXPECT_EQ(Chars(sheet.shenGong), "庚戌");
     ASSERT_EQ(sheet.relations.size(), 2u);
     EXPECT_TRUE(HasSpirit(sheet.pillars[0].spirits, Spirit::SPIRIT_TAI_JI));
-    EXPECT_EQ(sheet.pillars[3].spirits, SpiritSet{1} << static_cast<int32_t>(Spirit::SPIRIT_TIAN_YI_DOCTOR))
-        << "戌, the branch before the 亥 month: 天医 alone";
+    EXPECT_EQ(sheet.pillars[3].spirits, (SpiritSet{1} << static_cast<int32_t>(Spirit::SPIRIT_TIAN_YI_DOCTOR)) |
+                                            (SpiritSet{1} << static_cast<int32_t>(Spirit::SPIRIT_CI_GUAN)))
+        << "戌, the branch before the 亥 month: 天医; and 词馆 of the 癸 day";
+    EXPECT_TRUE(HasSpirit(sheet.pillars[1].spirits, Spirit::SPIRIT_GOU_JIAO)) << "亥, three on from the 申 year";
 }
 
 TEST(ChartSheet, ElementCounts) {

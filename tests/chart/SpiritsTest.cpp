@@ -31,7 +31,7 @@ int32_t WithBranch(int32_t branch) { return PillarOfStemBranch(branch % 2, branc
 std::u16string HourBranchesWith(Spirit spirit, int32_t year, int32_t month, int32_t day) {
     std::u16string branches;
     for (int32_t b = 0; b < 12; ++b)
-        if (HasSpirit(FindSpirits({year, month, day, WithBranch(b)})[3], spirit)) branches += BRANCH_NAMES[static_cast<size_t>(b)];
+        if (HasSpirit(FindSpirits({year, month, day, WithBranch(b)}, Gender::GENDER_MALE)[3], spirit)) branches += BRANCH_NAMES[static_cast<size_t>(b)];
     return branches;
 }
 
@@ -112,7 +112,7 @@ TEST(Spirits, ByTheMonthBranch) {
         for (int32_t hour = 0; hour < 60; ++hour) {
             const std::u16string chars = PillarChars(hour);
             SCOPED_TRACE(U8(std::u16string(1, BRANCH_NAMES[static_cast<size_t>(month)])) + "月 " + U8(chars));
-            const SpiritSet set = FindSpirits({0, WithBranch(month), 0, hour})[3];
+            const SpiritSet set = FindSpirits({0, WithBranch(month), 0, hour}, Gender::GENDER_MALE)[3];
             const char16_t de = tianDe[static_cast<size_t>(month)];
             EXPECT_EQ(HasSpirit(set, Spirit::SPIRIT_TIAN_DE), chars[0] == de || chars[1] == de);
             EXPECT_EQ(HasSpirit(set, Spirit::SPIRIT_YUE_DE), chars[0] == yueDe[static_cast<size_t>(month)]);
@@ -131,7 +131,7 @@ TEST(Spirits, TheCombinesOfTheVirtuesAndTheDoctor) {
         for (int32_t hour = 0; hour < 60; ++hour) {
             const std::u16string chars = PillarChars(hour);
             SCOPED_TRACE(U8(std::u16string(1, BRANCH_NAMES[static_cast<size_t>(month)])) + "月 " + U8(chars));
-            const SpiritSet set = FindSpirits({0, WithBranch(month), 0, hour})[3];
+            const SpiritSet set = FindSpirits({0, WithBranch(month), 0, hour}, Gender::GENDER_MALE)[3];
             const char16_t he = tianDeHe[static_cast<size_t>(month)];
             EXPECT_EQ(HasSpirit(set, Spirit::SPIRIT_TIAN_DE_HE), chars[0] == he || chars[1] == he);
             EXPECT_EQ(HasSpirit(set, Spirit::SPIRIT_YUE_DE_HE), chars[0] == yueDeHe[static_cast<size_t>(month)]);
@@ -161,18 +161,18 @@ TEST(Spirits, DayPillars) {
             bool listed = false;
             for (size_t i = 0; i + 1 < r.days.size(); i += 2) listed = listed || r.days.substr(i, 2) == chars;
             // The hour 甲子 and the month 丙寅 bear on none of these.
-            EXPECT_EQ(HasSpirit(FindSpirits({0, 2, day, 0})[2], r.spirit), listed);
+            EXPECT_EQ(HasSpirit(FindSpirits({0, 2, day, 0}, Gender::GENDER_MALE)[2], r.spirit), listed);
         }
     }
     // 金神 stands on the hour pillar too.
-    EXPECT_TRUE(HasSpirit(FindSpirits({0, 2, 0, Pillar(u"癸酉")})[3], SPIRIT_JIN_SHEN));
+    EXPECT_TRUE(HasSpirit(FindSpirits({0, 2, 0, Pillar(u"癸酉")}, Gender::GENDER_MALE)[3], SPIRIT_JIN_SHEN));
     // 天赦: spring months (寅卯辰) 戊寅, summer 甲午, autumn 戊申, winter 甲子.
     const std::u16string_view byMonth = u"甲子甲子戊寅戊寅戊寅甲午甲午甲午戊申戊申戊申甲子";
     for (int32_t month = 0; month < 12; ++month) {
         for (int32_t day = 0; day < 60; ++day) {
             SCOPED_TRACE(U8(std::u16string(1, BRANCH_NAMES[static_cast<size_t>(month)])) + "月 " + U8(PillarChars(day)));
             const bool expected = PillarChars(day) == byMonth.substr(static_cast<size_t>(2 * month), 2);
-            EXPECT_EQ(HasSpirit(FindSpirits({0, WithBranch(month), day, 0})[2], SPIRIT_TIAN_SHE), expected);
+            EXPECT_EQ(HasSpirit(FindSpirits({0, WithBranch(month), day, 0}, Gender::GENDER_MALE)[2], SPIRIT_TIAN_SHE), expected);
         }
     }
 }
@@ -185,23 +185,118 @@ TEST(Spirits, WholeCharts) {
     };
     const Row rows[] = {
         {{u"壬申", u"辛亥", u"癸丑", u"壬戌"},
-         {"太极贵人 亡神 国印贵人 红艳", "驿马 亡神 孤辰", "华盖 天喜 福星贵人", "天医"},
+         {"太极贵人 亡神 国印贵人 红艳", "驿马 亡神 孤辰 勾绞", "华盖 天喜 福星贵人", "天医 词馆"},
          "the example birth: 申 太极 of 癸; 亥 亡神 of 申, 驿马 of 丑, 孤辰 of 申; 丑 华盖 of 丑 itself, 申 亡神 of 丑; "
-         "申 国印 and 红艳 of 癸, 丑 福星 of 癸, 戌 天医 of the 亥 month"},
+         "申 国印 and 红艳 of 癸, 丑 福星 of 癸, 戌 天医 of the 亥 month; 亥 勾绞 (申 + 3), 戌 词馆 of 癸; a yang "
+         "year's man: 元辰 卯, not in the chart; 剑锋金 year: no 天罗地网, 童子 wants 午卯"},
         {{u"己未", u"丁卯", u"甲寅", u"戊辰"},
-         {"天乙贵人 华盖 月德合", "羊刃 桃花 将星", "禄神 亡神 天喜 月德贵人 天医 福星贵人 孤鸾", "金舆 寡宿"},
-         "甲 day: 未 天乙, 寅 禄, 卯 刃, 辰 金舆; 卯 month gives 月德 甲 and 月德合 己, 天医 寅; 寅 福星 of 甲; 甲寅 孤鸾"},
+         {"天乙贵人 华盖 月德合", "羊刃 桃花 将星", "禄神 亡神 天喜 月德贵人 天医 福星贵人 孤鸾 词馆 童子",
+          "金舆 寡宿 勾绞"},
+         "甲 day: 未 天乙, 寅 禄, 卯 刃, 辰 金舆; 卯 month gives 月德 甲 and 月德合 己, 天医 寅; 寅 福星 of 甲; 甲寅 孤鸾; "
+         "寅 词馆 of 甲; a spring birth's day 寅 is 童子; 辰 勾绞 (未 - 3); a yin year's man: 元辰 子, absent"},
         {{u"甲子", u"丁卯", u"庚戌", u"甲申"},
-         {"将星 月德贵人 灾煞", "桃花 红鸾 飞刃", "金舆 华盖 寡宿 魁罡 红艳", "禄神 驿马 天德贵人 月德贵人"},
-         "庚戌 day is 魁罡; 卯 month's 天德 is the branch 申; 子 灾煞 of the 戌 day, 卯 飞刃 and 戌 红艳 of 庚"},
+         {"将星 月德贵人 灾煞", "桃花 红鸾 飞刃 勾绞", "金舆 华盖 寡宿 魁罡 红艳", "禄神 驿马 天德贵人 月德贵人 词馆"},
+         "庚戌 day is 魁罡; 卯 month's 天德 is the branch 申; 子 灾煞 of the 戌 day, 卯 飞刃 and 戌 红艳 of 庚; "
+         "卯 勾绞 (子 + 3), 申 词馆 of 庚"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.note);
-        const auto spirits = FindSpirits({Pillar(r.pillars[0]), Pillar(r.pillars[1]), Pillar(r.pillars[2]), Pillar(r.pillars[3])});
+        const auto spirits = FindSpirits({Pillar(r.pillars[0]), Pillar(r.pillars[1]), Pillar(r.pillars[2]), Pillar(r.pillars[3])}, Gender::GENDER_MALE);
         for (size_t i = 0; i < 4; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(Names(spirits[i]), r.expected[i]);
         }
+    }
+}
+
+TEST(Spirits, ByTheYearTheSeasonAndTheGender) {
+    using enum Spirit;
+    // 元辰: 阳男阴女 子未 丑申 寅酉 卯戌 辰亥 巳子 午丑 未寅 申卯 酉辰 戌巳 亥午; 阴男阳女 子巳 丑午 寅未 卯申
+    // 辰酉 巳戌 午亥 未子 申丑 酉寅 戌卯 亥辰. 勾绞: the third branch either side of the year's.
+    const std::u16string_view yangManYinWoman = u"未申酉戌亥子丑寅卯辰巳午";
+    const std::u16string_view yinManYangWoman = u"巳午未申酉戌亥子丑寅卯辰";
+    const std::array<std::u16string_view, 12> gouJiao = {u"卯酉", u"辰戌", u"巳亥", u"子午", u"丑未", u"寅申",
+                                                         u"卯酉", u"辰戌", u"巳亥", u"子午", u"丑未", u"寅申"};
+    for (int32_t y = 0; y < 12; ++y) {
+        for (const Gender gender : {Gender::GENDER_MALE, Gender::GENDER_FEMALE}) {
+            const bool yang = y % 2 == 0;  // the year pillar's stem has its branch's polarity
+            SCOPED_TRACE(U8(std::u16string(1, BRANCH_NAMES[static_cast<size_t>(y)])) + "年 " +
+                         (gender == Gender::GENDER_MALE ? "男" : "女"));
+            std::u16string yuanChen, gou;
+            for (int32_t b = 0; b < 12; ++b) {
+                const SpiritSet hour = FindSpirits({WithBranch(y), 0, 0, WithBranch(b)}, gender)[3];
+                if (HasSpirit(hour, SPIRIT_YUAN_CHEN)) yuanChen += BRANCH_NAMES[static_cast<size_t>(b)];
+                if (HasSpirit(hour, SPIRIT_GOU_JIAO)) gou += BRANCH_NAMES[static_cast<size_t>(b)];
+            }
+            const std::u16string_view table = yang == (gender == Gender::GENDER_MALE) ? yangManYinWoman : yinManYangWoman;
+            EXPECT_EQ(U8(yuanChen), U8(table.substr(static_cast<size_t>(y), 1)));
+            EXPECT_EQ(U8(gou), U8(gouJiao[static_cast<size_t>(y)]));
+        }
+    }
+    // 词馆 by the day stem: 甲寅 乙卯 丙巳 丁午 戊巳 己午 庚申 辛酉 壬亥 癸戌.
+    const std::u16string_view ciGuan = u"寅卯巳午巳午申酉亥戌";
+    for (int32_t stem = 0; stem < 10; ++stem) {
+        SCOPED_TRACE(stem);
+        EXPECT_EQ(U8(HourBranchesWith(SPIRIT_CI_GUAN, 0, 2, PillarOfStemBranch(stem, stem % 2))),
+                  U8(ciGuan.substr(static_cast<size_t>(stem), 1)));
+    }
+    struct Row {
+        std::u16string_view year, month;
+        const char* tianLuoDiWang;
+        const char* tongZi;
+        const char* note;
+    };
+    // 纳音: 甲子 海中金, 丙寅 炉中火, 庚午 路旁土, 丙子 涧下水, 壬午 杨柳木. 天罗地网: fire 戌亥, water and
+    // earth 辰巳. 童子: 春秋寅子, 冬夏卯未辰; 金木午卯, 水火酉戌, 土辰巳.
+    const Row rows[] = {
+        {u"甲子", u"丙寅", "", "子寅卯午", "metal year, spring"},
+        {u"丙寅", u"甲午", "戌亥", "卯辰未酉戌", "fire year, summer"},
+        {u"庚午", u"乙酉", "辰巳", "子寅辰巳", "earth year, autumn"},
+        {u"丙子", u"庚子", "辰巳", "卯辰未酉戌", "water year, winter"},
+        {u"壬午", u"丙申", "", "子寅卯午", "wood year, autumn"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        EXPECT_EQ(U8(HourBranchesWith(SPIRIT_TIAN_LUO_DI_WANG, Pillar(r.year), Pillar(r.month), 0)), r.tianLuoDiWang);
+        EXPECT_EQ(U8(HourBranchesWith(SPIRIT_TONG_ZI, Pillar(r.year), Pillar(r.month), 0)), r.tongZi);
+    }
+    // 童子 stands on the day and hour pillars only: the spring month 寅 and the year 甲寅 carry none.
+    const auto marks = FindSpirits({Pillar(u"甲寅"), Pillar(u"丙寅"), Pillar(u"甲子"), Pillar(u"丙寅")}, Gender::GENDER_MALE);
+    EXPECT_FALSE(HasSpirit(marks[0], SPIRIT_TONG_ZI));
+    EXPECT_FALSE(HasSpirit(marks[1], SPIRIT_TONG_ZI));
+    EXPECT_TRUE(HasSpirit(marks[2], SPIRIT_TONG_ZI));
+    EXPECT_TRUE(HasSpirit(marks[3], SPIRIT_TONG_ZI));
+}
+
+// The base written beside a spirit on the sheet: the pillar it is read from, both where two
+// give it.
+TEST(Spirits, TheBaseBesideEachSpirit) {
+    using enum Spirit;
+    struct Row {
+        std::array<std::u16string_view, 4> pillars;
+        size_t at;
+        Spirit spirit;
+        const char* base;
+        const char* note;
+    };
+    const Row rows[] = {
+        {{u"壬申", u"辛亥", u"癸丑", u"壬戌"}, 1, SPIRIT_YI_MA, "日", "亥 is 驿马 of the 丑 day (巳酉丑), not of the 申 year"},
+        {{u"壬申", u"辛亥", u"癸丑", u"壬戌"}, 1, SPIRIT_WANG_SHEN, "年", "亥 is 亡神 of the 申 year"},
+        {{u"甲子", u"丙寅", u"庚辰", u"丙寅"}, 3, SPIRIT_YI_MA, "年日", "子 year and 辰 day share 申子辰: 驿马 寅 of both"},
+        {{u"壬申", u"辛亥", u"癸丑", u"壬戌"}, 0, SPIRIT_TAI_JI, "日", "by the day stem"},
+        {{u"壬申", u"辛亥", u"癸丑", u"壬戌"}, 3, SPIRIT_TIAN_YI_DOCTOR, "月", "by the month branch"},
+        {{u"壬申", u"辛亥", u"癸丑", u"壬戌"}, 1, SPIRIT_GOU_JIAO, "年", "by the year branch"},
+        {{u"甲子", u"丙寅", u"甲子", u"丁卯"}, 3, SPIRIT_TONG_ZI, "年", "卯 by the metal 纳音 only (spring wants 寅子)"},
+        {{u"甲子", u"丙寅", u"甲子", u"丙子"}, 3, SPIRIT_TONG_ZI, "月", "子 by the spring season only"},
+        {{u"甲子", u"丙子", u"甲子", u"丁卯"}, 3, SPIRIT_TONG_ZI, "月年", "卯: winter and metal both"},
+        {{u"甲子", u"丙寅", u"甲子", u"癸酉"}, 3, SPIRIT_JIN_SHEN, "时", "金神 of the hour pillar itself"},
+        {{u"甲子", u"丙寅", u"乙丑", u"甲子"}, 2, SPIRIT_JIN_SHEN, "日", "金神 of the day pillar"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.note);
+        const std::array<int32_t, 4> p = {Pillar(r.pillars[0]), Pillar(r.pillars[1]), Pillar(r.pillars[2]), Pillar(r.pillars[3])};
+        ASSERT_TRUE(HasSpirit(FindSpirits(p, Gender::GENDER_MALE)[r.at], r.spirit));
+        EXPECT_EQ(U8(SpiritBaseChars(r.spirit, p, r.at)), r.base);
     }
 }
 

@@ -557,7 +557,8 @@ TEST_F(TavrinCxTest, TheReadingLineFollowsEverySearch) {
     } rows[] = {
         {u"张三 女 1992年12月3日晚上7点 体重6斤6两", u"女 → 女；1992年12月3日 → 日期（公历）；晚上7点 → 19:00；体重6斤6两 → 不用（体重）",
          "a chart: every part"},
-        {u"1990年5月3日 早上7点到10点 女", u"女 → 女；早上7点到10点 → 跨两个时辰", "a refusal: the parts read"},
+        {u"1990年5月3日 早上7点到7点 女", u"女 → 女；早上7点到7点 → 跨两个时辰", "a refusal: the parts read"},
+        {u"1990年5月3日 早上7点到10点 女", u"1990年5月3日 → 日期（公历）；早上7点到10点 → 07:00~09:59；女 → 女", "a window of charts: the range read"},
         {u"abc", u"", "nothing read: the line is empty"},
     };
     for (const Row& row : rows) {

@@ -996,10 +996,17 @@ bool CPartReader::ReadFestival(size_t, const Festival& f) {
     }
     // The year written before the festival (1990年端午, 农历1990年中秋) or anywhere in the line.
     int32_t year = -1;
+    bool lunarYear = false;  // 农历1991年: the year is the lunar year's
     for (size_t k = 0; k + 1 < t.size(); ++k) {
         const std::optional<Number> n = NumberAt(k);
         if (n && C(n->end) == u'年') {
             year = static_cast<int32_t>(n->value);
+            size_t before = n->begin;
+            while (before > 0 && C(before - 1) == u' ') --before;
+            if (before >= 2) {
+                const std::u16string_view word = std::u16string_view(t).substr(before - 2, 2);
+                lunarYear = word == u"农历" || word == u"阴历" || word == u"旧历";
+            }
             if (n->end - n->begin == 2 && !n->chinese) year += year > today.year % 100 ? 1900 : 2000;
             Replace(n->begin, n->end + 1, std::u16string(n->end + 1 - n->begin, u' '));
             break;
@@ -1011,8 +1018,9 @@ bool CPartReader::ReadFestival(size_t, const Festival& f) {
     Moment m{year, f.month, f.day};
     m.lunar = f.lunar;
     if (f.lunar && f.day == 0) {
-        // 1999年除夕 is the eve of 1999's spring festival: the day before lunar year's first day.
-        const std::optional<DateTimeValue> next = LunarToSolar(year, 1, 1, false);
+        // 1999年除夕 is the eve of 1999's spring festival: the day before lunar year's first day;
+        // 农历1991年除夕 the last day of lunar year 1991, the eve of 1992's.
+        const std::optional<DateTimeValue> next = LunarToSolar(lunarYear ? year + 1 : year, 1, 1, false);
         const std::optional<DateTimeFieldSet> d = next ? DateTimeFields(AddSpan(*next, SpanFromParts(-1, 0, 0, 0)))
                                                        : std::nullopt;
         if (!d) {

@@ -218,6 +218,7 @@ TEST(LineReading, FestivalsAndNamedDays) {
         {"1990年端午节早上8点", "1990-05-28 08:00 男", "5/5 lunar"},
         {"1990年中秋", "1990-10-03 00:00 男", "8/15 lunar"},
         {"1999年除夕晚上10点 男", "1999-02-15 22:00 男", "the eve of 1999's new year"},
+        {"农历1991年的除夕夜11点 男", "1992-02-03 23:00 男", "农历 names the lunar year: its last day (lunar-javascript)"},
         {"1990年国庆节", "1990-10-01 00:00 男", "a solar festival"},
         {"1990年立春那天", "1990-02-04 00:00 男", "a term's day"},
         {"2006年母亲节上午11点 女儿", "2006-05-14 11:00 女", "the second Sunday of May"},

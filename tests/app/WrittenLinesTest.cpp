@@ -7,6 +7,7 @@
 // HH:MM~HH:MM for a range; - for none), gender (男, 女, - for not stated), place (a Chinese
 // name, - for none), note.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -83,6 +84,9 @@ bool IsRefusal(const QueryResult& result) {
            m.size() > QUERY_MESSAGE_NO_DATE.size() + 1;
 }
 
+// The units of a date and a time: a line with one of them, or a digit, has a part to name.
+constexpr std::array<const char*, 7> DATE_UNITS = {"年", "月", "日", "号", "点", "时", "分"};
+
 // Empty when result is what the row expects; otherwise what differs.
 std::string Check(const WrittenLine& row, const QueryResult& result) {
     const std::string got = Utf16ToUtf8(FormatDateTime(result.birth, "%Y-%m-%d %H:%M")) + " " +
@@ -105,6 +109,13 @@ std::string Check(const WrittenLine& row, const QueryResult& result) {
         return window == from + " " + to ? "" : "window " + window + ", expected " + from + " " + to;
     }
     if (row.date == "REFUSE") {
+        // A line without a digit or a unit of a date (求看八字) has no part to name: the bare message.
+        const bool nothingToName = row.line.find_first_of("0123456789") == std::string::npos &&
+                                   std::none_of(DATE_UNITS.begin(), DATE_UNITS.end(), [&](const char* unit) {
+                                       return row.line.find(unit) != std::string::npos;
+                                   });
+        if (nothingToName && result.outcome == QueryOutcome::QUERY_NO_DATE && result.message == QUERY_MESSAGE_NO_DATE)
+            return "";
         return IsRefusal(result) ? "" : "expected the message with a naming line, got " + got;
     }
     if (result.outcome != QueryOutcome::QUERY_CHART && result.outcome != QueryOutcome::QUERY_AMBIGUOUS_PLACE) {
@@ -166,6 +177,10 @@ TEST(WrittenLines, FirstSetReadsAsWritten) { RunTable(TAVRIN_WRITTEN_LINES_DIR "
 
 // A second set, written independently of the first and read only once the first passed.
 TEST(WrittenLines, SecondSetReadsAsWritten) { RunTable(TAVRIN_WRITTEN_LINES_DIR "/written-lines-b.tsv"); }
+
+// A third set, written independently of both once the reading was built, and measured before
+// any fix (one row was then mended in the reading: the 除夕 of a lunar year written as such).
+TEST(WrittenLines, ThirdSetReadsAsWritten) { RunTable(TAVRIN_WRITTEN_LINES_DIR "/written-lines-c.tsv"); }
 
 }  // namespace
 }  // namespace tavrin

@@ -100,9 +100,31 @@ void CheckRecordsAgree(const std::string& text, const std::string& json, tavrin:
     Check(text == message + "\n\n");
 }
 
+// A line whose time spans several double hours (晚上, 7点到10点) answers with the window's
+// charts: the text lists them under one heading, the JSON gives one window record a chart.
+bool CheckWindowRecords(const std::string& text, const std::string& json) {
+    if (json.rfind("{\"window\":", 0) != 0) return false;
+    Check(!json.empty() && json.back() == '\n');
+    Check(text.rfind("时间范围：", 0) == 0);
+    size_t records = 0;
+    size_t count = 0;
+    for (size_t at = 0; at < json.size();) {
+        const size_t end = json.find('\n', at);
+        const nlohmann::json record = nlohmann::json::parse(json.substr(at, end - at), nullptr, false);
+        Check(!record.is_discarded() && record.is_object() && record.contains("window"));
+        Check(record["index"] == records);
+        count = record["count"].get<size_t>();
+        ++records;
+        at = end + 1;
+    }
+    Check(records == count);
+    return true;
+}
+
 // The whole agreement for the first line of an input, the record's shape for the others.
 void CheckRecords(int lineIndex, const std::string& text, const std::string& json, tavrin::RecordOutcome outcome,
                   const std::string* decodedLine) {
+    if (CheckWindowRecords(text, json)) return;
     if (lineIndex == 0) {
         CheckRecordsAgree(text, json, outcome, decodedLine);
         return;

@@ -398,6 +398,27 @@ Rect CellOf(const Rect& area, int i, int n) {
     return {area.left + area.Width() * i / n, area.top, area.left + area.Width() * (i + 1) / n, area.bottom};
 }
 
+// The annual cells of the shown step, or of the years before the first one: at most ten.
+const std::vector<SheetYear>& ShownYears(const ChartSheet& sheet, int32_t step) {
+    return step >= 0 && step < SHEET_LUCK_STEPS ? sheet.luck[static_cast<size_t>(step)].years : sheet.yearsBeforeLuck;
+}
+
+size_t ShownYearCount(const ChartSheet& sheet, int32_t step) {
+    return std::min(ShownYears(sheet, step).size(), static_cast<size_t>(SHEET_YEARS_PER_STEP));
+}
+
+// The leading cell: 起运前 over the first of those years, marked while the clock's year is
+// among them.
+void PaintBeforeLuck(CCanvas& c, const PictureLayout& layout, const ChartSheet& sheet, int topLine) {
+    const Rect cell = layout.beforeLuck;
+    if (cell.IsEmpty() || sheet.yearsBeforeLuck.empty()) return;
+    if (sheet.annualStep == SHEET_BEFORE_LUCK) c.Fill({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, PICTURE_CURRENT_FILL);
+    c.Text({cell.left, cell.top, cell.right, cell.top + topLine}, Number(sheet.yearsBeforeLuck.front().year), FONT_SMALL,
+           PICTURE_MUTED_TEXT);
+    c.Text({cell.left, cell.top + topLine, cell.right, cell.bottom}, u"起运前", FONT_SMALL + 1, PICTURE_TEXT);
+    if (layout.step < 0) c.Frame(cell, 2, PICTURE_SELECTION);
+}
+
 void PaintSteps(CCanvas& c, const PictureLayout& layout, const ChartReading& reading, const Rect& row) {
     const ChartSheet& sheet = *reading.sheet;
     c.Fill({MARGIN, row.top, MARGIN + LABEL_WIDTH, row.bottom}, LABEL_FILL);
@@ -415,14 +436,15 @@ void PaintSteps(CCanvas& c, const PictureLayout& layout, const ChartReading& rea
         c.Text({cell.left, cell.top + 36, cell.right, cell.bottom - 1}, Number(step.startYear), FONT_SMALL, PICTURE_TEXT);
         if (i == layout.step) c.Frame(cell, 2, PICTURE_SELECTION);
     }
+    PaintBeforeLuck(c, layout, sheet, 14);
 }
 
 void PaintYears(CCanvas& c, const PictureLayout& layout, const ChartSheet& sheet, const Rect& row) {
     c.Fill({MARGIN, row.top, MARGIN + LABEL_WIDTH, row.bottom}, LABEL_FILL);
     c.Text({MARGIN, row.top, MARGIN + LABEL_WIDTH, row.bottom}, u"流年", FONT_SMALL + 1, PICTURE_MUTED_TEXT);
-    const SheetLuckStep& step = sheet.luck[static_cast<size_t>(layout.step)];
-    for (int32_t i = 0; i < SHEET_YEARS_PER_STEP && static_cast<size_t>(i) < step.years.size(); ++i) {
-        const SheetYear& year = step.years[static_cast<size_t>(i)];
+    const std::vector<SheetYear>& years = ShownYears(sheet, layout.step);
+    for (int32_t i = 0; static_cast<size_t>(i) < ShownYearCount(sheet, layout.step); ++i) {
+        const SheetYear& year = years[static_cast<size_t>(i)];
         const Rect cell = layout.years[static_cast<size_t>(i)];
         if (year.year == sheet.currentYear) c.Fill({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, PICTURE_CURRENT_FILL);
         c.Text({cell.left, cell.top + 1, cell.right, cell.top + 14}, Number(year.year), FONT_SMALL, PICTURE_TEXT);
@@ -501,7 +523,9 @@ void PaintCompactRelations(CCanvas& c, const Rect& area, const ChartSheet& sheet
 // pillar a cell.
 void PaintCompactTimeline(CCanvas& c, const PictureLayout& layout, const ChartReading& reading, bool years) {
     const ChartSheet& sheet = *reading.sheet;
-    const Rect& first = layout.steps[static_cast<size_t>(years ? layout.step : 0)];
+    const Rect& first = !layout.beforeLuck.IsEmpty() ? layout.beforeLuck
+                        : layout.step >= 0 && years ? layout.steps[static_cast<size_t>(layout.step)]
+                                                    : layout.steps[0];
     const Rect label{MARGIN, first.top, MARGIN + LABEL_WIDTH, first.bottom};
     c.Fill(label, LABEL_FILL);
     c.Text(label, years ? u"流年" : u"大运", FONT_SMALL + 1, PICTURE_MUTED_TEXT);
@@ -518,10 +542,11 @@ void PaintCompactTimeline(CCanvas& c, const PictureLayout& layout, const ChartRe
         c.Pillar({cell.left, cell.top + TOP_LINE, cell.right, cell.bottom}, step.pillar, FONT_PILLAR - 1);
         if (i == layout.step) c.Frame(cell, 2, PICTURE_SELECTION);
     }
+    PaintBeforeLuck(c, layout, sheet, TOP_LINE);
     if (!years) return;
-    const SheetLuckStep& step = sheet.luck[static_cast<size_t>(layout.step)];
-    for (int32_t i = 0; i < SHEET_YEARS_PER_STEP && static_cast<size_t>(i) < step.years.size(); ++i) {
-        const SheetYear& year = step.years[static_cast<size_t>(i)];
+    const std::vector<SheetYear>& shown = ShownYears(sheet, layout.step);
+    for (int32_t i = 0; static_cast<size_t>(i) < ShownYearCount(sheet, layout.step); ++i) {
+        const SheetYear& year = shown[static_cast<size_t>(i)];
         const Rect cell = layout.years[static_cast<size_t>(i)];
         if (year.year == sheet.currentYear) c.Fill({cell.left + 1, cell.top, cell.right - 1, cell.bottom}, PICTURE_CURRENT_FILL);
         c.Text({cell.left, cell.top, cell.right, cell.top + TOP_LINE}, Number(year.year), FONT_SMALL, PICTURE_TEXT);
@@ -553,6 +578,12 @@ PictureLayout LayOutChartPicture(const ChartReading& reading, const PictureChoic
     layout.step = choice.step >= 0 && choice.step < SHEET_LUCK_STEPS ? choice.step
                   : reading.HasCurrentLuck()                         ? static_cast<int32_t>(reading.currentLuck)
                                                                      : 0;
+    const bool hasBefore = !sheet.yearsBeforeLuck.empty();
+    if (hasBefore && (choice.beforeLuck || ((choice.step < 0 || choice.step >= SHEET_LUCK_STEPS) &&
+                                            sheet.annualStep == SHEET_BEFORE_LUCK))) {
+        layout.step = -1;
+    }
+    const int before = hasBefore ? 1 : 0;  // the leading cell of those years
     const bool compact = choice.compact;
     const int width = compact ? COMPACT_WIDTH : PICTURE_WIDTH;
     if (!layout.title.IsEmpty()) layout.title.right = width - MARGIN;
@@ -566,13 +597,21 @@ PictureLayout LayOutChartPicture(const ChartReading& reading, const PictureChoic
                             layout.palaces.bottom + GAP + CompactRelationsHeight(sheet)};
         y = std::max(layout.grid.bottom, layout.relations.bottom) + 1;
         const Rect row{MARGIN + LABEL_WIDTH, y, COMPACT_SIDE_RIGHT, y + COMPACT_TIMELINE};
-        if (choice.years) {
+        if (choice.years && layout.step < 0) {
+            layout.beforeLuck = CellOf(row, 0, SHEET_YEARS_PER_STEP + 1);
+            for (int i = 0; i < SHEET_YEARS_PER_STEP; ++i) {
+                layout.years[static_cast<size_t>(i)] = CellOf(row, i + 1, SHEET_YEARS_PER_STEP + 1);
+            }
+        } else if (choice.years) {
             layout.steps[static_cast<size_t>(layout.step)] = CellOf(row, 0, SHEET_YEARS_PER_STEP + 1);
             for (int i = 0; i < SHEET_YEARS_PER_STEP; ++i) {
                 layout.years[static_cast<size_t>(i)] = CellOf(row, i + 1, SHEET_YEARS_PER_STEP + 1);
             }
         } else {
-            for (int i = 0; i < SHEET_LUCK_STEPS; ++i) layout.steps[static_cast<size_t>(i)] = CellOf(row, i, SHEET_LUCK_STEPS);
+            if (hasBefore) layout.beforeLuck = CellOf(row, 0, SHEET_LUCK_STEPS + before);
+            for (int i = 0; i < SHEET_LUCK_STEPS; ++i) {
+                layout.steps[static_cast<size_t>(i)] = CellOf(row, i + before, SHEET_LUCK_STEPS + before);
+            }
         }
         height = row.bottom + 1;
     } else {
@@ -582,7 +621,10 @@ PictureLayout LayOutChartPicture(const ChartReading& reading, const PictureChoic
         y = std::max(layout.grid.bottom, layout.palaces.bottom) + GAP;
         const Rect stepRow{MARGIN + LABEL_WIDTH, y, PICTURE_WIDTH - MARGIN, y + STEP_HEIGHT};
         const Rect yearRow{stepRow.left, stepRow.bottom + 2, stepRow.right, stepRow.bottom + 2 + YEAR_HEIGHT};
-        for (int i = 0; i < SHEET_LUCK_STEPS; ++i) layout.steps[static_cast<size_t>(i)] = CellOf(stepRow, i, SHEET_LUCK_STEPS);
+        if (hasBefore) layout.beforeLuck = CellOf(stepRow, 0, SHEET_LUCK_STEPS + before);
+        for (int i = 0; i < SHEET_LUCK_STEPS; ++i) {
+            layout.steps[static_cast<size_t>(i)] = CellOf(stepRow, i + before, SHEET_LUCK_STEPS + before);
+        }
         for (int i = 0; i < SHEET_YEARS_PER_STEP; ++i) {
             layout.years[static_cast<size_t>(i)] = CellOf(yearRow, i, SHEET_YEARS_PER_STEP);
         }
@@ -592,8 +634,8 @@ PictureLayout LayOutChartPicture(const ChartReading& reading, const PictureChoic
     if (choice.year >= 0 && choice.year < SHEET_YEARS_PER_STEP) {
         layout.year = choice.year;
     } else {
-        const auto& years = sheet.luck[static_cast<size_t>(layout.step)].years;
-        for (int32_t i = 0; i < SHEET_YEARS_PER_STEP && static_cast<size_t>(i) < years.size(); ++i) {
+        const auto& years = ShownYears(sheet, layout.step);
+        for (int32_t i = 0; static_cast<size_t>(i) < ShownYearCount(sheet, layout.step); ++i) {
             if (years[static_cast<size_t>(i)].year == sheet.currentYear && sheet.currentYear != 0) layout.year = i;
         }
     }
@@ -608,6 +650,7 @@ PictureLayout LayOutChartPicture(const ChartReading& reading, const PictureChoic
     layout.relations = px(layout.relations);
     for (Rect& r : layout.steps) r = px(r);
     for (Rect& r : layout.years) r = px(r);
+    layout.beforeLuck = layout.beforeLuck.IsEmpty() ? Rect{} : px(layout.beforeLuck);
     return layout;
 }
 
@@ -636,13 +679,15 @@ void PaintChartPicture(ui::IPainter& painter, ui::Point origin, const ChartReadi
     }
     PaintElements(canvas, units.elements, sheet);
     PaintPalaces(canvas, units.palaces, sheet);
-    const Rect stepRow{units.steps[0].left, units.steps[0].top, units.steps[7].right, units.steps[0].bottom};
+    const Rect stepRow{units.beforeLuck.IsEmpty() ? units.steps[0].left : units.beforeLuck.left, units.steps[0].top,
+                       units.steps[7].right, units.steps[0].bottom};
     const Rect yearRow{units.years[0].left, units.years[0].top, units.years[9].right, units.years[0].bottom};
     PaintSteps(canvas, units, reading, stepRow);
     PaintYears(canvas, units, sheet, yearRow);
 }
 
 PictureHit HitChartPicture(const PictureLayout& layout, ui::Point point) {
+    if (layout.beforeLuck.Contains(point)) return {PictureHit::HIT_BEFORE_LUCK, -1};
     for (int32_t i = 0; i < SHEET_LUCK_STEPS; ++i) {
         if (layout.steps[static_cast<size_t>(i)].Contains(point)) return {PictureHit::HIT_STEP, i};
     }
@@ -658,7 +703,7 @@ double ContrastRatio(ui::Argb a, ui::Argb b) {
 }
 
 void PrintTo(const PictureHit& hit, std::ostream* os) {
-    static constexpr const char* KINDS[] = {"none", "step", "year"};
+    static constexpr const char* KINDS[] = {"none", "step", "year", "before luck"};
     *os << KINDS[hit.kind] << " " << hit.index;
 }
 

@@ -40,13 +40,17 @@ struct PictureChoice {
     // chosen step's years (after the step itself) instead of the steps when years is set.
     bool compact = false;
     bool years = false;
+    // The years before the first step (起运前) shown and framed instead of a step's, when the
+    // sheet has any. Without a chosen step they show by themselves while the clock's year is
+    // among them.
+    bool beforeLuck = false;
 };
 
 // Where a point of the picture is: on a luck step, on a year of the shown step, or on neither.
 struct PictureHit {
-    enum Kind { HIT_NONE, HIT_STEP, HIT_YEAR };
+    enum Kind { HIT_NONE, HIT_STEP, HIT_YEAR, HIT_BEFORE_LUCK };
     Kind kind = HIT_NONE;
-    int32_t index = -1;  // 0..7 a step, 0..9 a year
+    int32_t index = -1;  // 0..7 a step, 0..9 a year, -1 the years before the first step
     friend bool operator==(const PictureHit&, const PictureHit&) = default;
 };
 
@@ -60,7 +64,8 @@ struct PictureLayout {
     ui::Rect relations;                     // compact: the relation list; else empty
     std::array<ui::Rect, 8> steps{};        // the luck cells (compact with years: the shown one)
     std::array<ui::Rect, 10> years{};       // the annual cells of the shown step (compact: on demand)
-    int32_t step = 0;                       // the shown step, 0..7
+    ui::Rect beforeLuck;                    // the leading 起运前 cell; empty without such years
+    int32_t step = 0;                       // the shown step, 0..7; -1 the years before it
     int32_t year = -1;                      // the framed year, 0..9; -1 none
 };
 

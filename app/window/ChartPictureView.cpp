@@ -9,19 +9,22 @@ void CChartPictureView::SetReading(std::optional<ChartReading> value) {
     yearsShown = false;
     choice.step = -1;
     choice.year = -1;
+    choice.beforeLuck = false;
     if (reading) {
         // What the picture shows by itself, kept as the choice the keys move from.
         const PictureLayout shown = LayOutChartPicture(*reading, PictureChoice{});
         choice.step = shown.step;
         choice.year = shown.year;
+        choice.beforeLuck = shown.step < 0;
     }
     Invalidate();
 }
 
 void CChartPictureView::ChooseStep(int32_t step) {
-    if (step < 0 || step >= SHEET_LUCK_STEPS || step == choice.step) return;
+    if (step < 0 || step >= SHEET_LUCK_STEPS || (step == choice.step && !choice.beforeLuck)) return;
     choice.step = step;
     choice.year = -1;
+    choice.beforeLuck = false;
     Invalidate();
 }
 
@@ -79,12 +82,18 @@ ui::Point CChartPictureView::Origin(const PictureLayout& layout) const {
     return {Pos().left + std::max(0, (Pos().Width() - layout.size.cx) / 2), Pos().top};
 }
 
+// Step -1 is the years before the first step, where the chart has any.
 void CChartPictureView::Choose(int32_t step, int32_t year) {
-    step = std::clamp(step, 0, SHEET_LUCK_STEPS - 1);
-    year = std::clamp(year, -1, SHEET_YEARS_PER_STEP - 1);
-    if (step == choice.step && year == choice.year) return;
+    const bool hasBefore = reading && reading->sheet && !reading->sheet->yearsBeforeLuck.empty();
+    step = std::clamp(step, hasBefore ? -1 : 0, SHEET_LUCK_STEPS - 1);
+    const int32_t yearCount =
+        step < 0 ? static_cast<int32_t>(std::min<size_t>(reading->sheet->yearsBeforeLuck.size(), SHEET_YEARS_PER_STEP))
+                 : SHEET_YEARS_PER_STEP;
+    year = std::clamp(year, -1, yearCount - 1);
+    if (step == choice.step && year == choice.year && (step < 0) == choice.beforeLuck) return;
     choice.step = step;
     choice.year = year;
+    choice.beforeLuck = step < 0;
     Invalidate();
     SendNotify("selectchanged");
 }
@@ -96,9 +105,10 @@ void CChartPictureView::DoEvent(const ui::ControlEvent& event) {
         const PictureHit hit = HitChartPicture(layout, {event.point.x - origin.x, event.point.y - origin.y});
         // Compact, a click on the shown step opens its years and one on it before its years
         // goes back to the steps.
-        if (hit.kind == PictureHit::HIT_STEP && Compact() && hit.index == choice.step) {
+        if ((hit.kind == PictureHit::HIT_STEP || hit.kind == PictureHit::HIT_BEFORE_LUCK) && Compact() &&
+            hit.index == choice.step) {
             ShowYears(!yearsShown);
-        } else if (hit.kind == PictureHit::HIT_STEP) {
+        } else if (hit.kind == PictureHit::HIT_STEP || hit.kind == PictureHit::HIT_BEFORE_LUCK) {
             yearsShown = false;
             Choose(hit.index, -1);
         }

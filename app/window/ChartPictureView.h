@@ -27,6 +27,7 @@ public:
     void ChooseStep(int32_t step);
     int32_t Step() const { return choice.step; }
     int32_t Year() const { return choice.year; }
+    bool BeforeLuck() const { return choice.beforeLuck; }  // the years before the first step shown
     void SetTextSize(int size);
     // The area the picture is fitted to at the default text size; by default the control's
     // own rect. Inside a CChartPictureScroller the control is as large as the picture and

@@ -239,6 +239,7 @@ PictureChoice CTavrinCx::ExportChoice() const {
     if (pictureView != nullptr) {
         choice.step = pictureView->Step();
         choice.year = pictureView->Year();
+        choice.beforeLuck = pictureView->BeforeLuck();
     }
     return choice;
 }

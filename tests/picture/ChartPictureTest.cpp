@@ -124,6 +124,79 @@ TEST(ChartPicture, MarksTheCurrentStepAndYearAndFollowsTheChoice) {
     }
 }
 
+// 2022-06-15 10:00, male: his first step begins in 2029 (交运 2029-10-18), so the clock's 2026
+// lies among the years before it, 2022..2028 (2026 丙午, 虚5).
+ChartReading ChildReading() {
+    QueryOptions options;
+    options.sheet = true;
+    options.now = DateTimeFromFields(2026, 12, 17, 12, 0, 0);
+    QueryResult result = RunQuery(u"李四 男 2022年6月15日10点", options);
+    EXPECT_TRUE(result.reading.has_value() && result.reading->sheet.has_value());
+    return result.reading.value_or(ChartReading{});
+}
+
+// The texts drawn after the first text equal to label, up to count of them.
+std::vector<std::u16string> TextsAfter(const CRecordingPainter& painter, std::u16string_view label, size_t count) {
+    std::vector<std::u16string> texts;
+    bool seen = false;
+    for (const auto& call : painter.calls) {
+        if (call.what != "text") continue;
+        if (seen && texts.size() < count) texts.push_back(call.text);
+        if (call.text == label) seen = true;
+    }
+    return texts;
+}
+
+TEST(ChartPicture, DrawsTheYearsBeforeTheFirstStepAsALeadingCell) {
+    const ChartReading reading = ChildReading();
+    struct Row {
+        bool compact, years, beforeLuck;
+        int32_t step;
+        int32_t shownStep, framedYear;
+        std::vector<std::u16string> after;  // the texts drawn after `label`
+        std::u16string label;
+        const char* note;
+    } rows[] = {
+        {false, false, false, -1, -1, 4, {u"2022", u"壬", u"寅", u"虚1"}, u"流年",
+         "by itself the years before luck: 2022 first, 2026 framed"},
+        {false, false, false, -1, -1, 4, {u"7岁 虚8", u"丁", u"未"}, u"大运",
+         "the steps still from 丁未 in 2029, at 周岁 7"},
+        {false, false, false, 0, 0, -1, {u"2029", u"己", u"酉"}, u"流年", "a chosen step: its years from 2029"},
+        {false, false, true, 2, -1, 4, {u"2022", u"壬", u"寅"}, u"流年", "chosen: beats a step"},
+        {true, true, false, -1, -1, 4, {u"2022", u"起运前", u"2022", u"壬", u"寅"}, u"流年",
+         "compact with years: the cell, then its years"},
+        {true, false, false, -1, -1, 4, {u"2029 7岁", u"丁", u"未"}, u"大运", "compact: the steps beside the cell"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.note);
+        PictureChoice choice;
+        choice.compact = row.compact;
+        choice.years = row.years;
+        choice.beforeLuck = row.beforeLuck;
+        choice.step = row.step;
+        const PictureLayout layout = LayOutChartPicture(reading, choice);
+        EXPECT_EQ(layout.step, row.shownStep);
+        EXPECT_EQ(layout.year, row.framedYear);
+        EXPECT_FALSE(layout.beforeLuck.IsEmpty());
+        EXPECT_EQ(HitChartPicture(layout, {layout.beforeLuck.left + 2, layout.beforeLuck.top + 2}),
+                  (PictureHit{PictureHit::HIT_BEFORE_LUCK, -1}));
+        CRecordingPainter painter;
+        PaintChartPicture(painter, {0, 0}, reading, choice);
+        std::string got, want;
+        for (const auto& t : TextsAfter(painter, row.label, row.after.size())) got += Utf16ToUtf8(t) + " ";
+        for (const auto& t : row.after) want += Utf16ToUtf8(t) + " ";
+        EXPECT_EQ(got, want);
+        // The leading cell holds the clock's year: it is filled as the current one.
+        const auto text = std::find_if(painter.calls.begin(), painter.calls.end(),
+                                       [](const auto& c) { return c.what == "text" && c.text == u"起运前"; });
+        ASSERT_NE(text, painter.calls.end());
+        const auto fill = std::find_if(painter.calls.begin(), text, [&](const auto& c) {
+            return c.what == "fill" && c.color == PICTURE_CURRENT_FILL && c.area.top == layout.beforeLuck.top;
+        });
+        EXPECT_NE(fill, text);
+    }
+}
+
 TEST(ChartPicture, FitsItsSizeAndScales) {
     const ChartReading reading = ExampleReading();
     const PictureLayout plain = LayOutChartPicture(reading, PictureChoice{});

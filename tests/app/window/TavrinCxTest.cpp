@@ -211,9 +211,14 @@ TEST_F(TavrinCxTest, TheSheetTabShowsThePictureAndItsStepsChooseTheYears) {
     EXPECT_TRUE(second->IsSelected());
     fixture.Press(ui::Key::Left);
     fixture.Press(ui::Key::Left);
-    EXPECT_EQ(view->Step(), 0) << "no step before the first";
+    EXPECT_EQ(view->Step(), -1) << "before the first step: the years 1992 and 1993 before luck";
+    EXPECT_TRUE(view->BeforeLuck());
+    EXPECT_TRUE(first->IsSelected()) << "the strip has no such step and keeps its own";
+    fixture.Press(ui::Key::Left);
+    EXPECT_EQ(view->Step(), -1) << "nothing before those years";
     fixture.Click("luck3");
     EXPECT_EQ(view->Step(), 3) << "the picture follows the strip";
+    EXPECT_FALSE(view->BeforeLuck());
     const double fitted = view->Scale();
     fixture.Deliver(ui::WindowMessage::KeyPress(ui::Key::Plus, ui::MODIFIER_CONTROL));
     EXPECT_NEAR(view->Scale(), fitted * 14 / 13, 1e-9) << "Ctrl+plus: the sheet's text size 13 to 14";

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/window/LineHistory.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -20,21 +21,7 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-std::string FileIn(const char* name) {
-    static const std::filesystem::path folder = [] {
-        // In memory where there is such a folder: each save flushes its file to the disk.
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::filesystem::path path = base / ("tavrin-fuzz-history-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        static std::filesystem::path removed = path;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(removed, ec);
-        });
-        return path;
-    }();
-    return (folder / name).string();
-}
+std::string FileIn(const char* name) { return (tavrin::fuzz::ScratchFolder("history") / name).string(); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 
 #include "app/window/IniFile.h"
 #include "app/window/WindowSettings.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -24,21 +25,7 @@ void Check(bool condition) {
 // The settings a file gives, as text that compares them all.
 std::string Fingerprint(const tavrin::WindowSettings& s) { return tavrin::FormatIni(tavrin::SettingsToIni(s)); }
 
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        // In memory where there is such a folder: each save flushes its file to the disk.
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        std::filesystem::path path = base / ("tavrin-fuzz-settings-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        static std::filesystem::path removed = path;
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(removed, ec);
-        });
-        return path;
-    }();
-    return folder;
-}
+const std::filesystem::path& Folder() { return tavrin::fuzz::ScratchFolder("settings"); }
 
 }  // namespace
 
